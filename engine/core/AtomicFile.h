@@ -1,0 +1,47 @@
+#pragma once
+// Crash-safe whole-file writes: the bytes go to a temporary file beside the target, are flushed
+// and synced, and the temporary file is renamed over the target. A crash at any point leaves
+// either the old file or the new one, never a mix.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// A file operation failed (full disk, denied write, ...). The message names the file.
+class FileError : public std::runtime_error {
+public:
+    FileError(const std::string& path, const std::string& what)
+        : std::runtime_error(what + ": " + path), path_(path) {}
+    const std::string& Path() const { return path_; }
+
+private:
+    std::string path_;
+};
+
+namespace AtomicFile {
+
+// Replaces `path` with `bytes`. Throws FileError naming the file; the old file stays as it was.
+void Write(const std::string& path, const std::vector<uint8_t>& bytes);
+void Write(const std::string& path, const std::string& text);
+
+// The whole file, or nothing when it does not exist. Throws FileError when it exists but
+// cannot be read.
+std::optional<std::vector<uint8_t>> Read(const std::string& path);
+std::optional<std::string> ReadText(const std::string& path);
+
+bool Exists(const std::string& path);
+void Remove(const std::string& path);
+// Creates the folder and its parents. Throws FileError when that fails.
+void CreateDirectories(const std::string& path);
+
+// Test hook: called before every low-level step of a write (open, write, sync, close, rename)
+// with the step's name and the file; returning false makes that step fail as the disk would.
+using FaultHook = std::function<bool(const char* step, const std::string& path)>;
+void SetFaultHook(FaultHook hook);
+
+}  // namespace AtomicFile
+}  // namespace engine

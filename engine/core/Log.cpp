@@ -1,0 +1,71 @@
+#include "engine/core/Log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+struct LogState {
+    bool enabled = true;
+    LogLevel consoleLevel = LogLevel::Info;
+    std::vector<std::shared_ptr<ILogSink>> sinks;
+};
+
+LogState& State() {
+    static LogState state;
+    return state;
+}
+
+}  // namespace
+
+const char* LogLevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info: return "info";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+        case LogLevel::Exception: return "exception";
+    }
+    return "info";
+}
+
+bool CaptureSink::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+
+int CaptureSink::Count(LogLevel level, std::string_view text) const {
+    return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) {
+        return e.level == level && e.text == text;
+    }));
+}
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+    LogState& s = State();
+    if (!s.enabled) return;
+    LogEntry entry{level, std::string(text)};
+    if (level >= s.consoleLevel) {
+        std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), entry.text.c_str());
+    }
+    // Copy: a sink may add or remove sinks while it writes.
+    auto sinks = s.sinks;
+    for (auto& sink : sinks) sink->Write(entry);
+}
+
+void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
+bool Log::Enabled() { return State().enabled; }
+void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+
+void Log::AddSink(std::shared_ptr<ILogSink> sink) { State().sinks.push_back(std::move(sink)); }
+
+void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
+    auto& sinks = State().sinks;
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+}
+
+LogCapture::LogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::AddSink(sink_); }
+LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+
+}  // namespace engine

@@ -1,0 +1,71 @@
+#pragma once
+// The engine's log: information, warning, error and exception lines delivered to sinks.
+// The console sink prints to stderr; tests add a CaptureSink to read what was logged.
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
+
+const char* LogLevelName(LogLevel level);
+
+struct LogEntry {
+    LogLevel level;
+    std::string text;
+};
+
+class ILogSink {
+public:
+    virtual ~ILogSink() = default;
+    virtual void Write(const LogEntry& entry) = 0;
+};
+
+// Keeps every entry it receives; for tests and for the developer console.
+class CaptureSink : public ILogSink {
+public:
+    void Write(const LogEntry& entry) override { entries.push_back(entry); }
+    bool Contains(LogLevel level, std::string_view text) const;
+    int Count(LogLevel level, std::string_view text) const;
+    void Clear() { entries.clear(); }
+    std::vector<LogEntry> entries;
+};
+
+class Log {
+public:
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Exception(const std::exception& e);
+    static void Write(LogLevel level, std::string_view text);
+
+    // A disabled log drops every line (the shipped game keeps it off until cheats switch it on).
+    static void SetEnabled(bool enabled);
+    static bool Enabled();
+
+    // Lines below this level are not printed by the console sink (sinks still see them).
+    static void SetConsoleLevel(LogLevel level);
+
+    static void AddSink(std::shared_ptr<ILogSink> sink);
+    static void RemoveSink(const std::shared_ptr<ILogSink>& sink);
+};
+
+// Installs a CaptureSink for the lifetime of the object: `LogCapture capture; ... capture->Contains(...)`.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    CaptureSink* operator->() const { return sink_.get(); }
+    CaptureSink& operator*() const { return *sink_; }
+
+private:
+    std::shared_ptr<CaptureSink> sink_;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/core/Time.h"
+
+#include <algorithm>
+
+namespace engine {
+namespace {
+
+struct Clock {
+    float time = 0, deltaTime = 0;
+    float unscaledTime = 0, unscaledDeltaTime = 0;
+    float fixedTime = 0;
+    float timeScale = 1;
+    float realtime = 0;
+    int frameCount = 0;
+    int targetFrameRate = 60;
+    bool inFixed = false;
+};
+
+Clock& C() {
+    static Clock c;
+    return c;
+}
+
+constexpr float kFixedDeltaTime = 0.02f;
+
+}  // namespace
+
+float Time::time() { return C().time; }
+float Time::deltaTime() { return C().inFixed ? kFixedDeltaTime * C().timeScale : C().deltaTime; }
+float Time::unscaledTime() { return C().unscaledTime; }
+float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
+float Time::fixedDeltaTime() { return kFixedDeltaTime; }
+float Time::fixedTime() { return C().fixedTime; }
+float Time::timeScale() { return C().timeScale; }
+void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
+int Time::frameCount() { return C().frameCount; }
+float Time::realtimeSinceStartup() { return C().realtime; }
+int Time::targetFrameRate() { return C().targetFrameRate; }
+void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
+bool Time::inFixedTimeStep() { return C().inFixed; }
+
+void Time::BeginFrame(float unscaledDelta) {
+    Clock& c = C();
+    c.unscaledDeltaTime = unscaledDelta;
+    c.unscaledTime += unscaledDelta;
+    c.realtime += unscaledDelta;
+    c.deltaTime = unscaledDelta * c.timeScale;
+    c.time += c.deltaTime;
+    ++c.frameCount;
+}
+
+void Time::BeginFixedStep() {
+    C().inFixed = true;
+    C().fixedTime += kFixedDeltaTime;
+}
+
+void Time::EndFixedSteps() { C().inFixed = false; }
+
+void Time::Reset() {
+    int fps = C().targetFrameRate;
+    C() = Clock{};
+    C().targetFrameRate = fps;
+}
+
+}  // namespace engine

@@ -1,0 +1,2 @@
+#include "game/data/Const.h"
+#include "game/data/Tags.h"
