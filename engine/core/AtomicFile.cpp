@@ -18,9 +18,12 @@ FaultHook& Hook() {
     return hook;
 }
 
-// Runs one step of a write; a failing hook behaves like the disk refusing it.
-void Step(const char* step, const std::string& path, bool ok, int err) {
+// Asks the test hook before a step runs; a refusal behaves like the disk refusing it.
+void Before(const char* step, const std::string& path) {
     if (Hook() && !Hook()(step, path)) throw FileError(path, std::string("cannot ") + step + " (injected fault)");
+}
+
+void Check(const char* step, const std::string& path, bool ok, int err) {
     if (!ok) throw FileError(path, std::string("cannot ") + step + ": " + std::strerror(err));
 }
 
@@ -35,21 +38,25 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     const std::string tmp = path + ".tmp";
     int fd = -1;
     try {
+        Before("open", path);
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        Step("open", path, fd >= 0, errno);
+        Check("open", path, fd >= 0, errno);
+        Before("write", path);
         size_t done = 0;
         while (done < bytes.size()) {
             ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
             if (n < 0 && errno == EINTR) continue;
-            Step("write", path, n > 0, n == 0 ? ENOSPC : errno);
+            Check("write", path, n > 0, n == 0 ? ENOSPC : errno);
             done += static_cast<size_t>(n);
         }
-        if (bytes.empty()) Step("write", path, true, 0);
-        Step("sync", path, ::fsync(fd) == 0, errno);
+        Before("sync", path);
+        Check("sync", path, ::fsync(fd) == 0, errno);
+        Before("close", path);
         int closed = ::close(fd);
         fd = -1;
-        Step("close", path, closed == 0, errno);
-        Step("rename", path, ::rename(tmp.c_str(), path.c_str()) == 0, errno);
+        Check("close", path, closed == 0, errno);
+        Before("rename", path);
+        Check("rename", path, ::rename(tmp.c_str(), path.c_str()) == 0, errno);
     } catch (...) {
         if (fd >= 0) ::close(fd);
         ::unlink(tmp.c_str());

@@ -5,12 +5,15 @@
 namespace engine {
 namespace {
 
+// Clocks accumulate in double so long sessions keep sub-millisecond resolution.
 struct Clock {
-    float time = 0, deltaTime = 0;
-    float unscaledTime = 0, unscaledDeltaTime = 0;
-    float fixedTime = 0;
+    double time = 0;
+    float deltaTime = 0;
+    double unscaledTime = 0;
+    float unscaledDeltaTime = 0;
+    double fixedTime = 0;
     float timeScale = 1;
-    float realtime = 0;
+    double realtime = 0;
     int frameCount = 0;
     int targetFrameRate = 60;
     bool inFixed = false;
@@ -25,16 +28,18 @@ constexpr float kFixedDeltaTime = 0.02f;
 
 }  // namespace
 
-float Time::time() { return C().time; }
+float Time::time() { return static_cast<float>(C().time); }
+double Time::timeAsDouble() { return C().time; }
+double Time::unscaledTimeAsDouble() { return C().unscaledTime; }
 float Time::deltaTime() { return C().inFixed ? kFixedDeltaTime * C().timeScale : C().deltaTime; }
-float Time::unscaledTime() { return C().unscaledTime; }
+float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
 float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
 float Time::fixedDeltaTime() { return kFixedDeltaTime; }
-float Time::fixedTime() { return C().fixedTime; }
+float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::timeScale() { return C().timeScale; }
 void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
 int Time::frameCount() { return C().frameCount; }
-float Time::realtimeSinceStartup() { return C().realtime; }
+float Time::realtimeSinceStartup() { return static_cast<float>(C().realtime); }
 int Time::targetFrameRate() { return C().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
 bool Time::inFixedTimeStep() { return C().inFixed; }
@@ -49,12 +54,16 @@ void Time::BeginFrame(float unscaledDelta) {
     ++c.frameCount;
 }
 
+bool Time::FixedStepDue() { return C().fixedTime + kFixedDeltaTime <= C().time + 1e-7; }
+
 void Time::BeginFixedStep() {
     C().inFixed = true;
     C().fixedTime += kFixedDeltaTime;
 }
 
 void Time::EndFixedSteps() { C().inFixed = false; }
+
+void Time::SkipFixedLag() { C().fixedTime = C().time; }
 
 void Time::Reset() {
     int fps = C().targetFrameRate;

@@ -6,6 +6,8 @@ namespace engine {
 class Time {
 public:
     static float time();
+    static double timeAsDouble();            // the same clock at full precision
+    static double unscaledTimeAsDouble();
     static float deltaTime();
     static float unscaledTime();
     static float unscaledDeltaTime();
@@ -21,8 +23,10 @@ public:
 
     // --- driven by the frame loop ---
     static void BeginFrame(float unscaledDelta);   // advances both clocks by one frame
+    static bool FixedStepDue();                    // fixed time lags game time by a step or more
     static void BeginFixedStep();                  // advances fixed time by one step
     static void EndFixedSteps();
+    static void SkipFixedLag();                    // fixed time catches up with game time at once
     static void Reset();                           // a fresh clock (tests, new runs)
 };
 

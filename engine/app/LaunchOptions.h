@@ -1,0 +1,30 @@
+#pragma once
+// The game's command line:
+//   hopscape [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]
+//            [--frames N | --seconds S] [--width W --height H] [--set KEY=VALUE]... [--help] [--version]
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<std::string> scene;
+    std::optional<std::string> dataDir;
+    uint64_t seed = 1;
+    float fixedDt = 1.0f / 60.0f;   // seconds per frame when headless
+    int frames = -1;                 // stop after this many frames (-1: no limit)
+    float seconds = -1;              // or after this much game time
+    int width = 1280, height = 720;
+    std::vector<std::pair<std::string, std::string>> settings;   // --set overrides
+    bool help = false;
+    bool version = false;
+};
+
+// Fills `out`; on a bad argument returns false with a message naming it.
+bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, std::string& error);
+std::string LaunchUsage(const std::string& program);
+
+}  // namespace engine

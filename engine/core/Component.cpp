@@ -1,0 +1,47 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/seq/SequenceScheduler.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::transform() const { return gameObject_->transform(); }
+
+const std::string& Component::name() const { return gameObject_->name(); }
+
+bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+
+bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+
+void Component::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    if (!gameObject_->activeInHierarchy()) return;
+    if (enabled && !enableSent_) {
+        enableSent_ = true;
+        OnEnable();
+    } else if (!enabled && enableSent_) {
+        enableSent_ = false;
+        OnDisable();
+    }
+}
+
+void Component::Update() { hooks_ &= ~kUpdate; }
+void Component::LateUpdate() { hooks_ &= ~kLateUpdate; }
+void Component::FixedUpdate() { hooks_ &= ~kFixedUpdate; }
+
+SequenceHandle Component::StartSequence(Sequence sequence) {
+    return SequenceScheduler::I().Start(*this, std::move(sequence));
+}
+
+void Component::StopSequence(SequenceHandle& handle) {
+    SequenceScheduler::I().Stop(handle);
+    handle.reset();
+}
+
+void Component::StopAllSequences() { SequenceScheduler::I().StopAll(*this); }
+
+}  // namespace engine

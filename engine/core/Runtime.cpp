@@ -1,0 +1,278 @@
+#include "engine/core/Runtime.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Time.h"
+#include "engine/seq/SequenceScheduler.h"
+
+namespace engine {
+namespace {
+// A long hitch (a breakpoint, a slow load) runs at most this many physics steps in one frame;
+// the rest of the lag is dropped instead of freezing the game catching up.
+constexpr int kMaxFixedStepsPerFrame = 16;
+}  // namespace
+
+Runtime& Runtime::I() {
+    static Runtime runtime;
+    return runtime;
+}
+
+Runtime::Runtime() = default;
+
+Scene& Runtime::ActiveScene() {
+    if (!active_) active_ = std::make_unique<Scene>("Untitled", -1);
+    return *active_;
+}
+
+Scene& Runtime::PersistentScene() {
+    if (!persistent_) persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    return *persistent_;
+}
+
+std::vector<Scene*> Runtime::LoadedScenes() const {
+    std::vector<Scene*> out;
+    if (active_) out.push_back(active_.get());
+    if (persistent_) out.push_back(persistent_.get());
+    return out;
+}
+
+Scene& Runtime::ReplaceActiveScene(const std::string& name, int buildIndex) {
+    if (active_) {
+        active_->DestroyAll();
+        active_.reset();
+    }
+    active_ = std::make_unique<Scene>(name, buildIndex);
+    return *active_;
+}
+
+void Runtime::Register(Component* c) {
+    updates_.push_back(c);
+    lateUpdates_.push_back(c);
+    fixedUpdates_.push_back(c);
+    starts_.push_back(c);
+}
+
+void Runtime::Unregister(Component* c) {
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
+        std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
+    }
+}
+
+void Runtime::RunStarts() {
+    // Start may create components (their Start also runs in this pass) or destroy others, so
+    // the pass works on weak handles.
+    bool progress = true;
+    while (progress) {
+        progress = false;
+        std::vector<Ref<Component>> pending;
+        for (Component* c : starts_) {
+            if (c) pending.emplace_back(c);
+        }
+        starts_.clear();
+        for (auto& ref : pending) {
+            Component* c = ref.get();
+            if (!c) continue;
+            if (!c->isActiveAndEnabled() || c->destroying_) {
+                starts_.push_back(c);
+                continue;
+            }
+            c->started_ = true;
+            progress = true;
+            c->Start();
+        }
+    }
+}
+
+void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
+    // Entries are nulled when a component is destroyed; components added during the pass have
+    // not started and wait for the next frame.
+    const size_t count = list.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = list[i];
+        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        switch (hook) {
+            case Component::kUpdate: c->Update(); break;
+            case Component::kLateUpdate: c->LateUpdate(); break;
+            case Component::kFixedUpdate: c->FixedUpdate(); break;
+        }
+        // The base version clears the bit: this class does not use the hook.
+        if (list[i] == c && !(c->hooks_ & hook)) list[i] = nullptr;
+    }
+    list.erase(std::remove(list.begin(), list.end(), nullptr), list.end());
+}
+
+int Runtime::AddSystem(FramePhase phase, std::function<void()> step, int order) {
+    int id = nextSystemId_++;
+    systems_.push_back({id, phase, order, std::move(step)});
+    std::stable_sort(systems_.begin(), systems_.end(), [](const System& a, const System& b) { return a.order < b.order; });
+    return id;
+}
+
+void Runtime::RemoveSystem(int id) {
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
+                   systems_.end());
+}
+
+void Runtime::RunSystems(FramePhase phase) {
+    auto snapshot = systems_;
+    for (auto& s : snapshot) {
+        if (s.phase == phase) s.step();
+    }
+}
+
+void Runtime::AtEndOfFrame(std::function<void()> action) {
+    if (!inFrame_ && !runningEndOfFrame_) {
+        action();
+        return;
+    }
+    endOfFrame_.push_back(std::move(action));
+}
+
+void Runtime::FlushDestroyQueue() {
+    // Destroying can queue more destruction (OnDestroy handlers); drain until empty.
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> queue;
+        queue.swap(destroyQueue_);
+        for (auto& ref : queue) {
+            if (Object* o = ref.get()) DestroyNow(o);
+        }
+    }
+}
+
+void Runtime::RunEndOfFrameActions() {
+    // Actions queued while these run belong to the next frame's end.
+    std::vector<std::function<void()>> actions;
+    actions.swap(endOfFrame_);
+    runningEndOfFrame_ = true;
+    for (auto& a : actions) a();
+    runningEndOfFrame_ = false;
+}
+
+void Runtime::Frame(float unscaledDeltaTime) {
+    inFrame_ = true;
+    Time::BeginFrame(unscaledDeltaTime);
+    RunSystems(FramePhase::Input);
+
+    RunStarts();
+    int steps = 0;
+    while (Time::FixedStepDue()) {
+        if (steps++ == kMaxFixedStepsPerFrame) {
+            Time::SkipFixedLag();
+            break;
+        }
+        Time::BeginFixedStep();
+        RunSystems(FramePhase::PhysicsStep);
+        RunHook(fixedUpdates_, Component::kFixedUpdate);
+    }
+    Time::EndFixedSteps();
+
+    RunStarts();
+    RunHook(updates_, Component::kUpdate);
+    SequenceScheduler::I().ResumeFrameWaits();
+    RunSystems(FramePhase::Tweens);
+    RunSystems(FramePhase::Animators);
+    RunHook(lateUpdates_, Component::kLateUpdate);
+    RunSystems(FramePhase::Render);
+    SequenceScheduler::I().ResumeEndOfFrame();
+    FlushDestroyQueue();
+    inFrame_ = false;
+    RunEndOfFrameActions();
+}
+
+void Runtime::Quit() {
+    for (Scene* scene : LoadedScenes()) {
+        for (GameObject* o : scene->AllObjects()) {
+            for (auto& c : o->components()) c->OnApplicationQuit();
+        }
+    }
+}
+
+void Runtime::Reset() {
+    inFrame_ = false;
+    runningEndOfFrame_ = false;
+    if (active_) active_->DestroyAll();
+    if (persistent_) persistent_->DestroyAll();
+    active_.reset();
+    persistent_.reset();
+    SequenceScheduler::I().StopEverything();
+    updates_.clear();
+    lateUpdates_.clear();
+    fixedUpdates_.clear();
+    starts_.clear();
+    destroyQueue_.clear();
+    endOfFrame_.clear();
+    Time::Reset();
+}
+
+void Runtime::MarkForDestroy(Object* object) {
+    if (!object) return;
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        if (go->pendingDestroy_) return;
+        go->pendingDestroy_ = true;
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        if (c->destroying_) return;
+        c->destroying_ = true;
+    }
+    destroyQueue_.emplace_back(object);
+}
+
+void Runtime::DestroyComponentNow(Component& c) {
+    Ref<Component> alive(&c);
+    if (c.enableSent_) {
+        c.enableSent_ = false;
+        c.OnDisable();
+    }
+    if (!alive) return;
+    SequenceScheduler::I().StopAll(c);
+    c.destroying_ = true;
+    c.OnDestroy();
+    if (!alive) return;
+    SequenceScheduler::I().StopAll(c);  // OnDestroy may have started one
+    Unregister(&c);
+}
+
+void Runtime::DestroyNow(Object* object) {
+    if (!object) return;
+    if (auto* c = dynamic_cast<Component*>(object)) {
+        GameObject& owner = c->gameObject();
+        DestroyComponentNow(*c);
+        owner.RemoveComponent(c);
+        return;
+    }
+    auto* go = dynamic_cast<GameObject*>(object);
+    if (!go) return;
+    Ref<GameObject> self(go);
+    go->pendingDestroy_ = true;
+    // Children first, so a parent's OnDestroy still sees a consistent (shrinking) tree.
+    while (self && !go->transform_.children_.empty()) DestroyNow(&go->transform_.children_.back()->gameObject());
+    if (!self) return;
+    for (size_t i = go->components_.size(); i-- > 0 && self;) {
+        if (i < go->components_.size()) DestroyComponentNow(*go->components_[i]);
+    }
+    if (!self) return;
+    auto& siblings = go->transform_.Siblings();
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->transform_), siblings.end());
+    std::unique_ptr<GameObject> owned = go->scene_->Release(*go);
+    // `owned` frees the object and its components here.
+}
+
+void Runtime::KeepAcrossLoads(GameObject* object) {
+    if (!object) return;
+    if (object->transform().parent()) {
+        Log::Warning("DontDestroyOnLoad only works for root objects: " + object->Path());
+        return;
+    }
+    Scene& persistent = PersistentScene();
+    Scene* from = object->scene();
+    if (from == &persistent) return;
+    auto& roots = from->roots_;
+    roots.erase(std::remove(roots.begin(), roots.end(), &object->transform()), roots.end());
+    from->MoveSubtreeTo(*object, persistent);
+    persistent.roots_.push_back(&object->transform());
+}
+
+}  // namespace engine

@@ -1,0 +1,46 @@
+#pragma once
+// A loaded scene: it owns its game objects and keeps the order of its root objects.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+class Scene {
+public:
+    Scene(std::string name, int buildIndex);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return name_; }
+    int buildIndex() const { return buildIndex_; }
+    std::vector<GameObject*> GetRootGameObjects() const;
+    int rootCount() const { return static_cast<int>(roots_.size()); }
+    // Every object of the scene, roots and children, in creation order.
+    std::vector<GameObject*> AllObjects() const;
+    // An object by slash-separated path from a root ("Canvas/HUD/Jump"); null when absent.
+    GameObject* FindByPath(const std::string& path) const;
+
+    // Destroys every object now (OnDisable, OnDestroy), as an unload does.
+    void DestroyAll();
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Runtime;
+
+    GameObject& Adopt(std::unique_ptr<GameObject> object);
+    std::unique_ptr<GameObject> Release(GameObject& object);
+    void MoveSubtreeTo(GameObject& root, Scene& target);
+
+    std::string name_;
+    int buildIndex_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Transform*> roots_;
+};
+
+}  // namespace engine

@@ -1,0 +1,111 @@
+#pragma once
+// The build list of scenes and scene changes. Index 0 is the start-up scene, 1 the home scene,
+// 2 the first basic level; the rest are reached by name. A load replaces the active scene;
+// objects kept with DontDestroyOnLoad survive it.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+// How a scene of the build list is made. Returns false (with a message) when it cannot be.
+using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
+
+struct SceneEntry {
+    std::string name;
+    SceneBuilder build;
+};
+
+// A scene load in progress: done a few frames after it was asked for.
+class AsyncOperation {
+public:
+    bool isDone() const { return done_; }
+    float progress() const { return done_ ? 1.0f : progress_; }
+    bool failed() const { return failed_; }
+
+private:
+    friend class SceneManager;
+    int framesLeft_ = 0;
+    float progress_ = 0;
+    bool done_ = false;
+    bool failed_ = false;
+};
+
+class SceneManager {
+public:
+    static void SetBuildList(std::vector<SceneEntry> scenes);
+    static int sceneCountInBuildSettings();
+    // -1 when no scene of the build list has that name.
+    static int GetBuildIndexByName(const std::string& name);
+    static const std::string& GetSceneNameByBuildIndex(int index);
+
+    // Loads at the end of the current frame (at once outside a frame). Returns false when the
+    // scene is not in the build list (logged; nothing changes).
+    static bool LoadScene(int buildIndex);
+    static bool LoadScene(const std::string& name);
+    // Completes over a few frames; null when the scene is not in the build list.
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
+
+    static Scene& GetActiveScene() { return Runtime::I().ActiveScene(); }
+
+    // Told after every completed load, with the new scene.
+    static int AddSceneLoadedListener(std::function<void(Scene&)> listener);
+    static void RemoveSceneLoadedListener(int id);
+
+    // The first active and enabled component of type T in the loaded scenes (inactive ones
+    // too when asked); null when there is none.
+    template <class T>
+    static T* FindObjectOfType(bool includeInactive = false);
+    template <class T>
+    static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+
+    // Forgets the build list and listeners (tests).
+    static void Reset();
+
+private:
+    static bool PerformLoad(int buildIndex);
+};
+
+template <class T>
+T* SceneManager::FindObjectOfType(bool includeInactive) {
+    for (Scene* scene : Runtime::I().LoadedScenes()) {
+        for (GameObject* o : scene->AllObjects()) {
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            for (const auto& c : o->components()) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (t && (includeInactive || c->enabled())) return t;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) {
+    std::vector<T*> out;
+    for (Scene* scene : Runtime::I().LoadedScenes()) {
+        for (GameObject* o : scene->AllObjects()) {
+            if (!includeInactive && !o->activeInHierarchy()) continue;
+            for (const auto& c : o->components()) {
+                auto* t = dynamic_cast<T*>(c.get());
+                if (t && (includeInactive || c->enabled())) out.push_back(t);
+            }
+        }
+    }
+    return out;
+}
+
+// The same search, in the engine's usual spelling.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return SceneManager::FindObjectOfType<T>(includeInactive);
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/seq/Sequence.h"
+
+#include "engine/core/Time.h"
+#include "engine/seq/SequenceScheduler.h"
+
+namespace engine {
+
+Sequence& Sequence::operator=(Sequence&& other) noexcept {
+    if (this != &other) {
+        if (handle_) handle_.destroy();
+        handle_ = other.handle_;
+        other.handle_ = {};
+    }
+    return *this;
+}
+
+Sequence::~Sequence() {
+    if (handle_) handle_.destroy();
+}
+
+std::coroutine_handle<> Sequence::await_suspend(Handle parent) noexcept {
+    auto& child = handle_.promise();
+    child.state = parent.promise().state;
+    child.continuation = parent;
+    if (child.state) child.state->leaf = handle_;
+    return handle_;  // start the child right away
+}
+
+void Sequence::await_resume() {
+    if (handle_ && handle_.promise().exception) std::rethrow_exception(handle_.promise().exception);
+}
+
+std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept {
+    auto& p = h.promise();
+    if (p.continuation) {
+        if (p.state) p.state->leaf = p.continuation;
+        return p.continuation;  // back to the parent
+    }
+    if (p.state) p.state->wait = WaitKind::None;
+    return std::noop_coroutine();
+}
+
+bool SequenceHandle::IsRunning() const { return state_ && state_->status == SequenceStatus::Running; }
+
+SequenceStatus SequenceHandle::Status() const { return state_ ? state_->status : SequenceStatus::Finished; }
+
+namespace {
+// Waits compare against a clock that has accumulated float frame times; a microsecond of slack
+// keeps "wait 1 s at 60 frames a second" from slipping to the 61st frame.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+void WaitSeconds::await_suspend(Sequence::Handle h) const {
+    const double now = realtime ? Time::unscaledTime() : Time::time();
+    SequenceScheduler::Suspend(h.promise().state, h, realtime ? WaitKind::RealSeconds : WaitKind::Seconds,
+                               now + seconds - kTimeSlack);
+}
+
+void NextFrame::await_suspend(Sequence::Handle h) const {
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::NextFrame, 0);
+}
+
+void EndOfFrame::await_suspend(Sequence::Handle h) const {
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::EndOfFrame, 0);
+}
+
+void WaitUntil::await_suspend(Sequence::Handle h) const {
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, condition);
+}
+
+void WaitWhile::await_suspend(Sequence::Handle h) const {
+    auto c = condition;
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, [c] { return !c(); });
+}
+
+WaitUntil WaitForSequence(SequenceHandle handle) {
+    return WaitUntil([handle] { return !handle.IsRunning(); });
+}
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+#pragma once
+// Timed sequences: C++20 coroutines hosted by a component.
+//
+//   Sequence Blink() {
+//       co_await WaitSeconds(0.5f);               // scaled game time
+//       co_await WaitSeconds(0.5f, true);         // real time
+//       co_await NextFrame();
+//       co_await WaitUntil([&] { return ready; });
+//       co_await Child();                          // runs Child to its end first
+//   }
+//   handle = StartSequence(Blink());              // on a Component
+//
+// A sequence ends when it returns, when it is stopped, or when its host component is destroyed
+// or its object deactivated. A stopped sequence never resumes: nothing after its pending
+// co_await runs, and its locals are destroyed at once.
+#include <coroutine>
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+
+namespace engine {
+
+class Component;
+struct SequenceState;
+
+class [[nodiscard]] Sequence {
+public:
+    struct promise_type;
+    using Handle = std::coroutine_handle<promise_type>;
+
+    struct FinalAwaiter {
+        bool await_ready() noexcept { return false; }
+        std::coroutine_handle<> await_suspend(Handle h) noexcept;
+        void await_resume() noexcept {}
+    };
+
+    struct promise_type {
+        SequenceState* state = nullptr;           // the running root this coroutine belongs to
+        std::coroutine_handle<> continuation;     // the parent awaiting this one, if nested
+        std::exception_ptr exception;
+
+        Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        FinalAwaiter final_suspend() noexcept { return {}; }
+        void return_void() {}
+        void unhandled_exception() { exception = std::current_exception(); }
+    };
+
+    Sequence() = default;
+    Sequence(Sequence&& other) noexcept : handle_(other.handle_) { other.handle_ = {}; }
+    Sequence& operator=(Sequence&& other) noexcept;
+    ~Sequence();
+
+    bool valid() const { return static_cast<bool>(handle_); }
+
+    // Awaiting a sequence from another one runs it to its end before the parent goes on.
+    bool await_ready() const noexcept { return !handle_ || handle_.done(); }
+    std::coroutine_handle<> await_suspend(Handle parent) noexcept;
+    void await_resume();
+
+private:
+    friend class SequenceScheduler;
+    explicit Sequence(Handle h) : handle_(h) {}
+    Handle handle_;
+};
+
+// How a sequence ended, as seen through its handle.
+enum class SequenceStatus { Running, Finished, Stopped, Failed };
+
+// A view of a started sequence: whether it still runs and how it ended. Holding a handle keeps
+// only this small record alive, never the coroutine. Empty when nothing was started.
+class SequenceHandle {
+public:
+    SequenceHandle() = default;
+    explicit SequenceHandle(std::shared_ptr<SequenceState> state) : state_(std::move(state)) {}
+    bool IsRunning() const;
+    // An empty handle reads as Finished.
+    SequenceStatus Status() const;
+    bool empty() const { return !state_; }
+    void reset() { state_.reset(); }
+
+private:
+    friend class SequenceScheduler;
+    std::shared_ptr<SequenceState> state_;
+};
+
+// --- what a sequence can wait for ---
+
+struct WaitSeconds {
+    explicit WaitSeconds(float seconds, bool realtime = false) : seconds(seconds), realtime(realtime) {}
+    float seconds;
+    bool realtime;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes in the next frame, after Update.
+struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes at the end of this frame, after rendering.
+struct EndOfFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Goes on as soon as the condition holds (at once when it already does); tested once a frame.
+struct WaitUntil {
+    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+    std::function<bool()> condition;
+    bool await_ready() const { return condition(); }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+struct WaitWhile {
+    explicit WaitWhile(std::function<bool()> condition) : condition(std::move(condition)) {}
+    std::function<bool()> condition;
+    bool await_ready() const { return !condition(); }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Waits for another started sequence to end (however it ends).
+WaitUntil WaitForSequence(SequenceHandle handle);
+
+}  // namespace engine

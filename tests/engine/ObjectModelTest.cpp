@@ -1,0 +1,160 @@
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "tests/engine/RuntimeFixture.h"
+
+using namespace engine;
+using hopscape_test::RuntimeTest;
+
+namespace {
+
+std::vector<std::string> journal;
+
+class Recorder : public Component {
+public:
+    explicit Recorder(std::string tag = "r") : tag_(std::move(tag)) {}
+    void Awake() override { journal.push_back(tag_ + ".Awake"); }
+    void OnEnable() override { journal.push_back(tag_ + ".OnEnable"); }
+    void Start() override { journal.push_back(tag_ + ".Start"); }
+    void Update() override { journal.push_back(tag_ + ".Update"); }
+    void LateUpdate() override { journal.push_back(tag_ + ".LateUpdate"); }
+    void OnDisable() override { journal.push_back(tag_ + ".OnDisable"); }
+    void OnDestroy() override { journal.push_back(tag_ + ".OnDestroy"); }
+
+private:
+    std::string tag_;
+};
+
+class FixedCounter : public Component {
+public:
+    void FixedUpdate() override { ++steps; }
+    int steps = 0;
+};
+
+class Plain : public Component {};
+
+class ObjectModel : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        journal.clear();
+    }
+};
+
+}  // namespace
+
+TEST_F(ObjectModel, HooksRunInLifecycleOrder) {
+    GameObject* go = GameObject::Create("A");
+    go->AddComponent<Recorder>();
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Awake", "r.OnEnable"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Start", "r.Update", "r.LateUpdate"}));
+    journal.clear();
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(ObjectModel, InactiveObjectsDeferAwakeAndSkipUpdates) {
+    GameObject* parent = GameObject::Create("Parent");
+    GameObject* child = GameObject::Create("Child", &parent->transform());
+    parent->SetActive(false);
+    child->AddComponent<Recorder>("c");
+    Frames(2);
+    EXPECT_TRUE(journal.empty()) << "nothing runs under an inactive parent";
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+
+    parent->SetActive(true);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST_F(ObjectModel, DisabledComponentGetsNoStartUntilEnabled) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    r->SetEnabled(false);
+    journal.clear();
+    Frames(2);
+    EXPECT_TRUE(journal.empty());
+    r->SetEnabled(true);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(ObjectModel, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
+    GameObject* go = GameObject::Create("A");
+    GameObject* child = GameObject::Create("B", &go->transform());
+    child->AddComponent<Recorder>("b");
+    Ref<GameObject> ref(go);
+    Ref<Recorder> childRef(child->GetComponent<Recorder>());
+    Frames(1);
+    journal.clear();
+
+    Destroy(go);
+    EXPECT_TRUE(ref) << "still there until the end of the frame";
+    Frames(1);
+    EXPECT_FALSE(ref);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_EQ(journal, (std::vector<std::string>{"b.Update", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+}
+
+TEST_F(ObjectModel, DestroyImmediateOfComponentKeepsObject) {
+    GameObject* go = GameObject::Create("A");
+    auto* r = go->AddComponent<Recorder>();
+    go->AddComponent<Plain>();
+    journal.clear();
+    DestroyImmediate(r);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnDisable", "r.OnDestroy"}));
+    EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(go->GetComponent<Plain>(), nullptr);
+    Frames(1);  // no stale schedule entry
+}
+
+TEST_F(ObjectModel, SelfDestroyDuringUpdateIsSafe) {
+    struct Suicidal : Component {
+        void Update() override { DestroyImmediate(&gameObject()); }
+    };
+    GameObject* a = GameObject::Create("A");
+    a->AddComponent<Suicidal>();
+    GameObject* b = GameObject::Create("B");
+    b->AddComponent<Recorder>("b");
+    Frames(2);
+    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Update"), 2);
+}
+
+TEST_F(ObjectModel, FixedStepsRunAtFiftyHertzWhateverTheFrameRate) {
+    struct Case {
+        float dt;
+        int frames;
+        int steps;
+    };
+    for (Case c : {Case{1.0f / 60, 60, 50}, Case{1.0f / 30, 30, 50}, Case{1.0f / 120, 120, 50}}) {
+        Runtime::I().Reset();
+        auto* counter = GameObject::Create("F")->AddComponent<FixedCounter>();
+        Frames(c.frames, c.dt);
+        EXPECT_NEAR(counter->steps, c.steps, 1) << "dt " << c.dt;
+    }
+}
+
+TEST_F(ObjectModel, ComponentSearchesFollowTheHierarchy) {
+    GameObject* root = GameObject::Create("Root");
+    GameObject* mid = GameObject::Create("Mid", &root->transform());
+    GameObject* leaf = GameObject::Create("Leaf", &mid->transform());
+    auto* deep = leaf->AddComponent<Plain>();
+    EXPECT_EQ(root->GetComponentInChildren<Plain>(), deep);
+    EXPECT_EQ(leaf->GetComponentInParent<Plain>(), deep);
+    mid->SetActive(false);
+    EXPECT_EQ(root->GetComponentInChildren<Plain>(), nullptr);
+    EXPECT_EQ(root->GetComponentInChildren<Plain>(true), deep);
+    EXPECT_EQ(leaf->Path(), "Root/Mid/Leaf");
+    EXPECT_EQ(SceneManager::GetActiveScene().FindByPath("Root/Mid/Leaf"), leaf);
+    EXPECT_EQ(SceneManager::GetActiveScene().FindByPath("Root/Nope"), nullptr);
+}

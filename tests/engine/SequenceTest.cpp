@@ -1,0 +1,220 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/seq/Sequence.h"
+#include "engine/seq/SequenceScheduler.h"
+#include "tests/engine/RuntimeFixture.h"
+
+using namespace engine;
+using hopscape_test::RuntimeTest;
+
+namespace {
+
+class Host : public Component {};
+
+// Sets a flag when destroyed, to see that a stopped sequence's locals are cleaned up.
+struct Sentinel {
+    explicit Sentinel(bool* flag) : flag(flag) {}
+    ~Sentinel() { *flag = true; }
+    bool* flag;
+};
+
+class Sequences : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+    }
+    Host* host = nullptr;
+};
+
+Sequence WaitThenMark(float seconds, bool realtime, int* frameSeen) {
+    co_await WaitSeconds(seconds, realtime);
+    *frameSeen = Time::frameCount();
+}
+
+}  // namespace
+
+TEST_F(Sequences, WaitSecondsCountsScaledOrRealTime) {
+    struct Case {
+        float timeScale;
+        bool realtime;
+        int expectedFrame;  // frame at which one second has passed, at 60 frames a second
+    };
+    for (Case c : {Case{1, false, 60}, Case{1, true, 60}, Case{0.5f, false, 120}, Case{0, true, 60}}) {
+        Runtime::I().Reset();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+        Time::SetTimeScale(c.timeScale);
+        int seen = -1;
+        host->StartSequence(WaitThenMark(1.0f, c.realtime, &seen));
+        Frames(200);
+        EXPECT_EQ(seen, c.expectedFrame) << "scale " << c.timeScale << " realtime " << c.realtime;
+    }
+}
+
+TEST_F(Sequences, TimeScaleZeroFreezesGameTimeWaits) {
+    Time::SetTimeScale(0);
+    int seen = -1;
+    auto h = host->StartSequence(WaitThenMark(0.5f, false, &seen));
+    Frames(300);
+    EXPECT_EQ(seen, -1);
+    EXPECT_TRUE(h.IsRunning());
+    Time::SetTimeScale(1);
+    Frames(31);
+    EXPECT_GT(seen, 300);
+}
+
+TEST_F(Sequences, FramesConditionsAndNestingResumeInOrder) {
+    std::vector<std::string> log;
+    bool go = false;
+    auto child = [&]() -> Sequence {
+        log.push_back("child start");
+        co_await NextFrame();
+        log.push_back("child end " + std::to_string(Time::frameCount()));
+    };
+    auto parent = [&]() -> Sequence {
+        log.push_back("start " + std::to_string(Time::frameCount()));
+        co_await NextFrame();
+        log.push_back("next " + std::to_string(Time::frameCount()));
+        co_await WaitUntil([&] { return go; });
+        log.push_back("until " + std::to_string(Time::frameCount()));
+        co_await child();
+        log.push_back("after child " + std::to_string(Time::frameCount()));
+        co_await WaitWhile([&] { return go; });
+        log.push_back("while " + std::to_string(Time::frameCount()));
+        co_await EndOfFrame();
+        log.push_back("end of frame " + std::to_string(Time::frameCount()));
+    };
+    auto h = host->StartSequence(parent());
+    EXPECT_EQ(log, (std::vector<std::string>{"start 0"})) << "runs at once up to its first wait";
+    Frames(3);
+    go = true;
+    Frames(2);
+    go = false;
+    Frames(2);
+    EXPECT_EQ(log, (std::vector<std::string>{"start 0", "next 1", "until 4", "child start", "child end 5",
+                                             "after child 5", "while 6", "end of frame 6"}));
+    EXPECT_EQ(h.Status(), SequenceStatus::Finished);
+}
+
+TEST_F(Sequences, StoppedSequenceNeverResumesAndFreesItsLocals) {
+    bool freed = false, resumed = false;
+    auto seq = [&]() -> Sequence {
+        Sentinel s(&freed);
+        co_await WaitSeconds(0.1f);
+        resumed = true;
+    };
+    auto h = host->StartSequence(seq());
+    Frames(2);
+    host->StopSequence(h);
+    EXPECT_TRUE(freed);
+    Frames(30);
+    EXPECT_FALSE(resumed);
+}
+
+TEST_F(Sequences, EndWithTheirHost) {
+    struct Case {
+        const char* what;
+        void (*act)(Host*);
+    };
+    for (Case c : {Case{"destroyed", [](Host* h) { DestroyImmediate(&h->gameObject()); }},
+                   Case{"deactivated", [](Host* h) { h->gameObject().SetActive(false); }},
+                   Case{"component destroyed", [](Host* h) { DestroyImmediate(h); }}}) {
+        Runtime::I().Reset();
+        host = GameObject::Create("Host")->AddComponent<Host>();
+        bool freed = false, resumed = false;
+        auto seq = [](bool* freed, bool* resumed) -> Sequence {
+            Sentinel s(freed);
+            co_await NextFrame();
+            co_await NextFrame();
+            *resumed = true;
+        };
+        auto h = host->StartSequence(seq(&freed, &resumed));
+        Frames(1);
+        c.act(host);
+        Frames(3);
+        EXPECT_TRUE(freed) << c.what;
+        EXPECT_FALSE(resumed) << c.what;
+        EXPECT_EQ(h.Status(), SequenceStatus::Stopped) << c.what;
+    }
+}
+
+TEST_F(Sequences, DeferredDestroyEndsThemAtTheEndOfTheFrame) {
+    int steps = 0;
+    auto seq = [&]() -> Sequence {
+        for (;;) {
+            ++steps;
+            co_await NextFrame();
+        }
+    };
+    auto h = host->StartSequence(seq());
+    Frames(2);
+    Destroy(&host->gameObject());
+    Frames(3);
+    EXPECT_EQ(steps, 4) << "the frame of the Destroy call still runs it once";
+    EXPECT_EQ(h.Status(), SequenceStatus::Stopped);
+}
+
+TEST_F(Sequences, InactiveHostStartsNothing) {
+    host->gameObject().SetActive(false);
+    bool ran = false;
+    auto seq = [&]() -> Sequence {
+        ran = true;
+        co_return;
+    };
+    LogCapture log;
+    auto h = host->StartSequence(seq());
+    EXPECT_FALSE(ran);
+    EXPECT_FALSE(h.IsRunning());
+}
+
+TEST_F(Sequences, ASequenceCanStopItselfAndNothingAfterRuns) {
+    SequenceHandle self;
+    bool after = false;
+    auto seq = [&]() -> Sequence {
+        co_await NextFrame();
+        host->StopSequence(self);
+        co_await NextFrame();
+        after = true;
+    };
+    self = host->StartSequence(seq());
+    SequenceHandle watch = self;
+    Frames(5);
+    EXPECT_FALSE(after);
+    EXPECT_EQ(watch.Status(), SequenceStatus::Stopped);
+}
+
+TEST_F(Sequences, ExceptionsEndTheSequenceAndAreLogged) {
+    auto failing = []() -> Sequence {
+        co_await NextFrame();
+        throw std::runtime_error("boom");
+    };
+    auto parent = [&]() -> Sequence { co_await failing(); };
+    LogCapture log;
+    auto h = host->StartSequence(parent());
+    Frames(2);
+    EXPECT_EQ(h.Status(), SequenceStatus::Failed);
+    EXPECT_TRUE(log->Contains(LogLevel::Exception, "boom"));
+}
+
+TEST_F(Sequences, WaitForSequenceWaitsForAnother) {
+    std::vector<int> order;
+    auto slow = [&]() -> Sequence {
+        co_await WaitSeconds(0.5f);
+        order.push_back(1);
+    };
+    auto h = host->StartSequence(slow());
+    auto waiter = [&](SequenceHandle other) -> Sequence {
+        co_await WaitForSequence(other);
+        order.push_back(2);
+    };
+    host->StartSequence(waiter(h));
+    Frames(60);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(SequenceScheduler::I().RunningCount(), 0);
+}
