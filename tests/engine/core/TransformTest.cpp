@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
-#include "tests/engine/RuntimeFixture.h"
+#include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;
 using hopscape_test::RuntimeTest;

@@ -1,6 +1,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
-#include "tests/engine/RuntimeFixture.h"
+#include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;
 using hopscape_test::RuntimeTest;

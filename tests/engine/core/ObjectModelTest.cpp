@@ -4,7 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
-#include "tests/engine/RuntimeFixture.h"
+#include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;
 using hopscape_test::RuntimeTest;

@@ -8,7 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/seq/Sequence.h"
 #include "engine/seq/SequenceScheduler.h"
-#include "tests/engine/RuntimeFixture.h"
+#include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;
 using hopscape_test::RuntimeTest;
