@@ -1,0 +1,78 @@
+#include "engine/automation/EventLog.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+struct EventLogState {
+    std::FILE* file = nullptr;
+    int lines = 0;
+    int sceneListener = 0;
+    std::shared_ptr<ILogSink> logSink;
+    bool writing = false;  // a log line raised while writing must not recurse
+};
+
+EventLogState& S() {
+    static EventLogState s;
+    return s;
+}
+
+class EventLogSink : public ILogSink {
+public:
+    void Write(const LogEntry& entry) override {
+        EventLog::Write("log", {{"level", LogLevelName(entry.level)}, {"text", entry.text}});
+    }
+};
+
+}  // namespace
+
+bool EventLog::Open(const std::string& path) {
+    Close();
+    S().file = std::fopen(path.c_str(), "w");
+    if (!S().file) {
+        Log::Error("Cannot open the events file " + path);
+        return false;
+    }
+    S().lines = 0;
+    S().sceneListener = SceneManager::AddSceneLoadedListener(
+        [](Scene& scene) { Write("scene_loaded", {{"scene", scene.name()}, {"index", scene.buildIndex()}}); });
+    S().logSink = std::make_shared<EventLogSink>();
+    Log::AddSink(S().logSink);
+    return true;
+}
+
+void EventLog::Close() {
+    if (!S().file) return;
+    SceneManager::RemoveSceneLoadedListener(S().sceneListener);
+    Log::RemoveSink(S().logSink);
+    S().logSink.reset();
+    std::fclose(S().file);
+    S().file = nullptr;
+}
+
+bool EventLog::IsOpen() { return S().file != nullptr; }
+
+void EventLog::Write(const std::string& event, const nlohmann::ordered_json& fields) {
+    if (!S().file || S().writing) return;
+    S().writing = true;
+    nlohmann::ordered_json line = {{"frame", Time::frameCount()}, {"t", Time::timeAsDouble()}, {"event", event}};
+    if (fields.is_object()) {
+        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
+    }
+    std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+    std::fputs(text.c_str(), S().file);
+    std::fflush(S().file);  // a crash still leaves every event before it
+    ++S().lines;
+    S().writing = false;
+}
+
+int EventLog::LineCount() { return S().lines; }
+
+}  // namespace engine

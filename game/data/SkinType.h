@@ -1,0 +1,8 @@
+#pragma once
+// The four kinds of skin. Every loop over skin kinds runs in this order.
+#include <array>
+
+enum class SkinType { Character = 0, Backpack = 1, Face = 2, Pet = 3 };
+
+inline constexpr std::array<SkinType, 4> SKIN_TYPES = {SkinType::Character, SkinType::Backpack,
+                                                       SkinType::Face, SkinType::Pet};

@@ -1,0 +1,138 @@
+#pragma once
+// The persistent store of the game's records. Each record type is one enciphered file in the
+// persistent data folder, named by a 22-character hash of its class name; the plain content is
+// an 8-byte little-endian write sequence number followed by the record's compact UTF-8 JSON.
+// FileSeqChecker keeps the number last written for every record, so a file put back, edited or
+// copied from another device loads as the default record instead.
+//
+// Record types declare `static constexpr const char* CLASS_NAME` and BRAMBLE_FIELDS, and are
+// normally reached through BaseData<T>.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "game/lib/store/FileSeqChecker.h"
+#include "game/lib/store/IBaoMat.h"
+#include "game/lib/store/IDataWrapper.h"
+#include "game/lib/store/JsonWrapper.h"
+#include "game/lib/store/RecordRegistry.h"
+
+namespace Bramble {
+
+class LocalData {
+public:
+    // Enters only the cipher key; every build that reads the same files keeps it.
+    static constexpr const char* PREFIX = "Hq7rW2k";
+
+    LocalData(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapper> dataWrapper, std::string folder);
+
+    // The process-wide store, created on first use over a BaoMatNhanh with DeviceKey() and a
+    // JsonWrapper, in engine::Paths::PersistentDataPath().
+    static LocalData& I();
+    // A new store over the cipher and serialiser in the current persistent data folder, with
+    // its own sequence checker (loaded from that folder), installed as the instance.
+    static void Init(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapper> dataWrapper);
+    // The cipher key: the application id's UTF-8 bytes XOR those of PREFIX + the device id.
+    // Built when needed and never stored.
+    static Bytes DeviceKey();
+    // Drops the instance so that the next I() derives the key and loads the pair again
+    // (tests and tools that change folder or device).
+    static void ResetInstance();
+
+    // Writes the record: the record file first (crash-safe), then the sequence pair. Disk
+    // errors reach the caller as engine::FileError naming the file. When the record file was
+    // not written, the stored record, the byte cache and the sequence are as before; when only
+    // the sequence pair failed, the record is saved (loads accept it) and the pair is written
+    // before the next record.
+    template <class T>
+    void Save(const T& data);
+
+    // The stored record read over `objectToOverwrite` (or a new object when it is null), or a
+    // default record (a new object) when nothing valid is stored. Never null.
+    template <class T>
+    std::shared_ptr<T> Load(std::shared_ptr<T> objectToOverwrite, LoadOutcome* outcome = nullptr);
+
+    // A default record: default-constructed, then read from "{}".
+    template <class T>
+    static std::shared_ptr<T> NewT() {
+        auto record = std::make_shared<T>();
+        JsonWrapper::FromJson("{}", *record);
+        return record;
+    }
+
+    // MD5 of the UTF-8 name, in Base64 with "/" -> "p", "+" -> "q" and no "="; memoised.
+    static std::string GetKey(const std::string& className);
+    template <class T>
+    static std::string GetKey() {
+        return GetKey(T::CLASS_NAME);
+    }
+    // engine::Paths::PersistentDataPath() + "/" + GetKey(className).
+    static std::string GetPath(const std::string& className);
+    template <class T>
+    static std::string GetPath() {
+        return GetPath(T::CLASS_NAME);
+    }
+
+    // Every registered record type, by class name.
+    static std::vector<const RecordType*> GetAllBaseData() { return RecordRegistry::All(); }
+
+    static Bytes AddSeq(int64_t seq, const Bytes& plainBytes);
+    // The first 8 bytes as a little-endian signed number (0 when shorter).
+    static int64_t GetSeq(const Bytes& combined);
+    static Bytes GetPlainBytes(const Bytes& combined);
+
+    // This store's folder and the path of a record file in it.
+    const std::string& Folder() const { return folder; }
+    std::string RecordPath(const std::string& className) const { return folder + "/" + GetKey(className); }
+    FileSeqChecker& WriteTimeChecker() { return *writeTimeChecker; }
+
+private:
+    void SavePlain(const std::string& className, const Bytes& plain);
+    // The checked plain bytes of the stored record. On Stored, `seq` is the record's number.
+    LoadOutcome LoadPlain(const std::string& className, Bytes& plain, int64_t& seq);
+    // A record that was read successfully: catch the pair up when the record ran one ahead.
+    void Accept(const std::string& className, int64_t seq);
+    static void ReportUnreadable(const std::string& className, const std::exception& e);
+
+    static std::unique_ptr<LocalData> _i;
+
+    std::shared_ptr<IBaoMat> baoMat;
+    std::shared_ptr<IDataWrapper> dataWrapper;
+    std::string folder;
+    std::unique_ptr<FileSeqChecker> writeTimeChecker;
+    std::unordered_map<std::string, Bytes> cache;
+};
+
+template <class T>
+void LocalData::Save(const T& data) {
+    auto plain = dataWrapper->Serialize(&data);
+    SavePlain(T::CLASS_NAME, *plain);
+}
+
+template <class T>
+std::shared_ptr<T> LocalData::Load(std::shared_ptr<T> objectToOverwrite, LoadOutcome* outcome) {
+    Bytes plain;
+    int64_t seq = 0;
+    LoadOutcome result = LoadPlain(T::CLASS_NAME, plain, seq);
+    std::shared_ptr<T> loaded;
+    if (result == LoadOutcome::Stored) {
+        try {
+            loaded = dataWrapper->template DeserializeTo<T>(&plain, objectToOverwrite);
+            // A sequence number with no text after it reads as no record at all.
+            if (loaded) {
+                Accept(T::CLASS_NAME, seq);
+            } else {
+                result = LoadOutcome::Empty;
+            }
+        } catch (const std::exception& e) {
+            ReportUnreadable(T::CLASS_NAME, e);
+            result = LoadOutcome::Unreadable;
+        }
+    }
+    if (outcome != nullptr) *outcome = result;
+    return loaded ? loaded : NewT<T>();
+}
+
+}  // namespace Bramble

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/automation/EventLog.h"
+#include "engine/automation/Script.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "support/TempDir.h"
+
+using namespace engine;
+
+TEST(ScriptParser, ReadsEveryCommandAndSkipsComments) {
+    const std::string text =
+        "# a comment\n"
+        "wait 1.5\n"
+        "frames 10   # trailing comment\n"
+        "stick 0.5 -1\n"
+        "jump\n"
+        "drag 40 -12\n"
+        "tap Canvas/HUD/Jump\n"
+        "key Escape\n"
+        "autopilot on\n"
+        "screenshot shot.png\n"
+        "dump state.json\n"
+        "scene CourseWorld\n"
+        "pointer down 1 100 200\n"
+        "text hello world\n"
+        "button 0 1\n"
+        "\n"
+        "quit\n";
+    ScriptError error;
+    auto commands = ParseScript(text, error);
+    ASSERT_TRUE(commands) << error.line << ": " << error.message;
+    ASSERT_EQ(commands->size(), 15u);
+    EXPECT_EQ((*commands)[0].op, ScriptOp::Wait);
+    EXPECT_FLOAT_EQ((*commands)[0].a, 1.5f);
+    EXPECT_EQ((*commands)[0].line, 2);
+    EXPECT_EQ((*commands)[1].n, 10);
+    EXPECT_FLOAT_EQ((*commands)[2].b, -1.0f);
+    EXPECT_EQ((*commands)[5].text, "Canvas/HUD/Jump");
+    EXPECT_TRUE((*commands)[7].on);
+    EXPECT_EQ((*commands)[11].op, ScriptOp::PointerDown);
+    EXPECT_EQ((*commands)[11].id, 1);
+    EXPECT_EQ((*commands)[12].text, "hello world");
+    EXPECT_EQ((*commands).back().op, ScriptOp::Quit);
+
+    // Every command formats back to a line that parses to the same command.
+    for (const auto& c : *commands) {
+        auto again = ParseScript(FormatScriptCommand(c), error);
+        ASSERT_TRUE(again && again->size() == 1) << FormatScriptCommand(c);
+        EXPECT_EQ((*again)[0].op, c.op);
+        EXPECT_EQ((*again)[0].text, c.text);
+        EXPECT_FLOAT_EQ((*again)[0].a, c.a);
+    }
+}
+
+TEST(ScriptParser, MalformedLinesNameTheirLine) {
+    struct Case {
+        const char* text;
+        int line;
+    };
+    for (Case c : {Case{"wait\n", 1}, Case{"jump\nwait -1\n", 2}, Case{"stick 2 0\n", 1}, Case{"frames x\n", 1},
+                   Case{"autopilot maybe\n", 1}, Case{"\n\nfly 3\n", 3}, Case{"tap\n", 1}, Case{"jump now\n", 1},
+                   Case{"pointer sideways 1 2 3\n", 1}}) {
+        ScriptError error;
+        EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
+        EXPECT_EQ(error.line, c.line) << c.text;
+        EXPECT_FALSE(error.message.empty());
+    }
+}
+
+TEST(EventLogFile, WritesOneJsonObjectPerLineWithSceneLoadsAndLogs) {
+    hopscape_test::TempDir dir;
+    const std::string path = dir.File("events.jsonl");
+    SceneManager::SetBuildList({{"Home", nullptr}});
+    ASSERT_TRUE(EventLog::Open(path));
+    SceneManager::LoadScene(0);
+    Log::Warning("careful");
+    EventLog::Write("checkpoint", {{"index", 3}, {"is_new", true}});
+    EventLog::Close();
+    Log::Warning("after close");
+    SceneManager::Reset();
+
+    std::ifstream in(path);
+    std::vector<nlohmann::json> lines;
+    std::string line;
+    while (std::getline(in, line)) lines.push_back(nlohmann::json::parse(line));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0]["event"], "scene_loaded");
+    EXPECT_EQ(lines[0]["scene"], "Home");
+    EXPECT_EQ(lines[0]["index"], 0);
+    EXPECT_EQ(lines[1]["event"], "log");
+    EXPECT_EQ(lines[1]["level"], "warning");
+    EXPECT_EQ(lines[1]["text"], "careful");
+    EXPECT_EQ(lines[2]["index"], 3);
+    EXPECT_TRUE(lines[2].contains("frame"));
+    EXPECT_TRUE(lines[2].contains("t"));
+}
