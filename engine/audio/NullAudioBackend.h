@@ -1,0 +1,40 @@
+#pragma once
+// The silent mixer of headless runs and machines without sound: voices keep their state and
+// end after their clip's length, and every start is recorded with clip, category, volume and time.
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioPlayRecord.h"
+#include "engine/audio/IAudioBackend.h"
+
+namespace engine {
+
+class NullAudioBackend : public IAudioBackend {
+public:
+    const char* Name() const override { return "null"; }
+    int LoadClip(const std::vector<uint8_t>& wavBytes, std::string& error) override;
+    void FreeClips() override;
+    bool Start(int voice, int clipHandle, const AudioClip& clip, AudioCategory category, float volume,
+               bool loop, bool paused) override;
+    void SetVolume(int voice, float volume) override;
+    void Stop(int voice) override;
+    bool IsPlaying(int voice) override;
+    void SetPaused(bool paused) override { paused_ = paused; }
+    void Update(float unscaledDeltaTime) override;
+
+    const std::vector<AudioPlayRecord>& Record() const { return record_; }
+    void ClearRecord() { record_.clear(); }
+
+private:
+    struct NullVoice {
+        double remaining = 0;  // seconds of sound left; looping voices never run out
+        bool loop = false;
+        float volume = 0;
+    };
+    std::unordered_map<int, NullVoice> voices_;
+    std::vector<AudioPlayRecord> record_;
+    int nextClip_ = 1;
+    bool paused_ = false;
+};
+
+}  // namespace engine
