@@ -229,7 +229,8 @@ void Runtime::DestroyComponentNow(Component& c) {
     if (!alive) return;
     SequenceScheduler::I().StopAll(c);
     c.destroying_ = true;
-    c.OnDestroy();
+    // A component that never woke (its object never active) never set anything up to undo.
+    if (c.awoken_) c.OnDestroy();
     if (!alive) return;
     SequenceScheduler::I().StopAll(c);  // OnDestroy may have started one
     Unregister(&c);

@@ -45,8 +45,12 @@ const std::string& SceneManager::GetSceneNameByBuildIndex(int index) {
 
 bool SceneManager::PerformLoad(int buildIndex) {
     const SceneEntry entry = S().buildList[static_cast<size_t>(buildIndex)];
-    Scene& scene = Runtime::I().ReplaceActiveScene(entry.name, buildIndex);
     std::string error;
+    if (entry.prepare && !entry.prepare(error)) {
+        Log::Error("Scene '" + entry.name + "' failed to load: " + error);
+        return false;
+    }
+    Scene& scene = Runtime::I().ReplaceActiveScene(entry.name, buildIndex);
     bool ok = entry.build ? entry.build(scene, error) : true;
     if (!ok) Log::Error("Scene '" + entry.name + "' failed to load: " + error);
     auto listeners = S().listeners;

@@ -16,10 +16,14 @@ namespace engine {
 
 // How a scene of the build list is made. Returns false (with a message) when it cannot be.
 using SceneBuilder = std::function<bool(Scene& scene, std::string& error)>;
+// Optional check that runs before the active scene is replaced. Returns false (with a
+// message) to refuse the load, which then leaves the current scene standing.
+using ScenePreparer = std::function<bool(std::string& error)>;
 
 struct SceneEntry {
     std::string name;
     SceneBuilder build;
+    ScenePreparer prepare = nullptr;
 };
 
 // A scene load in progress: done a few frames after it was asked for.

@@ -158,3 +158,11 @@ TEST_F(ObjectModel, ComponentSearchesFollowTheHierarchy) {
     EXPECT_EQ(SceneManager::GetActiveScene().FindByPath("Root/Mid/Leaf"), leaf);
     EXPECT_EQ(SceneManager::GetActiveScene().FindByPath("Root/Nope"), nullptr);
 }
+
+TEST_F(ObjectModel, ComponentsThatNeverWokeGetNoOnDestroy) {
+    GameObject* go = GameObject::Create("Sleeping");
+    go->SetActive(false);
+    go->AddComponent<Recorder>("s");
+    DestroyImmediate(go);
+    EXPECT_TRUE(journal.empty());
+}

@@ -1,0 +1,34 @@
+#pragma once
+// A template (prefab): the checked contents of content/templates/NAME.json, one root object
+// with its components and children. Copies are made with Instantiate (engine/assets/Instantiate.h);
+// references inside the template point into each copy.
+#include <memory>
+#include <string>
+
+namespace engine {
+
+namespace assets_internal {
+struct Blueprint;
+}
+
+class Template {
+public:
+    Template(std::string name, std::shared_ptr<const assets_internal::Blueprint> blueprint)
+        : name_(std::move(name)), blueprint_(std::move(blueprint)) {}
+
+    // The file's name (content/templates/NAME.json).
+    const std::string& name() const { return name_; }
+    // The name of the root object, which copies carry with "(Clone)" after it.
+    const std::string& rootName() const;
+
+    // A template of the content folder, cached; null (logged) when it does not load.
+    static std::shared_ptr<const Template> Load(const std::string& name);
+
+    const std::shared_ptr<const assets_internal::Blueprint>& blueprint() const { return blueprint_; }
+
+private:
+    std::string name_;
+    std::shared_ptr<const assets_internal::Blueprint> blueprint_;
+};
+
+}  // namespace engine
