@@ -4,21 +4,33 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/assets/BuildList.h"
+#include "engine/assets/ContentValidator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "game/app/TypeRegistration.h"
 
 namespace {
 
-// Until the scene files arrive, the build list holds empty scenes built in code.
-void SetUpBuildList() {
-    auto empty = [](engine::Scene&, std::string&) { return true; };
-    engine::SceneManager::SetBuildList({{"Startup", empty}, {"Home", empty}, {"Level1", empty}});
+// `hopscape validate [CONTENT_DIR]`: checks every scene, template and asset; exit 1 on any error.
+int Validate(int argc, char** argv) {
+    RegisterAllTypes();
+    std::string folder = argc > 2 ? argv[2] : engine::Paths::ContentPath();
+    auto errors = engine::ValidateContent(folder);
+    for (const auto& e : errors) std::cerr << e << "\n";
+    if (errors.empty()) {
+        std::cout << "content OK: " << folder << "\n";
+        return 0;
+    }
+    std::cerr << errors.size() << " problem(s) in " << folder << "\n";
+    return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 1 && std::string(argv[1]) == "validate") return Validate(argc, argv);
     engine::LaunchOptions options;
     std::string error;
     if (!engine::ParseLaunchOptions(argc, argv, options, error)) {
@@ -44,8 +56,12 @@ int main(int argc, char** argv) {
         if (options.frames < 0 && options.seconds < 0) options.seconds = 10;
     }
     engine::Log::Info("Data folder: " + engine::Paths::PersistentDataPath());
+    RegisterAllTypes();
+    if (std::string buildListError; !engine::InstallBuildList(buildListError)) {
+        std::cerr << "hopscape: " << buildListError << "\n";
+        return 1;
+    }
     return engine::Application::RunHeadless(options, [&] {
-        SetUpBuildList();
         int index = options.scene ? engine::SceneManager::GetBuildIndexByName(*options.scene) : 0;
         if (index < 0) {
             engine::Log::Error("Unknown scene " + *options.scene + ", starting from the start-up scene");
