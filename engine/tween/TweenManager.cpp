@@ -1,0 +1,117 @@
+#include "engine/tween/TweenManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+constexpr uint64_t SHAKE_SEED = 0x7EE4u;
+}
+
+TweenManager& TweenManager::I() {
+    static TweenManager manager;
+    return manager;
+}
+
+TweenManager::TweenManager() : rng_(SHAKE_SEED) {
+    Runtime::I().AddSystem(FramePhase::Tweens, [this] { Update(); });
+}
+
+void TweenManager::Add(TweenPtr tween) {
+    if (!tween) return;
+    tweens_.push_back(std::move(tween));
+}
+
+void TweenManager::Update() {
+    Update(Time::deltaTime(), Time::unscaledDeltaTime());
+}
+
+void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    if (updating_) return;  // a callback stepping the manager again would step tweens twice
+    updating_ = true;
+    const size_t count = tweens_.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenPtr tween = tweens_[i];  // a callback may kill it or reset the manager
+        if (!tween) continue;
+        Step(*tween, deltaTime, unscaledDeltaTime);
+        if (tweens_.size() < count) break;  // Reset from inside a callback
+    }
+    updating_ = false;
+    Compact();
+}
+
+void TweenManager::Step(Tween& tween, float deltaTime, float unscaledDeltaTime) {
+    if (!tween.IsActive() || tween.IsNested()) return;
+    // A failing callback ends its own tween, not the frame.
+    try {
+        if (!tween.CheckLink()) return;
+        tween.Advance(tween.ignoreTimeScale() ? unscaledDeltaTime : deltaTime);
+    } catch (const std::exception& e) {
+        Log::Exception(e);
+        tween.KillNow();
+    }
+}
+
+void TweenManager::Compact() {
+    std::vector<TweenPtr> ended;
+    auto keep = std::stable_partition(tweens_.begin(), tweens_.end(),
+                                      [](const TweenPtr& t) { return t && t->IsActive() && !t->IsNested(); });
+    for (auto it = keep; it != tweens_.end(); ++it) {
+        if (*it && !(*it)->IsNested()) ended.push_back(*it);
+    }
+    tweens_.erase(keep, tweens_.end());
+    // Released after the list is settled: dropping callbacks can free objects that hold handles.
+    for (auto& t : ended) t->Release();
+}
+
+int TweenManager::Kill(const Object* target, bool complete) {
+    if (!target) return 0;
+    std::vector<TweenPtr> hits;
+    for (const auto& t : tweens_) {
+        if (t && t->IsActive() && !t->IsNested() && t->target() == target) hits.push_back(t);
+    }
+    for (auto& t : hits) t->Kill(complete);
+    if (!updating_) Compact();
+    return static_cast<int>(hits.size());
+}
+
+int TweenManager::KillAll(bool complete) {
+    std::vector<TweenPtr> hits;
+    for (const auto& t : tweens_) {
+        if (t && t->IsActive() && !t->IsNested()) hits.push_back(t);
+    }
+    for (auto& t : hits) t->Kill(complete);
+    if (!updating_) Compact();
+    return static_cast<int>(hits.size());
+}
+
+bool TweenManager::IsTweening(const Object* target) const {
+    if (!target) return false;
+    return std::any_of(tweens_.begin(), tweens_.end(), [&](const TweenPtr& t) {
+        return t && t->IsActive() && !t->IsNested() && t->target() == target;
+    });
+}
+
+int TweenManager::ActiveCount() const {
+    return static_cast<int>(std::count_if(tweens_.begin(), tweens_.end(), [](const TweenPtr& t) {
+        return t && t->IsActive() && !t->IsNested();
+    }));
+}
+
+void TweenManager::Reset() {
+    std::vector<TweenPtr> all;
+    all.swap(tweens_);
+    for (auto& t : all) {
+        if (!t) continue;
+        t->active_ = false;
+        t->playing_ = false;
+        t->Release();
+    }
+    rng_.Seed(SHAKE_SEED);
+}
+
+}  // namespace engine
