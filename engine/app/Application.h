@@ -2,6 +2,7 @@
 // Starting and running the engine: folders and settings from the launch options, the seeded
 // generator, then the frame loop until the frame or time limit or a quit request.
 #include <functional>
+#include <string>
 
 #include "engine/app/LaunchOptions.h"
 
@@ -15,6 +16,14 @@ public:
     // Runs frames of fixed length without a window. `boot` runs once before the first frame.
     // Returns the process exit code.
     static int RunHeadless(const LaunchOptions& options, const std::function<void()>& boot);
+    // Runs frames with rendering (engine/app/WindowedRunner.cpp). In a window: real frame
+    // times, paced to Time's target frame rate, until the window closes, a quit or a limit.
+    // With `options.headless`: an offscreen GL context and the fixed frame time, as fast as the
+    // machine allows; frames are drawn only when a screenshot needs them. A non-empty
+    // `screenshotPath` gets a PNG of the last frame. Without a display or GL the run falls back
+    // to RunHeadless (logged); it then returns 1 when a screenshot was asked for.
+    static int RunWindowed(const LaunchOptions& options, const std::function<void()>& boot,
+                           const std::string& screenshotPath = "");
 
     static void Quit();
     static bool isQuitRequested();

@@ -55,6 +55,9 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
+        } else if (arg == "--screenshot") {
+            if (!value(v)) return false;
+            out.screenshot = v;
         } else if (arg == "--seed") {
             if (!number(out.seed)) return false;
         } else if (arg == "--fixed-dt") {
@@ -90,7 +93,8 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
 std::string LaunchUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]\n"
-           "       [--frames N | --seconds S] [--width W --height H] [--set KEY=VALUE]... [--help] [--version]\n";
+           "       [--frames N | --seconds S] [--screenshot FILE] [--width W --height H]\n"
+           "       [--set KEY=VALUE]... [--help] [--version]\n";
 }
 
 }  // namespace engine

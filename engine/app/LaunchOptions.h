@@ -1,7 +1,8 @@
 #pragma once
 // The game's command line:
 //   hopscape [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]
-//            [--frames N | --seconds S] [--width W --height H] [--set KEY=VALUE]... [--help] [--version]
+//            [--frames N | --seconds S] [--screenshot FILE] [--width W --height H]
+//            [--set KEY=VALUE]... [--help] [--version]
 #include <optional>
 #include <string>
 #include <utility>
@@ -18,6 +19,7 @@ struct LaunchOptions {
     int frames = -1;                 // stop after this many frames (-1: no limit)
     float seconds = -1;              // or after this much game time
     int width = 1280, height = 720;
+    std::optional<std::string> screenshot;   // PNG of the last frame (offscreen when headless)
     std::vector<std::pair<std::string, std::string>> settings;   // --set overrides
     bool help = false;
     bool version = false;

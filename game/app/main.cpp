@@ -51,22 +51,23 @@ int main(int argc, char** argv) {
         std::cerr << "hopscape: " << e.what() << "\n";
         return 1;
     }
-    if (!options.headless) {
-        engine::Log::Warning("No window support in this build yet: running headless");
-        if (options.frames < 0 && options.seconds < 0) options.seconds = 10;
-    }
     engine::Log::Info("Data folder: " + engine::Paths::PersistentDataPath());
     RegisterAllTypes();
     if (std::string buildListError; !engine::InstallBuildList(buildListError)) {
         std::cerr << "hopscape: " << buildListError << "\n";
         return 1;
     }
-    return engine::Application::RunHeadless(options, [&] {
+    auto boot = [&] {
         int index = options.scene ? engine::SceneManager::GetBuildIndexByName(*options.scene) : 0;
         if (index < 0) {
             engine::Log::Error("Unknown scene " + *options.scene + ", starting from the start-up scene");
             index = 0;
         }
         engine::SceneManager::LoadScene(index);
-    });
+    };
+    // A window when there is a display; headless runs stay GL-free unless a screenshot is asked.
+    if (!options.headless || options.screenshot) {
+        return engine::Application::RunWindowed(options, boot, options.screenshot.value_or(""));
+    }
+    return engine::Application::RunHeadless(options, boot);
 }

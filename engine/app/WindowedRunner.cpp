@@ -1,0 +1,118 @@
+// Application::RunWindowed: the frame loop with a renderer, in a window or offscreen.
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/app/Application.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+
+namespace engine {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long,
+// so the game does not leap ahead.
+constexpr float kMaxFrameSeconds = 0.1f;
+
+bool LimitReached(const LaunchOptions& options, int frame) {
+    if (options.frames >= 0 && frame >= options.frames) return true;
+    return options.seconds >= 0 && Time::timeAsDouble() >= options.seconds;
+}
+
+// Whether the frame about to run is the last one the limits allow (fixed frame time only).
+bool NextIsLast(const LaunchOptions& options, int frame) {
+    if (options.frames >= 0 && frame + 1 >= options.frames) return true;
+    return options.seconds >= 0 &&
+           Time::timeAsDouble() + options.fixedDt * std::max(0.0f, Time::timeScale()) >= options.seconds;
+}
+
+WindowOptions WindowOptionsFor(const LaunchOptions& options) {
+    WindowOptions w;
+    w.width = options.width;
+    w.height = options.height;
+    w.offscreen = options.headless;
+    // The command line's size beats the remembered one; the defaults do not.
+    LaunchOptions defaults;
+    w.sizeIsExplicit = options.width != defaults.width || options.height != defaults.height;
+    return w;
+}
+
+}  // namespace
+
+int Application::RunWindowed(const LaunchOptions& options, const std::function<void()>& boot,
+                             const std::string& screenshotPath) {
+    Window window;
+    std::string error;
+    if (!window.Open(WindowOptionsFor(options), error)) {
+        Log::Warning("No window (" + error + "): running headless without rendering");
+        int code = RunHeadless(options, boot);
+        if (!screenshotPath.empty()) {
+            Log::Error("Screenshot not written (no OpenGL context on this machine): " + screenshotPath);
+            return 1;
+        }
+        return code;
+    }
+    if (!RenderSystem::InitGpu(window)) {
+        window.Close();
+        int code = RunHeadless(options, boot);
+        return screenshotPath.empty() ? code : 1;
+    }
+    bool offscreen = window.isOffscreen();
+    RenderSystem::SetOnDemand(offscreen);
+    window.SetEventSink([](const InputEvent& e) { Input::Inject(e); });
+
+    // Headless runs without a limit would never end; a screenshot run shows one second.
+    LaunchOptions limits = options;
+    if (offscreen && limits.frames < 0 && limits.seconds < 0) limits.seconds = 1;
+
+    if (boot) boot();
+    int frame = 0;
+    bool lastDrawn = false;
+    auto previous = Clock::now();
+    while (!isQuitRequested() && !LimitReached(limits, frame)) {
+        if (!window.PollEvents()) break;
+        float dt = limits.fixedDt;
+        if (offscreen) {
+            if (NextIsLast(limits, frame)) RenderSystem::RequestFrame();
+        } else {
+            auto now = Clock::now();
+            float real = std::chrono::duration<float>(now - previous).count();
+            previous = now;
+            dt = frame == 0 ? 1.0f / std::max(1, Time::targetFrameRate()) : std::min(real, kMaxFrameSeconds);
+        }
+        auto frameStart = Clock::now();
+        Runtime::I().Frame(dt);
+        lastDrawn = RenderSystem::DrewThisFrame();
+        ++frame;
+        if (!offscreen && Time::targetFrameRate() > 0) {
+            // Sleep away what is left of the frame's share of a second (vsync may already have).
+            auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
+            auto until = frameStart + std::chrono::duration_cast<Clock::duration>(budget);
+            if (Clock::now() < until) std::this_thread::sleep_until(until);
+        }
+    }
+    int code = 0;
+    if (!screenshotPath.empty()) {
+        if (!lastDrawn) {
+            // The run ended early (a quit): draw one more frame so the shot shows the end.
+            RenderSystem::RequestFrame();
+            Runtime::I().Frame(limits.fixedDt);
+        }
+        if (!Screenshot::Capture(screenshotPath)) code = 1;
+    }
+    Runtime::I().Quit();
+    RenderSystem::Shutdown();
+    window.Close();
+    Log::Info(std::string(offscreen ? "Offscreen" : "Windowed") + " run ended after " +
+              std::to_string(frame) + " frames");
+    return code;
+}
+
+}  // namespace engine

@@ -1,0 +1,537 @@
+#include "engine/render/GlRenderBackend.h"
+
+#include <backends/imgui_impl_opengl3.h>
+#include <epoxy/gl.h>
+#include <imgui.h>
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "engine/core/Settings.h"
+#include "engine/render/GlShaders.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/RenderFrame.h"
+
+// Sections: programs and uniforms, meshes on the GPU, targets, the passes, read-back.
+
+namespace engine {
+namespace {
+
+struct LitProgram {
+    GLuint id = 0;
+    GLint model, normalMatrix, viewProjection, lightViewProjection, color, fade, scaleTile, tileContrast,
+        emissive, smoothness, unlit, receiveShadows, lightDirection, lightColor, ambientSky, ambientGround,
+        cameraPosition, fog, fogColor, fogRange, shadows, shadowStrength, shadowTexel, shadowMap;
+};
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLsizei indexCount = 0;
+    uint32_t version = 0;
+    uint64_t lastUsed = 0;
+};
+
+void SetMatrix(GLint at, const Matrix4x4& m) {
+    glUniformMatrix4fv(at, 1, GL_FALSE, m.data());
+}
+void SetVec3(GLint at, const Vector3& v) {
+    glUniform3f(at, v.x, v.y, v.z);
+}
+void SetRgb(GLint at, const Color& c, float scale = 1.0f) {
+    glUniform3f(at, c.r * scale, c.g * scale, c.b * scale);
+}
+
+// Meshes not drawn for this many frames leave the GPU (generated meshes come and go).
+constexpr uint64_t kEvictAfterFrames = 600;
+
+}  // namespace
+
+struct GlRenderBackend::Impl {
+    bool ready = false;
+    bool imgui = false;
+    LitProgram lit;
+    GLuint shadowProgram = 0, skyProgram = 0, spriteProgram = 0;
+    GLint shadowModel = -1, shadowLightViewProjection = -1;
+    GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyGround = -1, skySunDirection = -1,
+          skySunColor = -1;
+    GLint spriteViewProjection = -1, spriteAdditive = -1;
+    GLuint emptyVao = 0, spriteVao = 0, spriteVbo = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    int shadowSize = 2048;
+    GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
+    int targetWidth = 0, targetHeight = 0, samples = 4;
+    bool resolved = false;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    uint64_t frameNumber = 0;
+
+    GpuMesh* Upload(const Mesh& mesh);
+    void EvictUnused();
+    bool EnsureTargets(int w, int h);
+    void DeleteTargets();
+    void DrawItems(const RenderFrame& f, const std::vector<int>& order, bool shadowPass);
+    void ShadowPass(const RenderFrame& f);
+    void SkyPass(const RenderFrame& f);
+    void SurfacePass(const RenderFrame& f);
+    void SpritePass(const RenderFrame& f);
+};
+
+// --- programs and uniforms ---
+
+GlRenderBackend::GlRenderBackend() : impl_(std::make_unique<Impl>()) {}
+GlRenderBackend::~GlRenderBackend() {
+    Shutdown();
+}
+
+int GlRenderBackend::shadowMapSize() const {
+    return impl_->shadowSize;
+}
+
+bool GlRenderBackend::Init(std::string& error) {
+    Shutdown();
+    Impl& s = *impl_;
+    if (epoxy_gl_version() < 33) {
+        error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10);
+        return false;
+    }
+    std::string why;
+    s.lit.id = gl::CompileProgram(gl::LIT_VERTEX, gl::LIT_FRAGMENT, why);
+    if (s.lit.id) s.shadowProgram = gl::CompileProgram(gl::SHADOW_VERTEX, gl::SHADOW_FRAGMENT, why);
+    if (s.shadowProgram) s.skyProgram = gl::CompileProgram(gl::SKY_VERTEX, gl::SKY_FRAGMENT, why);
+    if (s.skyProgram) s.spriteProgram = gl::CompileProgram(gl::SPRITE_VERTEX, gl::SPRITE_FRAGMENT, why);
+    if (!s.spriteProgram) {
+        error = "shader build failed: " + why;
+        Shutdown();
+        return false;
+    }
+    LitProgram& l = s.lit;
+    auto at = [&](const char* name) { return glGetUniformLocation(l.id, name); };
+    l.model = at("uModel");
+    l.normalMatrix = at("uNormalMatrix");
+    l.viewProjection = at("uViewProjection");
+    l.lightViewProjection = at("uLightViewProjection");
+    l.color = at("uColor");
+    l.fade = at("uFade");
+    l.scaleTile = at("uScaleTile");
+    l.tileContrast = at("uTileContrast");
+    l.emissive = at("uEmissive");
+    l.smoothness = at("uSmoothness");
+    l.unlit = at("uUnlit");
+    l.receiveShadows = at("uReceiveShadows");
+    l.lightDirection = at("uLightDirection");
+    l.lightColor = at("uLightColor");
+    l.ambientSky = at("uAmbientSky");
+    l.ambientGround = at("uAmbientGround");
+    l.cameraPosition = at("uCameraPosition");
+    l.fog = at("uFog");
+    l.fogColor = at("uFogColor");
+    l.fogRange = at("uFogRange");
+    l.shadows = at("uShadows");
+    l.shadowStrength = at("uShadowStrength");
+    l.shadowTexel = at("uShadowTexel");
+    l.shadowMap = at("uShadowMap");
+    s.shadowModel = glGetUniformLocation(s.shadowProgram, "uModel");
+    s.shadowLightViewProjection = glGetUniformLocation(s.shadowProgram, "uLightViewProjection");
+    s.skyInverse = glGetUniformLocation(s.skyProgram, "uInverseViewProjection");
+    s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
+    s.skyHorizon = glGetUniformLocation(s.skyProgram, "uHorizon");
+    s.skyGround = glGetUniformLocation(s.skyProgram, "uGround");
+    s.skySunDirection = glGetUniformLocation(s.skyProgram, "uSunDirection");
+    s.skySunColor = glGetUniformLocation(s.skyProgram, "uSunColor");
+    s.spriteViewProjection = glGetUniformLocation(s.spriteProgram, "uViewProjection");
+    s.spriteAdditive = glGetUniformLocation(s.spriteProgram, "uAdditive");
+
+    glGenVertexArrays(1, &s.emptyVao);
+    glGenVertexArrays(1, &s.spriteVao);
+    glGenBuffers(1, &s.spriteVbo);
+    glBindVertexArray(s.spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.spriteVbo);
+    const GLsizei stride = 9 * sizeof(float);  // position 3, corner 2, colour 4
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glBindVertexArray(0);
+
+    // The shadow map: a depth texture compared in the shader (hardware filtered).
+    s.shadowSize = std::clamp(Settings::GetInt("render.shadow_map_size", 2048), 256, 8192);
+    glGenTextures(1, &s.shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.shadowSize, s.shadowSize, 0, GL_DEPTH_COMPONENT,
+                 GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &s.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!shadowOk) {
+        error = "the shadow map target is not supported";
+        Shutdown();
+        return false;
+    }
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    s.samples = std::clamp(Settings::GetInt("render.msaa", 4), 0, std::max(0, static_cast<int>(maxSamples)));
+
+    if (ImGui::GetCurrentContext()) {
+        s.imgui = ImGui_ImplOpenGL3_Init("#version 330 core") && ImGui_ImplOpenGL3_CreateDeviceObjects();
+    }
+    s.ready = true;
+    return true;
+}
+
+void GlRenderBackend::Shutdown() {
+    Impl& s = *impl_;
+    if (s.imgui && ImGui::GetCurrentContext()) ImGui_ImplOpenGL3_Shutdown();
+    s.imgui = false;
+    if (!s.ready && !s.lit.id && !s.shadowProgram && !s.skyProgram && !s.spriteProgram) return;
+    for (auto& [id, m] : s.meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    s.meshes.clear();
+    s.DeleteTargets();
+    for (GLuint p : {s.lit.id, s.shadowProgram, s.skyProgram, s.spriteProgram}) {
+        if (p) glDeleteProgram(p);
+    }
+    if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
+    if (s.spriteVao) glDeleteVertexArrays(1, &s.spriteVao);
+    if (s.spriteVbo) glDeleteBuffers(1, &s.spriteVbo);
+    if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
+    if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
+    *impl_ = Impl{};
+}
+
+// --- meshes on the GPU ---
+
+GpuMesh* GlRenderBackend::Impl::Upload(const Mesh& mesh) {
+    GpuMesh& g = meshes[mesh.id()];
+    g.lastUsed = frameNumber;
+    if (g.vao && g.version == mesh.version()) return &g;
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ibo);
+    }
+    std::vector<float> data;
+    data.reserve(mesh.vertices().size() * 6);
+    for (size_t i = 0; i < mesh.vertices().size(); ++i) {
+        const Vector3& p = mesh.vertices()[i];
+        const Vector3& n = mesh.normals()[i];
+        data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                          reinterpret_cast<void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+    g.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    g.version = mesh.version();
+    return &g;
+}
+
+void GlRenderBackend::Impl::EvictUnused() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (frameNumber - it->second.lastUsed > kEvictAfterFrames) {
+            glDeleteVertexArrays(1, &it->second.vao);
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// --- targets ---
+
+void GlRenderBackend::Impl::DeleteTargets() {
+    if (sceneFbo) glDeleteFramebuffers(1, &sceneFbo);
+    if (resolveFbo) glDeleteFramebuffers(1, &resolveFbo);
+    for (GLuint rb : {sceneColor, sceneDepth, resolveColor}) {
+        if (rb) glDeleteRenderbuffers(1, &rb);
+    }
+    sceneFbo = resolveFbo = sceneColor = sceneDepth = resolveColor = 0;
+    targetWidth = targetHeight = 0;
+    resolved = false;
+}
+
+bool GlRenderBackend::Impl::EnsureTargets(int w, int h) {
+    if (w == targetWidth && h == targetHeight && sceneFbo) return true;
+    DeleteTargets();
+    auto storage = [](GLuint rb, int samplesWanted, GLenum format, int width, int height) {
+        glBindRenderbuffer(GL_RENDERBUFFER, rb);
+        if (samplesWanted > 1)
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samplesWanted, format, width, height);
+        else
+            glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
+    };
+    for (;;) {
+        glGenFramebuffers(1, &sceneFbo);
+        glGenRenderbuffers(1, &sceneColor);
+        glGenRenderbuffers(1, &sceneDepth);
+        storage(sceneColor, samples, GL_RGBA8, w, h);
+        storage(sceneDepth, samples, GL_DEPTH_COMPONENT24, w, h);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColor);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+        DeleteTargets();
+        if (samples <= 1) return false;
+        samples = 0;  // no multisampling here: draw without it rather than not at all
+    }
+    glGenFramebuffers(1, &resolveFbo);
+    glGenRenderbuffers(1, &resolveColor);
+    storage(resolveColor, 0, GL_RGBA8, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, resolveFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, resolveColor);
+    bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!ok) {
+        DeleteTargets();
+        return false;
+    }
+    targetWidth = w;
+    targetHeight = h;
+    return true;
+}
+
+// --- the passes ---
+
+void GlRenderBackend::Impl::DrawItems(const RenderFrame& f, const std::vector<int>& order, bool shadowPass) {
+    for (int index : order) {
+        const DrawItem& item = f.items[index];
+        GpuMesh* g = Upload(*item.mesh);
+        const Matrix4x4& m = item.model;
+        // A mirrored object (an odd number of negative scales) turns its triangles around.
+        float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                    m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                    m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+        if (shadowPass) {
+            SetMatrix(shadowModel, m);
+        } else {
+            glFrontFace(det < 0 ? GL_CCW : GL_CW);
+            SetMatrix(lit.model, m);
+            Matrix4x4 n = m.inverse().transpose();
+            float n3[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
+            glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, n3);
+            const SurfaceParams& sp = item.surface;
+            glUniform4f(lit.color, sp.color.r, sp.color.g, sp.color.b, sp.color.a);
+            glUniform1f(lit.fade, sp.fade);
+            glUniform1f(lit.scaleTile, sp.scaleTile);
+            glUniform1f(lit.tileContrast, sp.tileContrast);
+            glUniform1f(lit.emissive, sp.emissiveIntensity);
+            glUniform1f(lit.smoothness, sp.smoothness);
+            glUniform1i(lit.unlit, sp.unlit ? 1 : 0);
+            glUniform1i(lit.receiveShadows, item.receiveShadows ? 1 : 0);
+        }
+        glBindVertexArray(g->vao);
+        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+    glBindVertexArray(0);
+    glFrontFace(GL_CW);
+}
+
+void GlRenderBackend::Impl::ShadowPass(const RenderFrame& f) {
+    std::vector<int> casters;
+    for (int i = 0; i < static_cast<int>(f.items.size()); ++i) {
+        if (f.items[i].inShadowRange) casters.push_back(i);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, shadowSize, shadowSize);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    // Both faces cast (planes and open meshes too); the offset keeps surfaces off their own shadow.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(shadowProgram);
+    SetMatrix(shadowLightViewProjection, f.lightViewProjection);
+    DrawItems(f, casters, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glUseProgram(skyProgram);
+    SetMatrix(skyInverse, f.viewProjection.inverse());
+    SetRgb(skyTop, f.settings.skyTopColor);
+    SetRgb(skyHorizon, f.settings.skyHorizonColor);
+    SetRgb(skyGround, f.settings.skyGroundColor);
+    SetVec3(skySunDirection, f.light.direction);
+    SetRgb(skySunColor, f.light.color, f.light.intensity);
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
+    const RenderSettings& rs = f.settings;
+    glUseProgram(lit.id);
+    SetMatrix(lit.viewProjection, f.viewProjection);
+    SetMatrix(lit.lightViewProjection, f.lightViewProjection);
+    SetVec3(lit.lightDirection, f.light.direction);
+    SetRgb(lit.lightColor, f.light.color, f.light.intensity);
+    SetRgb(lit.ambientSky, rs.ambientSkyColor, rs.ambientIntensity);
+    SetRgb(lit.ambientGround, rs.ambientGroundColor, rs.ambientIntensity);
+    SetVec3(lit.cameraPosition, f.cameraPosition);
+    glUniform1i(lit.fog, rs.fog ? 1 : 0);
+    SetRgb(lit.fogColor, rs.fogColor);
+    glUniform2f(lit.fogRange, rs.fogStartDistance, rs.fogEndDistance);
+    glUniform1i(lit.shadows, f.shadows ? 1 : 0);
+    glUniform1f(lit.shadowStrength, f.light.shadowStrength);
+    glUniform2f(lit.shadowTexel, 1.0f / shadowSize, 1.0f / shadowSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glUniform1i(lit.shadowMap, 0);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    DrawItems(f, f.opaque, false);
+
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawItems(f, f.transparent, false);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
+    if (f.sprites.empty()) return;
+    Vector3 right = f.cameraRotation * Vector3::right(), up = f.cameraRotation * Vector3::up();
+    std::vector<float> blended, added;
+    const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
+    for (const SpriteItem& s : f.sprites) {
+        std::vector<float>& out = s.additive ? added : blended;
+        float half = s.size * 0.5f;
+        for (const auto& c : corners) {
+            Vector3 p = s.position + right * (c[0] * half) + up * (c[1] * half);
+            out.insert(out.end(), {p.x, p.y, p.z, c[0], c[1], s.color.r, s.color.g, s.color.b, s.color.a});
+        }
+    }
+    glUseProgram(spriteProgram);
+    SetMatrix(spriteViewProjection, f.viewProjection);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBindVertexArray(spriteVao);
+    glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
+    auto draw = [&](const std::vector<float>& data, bool additive) {
+        if (data.empty()) return;
+        glUniform1i(spriteAdditive, additive ? 1 : 0);
+        if (additive)
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / 9));
+    };
+    draw(blended, false);
+    draw(added, true);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlRenderBackend::DrawWorld(const RenderFrame& frame) {
+    Impl& s = *impl_;
+    if (!s.ready) return;
+    ++s.frameNumber;
+    if (!s.EnsureTargets(frame.width, frame.height)) return;
+    s.resolved = false;
+    if (frame.shadows) s.ShadowPass(frame);
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glViewport(0, 0, frame.width, frame.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.SkyPass(frame);
+    s.SurfacePass(frame);
+    s.SpritePass(frame);
+    if (s.frameNumber % 120 == 0) s.EvictUnused();
+}
+
+void GlRenderBackend::DrawUi(ImDrawData* data) {
+    Impl& s = *impl_;
+    if (!s.ready || !s.imgui || !data || !s.sceneFbo) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
+    glViewport(0, 0, s.targetWidth, s.targetHeight);
+    ImGui_ImplOpenGL3_RenderDrawData(data);
+}
+
+// --- read-back ---
+
+void GlRenderBackend::Resolve() {
+    Impl& s = *impl_;
+    if (!s.ready || !s.sceneFbo) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
+    glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, s.targetWidth, s.targetHeight,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.resolved = true;
+}
+
+bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    const Impl& s = *impl_;
+    if (!s.ready || !s.resolved) return false;
+    width = s.targetWidth;
+    height = s.targetHeight;
+    std::vector<uint8_t> raw(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL reads bottom row first; images are stored top row first.
+    rgba.resize(raw.size());
+    size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(raw.begin() + static_cast<long>((height - 1 - y) * row), row,
+                    rgba.begin() + static_cast<long>(y * row));
+    }
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+void GlRenderBackend::BlitToScreen(int width, int height) {
+    Impl& s = *impl_;
+    if (!s.ready || !s.resolved) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    bool same = width == s.targetWidth && height == s.targetHeight;
+    glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      same ? GL_NEAREST : GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+}  // namespace engine

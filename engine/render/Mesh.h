@@ -1,0 +1,75 @@
+#pragma once
+// Triangle meshes: the primitives every scene is built from (sizes as scenes are authored: a
+// 1 m box, a 1 m sphere, a capsule and a cylinder 2 m tall and 1 m wide, a 10 m plane, a 1 m
+// wedge) and small meshes made from vertex and index arrays.
+//
+// Triangles wind clockwise seen from their front, which is the side of cross(b - a, c - a) in
+// our left-handed axes. Meshes live on the CPU; the GPU back end uploads them by `id()` and
+// uploads again when `version()` changes.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+enum class MeshKind { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Wedge = 5, Custom = 6 };
+
+// An axis-aligned box.
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;  // half the size
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    Vector3 size() const { return extents * 2.0f; }
+};
+
+class Mesh {
+public:
+    Mesh();
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    // A mesh from arrays. Throws ArgumentException when the index count is not a multiple of 3
+    // or the normals do not match the vertices, ArgumentOutOfRangeException when an index
+    // points past the vertices. Without normals they are computed (smooth, area weighted).
+    static std::shared_ptr<Mesh> FromArrays(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
+                                            std::vector<Vector3> normals = {});
+
+    static std::shared_ptr<Mesh> Box();
+    static std::shared_ptr<Mesh> Sphere(int segments = 32, int rings = 16);
+    static std::shared_ptr<Mesh> Capsule(int segments = 32, int rings = 16);
+    static std::shared_ptr<Mesh> Cylinder(int segments = 32);
+    static std::shared_ptr<Mesh> Plane(int subdivisions = 10);
+    static std::shared_ptr<Mesh> Wedge();
+    // One shared, read-only instance per kind (Custom has none: null).
+    static std::shared_ptr<const Mesh> Primitive(MeshKind kind);
+
+    const std::vector<Vector3>& vertices() const { return vertices_; }
+    const std::vector<Vector3>& normals() const { return normals_; }
+    const std::vector<uint32_t>& indices() const { return indices_; }
+    int vertexCount() const { return static_cast<int>(vertices_.size()); }
+    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    const Bounds& bounds() const { return bounds_; }
+
+    // Replaces the geometry with the same checks as FromArrays.
+    void SetGeometry(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
+                     std::vector<Vector3> normals = {});
+    void RecalculateNormals();
+
+    uint64_t id() const { return id_; }
+    uint32_t version() const { return version_; }
+
+private:
+    void RecalculateBounds();
+
+    std::vector<Vector3> vertices_;
+    std::vector<Vector3> normals_;
+    std::vector<uint32_t> indices_;
+    Bounds bounds_;
+    uint64_t id_;
+    uint32_t version_ = 0;
+};
+
+}  // namespace engine

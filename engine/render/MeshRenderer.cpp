@@ -1,0 +1,82 @@
+#include "engine/render/MeshRenderer.h"
+
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TransformMatrix.h"
+
+namespace engine {
+namespace {
+
+struct SurfaceIds {
+    int color = Shader::PropertyToID(PROPERTY_COLOR);
+    int fade = Shader::PropertyToID(PROPERTY_FADE);
+    int scaleTile = Shader::PropertyToID(PROPERTY_SCALE_TILE);
+    int emissive = Shader::PropertyToID(PROPERTY_EMISSIVE_INTENSITY);
+};
+
+const SurfaceIds& Ids() {
+    static const SurfaceIds ids;
+    return ids;
+}
+
+// Below this the eye cannot tell the surface is there; skip it.
+constexpr float kInvisibleAlpha = 0.004f;
+
+}  // namespace
+
+void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
+    mesh = std::move(m);
+    meshKind = MeshKind::Custom;
+}
+
+const Mesh* MeshRenderer::ResolvedMesh() const {
+    if (meshKind == MeshKind::Custom) return mesh.get();
+    return Mesh::Primitive(meshKind).get();
+}
+
+SurfaceParams MeshRenderer::Surface() const {
+    const Material& m = material ? *material : *Material::Default();
+    const SurfaceIds& ids = Ids();
+    SurfaceParams s;
+    s.color = block_.HasColor(ids.color) ? block_.GetColor(ids.color) : m.color;
+    s.fade = block_.HasFloat(ids.fade) ? block_.GetFloat(ids.fade) : m.fade;
+    s.scaleTile = block_.HasFloat(ids.scaleTile) ? block_.GetFloat(ids.scaleTile) : m.scaleTile;
+    s.emissiveIntensity = block_.HasFloat(ids.emissive) ? block_.GetFloat(ids.emissive) : m.emissiveIntensity;
+    s.tileContrast = m.tileContrast;
+    s.smoothness = m.smoothness;
+    s.unlit = m.unlit;
+    // Bad values (NaN from a broken tween, fades outside 0..1) must not poison the frame.
+    if (!std::isfinite(s.fade)) s.fade = 1;
+    s.fade = std::fmin(std::fmax(s.fade, 0.0f), 1.0f);
+    if (!std::isfinite(s.scaleTile) || s.scaleTile < 0) s.scaleTile = 0;
+    if (!std::isfinite(s.emissiveIntensity) || s.emissiveIntensity < 0) s.emissiveIntensity = 0;
+    float alpha = s.color.a * s.fade;
+    s.invisible = alpha < kInvisibleAlpha;
+    s.transparent = m.transparent || alpha < 1.0f;
+    return s;
+}
+
+Bounds MeshRenderer::worldBounds() const {
+    const Mesh* m = ResolvedMesh();
+    Bounds local = m ? m->bounds() : Bounds{};
+    Matrix4x4 world = LocalToWorldMatrix(transform());
+    Vector3 center = world.MultiplyPoint3x4(local.center);
+    // The extents of a transformed box: the absolute matrix applied to the local extents.
+    Vector3 e;
+    for (int row = 0; row < 3; ++row) {
+        e[row] = std::fabs(world(row, 0)) * local.extents.x + std::fabs(world(row, 1)) * local.extents.y +
+                 std::fabs(world(row, 2)) * local.extents.z;
+    }
+    return {center, e};
+}
+
+void MeshRenderer::OnEnable() {
+    RenderRegistry<MeshRenderer>::Add(this);
+}
+void MeshRenderer::OnDisable() {
+    RenderRegistry<MeshRenderer>::Remove(this);
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+// Draws a mesh (a primitive kind or a mesh of its own) with a shared material and optional
+// per-object properties. Only active and enabled renderers draw.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/render/Material.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Mesh.h"
+
+namespace engine {
+
+// The material's values with the renderer's property block applied: what the shader gets.
+struct SurfaceParams {
+    Color color = Color::white();
+    float fade = 1;
+    float scaleTile = 0;
+    float emissiveIntensity = 0;
+    float tileContrast = 0;
+    float smoothness = 0;
+    bool unlit = false;
+    // Partly see-through: drawn after the opaque pass, farthest first, without depth writes.
+    bool transparent = false;
+    // Nothing to draw (faded out completely or fully clear).
+    bool invisible = false;
+};
+
+class MeshRenderer : public Component {
+public:
+    MeshKind meshKind = MeshKind::Box;   // which primitive; Custom draws `mesh`
+    std::shared_ptr<Mesh> mesh;          // the mesh of its own (meshKind Custom)
+    std::shared_ptr<Material> material;  // shared; null draws the default white material
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    // Sets `mesh` and switches to Custom.
+    void SetMesh(std::shared_ptr<Mesh> m);
+    // The mesh that draws: the own mesh for Custom, else the primitive. Null when Custom has none.
+    const Mesh* ResolvedMesh() const;
+
+    // Copies the block in (an empty block removes the overrides) and out.
+    void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
+    void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    bool HasPropertyBlock() const { return !block_.isEmpty(); }
+    const MaterialPropertyBlock& propertyBlock() const { return block_; }
+
+    SurfaceParams Surface() const;
+    // World-space box around the mesh (from its local bounds and the object's transform).
+    Bounds worldBounds() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    MaterialPropertyBlock block_;
+};
+
+}  // namespace engine

@@ -1,0 +1,172 @@
+#include "engine/render/RenderFrame.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/TransformMatrix.h"
+
+namespace engine {
+namespace {
+
+struct Plane {
+    Vector3 n;
+    float d = 0;
+    float Distance(const Vector3& p) const { return Vector3::Dot(n, p) + d; }
+};
+
+// The six clip planes of a view-projection matrix, facing inward.
+std::vector<Plane> FrustumPlanes(const Matrix4x4& m) {
+    auto row = [&](int r) { return Vector4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
+    Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    auto make = [](const Vector4& a, const Vector4& b, float sign) {
+        Vector4 v{a.x + sign * b.x, a.y + sign * b.y, a.z + sign * b.z, a.w + sign * b.w};
+        float len = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+        if (len <= 0) len = 1;
+        return Plane{{v.x / len, v.y / len, v.z / len}, v.w / len};
+    };
+    return {make(r3, r0, 1),  make(r3, r0, -1), make(r3, r1, 1),
+            make(r3, r1, -1), make(r3, r2, 1),  make(r3, r2, -1)};
+}
+
+bool SphereInside(const std::vector<Plane>& planes, const Vector3& c, float r) {
+    for (const Plane& p : planes) {
+        if (p.Distance(c) < -r) return false;
+    }
+    return true;
+}
+
+float MaxColumnScale(const Matrix4x4& m) {
+    float best = 0;
+    for (int col = 0; col < 3; ++col) {
+        float s = std::sqrt(m(0, col) * m(0, col) + m(1, col) * m(1, col) + m(2, col) * m(2, col));
+        best = std::max(best, s);
+    }
+    return best;
+}
+
+}  // namespace
+
+RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int shadowMapSize) {
+    RenderFrame f;
+    f.width = std::max(1, width);
+    f.height = std::max(1, height);
+    f.settings = RenderSettings::Current();
+    float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
+    if (camera) {
+        f.hasCamera = true;
+        f.cameraPosition = camera->transform().position();
+        f.cameraRotation = camera->transform().rotation();
+        f.fieldOfView = camera->fieldOfView;
+        f.nearClip = camera->nearClipPlane;
+        f.farClip = std::max(camera->farClipPlane, camera->nearClipPlane + 0.01f);
+    }
+    f.view = Matrix4x4::View(f.cameraPosition, f.cameraRotation);
+    f.projection = Matrix4x4::Perspective(f.fieldOfView, aspect, f.nearClip, f.farClip);
+    f.viewProjection = f.projection * f.view;
+    Vector3 forward = f.cameraRotation * Vector3::forward();
+
+    // The light: the scene's sun, or the settings' stand-in.
+    if (Light* sun = Light::Sun()) {
+        f.light = {sun->transform().forward().normalized(), sun->color, sun->intensity, sun->shadows,
+                   Mathf::Clamp01(sun->shadowStrength)};
+    } else {
+        Vector3 dir = f.settings.sunDirection.sqrMagnitude() > 0 ? f.settings.sunDirection.normalized()
+                                                                 : Vector3::down();
+        f.light = {dir, f.settings.sunColor, f.settings.sunIntensity, true, 0.6f};
+    }
+    f.shadows = f.hasCamera && f.settings.shadows && f.light.shadows && f.settings.shadowDistance > 0;
+
+    // The shadow map covers a sphere in front of the camera. Snapping its centre to whole
+    // texels keeps the shadow edges from crawling as the camera moves.
+    float shadowRadius = std::max(1.0f, f.settings.shadowDistance * 0.55f);
+    Vector3 focus = f.cameraPosition + forward * (f.settings.shadowDistance * 0.45f);
+    Matrix4x4 lightView;
+    Vector3 shadowCenter;  // in light space
+    if (f.shadows) {
+        Quaternion lightRot = Quaternion::LookRotation(
+            f.light.direction, std::fabs(f.light.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
+        lightView = Matrix4x4::View(Vector3::zero(), lightRot);
+        Vector3 c = lightView.MultiplyPoint3x4(focus);
+        float texel = 2.0f * shadowRadius / static_cast<float>(std::max(1, shadowMapSize));
+        c.x = std::floor(c.x / texel) * texel;
+        c.y = std::floor(c.y / texel) * texel;
+        shadowCenter = c;
+        // Deep toward the light, so tall casters outside the area still throw their shadow in.
+        float towardLight = shadowRadius * 4.0f;
+        Matrix4x4 ortho = Matrix4x4::Ortho(c.x - shadowRadius, c.x + shadowRadius, c.y - shadowRadius,
+                                           c.y + shadowRadius, c.z - towardLight, c.z + shadowRadius);
+        f.lightViewProjection = ortho * lightView;
+    }
+
+    std::vector<Plane> planes = FrustumPlanes(f.viewProjection);
+    const auto& renderers = RenderRegistry<MeshRenderer>::All();
+    f.items.reserve(renderers.size());
+    for (const MeshRenderer* r : renderers) {
+        const Mesh* mesh = r->ResolvedMesh();
+        if (!mesh || mesh->triangleCount() == 0) {
+            ++f.culled;
+            continue;
+        }
+        DrawItem item;
+        item.renderer = r;
+        item.mesh = mesh;
+        item.surface = r->Surface();
+        if (item.surface.invisible) {
+            ++f.culled;
+            continue;
+        }
+        item.model = LocalToWorldMatrix(r->transform());
+        item.castShadows = r->castShadows && !item.surface.transparent && !item.surface.unlit;
+        item.receiveShadows = r->receiveShadows;
+        Vector3 center = item.model.MultiplyPoint3x4(mesh->bounds().center);
+        float objectRadius = mesh->bounds().extents.magnitude() * MaxColumnScale(item.model);
+        item.visible = f.hasCamera && SphereInside(planes, center, objectRadius);
+        item.depth = Vector3::Dot(center - f.cameraPosition, forward);
+        if (f.shadows && item.castShadows) {
+            Vector3 l = lightView.MultiplyPoint3x4(center);
+            float reach = shadowRadius + objectRadius;
+            item.inShadowRange = std::fabs(l.x - shadowCenter.x) <= reach &&
+                                 std::fabs(l.y - shadowCenter.y) <= reach &&
+                                 l.z - objectRadius <= shadowCenter.z + shadowRadius &&
+                                 l.z + objectRadius >= shadowCenter.z - shadowRadius * 4.0f;
+        }
+        if (!item.visible && !item.inShadowRange) {
+            ++f.culled;
+            continue;
+        }
+        if (!item.visible) ++f.culled;
+        f.items.push_back(item);
+    }
+    for (int i = 0; i < static_cast<int>(f.items.size()); ++i) {
+        const DrawItem& item = f.items[i];
+        if (!item.visible) continue;
+        (item.surface.transparent ? f.transparent : f.opaque).push_back(i);
+    }
+    // Near to far cuts overdraw for opaque surfaces; far to near blends see-through ones right.
+    std::stable_sort(f.opaque.begin(), f.opaque.end(),
+                     [&](int a, int b) { return f.items[a].depth < f.items[b].depth; });
+    std::stable_sort(f.transparent.begin(), f.transparent.end(),
+                     [&](int a, int b) { return f.items[a].depth > f.items[b].depth; });
+
+    if (f.hasCamera) {
+        for (const ParticleEffect* fx : RenderRegistry<ParticleEffect>::All()) {
+            for (const Particle& p : fx->particles()) {
+                SpriteItem s{p.position, p.Size(), p.CurrentColor(), p.additive,
+                             Vector3::Dot(p.position - f.cameraPosition, forward)};
+                if (s.depth <= f.nearClip || s.color.a <= 0.002f || s.size <= 0) continue;
+                f.sprites.push_back(s);
+            }
+        }
+        std::stable_sort(f.sprites.begin(), f.sprites.end(),
+                         [](const SpriteItem& a, const SpriteItem& b) { return a.depth > b.depth; });
+    }
+    return f;
+}
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "engine/render/RenderSystem.h"
+
+#include <memory>
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/render/Camera.h"
+#include "engine/render/GlRenderBackend.h"
+#include "engine/render/RenderFrame.h"
+#include "engine/render/Screenshot.h"
+#include "engine/render/Window.h"
+#include "engine/render/WorldLabel.h"
+
+namespace engine {
+namespace {
+
+struct SystemState {
+    Window* window = nullptr;
+    std::unique_ptr<GlRenderBackend> gl;
+    std::vector<int> systems;
+    RenderStats stats;
+    bool onDemand = false;
+    bool requested = false;
+    bool drawing = false;  // this frame is being drawn
+};
+
+SystemState& S() {
+    static SystemState s;
+    return s;
+}
+
+void DrawWorld() {
+    SystemState& s = S();
+    s.drawing = false;
+    if (!s.gl || !s.window) return;
+    if (s.onDemand && !s.requested && Screenshot::PendingCount() == 0) return;
+    s.requested = false;
+    s.drawing = true;
+    RenderFrame frame =
+        BuildRenderFrame(Camera::main(), s.window->width(), s.window->height(), s.gl->shadowMapSize());
+    s.gl->DrawWorld(frame);
+    s.stats.frames++;
+    s.stats.opaque = static_cast<int>(frame.opaque.size());
+    s.stats.transparent = static_cast<int>(frame.transparent.size());
+    s.stats.culled = frame.culled;
+    s.stats.sprites = static_cast<int>(frame.sprites.size());
+}
+
+void DrawLabels() {
+    if (!S().drawing) return;
+    if (Camera* camera = Camera::main()) WorldLabel::DrawAll(*camera);
+}
+
+void Present() {
+    SystemState& s = S();
+    if (!s.gl || !s.window || !s.drawing) return;  // shots asked for after the world was skipped wait a frame
+    s.gl->Resolve();
+    Screenshot::WritePending();
+    if (!s.window->isOffscreen()) {
+        s.gl->BlitToScreen(s.window->width(), s.window->height());
+        s.window->SwapBuffers();
+    }
+}
+
+}  // namespace
+
+void RenderSystem::InitNull() {
+    Shutdown();
+}
+
+bool RenderSystem::InitGpu(Window& window) {
+    Shutdown();
+    if (!window.isOpen()) {
+        Log::Error("Rendering needs an open window; drawing nothing");
+        return false;
+    }
+    ImGuiLayer::Init();
+    auto gl = std::make_unique<GlRenderBackend>();
+    std::string error;
+    if (!gl->Init(error)) {
+        Log::Error("The OpenGL renderer could not start, drawing nothing: " + error);
+        return false;
+    }
+    SystemState& s = S();
+    s.window = &window;
+    s.gl = std::move(gl);
+    s.stats = {};
+    Runtime& rt = Runtime::I();
+    s.systems = {rt.AddSystem(FramePhase::Render, DrawWorld, RENDER_ORDER_WORLD),
+                 rt.AddSystem(FramePhase::Render, DrawLabels, RENDER_ORDER_LABELS),
+                 rt.AddSystem(FramePhase::Render, Present, RENDER_ORDER_PRESENT)};
+    ImGuiLayer::SetDrawCallback([](ImDrawData* data) {
+        if (S().gl && S().drawing) S().gl->DrawUi(data);
+    });
+    return true;
+}
+
+void RenderSystem::Shutdown() {
+    SystemState& s = S();
+    for (int id : s.systems) Runtime::I().RemoveSystem(id);
+    s.systems.clear();
+    if (s.gl) {
+        ImGuiLayer::SetDrawCallback(nullptr);
+        s.gl->Shutdown();
+        s.gl.reset();
+    }
+    s.window = nullptr;
+    s.onDemand = s.requested = s.drawing = false;
+    Screenshot::DropPending();
+}
+
+void RenderSystem::SetOnDemand(bool onDemand) {
+    S().onDemand = onDemand;
+}
+void RenderSystem::RequestFrame() {
+    S().requested = true;
+}
+bool RenderSystem::DrewThisFrame() {
+    return S().drawing;
+}
+
+bool RenderSystem::HasGpu() {
+    return S().gl != nullptr;
+}
+
+bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) {
+    return S().gl && S().gl->ReadPixels(rgba, width, height);
+}
+
+const RenderStats& RenderSystem::Stats() {
+    return S().stats;
+}
+
+void RenderSystem::WindowClosing(const Window& window) {
+    if (S().window == &window) Shutdown();
+}
+
+}  // namespace engine

@@ -1,0 +1,11 @@
+#include "engine/ui/RectMask2D.h"
+
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void RectMask2D::Awake() {
+    RectTransform::Ensure(gameObject());
+}
+
+}  // namespace engine

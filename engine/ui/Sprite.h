@@ -1,0 +1,24 @@
+#pragma once
+// A picture for images: a name (how content refers to it), its size in pixels, and the
+// texture the renderer made for it. Headless there is no texture, and images draw their colour.
+#include <string>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+struct Sprite {
+    std::string name;
+    Vector2 size;             // pixels; an image's native size
+    void* texture = nullptr;  // the renderer's handle (an ImGui texture id); null headless
+    Vector2 uvMin{0, 0};      // the sprite's part of the texture: top-left ...
+    Vector2 uvMax{1, 1};      // ... and bottom-right, in texture coordinates
+
+    bool IsEmpty() const { return name.empty() && texture == nullptr; }
+};
+
+inline bool operator==(const Sprite& a, const Sprite& b) {
+    return a.name == b.name && a.texture == b.texture && a.uvMin == b.uvMin && a.uvMax == b.uvMax;
+}
+
+}  // namespace engine

@@ -1,0 +1,102 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/RichText.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UIPainter.h"
+
+namespace engine {
+namespace {
+
+int Column(TextAnchor a) {
+    return static_cast<int>(a) % 3;
+}  // 0 left, 1 centre, 2 right
+int Row(TextAnchor a) {
+    return static_cast<int>(a) / 3;
+}  // 0 upper, 1 middle, 2 lower
+
+constexpr float kCaretBlinkSeconds = 0.53f;
+
+}  // namespace
+
+std::vector<TextLine> Text::LayoutLines(float pixelSize, float width) const {
+    return TextLayout::Wrap(RichText::Parse(text, richText), pixelSize, wordWrap ? width : 0,
+                            TextMetrics::Measure(), bold);
+}
+
+Vector2 Text::PreferredSize() const {
+    auto lines = LayoutLines(fontSize, 0);
+    float w = 0;
+    for (const auto& l : lines) w = std::max(w, l.width);
+    float h = static_cast<float>(lines.size()) * TextMetrics::LineHeight(fontSize) * lineSpacing;
+    return {w, h};
+}
+
+void Text::Draw(UIPainter& painter, const GraphicContext& ctx) const {
+    Color base = DrawColor(ctx.alpha);
+    bool caret = showCaret && std::fmod(ctx.time, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    if (base.a <= 0 || (text.empty() && !caret)) return;
+    Vector2 scale = ctx.toScreen.AxisScale();
+    float px = fontSize * scale.y;
+    if (px < 1) return;
+
+    // The rectangle on screen; text stays upright, so a turned label uses its bounds.
+    Vector2 c0 = ctx.toScreen.Apply(ctx.rect.min()), c1 = ctx.toScreen.Apply(ctx.rect.max());
+    Vector2 c2 = ctx.toScreen.Apply({ctx.rect.xMin(), ctx.rect.yMax()}),
+            c3 = ctx.toScreen.Apply({ctx.rect.xMax(), ctx.rect.yMin()});
+    UIRect box = UIRect::MinMax({std::min({c0.x, c1.x, c2.x, c3.x}), std::min({c0.y, c1.y, c2.y, c3.y})},
+                                {std::max({c0.x, c1.x, c2.x, c3.x}), std::max({c0.y, c1.y, c2.y, c3.y})});
+
+    std::vector<TextLine> lines = LayoutLines(px, ctx.rect.width * scale.x);
+    float lineH = TextMetrics::LineHeight(px) * lineSpacing;
+    float total = static_cast<float>(lines.size()) * lineH;
+    float top = Row(alignment) == 0   ? box.yMax()
+                : Row(alignment) == 1 ? box.center().y + total * 0.5f
+                                      : box.yMin() + total;
+    float outlinePx = std::max(0.0f, outlineWidth) * scale.y;
+
+    auto lineStart = [&](const TextLine& line) {
+        int col = Column(alignment);
+        return col == 0   ? box.xMin()
+               : col == 1 ? box.center().x - line.width * 0.5f
+                          : box.xMax() - line.width;
+    };
+
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const TextLine& line = lines[i];
+        float lineTop = top - static_cast<float>(i) * lineH;
+        float x0 = lineStart(line);
+        for (const TextSegment& seg : line.segments) {
+            Color col = base;
+            if (seg.color) {
+                col = Multiply(*seg.color, tint);
+                col.a = std::clamp(seg.color->a * base.a, 0.0f, 1.0f);
+            }
+            Vector2 at{x0 + seg.x, lineTop};
+            if (outlinePx > 0) {
+                Color oc = outlineColor;
+                oc.a *= col.a;
+                for (int dx = -1; dx <= 1; ++dx) {
+                    for (int dy = -1; dy <= 1; ++dy) {
+                        if (dx == 0 && dy == 0) continue;
+                        painter.DrawText(seg.text, at + Vector2(dx * outlinePx, dy * outlinePx), px, seg.bold,
+                                         oc);
+                    }
+                }
+            }
+            painter.DrawText(seg.text, at, px, seg.bold, col);
+        }
+    }
+
+    if (caret && !lines.empty()) {  // the layout always gives at least one (maybe empty) line
+        const TextLine& last = lines.back();
+        float x = lineStart(last) + last.width;
+        float lineTop = top - static_cast<float>(lines.size() - 1) * lineH;
+        float w = std::max(1.0f, px * 0.08f);
+        painter.FillRect(UIRect(x + w * 0.5f, lineTop - lineH, w, lineH), base, 0);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RichText.h"
+#include "engine/render/WorldLabel.h"
+#include "tests/engine/core/RuntimeFixture.h"
+
+using namespace engine;
+using hopscape_test::RuntimeTest;
+
+namespace {
+class Labels : public RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        Device::SetScreenSize(1280, 720);
+        camera = GameObject::Create("Camera")->AddComponent<Camera>();
+    }
+    WorldLabel* Label(const Vector3& at, const std::string& text = "Hi") {
+        GameObject* go = GameObject::Create("Label");
+        go->transform().SetPosition(at);
+        auto* l = go->AddComponent<WorldLabel>();
+        l->text = text;
+        return l;
+    }
+    Camera* camera = nullptr;
+};
+}  // namespace
+
+TEST(RichText, ColourAndBoldTagsSplitTheTextIntoRuns) {
+    Color base(1, 1, 1, 1);
+    auto runs = ParseRichText("<b>CASH MULTI: x<color=#00FF00>2</color></b> left", base);
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "CASH MULTI: x");
+    EXPECT_TRUE(runs[0].bold);
+    EXPECT_EQ(runs[1].text, "2");
+    EXPECT_EQ(runs[1].color, Color(0, 1, 0, 1));
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[2].text, " left");
+    EXPECT_FALSE(runs[2].bold);
+    EXPECT_EQ(runs[2].color, base);
+
+    struct Case {
+        const char* text;
+        const char* plain;
+    } cases[] = {
+        {"a < b", "a < b"},                        // no closing '>'
+        {"<i>x</i>", "<i>x</i>"},                  // not ours: kept
+        {"<color=#12>x</color>", "<color=#12>x"},  // bad colour kept; the stray close is harmless
+        {"<color=red>R</color><color=#FF000080>r</color>", "Rr"},
+        {"1\n<b>2</b>", "1\n2"},
+        {"</b></color>x", "x"},  // closing more than opened
+    };
+    for (const Case& c : cases) EXPECT_EQ(StripRichText(c.text), c.plain) << c.text;
+    Color c;
+    ASSERT_TRUE(ParseHexColor("#FF000080", c));
+    EXPECT_NEAR(c.a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_FALSE(ParseHexColor("FF0000", c));
+    EXPECT_FALSE(ParseHexColor("#GG0000", c));
+}
+
+TEST_F(Labels, LabelsShowInFrontWithinTheirDistanceAndShrinkWithIt) {
+    WorldLabel* near = Label({0, 0, 5});
+    WorldLabel* far = Label({0, 0, 25});
+    WorldLabel::Placement pn = near->ComputePlacement(*camera);
+    WorldLabel::Placement pf = far->ComputePlacement(*camera);
+    ASSERT_TRUE(pn.visible);
+    ASSERT_TRUE(pf.visible);
+    EXPECT_NEAR(pn.screen.x, 640, 1e-2f);
+    EXPECT_NEAR(pn.screen.y, 360, 1e-2f);
+    EXPECT_GT(pn.pixelSize, pf.pixelSize);
+    EXPECT_GE(pf.pixelSize, far->minPixelSize);
+
+    struct Case {
+        Vector3 at;
+        const char* why;
+    } hidden[] = {
+        {{0, 0, -5}, "behind the camera"},
+        {{0, 0, 31}, "beyond 30 m"},
+        {{0, 0, 0.1f}, "inside the near plane"},
+        {{200, 0, 10}, "far off to the side"},
+    };
+    for (const Case& c : hidden) EXPECT_FALSE(Label(c.at)->ComputePlacement(*camera).visible) << c.why;
+    EXPECT_FALSE(Label({0, 0, 5}, "")->ComputePlacement(*camera).visible) << "empty text";
+    WorldLabel* wide = Label({0, 0, 50});
+    wide->maxDistance = 60;
+    EXPECT_TRUE(wide->ComputePlacement(*camera).visible);
+}

@@ -1,0 +1,232 @@
+// The drawing step, seen through a recording painter: order, alpha, fills, masks, sprites
+// and text placement. Without the ImGui layer the text widths are the even estimate
+// (TextMetrics::ESTIMATED_ADVANCE of the pixel size per character).
+#include <cmath>
+
+#include <imgui.h>
+
+#include "engine/render/ImGuiLayer.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/RectMask2D.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextMetrics.h"
+#include "engine/ui/UIDraw.h"
+#include "tests/engine/ui/RecordingPainter.h"
+#include "tests/engine/ui/UITestSupport.h"
+
+using namespace engine;
+using hopscape_test::RecordingPainter;
+using hopscape_test::UITest;
+
+namespace {
+
+class Drawing : public UITest {
+protected:
+    RecordingPainter Paint() {
+        RecordingPainter p;
+        UIDraw::DrawFrames(UISystem::Layout(), p, 0);
+        return p;
+    }
+};
+
+}  // namespace
+
+TEST_F(Drawing, ParentsDrawBeforeChildrenAndSiblingsInOrder) {
+    GameObject* canvas = MakeCanvas();
+    Image* a = MakeImage("A", canvas, {0, 0}, {100, 100});
+    a->color = Color::red();
+    Image* a1 = MakeImage("A1", &a->gameObject(), {0, 0}, {50, 50});
+    a1->color = Color::green();
+    Image* b = MakeImage("B", canvas, {0, 0}, {100, 100});
+    b->color = Color::blue();
+    Image* hidden = MakeImage("Hidden", canvas, {0, 0}, {10, 10});
+    hidden->gameObject().SetActive(false);
+    Image* off = MakeImage("Off", canvas, {0, 0}, {10, 10});
+    off->SetEnabled(false);
+
+    RecordingPainter p = Paint();
+    ASSERT_EQ(p.calls.size(), 3u);
+    EXPECT_EQ(p.calls[0].color, Color::red());
+    EXPECT_EQ(p.calls[1].color, Color::green());
+    EXPECT_EQ(p.calls[2].color, Color::blue());
+    EXPECT_EQ(p.calls[0].rect, UIRect(590, 310, 100, 100));
+
+    b->transform().SetAsFirstSibling();
+    p = Paint();
+    EXPECT_EQ(p.calls[0].color, Color::blue());
+}
+
+TEST_F(Drawing, CanvasGroupAlphaMultipliesDown) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* outer = MakeRect("Outer", canvas, {0, 0}, {100, 100});
+    outer->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    RectTransform* inner = MakeRect("Inner", &outer->gameObject(), {0, 0}, {100, 100});
+    inner->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* img = MakeImage("Img", &inner->gameObject(), {0, 0}, {10, 10});
+    img->color = Color(1, 1, 1, 0.8f);
+    img->tint = Color(0.5f, 0.5f, 0.5f, 1);  // a button's pressed tint
+
+    RecordingPainter p = Paint();
+    ASSERT_EQ(p.calls.size(), 1u);
+    EXPECT_NEAR(p.calls[0].color.a, 0.2f, 1e-6f);
+    EXPECT_NEAR(p.calls[0].color.r, 0.5f, 1e-6f);
+
+    inner->GetComponent<CanvasGroup>()->alpha = 0;
+    EXPECT_TRUE(Paint().calls.empty()) << "nothing is drawn at alpha 0";
+}
+
+TEST_F(Drawing, FillsShowPartOfTheImage) {
+    GameObject* canvas = MakeCanvas();
+    Image* bar = MakeImage("Bar", canvas, {0, 0}, {200, 20});
+    bar->type = ImageType::Filled;
+    bar->fillAmount = 0.25f;
+    RecordingPainter p = Paint();
+    ASSERT_EQ(p.calls.size(), 1u);
+    EXPECT_EQ(p.calls[0].rect, UIRect(540, 350, 50, 20));
+
+    bar->fillOrigin = FILL_ORIGIN_RIGHT;
+    EXPECT_EQ(Paint().calls[0].rect, UIRect(690, 350, 50, 20));
+
+    // A rounded bar keeps its rounded ends and is cut at the fill line.
+    bar->fillOrigin = FILL_ORIGIN_LEFT;
+    bar->cornerRadius = 10;
+    p = Paint();
+    EXPECT_EQ(p.Kinds(), (std::vector<std::string>{"push", "rect", "pop"}));
+    EXPECT_EQ(p.calls[0].rect, UIRect(540, 350, 50, 20));
+    EXPECT_EQ(p.calls[1].rect, UIRect(540, 350, 200, 20));
+    EXPECT_EQ(p.calls[1].radius, 10);
+
+    bar->fillAmount = 0;
+    EXPECT_TRUE(Paint().calls.empty());
+}
+
+TEST(RadialFill, SweepsFromTheOriginThroughTheCorners) {
+    UIRect r{0, 0, 200, 100};  // not square: an eighth still ends in a corner
+    auto fan = Image::RadialFan(r, 0.25f, RADIAL_ORIGIN_TOP, true);
+    std::vector<Vector2> expected{{100, 50}, {100, 100}, {200, 100}, {200, 50}};
+    ASSERT_EQ(fan.size(), expected.size());
+    for (size_t i = 0; i < fan.size(); ++i) {
+        EXPECT_NEAR(fan[i].x, expected[i].x, 1e-3f) << i;
+        EXPECT_NEAR(fan[i].y, expected[i].y, 1e-3f) << i;
+    }
+    auto ccw = Image::RadialFan(r, 0.125f, RADIAL_ORIGIN_BOTTOM, false);
+    ASSERT_EQ(ccw.size(), 3u);
+    EXPECT_NEAR(ccw[1].x, 100, 1e-3f);
+    EXPECT_NEAR(ccw[1].y, 0, 1e-3f);
+    EXPECT_NEAR(ccw[2].x, 200, 1e-3f) << "counter-clockwise from the bottom reaches the bottom-right corner";
+    EXPECT_NEAR(ccw[2].y, 0, 1e-3f);
+
+    EXPECT_EQ(Image::RadialFan(r, 1.0f, RADIAL_ORIGIN_BOTTOM, true).size(), 7u)
+        << "centre, start, four corners, end";
+    EXPECT_TRUE(Image::RadialFan(r, 0, RADIAL_ORIGIN_BOTTOM, true).empty());
+}
+
+TEST_F(Drawing, ARadialFillDrawsTriangles) {
+    GameObject* canvas = MakeCanvas();
+    Image* timer = MakeImage("Timer", canvas, {0, 0}, {100, 100});
+    timer->type = ImageType::Filled;
+    timer->fillMethod = FillMethod::Radial360;
+    timer->fillAmount = 0.5f;
+    RecordingPainter p = Paint();
+    ASSERT_EQ(p.Kinds(), (std::vector<std::string>{"triangles"}));
+    EXPECT_EQ(p.calls[0].points.size(), 9u)
+        << "three triangles: start to corner, corner to corner, corner to end";
+}
+
+TEST_F(Drawing, TurnedImagesAndSpritesTakeTheirShapes) {
+    GameObject* canvas = MakeCanvas();
+    Image* img = MakeImage("Card", canvas, {0, 0}, {100, 50});
+    img->GetComponent<RectTransform>()->SetLocalRotation(45);
+    RecordingPainter p = Paint();
+    ASSERT_EQ(p.Kinds(), (std::vector<std::string>{"convex"}));
+    EXPECT_EQ(p.calls[0].points.size(), 4u);
+
+    // A sprite with a texture keeps its proportions inside a square.
+    int texture = 0;
+    RectTransform* rt = img->GetComponent<RectTransform>();
+    rt->SetLocalRotation(0);
+    rt->sizeDelta = {100, 100};
+    img->sprite = Sprite{"avatar", {64, 32}, &texture};
+    img->preserveAspect = true;
+    p = Paint();
+    ASSERT_EQ(p.Kinds(), (std::vector<std::string>{"image"}));
+    EXPECT_EQ(p.calls[0].rect, UIRect(590, 335, 100, 50));
+
+    // Headless sprites have no texture: the image draws its colour.
+    img->sprite.texture = nullptr;
+    EXPECT_EQ(Paint().Kinds(), (std::vector<std::string>{"rect"}));
+    img->SetNativeSize();
+    EXPECT_EQ(rt->sizeDelta, Vector2(64, 32));
+}
+
+TEST_F(Drawing, MasksClipTheirChildren) {
+    GameObject* canvas = MakeCanvas();
+    Image* view = MakeImage("Viewport", canvas, {0, 0}, {200, 200});
+    view->gameObject().AddComponent<RectMask2D>();
+    MakeImage("Inside", &view->gameObject(), {0, 0}, {50, 50});
+    Image* edge =
+        MakeImage("OnTheEdge", &view->gameObject(), {0, 120}, {50, 50});  // y 455..505, the mask ends at 460
+    MakeImage("After", canvas, {0, 0}, {10, 10});
+    RecordingPainter p = Paint();
+    EXPECT_EQ(p.Kinds(), (std::vector<std::string>{"push", "rect", "rect", "rect", "pop", "rect"}))
+        << "the mask's own image is clipped to itself too";
+    EXPECT_EQ(p.calls[0].rect, UIRect(540, 260, 200, 200));
+    EXPECT_EQ(EventSystem::RaycastAll({640, 458}).front(), &edge->gameObject());
+    EXPECT_TRUE(EventSystem::RaycastAll({640, 480}).empty()) << "the hidden part catches nothing";
+}
+
+TEST_F(Drawing, TextIsAlignedInItsRectangleAndScalesWithTheCanvas) {
+    ASSERT_FALSE(ImGuiLayer::IsInitialized()) << "widths here are the estimate";
+    GameObject* canvas = MakeCanvas();
+    RectTransform* rt = MakeRect("Label", canvas, {0, 0}, {400, 100});
+    auto* text = rt->gameObject().AddComponent<Text>();
+    text->text = "Hello";
+    text->fontSize = 20;
+    text->alignment = TextAnchor::MiddleCenter;
+    RecordingPainter p = Paint();
+    ASSERT_EQ(p.calls.size(), 1u);
+    float w = 5 * 20 * TextMetrics::ESTIMATED_ADVANCE;
+    EXPECT_NEAR(p.calls[0].at.x, 640 - w / 2, 1e-3f);
+    EXPECT_NEAR(p.calls[0].at.y, 370, 1e-3f) << "top of a 20 px line centred on 360";
+    EXPECT_EQ(p.calls[0].size, 20);
+
+    text->alignment = TextAnchor::LowerRight;
+    text->text = "<b>Hi</b> <color=#FF0000>there</color>";
+    Device::SetScreenSize(2560, 1440);  // twice the reference: twice the pixels
+    p = Paint();
+    ASSERT_EQ(p.calls.size(), 3u);
+    EXPECT_EQ(p.calls[0].text, "Hi");
+    EXPECT_TRUE(p.calls[0].bold);
+    EXPECT_EQ(p.calls[2].text, "there");
+    EXPECT_EQ(p.calls[2].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(p.calls[2].size, 40);
+    float lineW = 8 * 40 * TextMetrics::ESTIMATED_ADVANCE;
+    EXPECT_NEAR(p.calls[0].at.x, (1280 + 400) - lineW, 1e-3f);
+    EXPECT_NEAR(p.calls[0].at.y, (720 - 100) + 40, 1e-3f);
+
+    text->outlineWidth = 1;
+    EXPECT_EQ(Paint().calls.size(), 3u * 9u) << "eight outline copies under each piece";
+}
+
+TEST_F(Drawing, TheImGuiLayerTakesTheDrawing) {
+    ImGuiLayer::Init();
+    GameObject* canvas = MakeCanvas();
+    Image* img = MakeImage("Panel", canvas, {0, 0}, {300, 200});
+    img->cornerRadius = 12;
+    auto* label =
+        MakeRect("Label", &img->gameObject(), {0, 0}, {300, 200})->gameObject().AddComponent<Text>();
+    label->text = "<b>PLAY</b> now";
+    label->raycastTarget = false;
+    Image* pie = MakeImage("Pie", canvas, {200, 0}, {80, 80});
+    pie->type = ImageType::Filled;
+    pie->fillMethod = FillMethod::Radial360;
+    pie->fillAmount = 0.6f;
+    img->GetComponent<RectTransform>()->SetLocalRotation(10);
+    Frames(1);
+    ImDrawData* data = ImGuiLayer::DrawData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_GT(data->TotalVtxCount, 0);
+    EXPECT_GT(TextMetrics::Width("PLAY", 20, true), TextMetrics::Width("PLAY", 20, false))
+        << "real bold widths";
+    ImGuiLayer::Shutdown();
+}

@@ -1,0 +1,232 @@
+// Anchors, pivots and the canvas scaler: where rectangles land on screens of different sizes,
+// and how the Transform and the RectTransform fields stay two views of one place.
+#include <cmath>
+
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/ui/SafeAreaFitter.h"
+#include "engine/ui/UILayout.h"
+#include "tests/engine/ui/UITestSupport.h"
+
+using namespace engine;
+using hopscape_test::UITest;
+
+namespace {
+
+void ExpectRect(const UIRect& actual, const UIRect& expected, const std::string& what) {
+    constexpr float tol = 1e-3f;
+    EXPECT_NEAR(actual.x, expected.x, tol) << what;
+    EXPECT_NEAR(actual.y, expected.y, tol) << what;
+    EXPECT_NEAR(actual.width, expected.width, tol) << what;
+    EXPECT_NEAR(actual.height, expected.height, tol) << what;
+}
+
+class Layout : public UITest {};
+
+}  // namespace
+
+TEST(CanvasScalerMaths, BlendsWidthAndHeightRatiosOnALogScale) {
+    struct Case {
+        Vector2 screen;
+        float match;
+        float scale;
+    };
+    // Reference 1920x1080. A 4:3 screen of 1280x1024 is 2/3 as wide and 0.948 as tall.
+    const Case cases[] = {
+        {{1920, 1080}, 0.0f, 1.0f},
+        {{1920, 1080}, 1.0f, 1.0f},
+        {{960, 540}, 0.5f, 0.5f},
+        {{1280, 1024}, 0.0f, 2.0f / 3.0f},
+        {{1280, 1024}, 1.0f, 1024.0f / 1080.0f},
+        {{1280, 1024}, 0.5f, std::sqrt((2.0f / 3.0f) * (1024.0f / 1080.0f))},
+        {{1280, 1024}, 7.0f, 1024.0f / 1080.0f},  // match is clamped to 0..1
+    };
+    CanvasScaler scaler;
+    scaler.referenceResolution = {1920, 1080};
+    for (const Case& c : cases) {
+        scaler.matchWidthOrHeight = c.match;
+        EXPECT_NEAR(scaler.ComputeScale(c.screen), c.scale, 1e-5f)
+            << c.screen.x << "x" << c.screen.y << " match " << c.match;
+    }
+    scaler.uiScaleMode = ScaleMode::ConstantPixelSize;
+    scaler.scaleFactor = 2;
+    EXPECT_EQ(scaler.ComputeScale({100, 100}), 2.0f);
+}
+
+TEST(CanvasScalerMaths, UnusableSettingsFallBackToOneAndSaySo) {
+    LogCapture capture;
+    CanvasScaler scaler;
+    scaler.referenceResolution = {0, 1080};
+    EXPECT_EQ(scaler.ComputeScale({1280, 720}), 1.0f);
+    EXPECT_TRUE(capture->Contains(LogLevel::Warning,
+                                  "CanvasScaler reference resolution must be positive; using scale 1"));
+    scaler.referenceResolution = {1920, 1080};
+    EXPECT_EQ(scaler.ComputeScale({0, 0}), 1.0f) << "no screen yet";
+}
+
+TEST_F(Layout, AnchorsAndPivotsPlaceRectanglesOnTwoScreenSizes) {
+    struct Case {
+        const char* name;
+        Vector2 anchorMin, anchorMax, pivot, pos, size;
+        UIRect at1280x720;   // scale 1, canvas 1280x720 units
+        UIRect at1920x1440;  // width match: scale 1.5, canvas 1280x960 units
+    };
+    const Case cases[] = {
+        {"centred",
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0.5f, 0.5f},
+         {0, 0},
+         {200, 100},
+         {540, 310, 200, 100},
+         {810, 645, 300, 150}},
+        {"bottom-left corner",
+         {0, 0},
+         {0, 0},
+         {0, 0},
+         {10, 20},
+         {100, 50},
+         {10, 20, 100, 50},
+         {15, 30, 150, 75}},
+        {"top-right corner",
+         {1, 1},
+         {1, 1},
+         {1, 1},
+         {-10, -10},
+         {100, 50},
+         {1170, 660, 100, 50},
+         {1755, 1350, 150, 75}},
+        {"stretched with margins",
+         {0, 0},
+         {1, 1},
+         {0.5f, 0.5f},
+         {0, 0},
+         {-40, -20},
+         {20, 10, 1240, 700},
+         {30, 15, 1860, 1410}},
+        {"bottom strip", {0, 0}, {1, 0}, {0.5f, 0}, {0, 5}, {0, 80}, {0, 5, 1280, 80}, {0, 7.5f, 1920, 120}},
+        {"point anchor, top-left pivot",
+         {0.25f, 0.75f},
+         {0.25f, 0.75f},
+         {0, 1},
+         {0, 0},
+         {100, 100},
+         {320, 440, 100, 100},
+         {480, 930, 150, 150}},
+    };
+    GameObject* canvas = MakeCanvas({1280, 720}, 0);
+    std::vector<RectTransform*> rects;
+    for (const Case& c : cases) {
+        RectTransform* rt = MakeRect(c.name, canvas, c.pos, c.size);
+        rt->anchorMin = c.anchorMin;
+        rt->anchorMax = c.anchorMax;
+        rt->pivot = c.pivot;
+        rects.push_back(rt);
+    }
+    UISystem::Layout();
+    for (size_t i = 0; i < rects.size(); ++i)
+        ExpectRect(rects[i]->ScreenRect(), cases[i].at1280x720, cases[i].name);
+
+    Device::SetScreenSize(1920, 1440);
+    UISystem::Layout();
+    EXPECT_FLOAT_EQ(canvas->GetComponent<Canvas>()->ScaleFactor(), 1.5f);
+    for (size_t i = 0; i < rects.size(); ++i)
+        ExpectRect(rects[i]->ScreenRect(), cases[i].at1920x1440, cases[i].name);
+}
+
+TEST_F(Layout, ChildrenFollowTheirParentsRectangleAndScale) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {400, 200});
+    RectTransform* button = MakeRect("Close", &panel->gameObject(), {-5, -5}, {40, 40});
+    button->anchorMin = button->anchorMax = button->pivot = {1, 1};  // inside the panel's top-right corner
+    UISystem::Layout();
+    ExpectRect(button->ScreenRect(), {795, 415, 40, 40}, "in the panel's corner");
+
+    // A popup opening scales its root about the pivot: the button scales with it.
+    panel->SetLocalScale({0.5f, 0.5f});
+    UISystem::Layout();
+    ExpectRect(panel->ScreenRect(), {540, 310, 200, 100}, "half-size panel");
+    ExpectRect(button->ScreenRect(), {717.5f, 387.5f, 20, 20}, "button shrinks toward the pivot");
+
+    panel->SetLocalScale({0, 0});
+    UISystem::Layout();
+    EXPECT_FALSE(button->ContainsScreenPoint({740, 410})) << "a flat element holds no point";
+}
+
+TEST_F(Layout, TransformAndAnchoredPositionAreTwoViewsOfOnePlace) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* rt = MakeRect("Label", canvas, {100, 50}, {10, 10});
+    UISystem::Layout();
+    // World space of a screen canvas is the screen.
+    EXPECT_EQ(rt->transform().position(), Vector3(740, 410, 0));
+
+    // A tween moving the local Y: the field follows at the next pass.
+    rt->transform().SetLocalPosition({100, -250, 0});
+    UISystem::Layout();
+    EXPECT_EQ(rt->anchoredPosition, Vector2(100, -250));
+    EXPECT_EQ(rt->ScreenRect().center(), Vector2(740, 110));
+
+    // Setting the field moves the Transform; when both changed, the field wins.
+    rt->anchoredPosition = {0, 0};
+    rt->transform().SetLocalPosition({999, 999, 0});
+    UISystem::Layout();
+    EXPECT_EQ(rt->transform().localPosition(), Vector3(0, 0, 0));
+
+    // Placing by world position (a panel following a point on screen).
+    rt->transform().SetPosition({200, 300, 0});
+    UISystem::Layout();
+    EXPECT_EQ(rt->ScreenRect().center(), Vector2(200, 300));
+
+    // A resize keeps the anchored place, not the old pixel position.
+    rt->anchorMin = rt->anchorMax = {1, 0};
+    rt->anchoredPosition = {-100, 100};
+    UISystem::Layout();
+    Device::SetScreenSize(1000, 720);
+    UISystem::Layout();  // width match: scale 1000/1280
+    float s = 1000.0f / 1280.0f;
+    EXPECT_NEAR(rt->ScreenRect().center().x, 1000 - 100 * s, 1e-3f);
+}
+
+TEST_F(Layout, RotatedElementsTurnAboutTheirPivot) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* rt = MakeRect("Needle", canvas, {0, 0}, {200, 20});
+    rt->pivot = {0, 0.5f};
+    rt->SetLocalRotation(90);
+    UISystem::Layout();
+    auto corners = rt->GetWorldCorners();  // bottom-left, top-left, top-right, bottom-right
+    EXPECT_NEAR(corners[0].x, 650, 1e-3f);
+    EXPECT_NEAR(corners[0].y, 360, 1e-3f);
+    EXPECT_NEAR(corners[3].x, 650, 1e-3f);
+    EXPECT_NEAR(corners[3].y, 560, 1e-3f) << "the long side points up after a quarter turn";
+    EXPECT_TRUE(rt->ContainsScreenPoint({640, 500}));
+    EXPECT_FALSE(rt->ContainsScreenPoint({740, 360}));
+}
+
+TEST_F(Layout, InactiveBranchesAreLeftOutOfTheFrame) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* shown = MakeRect("Shown", canvas, {0, 0}, {10, 10});
+    RectTransform* hidden = MakeRect("Hidden", canvas, {0, 0}, {10, 10});
+    MakeRect("HiddenChild", &hidden->gameObject(), {0, 0}, {10, 10});
+    hidden->gameObject().SetActive(false);
+    CanvasFrame frame = UILayout::LayoutCanvas(*canvas->GetComponent<Canvas>(), {1280, 720});
+    ASSERT_EQ(frame.elements.size(), 2u);
+    EXPECT_EQ(frame.elements[0].object.get(), canvas);
+    EXPECT_EQ(frame.elements[1].object.get(), &shown->gameObject());
+}
+
+TEST_F(Layout, SafeAreaFitterKeepsClearOfTheInsets) {
+    Settings::Override("device.safe_area_inset", "64");  // a notch of 64 px on both sides
+    GameObject* canvas = MakeCanvas();
+    RectTransform* safe = MakeRect("Safe", canvas, {30, 30}, {10, 10});
+    safe->gameObject().AddComponent<SafeAreaFitter>();
+    RectTransform* corner = MakeRect("Corner", &safe->gameObject(), {0, 0}, {50, 50});
+    corner->anchorMin = corner->anchorMax = corner->pivot = {0, 0};
+    UISystem::Layout();
+    ExpectRect(safe->ScreenRect(), {64, 0, 1152, 720}, "safe rectangle");
+    ExpectRect(corner->ScreenRect(), {64, 0, 50, 50}, "a child in its corner");
+
+    safe->gameObject().GetComponent<SafeAreaFitter>()->conformX = false;
+    UISystem::Layout();
+    ExpectRect(safe->ScreenRect(), {0, 0, 1280, 720}, "x left full-screen");
+    Settings::Override("device.safe_area_inset", "0");
+}
