@@ -1,5 +1,8 @@
 #include "engine/app/Application.h"
 
+#include "engine/audio/SoundManager.h"
+#include "engine/automation/AutomationDriver.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -7,15 +10,18 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/render/ImGuiLayer.h"
+
+#include <cstdio>
 
 namespace engine {
 namespace {
-bool quitRequested = false;
 bool headless = false;
 }  // namespace
 
 void Application::Configure(const LaunchOptions& options) {
     Paths::Configure(options.dataDir);
+    Log::AddSink(std::make_shared<FileLogSink>(Paths::StatePath() + "/hopscape.log"));
     Settings::Load();
     for (const auto& [key, value] : options.settings) Settings::Override(key, value);
     Random::InitState(options.seed);
@@ -25,10 +31,10 @@ void Application::Configure(const LaunchOptions& options) {
 
 int Application::RunHeadless(const LaunchOptions& options, const std::function<void()>& boot) {
     headless = true;
-    quitRequested = false;
+    Runtime::I().ClearQuitRequest();
     if (boot) boot();
     int frame = 0;
-    while (!quitRequested) {
+    while (!Runtime::I().QuitRequested()) {
         if (options.frames >= 0 && frame >= options.frames) break;
         if (options.seconds >= 0 && Time::timeAsDouble() >= options.seconds) break;
         Runtime::I().Frame(options.fixedDt);
@@ -39,8 +45,37 @@ int Application::RunHeadless(const LaunchOptions& options, const std::function<v
     return 0;
 }
 
-void Application::Quit() { quitRequested = true; }
-bool Application::isQuitRequested() { return quitRequested; }
+int Application::Run(const LaunchOptions& options, const std::function<void()>& boot) {
+    if (options.events && !EventLog::Open(*options.events)) return 1;
+    AutomationDriver::Install();
+    if (options.script) {
+        std::string error;
+        if (!AutomationDriver::LoadScript(*options.script, error)) {
+            std::fprintf(stderr, "hopscape: %s: %s\n", options.script->c_str(), error.c_str());
+            return 2;
+        }
+    }
+    if (options.record && !AutomationDriver::StartRecording(*options.record)) return 1;
+    AutomationDriver::SetAutopilotWanted(options.autopilot);
+    SoundManager::Init(options.headless);
+
+    // A script alone decides when a headless run ends: after its last command.
+    LaunchOptions run = options;
+    if (options.script && options.headless && options.frames < 0 && options.seconds < 0) {
+        Runtime::I().AddSystem(FramePhase::Render, [] {
+            if (AutomationDriver::Finished()) Runtime::I().RequestQuit();
+        }, RENDER_ORDER_PRESENT + 100);
+    }
+    const bool rendered = !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
+    int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
+    AutomationDriver::StopRecording();
+    SoundManager::Shutdown();
+    EventLog::Close();
+    return code;
+}
+
+void Application::Quit() { Runtime::I().RequestQuit(); }
+bool Application::isQuitRequested() { return Runtime::I().QuitRequested(); }
 bool Application::isHeadless() { return headless; }
 
 }  // namespace engine

@@ -25,6 +25,12 @@ public:
     static int RunWindowed(const LaunchOptions& options, const std::function<void()>& boot,
                            const std::string& screenshotPath = "");
 
+    // Everything a launch asks for: the events file, the script (a malformed one returns 2
+    // before anything runs), the recording, the autopilot request, audio, then the headless
+    // loop or the windowed/offscreen one (a window without --headless; offscreen when a
+    // headless run wants screenshots). Returns the exit code.
+    static int Run(const LaunchOptions& options, const std::function<void()>& boot);
+
     static void Quit();
     static bool isQuitRequested();
     static bool isHeadless();

@@ -55,6 +55,17 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
         } else if (arg == "--data-dir") {
             if (!value(v)) return false;
             out.dataDir = v;
+        } else if (arg == "--autopilot") {
+            out.autopilot = true;
+        } else if (arg == "--script") {
+            if (!value(v)) return false;
+            out.script = v;
+        } else if (arg == "--events") {
+            if (!value(v)) return false;
+            out.events = v;
+        } else if (arg == "--record") {
+            if (!value(v)) return false;
+            out.record = v;
         } else if (arg == "--screenshot") {
             if (!value(v)) return false;
             out.screenshot = v;
@@ -87,14 +98,20 @@ bool ParseLaunchOptions(int argc, const char* const* argv, LaunchOptions& out, s
             return false;
         }
     }
+    if (out.frames >= 0 && out.seconds >= 0) {
+        error = "--frames and --seconds exclude each other";
+        return false;
+    }
     return true;
 }
 
 std::string LaunchUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]\n"
-           "       [--frames N | --seconds S] [--screenshot FILE] [--width W --height H]\n"
-           "       [--set KEY=VALUE]... [--help] [--version]\n";
+           "       [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]\n"
+           "       [--width W --height H] [--autopilot] [--record FILE] [--set KEY=VALUE]...\n"
+           "       [--help] [--version]\n"
+           "       " + program + " validate [CONTENT_DIR]\n";
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // The game's command line:
 //   hopscape [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]
-//            [--frames N | --seconds S] [--screenshot FILE] [--width W --height H]
+//            [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]
+//            [--width W --height H] [--autopilot] [--record FILE]
 //            [--set KEY=VALUE]... [--help] [--version]
 #include <optional>
 #include <string>
@@ -20,6 +21,10 @@ struct LaunchOptions {
     float seconds = -1;              // or after this much game time
     int width = 1280, height = 720;
     std::optional<std::string> screenshot;   // PNG of the last frame (offscreen when headless)
+    std::optional<std::string> script;       // automation script to run
+    std::optional<std::string> events;       // JSON-lines events file
+    std::optional<std::string> record;       // write every input of the run as a script
+    bool autopilot = false;
     std::vector<std::pair<std::string, std::string>> settings;   // --set overrides
     bool help = false;
     bool version = false;

@@ -68,9 +68,10 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
     RenderSystem::SetOnDemand(offscreen);
     window.SetEventSink([](const InputEvent& e) { Input::Inject(e); });
 
-    // Headless runs without a limit would never end; a screenshot run shows one second.
+    // Headless runs without a limit would never end: a screenshot run shows one second, a
+    // script run ends with its script.
     LaunchOptions limits = options;
-    if (offscreen && limits.frames < 0 && limits.seconds < 0) limits.seconds = 1;
+    if (offscreen && !limits.script && limits.frames < 0 && limits.seconds < 0) limits.seconds = 1;
 
     if (boot) boot();
     int frame = 0;

@@ -37,6 +37,18 @@ int CaptureSink::Count(LogLevel level, std::string_view text) const {
     }));
 }
 
+FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {}
+
+FileLogSink::~FileLogSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileLogSink::Write(const LogEntry& entry) {
+    if (!file_) return;
+    std::fprintf(file_, "[%s] %s\n", LogLevelName(entry.level), entry.text.c_str());
+    std::fflush(file_);
+}
+
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }

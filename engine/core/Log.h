@@ -1,6 +1,7 @@
 #pragma once
 // The engine's log: information, warning, error and exception lines delivered to sinks.
 // The console sink prints to stderr; tests add a CaptureSink to read what was logged.
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -33,6 +34,18 @@ public:
     int Count(LogLevel level, std::string_view text) const;
     void Clear() { entries.clear(); }
     std::vector<LogEntry> entries;
+};
+
+// Appends every line to a file (the game's log in the state folder), flushed per line.
+class FileLogSink : public ILogSink {
+public:
+    explicit FileLogSink(const std::string& path);
+    ~FileLogSink() override;
+    void Write(const LogEntry& entry) override;
+    bool IsOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
 };
 
 class Log {

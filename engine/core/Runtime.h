@@ -45,6 +45,10 @@ public:
 
     // Calls OnApplicationQuit on every component.
     void Quit();
+    // Asks the run loop to stop after the current frame (a script's quit, a window close).
+    void RequestQuit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    void ClearQuitRequest() { quitRequested_ = false; }
     // Destroys every scene and forgets all state (tests, a fresh run).
     void Reset();
 
@@ -79,6 +83,7 @@ private:
     std::vector<System> systems_;
     int nextSystemId_ = 1;
     bool inFrame_ = false;
+    bool quitRequested_ = false;
     bool runningEndOfFrame_ = false;
 };
 

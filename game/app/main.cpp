@@ -65,9 +65,5 @@ int main(int argc, char** argv) {
         }
         engine::SceneManager::LoadScene(index);
     };
-    // A window when there is a display; headless runs stay GL-free unless a screenshot is asked.
-    if (!options.headless || options.screenshot) {
-        return engine::Application::RunWindowed(options, boot, options.screenshot.value_or(""));
-    }
-    return engine::Application::RunHeadless(options, boot);
+    return engine::Application::Run(options, boot);
 }
