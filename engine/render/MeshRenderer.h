@@ -3,6 +3,7 @@
 // per-object properties. Only active and enabled renderers draw.
 #include <memory>
 
+#include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
@@ -29,7 +30,8 @@ class MeshRenderer : public Component {
 public:
     MeshKind meshKind = MeshKind::Box;   // which primitive; Custom draws `mesh`
     std::shared_ptr<Mesh> mesh;          // the mesh of its own (meshKind Custom)
-    std::shared_ptr<Material> material;  // shared; null draws the default white material
+    std::shared_ptr<Material> material;  // shared; null draws `materialAsset`, else default white
+    AssetRef<Material> materialAsset;    // a material named in content (content/assets)
     bool castShadows = true;
     bool receiveShadows = true;
 

@@ -1,8 +1,10 @@
 #include "game/app/TypeRegistration.h"
 
+#include "engine/app/EngineTypes.h"
 #include "game/data/GameDataTypes.h"
 
 void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.
+    engine::RegisterEngineTypes();
     RegisterGameDataTypes();
 }

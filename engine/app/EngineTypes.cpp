@@ -1,0 +1,17 @@
+#include "engine/app/EngineTypes.h"
+
+#include "engine/anim/AnimTypes.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/tween/TweenTypes.h"
+#include "engine/ui/UITypes.h"
+
+namespace engine {
+
+void RegisterEngineTypes() {
+    RegisterRenderTypes();
+    RegisterUITypes();
+    RegisterAnimTypes();
+    RegisterTweenTypes();
+}
+
+}  // namespace engine
