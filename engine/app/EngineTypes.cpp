@@ -1,6 +1,7 @@
 #include "engine/app/EngineTypes.h"
 
 #include "engine/anim/AnimTypes.h"
+#include "engine/nav/NavTypes.h"
 #include "engine/render/RenderTypes.h"
 #include "engine/tween/TweenTypes.h"
 #include "engine/ui/UITypes.h"
@@ -12,6 +13,7 @@ void RegisterEngineTypes() {
     RegisterUITypes();
     RegisterAnimTypes();
     RegisterTweenTypes();
+    RegisterNavTypes();
 }
 
 }  // namespace engine
