@@ -1,0 +1,5 @@
+#pragma once
+// Registers the engine demo's components (runner, camera, popup) for content files.
+namespace engine {
+void RegisterDemoTypes();
+}

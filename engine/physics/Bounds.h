@@ -1,0 +1,31 @@
+#pragma once
+// An axis-aligned box in world space: what a collider covers, for inside-the-area tests.
+#include <cmath>
+
+#include "engine/math/Vector.h"
+
+namespace engine {
+
+struct Bounds {
+    Vector3 center;
+    Vector3 extents;  // half the size on each axis, m
+
+    Bounds() = default;
+    Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
+
+    Vector3 size() const { return extents * 2.0f; }
+    Vector3 min() const { return center - extents; }
+    Vector3 max() const { return center + extents; }
+    // Points on the faces count as inside.
+    bool Contains(const Vector3& p) const {
+        return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&
+               p.y <= center.y + extents.y && p.z >= center.z - extents.z && p.z <= center.z + extents.z;
+    }
+    bool Intersects(const Bounds& o) const {
+        return std::abs(center.x - o.center.x) <= extents.x + o.extents.x &&
+               std::abs(center.y - o.center.y) <= extents.y + o.extents.y &&
+               std::abs(center.z - o.center.z) <= extents.z + o.extents.z;
+    }
+};
+
+}  // namespace engine

@@ -1,0 +1,49 @@
+#pragma once
+// Trigger events. After every physics step the tracker finds the trigger pairs that overlap
+// now, compares them with the last step's and delivers, in this order, OnTriggerExit for pairs
+// that parted, OnTriggerEnter for new ones and OnTriggerStay for every pair that overlaps
+// (new ones included), to the components of both objects. A collider that leaves the world
+// (disabled, deactivated, destroyed) gets its exits at once.
+#include <cstdint>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+class Collider;
+}
+
+namespace engine::detail {
+
+class PhysicsWorld;
+
+class TriggerTracker {
+public:
+    void Update(PhysicsWorld& world);
+    // Delivers the exits of every pair the collider is in and forgets them.
+    void Remove(const Collider& collider);
+    // How many pairs overlap now (tests and the console).
+    size_t ContactCount() const { return contacts_.size(); }
+
+private:
+    using Key = std::pair<uint64_t, uint64_t>;  // instance ids, smaller first
+    struct Contact {
+        Ref<Collider> a, b;
+        // Each side's enter went out: that side is owed an exit.
+        bool enteredA = false, enteredB = false;
+    };
+    enum class Event { Enter, Stay, Exit };
+
+    static Key KeyOf(const Collider& a, const Collider& b);
+    void CollectTouching(PhysicsWorld& world, std::vector<std::pair<Collider*, Collider*>>& out) const;
+    // Enter or stay for a current pair, one side at a time; a handler may end the pair midway.
+    void DeliverCurrent(const Key& key, Event e);
+    static void DeliverExit(const Contact& c);
+    static void DeliverTo(Collider& self, Collider& other, Event e);
+
+    std::map<Key, Contact> contacts_;
+};
+
+}  // namespace engine::detail
