@@ -1,5 +1,6 @@
 #include "engine/app/Application.h"
 
+#include "engine/app/SceneNavBaker.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/EventLog.h"
@@ -48,6 +49,7 @@ int Application::RunHeadless(const LaunchOptions& options, const std::function<v
 int Application::Run(const LaunchOptions& options, const std::function<void()>& boot) {
     if (options.events && !EventLog::Open(*options.events)) return 1;
     AutomationDriver::Install();
+    SceneNavBaker::Install();
     if (options.script) {
         std::string error;
         if (!AutomationDriver::LoadScript(*options.script, error)) {

@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshSurface.h"
 
 namespace engine {
 
@@ -15,6 +16,8 @@ REGISTER_COMPONENT(NavMeshAgent, field("speed", &NavMeshAgent::speed),
                    field("updateRotation", &NavMeshAgent::updateRotation),
                    field("isStopped", &NavMeshAgent::isStopped));
 
-REGISTRATION_MODULE(RegisterNavTypes, NavMeshAgent);
+REGISTER_COMPONENT(NavMeshSurface, field("bakeOnLoad", &NavMeshSurface::bakeOnLoad));
+
+REGISTRATION_MODULE(RegisterNavTypes, NavMeshAgent, NavMeshSurface);
 
 }  // namespace engine

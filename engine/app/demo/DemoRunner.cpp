@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
+#include "engine/physics/ControllerHit.h"
 #include "engine/render/Camera.h"
 #include "engine/render/PrimitiveCharacter.h"
 #include "engine/ui/Joystick.h"
@@ -43,11 +44,18 @@ void DemoRunner::Update() {
     Vector2 stick = StickValue();
     Vector3 move = (right * stick.x + forward * stick.y) * moveSpeed;
 
+    // Ride along with whatever moved under us since the last frame.
+    Vector3 carry;
+    if (ground_ && controller_->isGrounded()) {
+        carry = ground_->transform().position() - groundLastPosition_;
+    }
+    ground_.reset();
+
     if (controller_->isGrounded()) {
         verticalSpeed_ = Input::GetButtonDown(JUMP_BUTTON) ? jumpSpeed : -1.0f;  // keep pressed to the floor
     }
     verticalSpeed_ += gravity * dt;
-    controller_->Move((move + Vector3::up() * verticalSpeed_) * dt);
+    controller_->Move((move + Vector3::up() * verticalSpeed_) * dt + carry);
     if (controller_->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1.0f;
 
     float speed = Vector3(move.x, 0, move.z).magnitude();
@@ -64,6 +72,12 @@ void DemoRunner::Update() {
         transform().SetPosition(start_);
         verticalSpeed_ = 0;
     }
+}
+
+void DemoRunner::OnControllerColliderHit(const ControllerHit& hit) {
+    if (hit.normal.y < 0.7f || !hit.collider) return;  // only floors carry
+    ground_ = &hit.gameObject();
+    groundLastPosition_ = ground_->transform().position();
 }
 
 }  // namespace engine

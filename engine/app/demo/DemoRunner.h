@@ -4,6 +4,7 @@
 // poses its primitive character to match. The parkour game has its own motor; this one only
 // shows that the engine's pieces fit together.
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 
@@ -24,6 +25,7 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnControllerColliderHit(const ControllerHit& hit) override;
 
 private:
     Vector2 StickValue() const;
@@ -32,6 +34,9 @@ private:
     Ref<PrimitiveCharacter> look_;
     Vector3 start_;
     float verticalSpeed_ = 0;
+    // What the runner stands on, and where it was: a moving platform carries its rider.
+    Ref<GameObject> ground_;
+    Vector3 groundLastPosition_;
 };
 
 }  // namespace engine

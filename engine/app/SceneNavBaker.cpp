@@ -1,0 +1,61 @@
+#include "engine/app/SceneNavBaker.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/nav/NavMesh.h"
+#include "engine/nav/NavMeshSurface.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
+
+namespace engine {
+namespace {
+
+int listenerId = 0;
+
+// Static geometry: moving bodies and characters are not floors to plan on.
+bool IsStatic(const Collider& c) {
+    if (c.isTrigger || !c.isActiveAndEnabled()) return false;
+    if (c.GetComponentInParent<CharacterController>()) return false;
+    Rigidbody* body = c.GetComponentInParent<Rigidbody>();
+    return !body || body->isKinematic;
+}
+
+}  // namespace
+
+void SceneNavBaker::Install() {
+    // Re-adding replaces the earlier listener, so this also works after SceneManager::Reset.
+    SceneManager::RemoveSceneLoadedListener(listenerId);
+    listenerId = SceneManager::AddSceneLoadedListener([](Scene&) { Bake(); });
+}
+
+void SceneNavBaker::Bake() {
+    NavMeshSurface* surface = FindObjectOfType<NavMeshSurface>();
+    if (!surface || !surface->bakeOnLoad) {
+        NavMesh::SetActive(nullptr);
+        return;
+    }
+    NavMeshBuildInput input;
+    for (BoxCollider* box : SceneManager::FindObjectsOfType<BoxCollider>()) {
+        if (!IsStatic(*box)) continue;
+        const Transform& t = box->transform();
+        input.AddBox(t.TransformPoint(box->center), Vector3::Scale(box->size, t.lossyScale()), t.rotation());
+    }
+    for (MeshCollider* mesh : SceneManager::FindObjectsOfType<MeshCollider>()) {
+        if (!IsStatic(*mesh) || mesh->triangles.empty()) continue;
+        const Transform& t = mesh->transform();
+        try {
+            input.AddMesh(mesh->vertices, mesh->triangles, t.position(), t.rotation(), t.lossyScale());
+        } catch (const std::exception& e) {
+            Log::Warning("Mesh collider left out of the navigation mesh: " + mesh->gameObject().Path() + ": " +
+                         e.what());
+        }
+    }
+    auto built = NavMesh::Build(input);
+    Log::Info("Navigation mesh built: " + std::to_string(built->polygonCount()) + " polygons in " +
+              std::to_string(built->buildMilliseconds()) + " ms");
+    NavMesh::SetActive(std::move(built));
+}
+
+}  // namespace engine
