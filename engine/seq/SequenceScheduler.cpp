@@ -123,7 +123,7 @@ void SequenceScheduler::Compact() {
                   states_.end());
 }
 
-void SequenceScheduler::ResumeFrameWaits() {
+void SequenceScheduler::ResumeDue(bool endOfFrame) {
     auto snapshot = states_;
     for (auto& s : snapshot) {
         if (s->status != SequenceStatus::Running || s->running) continue;
@@ -131,23 +131,14 @@ void SequenceScheduler::ResumeFrameWaits() {
             End(s, SequenceStatus::Stopped);
             continue;
         }
-        if (Due(*s, false)) Resume(s);
+        if (Due(*s, endOfFrame)) Resume(s);
     }
     Compact();
 }
 
-void SequenceScheduler::ResumeEndOfFrame() {
-    auto snapshot = states_;
-    for (auto& s : snapshot) {
-        if (s->status != SequenceStatus::Running || s->running) continue;
-        if (!s->host) {
-            End(s, SequenceStatus::Stopped);
-            continue;
-        }
-        if (Due(*s, true)) Resume(s);
-    }
-    Compact();
-}
+void SequenceScheduler::ResumeFrameWaits() { ResumeDue(false); }
+
+void SequenceScheduler::ResumeEndOfFrame() { ResumeDue(true); }
 
 int SequenceScheduler::RunningCount() const {
     return static_cast<int>(std::count_if(states_.begin(), states_.end(),

@@ -46,6 +46,7 @@ public:
                         std::function<bool()> until = {});
 
 private:
+    void ResumeDue(bool endOfFrame);
     void Resume(const std::shared_ptr<SequenceState>& s);
     void End(const std::shared_ptr<SequenceState>& s, SequenceStatus status);
     void Compact();
