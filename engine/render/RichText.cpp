@@ -1,118 +1,158 @@
 #include "engine/render/RichText.h"
 
-#include <algorithm>
 #include <cctype>
 
 namespace engine {
 namespace {
 
+std::string Lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
 int HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
-    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
-bool NamedColor(std::string_view name, Color& out) {
-    struct Named {
-        const char* name;
-        Color color;
-    };
-    static const Named kNames[] = {
-        {"white", Color::white()},
-        {"black", Color::black()},
-        {"red", Color::red()},
-        {"green", Color::green()},
-        {"blue", Color::blue()},
-        {"yellow", Color::yellow()},
-        {"orange", Color(1, 0.5f, 0, 1)},
-        {"grey", Color(0.5f, 0.5f, 0.5f, 1)},
-        {"gray", Color(0.5f, 0.5f, 0.5f, 1)},
-    };
-    for (const Named& n : kNames) {
-        if (name == n.name) {
-            out = n.color;
-            return true;
+struct Named {
+    const char* name;
+    Color color;
+};
+
+constexpr Named kNames[] = {
+    {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},         {"red", {1, 0, 0, 1}},
+    {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
+    {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},          {"aqua", {0, 1, 1, 1}},
+    {"magenta", {1, 0, 1, 1}},       {"orange", {1, 0.647f, 0, 1}},   {"purple", {0.5f, 0, 0.5f, 1}},
+    {"grey", {0.5f, 0.5f, 0.5f, 1}}, {"gray", {0.5f, 0.5f, 0.5f, 1}}, {"brown", {0.647f, 0.165f, 0.165f, 1}},
+};
+
+enum class TagKind { None, BoldOpen, BoldClose, ColorOpen, ColorClose, Dropped };
+
+struct Tag {
+    TagKind kind = TagKind::None;
+    Color color;
+    size_t length = 0;  // characters from '<' to '>' inclusive
+};
+
+// Reads the tag that starts at text[at] == '<'.
+Tag ReadTag(std::string_view text, size_t at) {
+    size_t close = text.find('>', at);
+    if (close == std::string_view::npos) return {};
+    std::string_view body = text.substr(at + 1, close - at - 1);
+    Tag tag;
+    tag.length = close - at + 1;
+    std::string lower = Lower(body);
+    if (lower == "b") {
+        tag.kind = TagKind::BoldOpen;
+    } else if (lower == "/b") {
+        tag.kind = TagKind::BoldClose;
+    } else if (lower == "/color") {
+        tag.kind = TagKind::ColorClose;
+    } else if (lower.rfind("color=", 0) == 0) {
+        std::string_view value = body.substr(6);
+        if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front()) {
+            value = value.substr(1, value.size() - 2);
         }
+        auto c = RichText::ParseColor(value);
+        if (!c) return {};
+        tag.kind = TagKind::ColorOpen;
+        tag.color = *c;
+    } else if (lower == "i" || lower == "/i" || lower == "/size" || lower.rfind("size=", 0) == 0) {
+        tag.kind = TagKind::Dropped;
     }
-    return false;
+    return tag.kind == TagKind::None ? Tag{} : tag;
 }
 
 }  // namespace
 
-bool ParseHexColor(std::string_view hex, Color& out) {
-    if (hex.empty() || hex[0] != '#' || (hex.size() != 7 && hex.size() != 9)) return false;
-    float v[4] = {1, 1, 1, 1};
-    for (size_t i = 1, k = 0; i < hex.size(); i += 2, ++k) {
-        int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
-        if (hi < 0 || lo < 0) return false;
-        v[k] = static_cast<float>(hi * 16 + lo) / 255.0f;
+std::optional<Color> RichText::ParseColor(std::string_view value) {
+    if (value.empty()) return std::nullopt;
+    if (value.front() != '#') {
+        std::string lower = Lower(value);
+        for (const auto& n : kNames) {
+            if (lower == n.name) return n.color;
+        }
+        return std::nullopt;
     }
-    out = Color(v[0], v[1], v[2], v[3]);
-    return true;
+    std::string_view hex = value.substr(1);
+    for (char c : hex) {
+        if (HexDigit(c) < 0) return std::nullopt;
+    }
+    auto byte = [&](size_t i) {
+        return static_cast<float>(HexDigit(hex[i]) * 16 + HexDigit(hex[i + 1])) / 255.0f;
+    };
+    auto nibble = [&](size_t i) { return static_cast<float>(HexDigit(hex[i]) * 17) / 255.0f; };
+    if (hex.size() == 6) return Color(byte(0), byte(2), byte(4), 1);
+    if (hex.size() == 8) return Color(byte(0), byte(2), byte(4), byte(6));
+    if (hex.size() == 3) return Color(nibble(0), nibble(1), nibble(2), 1);
+    return std::nullopt;
 }
 
-std::vector<RichTextRun> ParseRichText(std::string_view text, const Color& baseColor, bool baseBold) {
-    std::vector<RichTextRun> runs;
-    std::vector<Color> colors{baseColor};
-    int boldDepth = 0;
-    std::string current;
-    auto flush = [&] {
-        if (current.empty()) return;
-        bool bold = baseBold || boldDepth > 0;
-        // Neighbours with the same style join, so measuring and drawing see fewer pieces.
-        if (!runs.empty() && runs.back().bold == bold && runs.back().color == colors.back()) {
-            runs.back().text += current;
-        } else {
-            runs.push_back({current, colors.back(), bold});
-        }
-        current.clear();
-    };
-    size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            size_t close = text.find('>', i);
-            if (close != std::string_view::npos) {
-                std::string_view tag = text.substr(i + 1, close - i - 1);
-                bool handled = true;
-                Color c;
-                if (tag == "b") {
-                    flush();
-                    ++boldDepth;
-                } else if (tag == "/b") {
-                    flush();
-                    boldDepth = std::max(0, boldDepth - 1);
-                } else if (tag == "/color") {
-                    flush();
-                    if (colors.size() > 1) colors.pop_back();
-                } else if (tag.substr(0, 6) == "color=") {
-                    std::string_view value = tag.substr(6);
-                    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-                        value = value.substr(1, value.size() - 2);
-                    if (ParseHexColor(value, c) || NamedColor(value, c)) {
-                        flush();
-                        colors.push_back(c);
-                    } else {
-                        handled = false;
-                    }
-                } else {
-                    handled = false;
-                }
-                if (handled) {
-                    i = close + 1;
-                    continue;
-                }
-            }
-        }
-        current += text[i++];
+std::vector<RichRun> RichText::Parse(std::string_view text, bool richText) {
+    std::vector<RichRun> runs;
+    if (!richText) {
+        if (!text.empty()) runs.push_back({std::string(text), false, std::nullopt});
+        return runs;
     }
-    flush();
+    int boldDepth = 0;
+    std::vector<Color> colors;
+    auto append = [&](std::string_view piece) {
+        if (piece.empty()) return;
+        bool bold = boldDepth > 0;
+        std::optional<Color> color = colors.empty() ? std::nullopt : std::optional<Color>(colors.back());
+        if (!runs.empty() && runs.back().bold == bold && runs.back().color == color) {
+            runs.back().text.append(piece);
+        } else {
+            runs.push_back({std::string(piece), bold, color});
+        }
+    };
+
+    size_t i = 0, plainStart = 0;
+    while (i < text.size()) {
+        if (text[i] != '<') {
+            ++i;
+            continue;
+        }
+        Tag tag = ReadTag(text, i);
+        bool applies = tag.kind != TagKind::None && !(tag.kind == TagKind::BoldClose && boldDepth == 0) &&
+                       !(tag.kind == TagKind::ColorClose && colors.empty());
+        if (!applies) {
+            ++i;  // shown as text
+            continue;
+        }
+        append(text.substr(plainStart, i - plainStart));
+        switch (tag.kind) {
+            case TagKind::BoldOpen:
+                ++boldDepth;
+                break;
+            case TagKind::BoldClose:
+                --boldDepth;
+                break;
+            case TagKind::ColorOpen:
+                colors.push_back(tag.color);
+                break;
+            case TagKind::ColorClose:
+                colors.pop_back();
+                break;
+            default:
+                break;
+        }
+        i += tag.length;
+        plainStart = i;
+    }
+    append(text.substr(plainStart));
     return runs;
 }
 
-std::string StripRichText(std::string_view text) {
+std::string RichText::StripTags(std::string_view text) {
     std::string out;
-    for (const RichTextRun& run : ParseRichText(text, Color::white())) out += run.text;
+    for (const auto& run : Parse(text)) out += run.text;
     return out;
 }
 

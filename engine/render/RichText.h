@@ -1,7 +1,9 @@
 #pragma once
-// The small rich-text language of labels: <color=#RRGGBB>, <color=#RRGGBBAA> or a colour name
-// (white, black, red, green, blue, yellow, orange, grey) until </color>, and <b> until </b>.
-// Tags nest. A tag that is not one of these, or is not closed with '>', stays as plain text.
+// Rich-text markup of labels: <b>bold</b> and <color=#RRGGBB>colour</color> (also #RRGGBBAA,
+// #RGB and the common colour names), nestable. <i>, <size=N> and their closing tags are
+// accepted and dropped (the labels have one face and one size). Anything else that looks like
+// a tag, a closing tag with nothing open, or a colour that does not parse is shown as text.
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,16 +12,21 @@
 
 namespace engine {
 
-struct RichTextRun {
-    std::string text;  // may contain '\n'
-    Color color;
+struct RichRun {
+    std::string text;
     bool bold = false;
+    std::optional<Color> color;  // none: the label's own colour
 };
 
-std::vector<RichTextRun> ParseRichText(std::string_view text, const Color& baseColor, bool baseBold = false);
-// The text without its tags.
-std::string StripRichText(std::string_view text);
-// "#RRGGBB" or "#RRGGBBAA" (case-insensitive); false leaves `out` alone.
-bool ParseHexColor(std::string_view hex, Color& out);
+class RichText {
+public:
+    // The text split into runs of one style; adjacent runs of the same style are merged.
+    // Without `richText` the whole string is one plain run.
+    static std::vector<RichRun> Parse(std::string_view text, bool richText = true);
+    // The text without its markup.
+    static std::string StripTags(std::string_view text);
+    // "#RRGGBB", "#RRGGBBAA", "#RGB" or a colour name; none when it does not parse.
+    static std::optional<Color> ParseColor(std::string_view value);
+};
 
 }  // namespace engine

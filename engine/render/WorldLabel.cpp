@@ -24,14 +24,31 @@ ImU32 ToImColor(const Color& c) {
     return IM_COL32(b(c.r), b(c.g), b(c.b), b(c.a));
 }
 
+// A run as the label draws it: the markup's colour, or the label's own, faded with the label.
+struct StyledRun {
+    std::string text;
+    Color color;
+    bool bold = false;
+};
+
 struct Line {
-    std::vector<RichTextRun> runs;
+    std::vector<StyledRun> runs;
     float width = 0;
 };
 
-std::vector<Line> SplitLines(const std::vector<RichTextRun>& runs) {
+std::vector<StyledRun> StyledRuns(const WorldLabel& label) {
+    std::vector<StyledRun> out;
+    for (const RichRun& run : RichText::Parse(label.text)) {
+        Color c = run.color.value_or(label.color);
+        if (run.color) c.a *= label.color.a;
+        out.push_back({run.text, c, run.bold || label.bold});
+    }
+    return out;
+}
+
+std::vector<Line> SplitLines(const std::vector<StyledRun>& runs) {
     std::vector<Line> lines(1);
-    for (const RichTextRun& run : runs) {
+    for (const StyledRun& run : runs) {
         size_t start = 0;
         while (start <= run.text.size()) {
             size_t nl = run.text.find('\n', start);
@@ -48,9 +65,9 @@ std::vector<Line> SplitLines(const std::vector<RichTextRun>& runs) {
 
 void DrawLabel(ImDrawList* list, const WorldLabel& label, const WorldLabel::Placement& at, int screenHeight) {
     float size = at.pixelSize;
-    std::vector<Line> lines = SplitLines(ParseRichText(label.text, label.color, label.bold));
+    std::vector<Line> lines = SplitLines(StyledRuns(label));
     for (Line& line : lines) {
-        for (const RichTextRun& run : line.runs) {
+        for (const StyledRun& run : line.runs) {
             ImFont* font = ImGuiLayer::Font(size, run.bold);
             if (font) line.width += font->CalcTextSizeA(size, FLT_MAX, 0, run.text.c_str()).x;
         }
@@ -62,7 +79,7 @@ void DrawLabel(ImDrawList* list, const WorldLabel& label, const WorldLabel::Plac
     for (size_t i = 0; i < lines.size(); ++i) {
         float x = at.screen.x - lines[i].width * 0.5f;
         float y = top + size * static_cast<float>(i);
-        for (const RichTextRun& run : lines[i].runs) {
+        for (const StyledRun& run : lines[i].runs) {
             ImFont* font = ImGuiLayer::Font(size, run.bold);
             if (!font) continue;
             const char* s = run.text.c_str();

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/ui/RichText.h"
+#include "engine/render/RichText.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UIPainter.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
-#include "engine/ui/RichText.h"
+#include "engine/render/RichText.h"
 #include "engine/ui/TextMetrics.h"
 
 namespace engine {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/ui/RichText.h"
+#include "engine/render/RichText.h"
 #include "engine/ui/TextLayout.h"
 
 using namespace engine;
