@@ -2,6 +2,7 @@
 
 #include "engine/app/SceneNavBaker.h"
 #include "engine/audio/SoundManager.h"
+#include "engine/console/Console.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/EventLog.h"
 #include "engine/core/Device.h"
@@ -60,6 +61,7 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     if (options.record && !AutomationDriver::StartRecording(*options.record)) return 1;
     AutomationDriver::SetAutopilotWanted(options.autopilot);
     SoundManager::Init(options.headless);
+    Console::Init();  // hidden until the game shows it (cheat mode)
 
     // A script alone decides when a headless run ends: after its last command.
     LaunchOptions run = options;
@@ -71,6 +73,7 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     const bool rendered = !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
     AutomationDriver::StopRecording();
+    Console::Shutdown();
     SoundManager::Shutdown();
     EventLog::Close();
     return code;

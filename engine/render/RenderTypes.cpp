@@ -3,6 +3,7 @@
 #include "engine/render/RenderTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/render/AnimatorPoseSource.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -56,7 +57,9 @@ REGISTER_COMPONENT(WorldLabel, field("text", &WorldLabel::text), field("fontSize
                    field("minPixelSize", &WorldLabel::minPixelSize),
                    field("maxPixelSize", &WorldLabel::maxPixelSize));
 
-REGISTRATION_MODULE(RegisterRenderTypes, MeshKind, DepthTextureMode, ParticlePreset, Material, MeshRenderer, Camera,
+REGISTER_COMPONENT(AnimatorPoseSource, field("speedParameter", &AnimatorPoseSource::speedParameter));
+
+REGISTRATION_MODULE(RegisterRenderTypes, AnimatorPoseSource, MeshKind, DepthTextureMode, ParticlePreset, Material, MeshRenderer, Camera,
                     Light, PrimitiveCharacter, ParticleEffect, WorldLabel);
 
 }  // namespace engine

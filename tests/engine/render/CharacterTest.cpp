@@ -2,7 +2,9 @@
 
 #include <cmath>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
+#include "engine/render/AnimatorPoseSource.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveCharacter.h"
 #include "tests/engine/core/RuntimeFixture.h"
@@ -113,4 +115,19 @@ TEST_F(Characters, ThePoseFollowsTheSourceAndFallsBackToTheFields) {
     Frames(90);  // the fields' time runs on by itself: fully down after a second
     EXPECT_EQ(c->currentKind(), CharacterPoseKind::Dead);
     EXPECT_LT(c->Part("Face")->position().y, 0.8f) << "lying on the ground";
+}
+
+TEST_F(Characters, AnAnimatorPosesTheCharacterThroughItsStateAndSpeed) {
+    GameObject* go = GameObject::Create("Runner");
+    auto* animator = go->AddComponent<Animator>();
+    animator->controllerPath = "animators/Character.json";
+    go->AddComponent<AnimatorPoseSource>();
+    auto* look = GameObject::Create("Look", &go->transform())->AddComponent<PrimitiveCharacter>();
+    Frames(5);
+    EXPECT_EQ(look->currentKind(), CharacterPoseKind::Idle);
+    animator->SetBool("Grounded", true);
+    animator->SetFloat("MoveSpeed", 5.0f);
+    Frames(40);
+    EXPECT_EQ(animator->CurrentStateName(0), "Run");
+    EXPECT_EQ(look->currentKind(), CharacterPoseKind::Run);
 }
