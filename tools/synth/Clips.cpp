@@ -13,13 +13,19 @@ namespace {
 
 using Partials = std::vector<std::pair<double, double>>;
 
-Note Pluck(double start, double midi, double gain) {
+// The timing and pitch every preset starts from.
+Note NoteAt(double start, double hold, double release, double midi, double gain) {
     Note n;
     n.start = start;
-    n.hold = 0.35;
-    n.release = 0.3;
+    n.hold = hold;
+    n.release = release;
     n.hz = NoteHz(midi);
     n.gain = gain;
+    return n;
+}
+
+Note Pluck(double start, double midi, double gain) {
+    Note n = NoteAt(start, 0.35, 0.3, midi, gain);
     n.partials = Partials{{1, 1}, {2, 0.5}, {3, 0.25}, {4, 0.12}};
     n.attack = 0.004;
     n.tau = 0.5;
@@ -28,12 +34,7 @@ Note Pluck(double start, double midi, double gain) {
 }
 
 Note Pad(double start, double hold, double midi, double gain) {
-    Note n;
-    n.start = start;
-    n.hold = hold;
-    n.release = 0.8;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, hold, 0.8, midi, gain);
     n.partials = Partials{{1, 1}, {2, 0.15}, {3, 0.08}};
     n.attack = 0.5;
     n.detune = 7;
@@ -41,12 +42,7 @@ Note Pad(double start, double hold, double midi, double gain) {
 }
 
 Note Bass(double start, double hold, double midi, double gain, double brightTau = 0) {
-    Note n;
-    n.start = start;
-    n.hold = hold;
-    n.release = 0.08;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, hold, 0.08, midi, gain);
     n.partials = Partials{{1, 1}, {2, 0.45}, {3, 0.2}, {4, 0.1}};
     n.attack = 0.008;
     n.decay = 0.25;
@@ -56,12 +52,7 @@ Note Bass(double start, double hold, double midi, double gain, double brightTau 
 }
 
 Note Flute(double start, double hold, double midi, double gain) {
-    Note n;
-    n.start = start;
-    n.hold = hold;
-    n.release = 0.25;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, hold, 0.25, midi, gain);
     n.partials = Partials{{1, 1}, {2, 0.25}, {3, 0.06}};
     n.attack = 0.05;
     n.vibratoDepth = 0.15;
@@ -71,12 +62,7 @@ Note Flute(double start, double hold, double midi, double gain) {
 }
 
 Note Lead(double start, double hold, double midi, double gain) {
-    Note n;
-    n.start = start;
-    n.hold = hold;
-    n.release = 0.08;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, hold, 0.08, midi, gain);
     n.partials = Partials{{1, 1}, {2, 0.3}, {3, 0.35}, {4, 0.1}, {5, 0.15}, {7, 0.05}};
     n.attack = 0.01;
     n.decay = 0.1;
@@ -88,12 +74,7 @@ Note Lead(double start, double hold, double midi, double gain) {
 }
 
 Note Stab(double start, double midi, double gain) {
-    Note n;
-    n.start = start;
-    n.hold = 0.1;
-    n.release = 0.1;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, 0.1, 0.1, midi, gain);
     n.partials = Partials{{1, 1}, {2, 0.5}, {3, 0.33}, {4, 0.25}, {5, 0.2}, {6, 0.16}};
     n.attack = 0.003;
     n.brightTau = 0.08;
@@ -101,12 +82,7 @@ Note Stab(double start, double midi, double gain) {
 }
 
 Note Bell(double start, double hold, double midi, double gain) {
-    Note n;
-    n.start = start;
-    n.hold = hold;
-    n.release = 0.1;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, hold, 0.1, midi, gain);
     // Slightly stretched upper partials give the metal its shimmer.
     n.partials = Partials{{1, 1}, {2, 0.4}, {3, 0.2}, {4.2, 0.12}, {5.4, 0.08}};
     n.attack = 0.002;
@@ -116,12 +92,7 @@ Note Bell(double start, double hold, double midi, double gain) {
 }
 
 Note Brass(double start, double hold, double midi, double gain) {
-    Note n;
-    n.start = start;
-    n.hold = hold;
-    n.release = 0.12;
-    n.hz = NoteHz(midi);
-    n.gain = gain;
+    Note n = NoteAt(start, hold, 0.12, midi, gain);
     n.partials.clear();
     for (int k = 1; k <= 8; ++k) n.partials.emplace_back(k, 1.0 / k);  // a bright, saw-like tone
     n.attack = 0.02;
