@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include <imgui.h>
+
 // Sections: state | hit testing and gating | hover | press, move, release | keyboard and
 // shortcuts | public API
 
@@ -297,6 +299,10 @@ void EventSystem::HandleEvent(const InputEvent& e) {
     }
 }
 
+namespace {
+bool ImGuiHasMouse() { return ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse; }
+}  // namespace
+
 void EventSystem::Process() {
     S().dirty = true;  // the scene moved since the last frame
     if (GameObject* sel = S().selected.get(); sel && !sel->activeInHierarchy())
@@ -312,6 +318,9 @@ void EventSystem::Process() {
             if (next && next->type == InputEventType::PointerMove && next->pointerId == e.pointerId) continue;
             mouseMoved = mouseMoved || e.pointerId == 0;
         }
+        // A press on an ImGui window (the developer console) belongs to that window, not to
+        // the interface underneath; moves and releases still pass so gestures end cleanly.
+        if (e.type == InputEventType::PointerDown && e.pointerId == 0 && ImGuiHasMouse()) continue;
         HandleEvent(e);
     }
     ProcessShortcuts();
