@@ -2,9 +2,11 @@
 
 #include "engine/app/EngineTypes.h"
 #include "game/data/GameDataTypes.h"
+#include "game/parkour/motor/MotorTypes.h"
 
 void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.
     engine::RegisterEngineTypes();
     RegisterGameDataTypes();
+    RegisterMotorTypes();
 }

@@ -1,0 +1,411 @@
+// Sections: helpers | binding and input | frame | grounding | jumping | springs | movement |
+// scaling | locks | contacts and zones | joins for the special moves.
+#include "game/parkour/motor/CharacterMotor.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "game/data/RefData.h"
+#include "game/data/Tags.h"
+#include "game/parkour/motor/IInteractableObj.h"
+#include "game/parkour/motor/IMotorController.h"
+#include "game/parkour/motor/IStayableObj.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+// ---- helpers -------------------------------------------------------------------------------
+
+namespace {
+
+Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
+    Vector2 d = target - current;
+    float length = d.magnitude();
+    if (length <= maxDelta || length == 0) return target;
+    return current + d / length * maxDelta;
+}
+
+// The first component of the object that implements I; `host` keeps track of its lifetime.
+template <class I>
+I* FindInterface(engine::GameObject& object, engine::Ref<engine::Component>& host) {
+    for (const auto& c : object.components()) {
+        if (auto* found = dynamic_cast<I*>(c.get())) {
+            host = c.get();
+            return found;
+        }
+    }
+    host.reset();
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- binding and input ---------------------------------------------------------------------
+
+void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* motorController) {
+    if (!modelObject) throw engine::ArgumentNullException("model");
+    auto* capsule = GetComponent<engine::CharacterController>();
+    if (!capsule) throw engine::ArgumentException("The character has no CharacterController.", "model");
+    baseController = motorController;
+    isPlayer = motorController && motorController->IsPlayerController();
+    model = &modelObject->transform();
+    anim = modelObject->GetComponentInChildren<engine::Animator>(true);
+    controller = capsule;
+    if (initialised) {
+        // A model swapped in takes the size the character has now; the capsule is already
+        // scaled, so its unscaled measures stay those of the first binding.
+        Resize();
+        return;
+    }
+    groundedRadius = controller->radius * 0.75f;
+    startRadius = controller->radius;
+    startHeight = controller->height;
+    initialised = true;
+}
+
+void CharacterMotor::SetMovement(Vector2 moveHoriz, float climb) {
+    if (LockInput()) return;
+    inputHoriz = moveHoriz;
+    inputClimb = climb;
+}
+
+void CharacterMotor::Move(const Vector3& motion) {
+    if (controller) controller->Move(motion);
+}
+
+void CharacterMotor::StopMove() {
+    if (!LockInput()) {
+        inputHoriz = Vector2::zero();
+        inputClimb = 0;
+    }
+    velocityY = -2;
+    velocityXZ = Vector2::zero();
+    if (anim) anim->SetFloat(ANIM_MOVE_SPEED, 0);
+}
+
+bool CharacterMotor::SurfaceHit(const engine::ControllerHit& hit) {
+    return hit.moveDirection.y < -0.3f;
+}
+
+// ---- frame ---------------------------------------------------------------------------------
+
+void CharacterMotor::Update() {
+    if (!initialised) return;
+    SetMovement(input.moveHoriz, input.climb);
+    if (input.jump) {
+        input.jump = false;
+        RequestJump();
+    }
+    if (LockUpdate()) return;
+    if (IsClimbing()) return;
+    GroundedCheck();
+    MoveStep();
+}
+
+// ---- grounding -----------------------------------------------------------------------------
+
+void CharacterMotor::GroundedCheck() {
+    bool grounded = engine::Physics::CheckSphere(transform().position(), GroundedRadius(), groundLayers,
+                                                 engine::QueryTriggerInteraction::Ignore);
+    if (grounded != isGrounded) {
+        isGrounded = grounded;
+        if (grounded) {
+            if (RefData* ref = RefData::I()) PlayClip(ref->audio.landing);
+            isJumping = false;
+        } else {
+            fallTimeoutDelta = fallTimeout;
+        }
+        if (anim) anim->SetBool(ANIM_GROUNDED, grounded);
+    }
+    if (!isGrounded && !isJumping && fallTimeoutDelta > 0) {
+        fallTimeoutDelta -= engine::Time::deltaTime();
+        if (fallTimeoutDelta <= 0 && anim) anim->SetTrigger(ANIM_DO_FALL);
+    }
+}
+
+void CharacterMotor::PlayClip(const std::string& clip) {
+    if (baseController) baseController->PlaySound(clip);
+}
+
+// ---- jumping -------------------------------------------------------------------------------
+
+bool CharacterMotor::RequestJump() {
+    if (!initialised || LockInput() || LockUpdate()) return false;
+    if (IsClimbing()) {
+        // Leaving a ladder by jumping arrives with the ladders.
+        return false;
+    }
+    if (isGrounded) {
+        DoJump();
+        return true;
+    }
+    if (isPlayer) StartSequence(JumpBuffer());
+    return false;
+}
+
+engine::Sequence CharacterMotor::JumpBuffer() {
+    // The press is kept for the landing: checked in this frame and in each frame after, once
+    // the frame's grounding test has run. The locks are not tested again.
+    float elapsed = 0;
+    while (elapsed <= JUMP_BUFFER_TIME) {
+        if (isGrounded) {
+            DoJump();
+            engine::Log::Info("Coyote Jump!");
+            co_return;
+        }
+        co_await engine::NextFrame();
+        elapsed += engine::Time::deltaTime();
+    }
+}
+
+void CharacterMotor::DoJump() {
+    velocityY = std::sqrt(-2 * jumpHeight * scale * gravity * scale);
+    if (anim) anim->SetTrigger(ANIM_DO_JUMP);
+    if (RefData* ref = RefData::I()) PlayClip(ref->audio.jump);
+    isJumping = true;
+}
+
+// ---- springs -------------------------------------------------------------------------------
+
+void CharacterMotor::SpringJump(const Vector3& force) {
+    springJumpForce = force;
+    springJumpForceLength = force.magnitude();
+    // A decay under way goes on with the new force and rate.
+    if (!reduceSpringJumpForceRunning || !springDecay.IsRunning()) springDecay = StartSequence(SpringDecay());
+}
+
+engine::Sequence CharacterMotor::SpringDecay() {
+    reduceSpringJumpForceRunning = true;
+    while (springJumpForce.sqrMagnitude() >= 1e-10f) {
+        co_await engine::NextFrame();
+        springJumpForce = Vector3::MoveTowards(springJumpForce, Vector3::zero(),
+                                               springJumpForceLength * engine::Time::deltaTime());
+    }
+    reduceSpringJumpForceRunning = false;
+}
+
+// ---- movement ------------------------------------------------------------------------------
+
+void CharacterMotor::MoveStep() {
+    float dt = engine::Time::deltaTime();
+    engine::Transform& root = transform();
+
+    // Vertical: hold the capsule onto the ground, or fall with the fall speed capped at half the
+    // scaled gravity value per second.
+    if (isGrounded) {
+        if (velocityY < 0) velocityY = -0.5f * moveSpeed;
+    } else if (ignoreGravity) {
+        velocityY = 0;
+    } else {
+        velocityY = std::max(0.5f * gravity * scale, velocityY + gravity * scale * dt);
+    }
+
+    // Horizontal: input sets the speed at once; without it the ground brakes and the air keeps it.
+    if (HasMoveInput()) {
+        velocityXZ = inputHoriz * moveSpeed;
+    } else if (isGrounded) {
+        velocityXZ = MoveTowards(velocityXZ, Vector2::zero(), acceleration * dt);
+    }
+
+    // Slide: carried along the zone at moveSpeed; only the sideways part of the input remains.
+    if (slideXZForward) {
+        slideXZVelocity = MoveTowards(slideXZVelocity, *slideXZForward, acceleration * 0.5f);
+        float length = slideXZVelocity.magnitude();
+        if (length > 0) {
+            Vector2 along = slideXZVelocity / length;
+            Vector2 sideways = velocityXZ - along * Vector2::Dot(velocityXZ, along);
+            velocityXZ = slideXZVelocity * moveSpeed + sideways;
+        }
+    }
+
+    float rootY = root.position().y;
+    controller->Move(Vector3(velocityXZ.x + springJumpForce.x, velocityY + springJumpForce.y,
+                             velocityXZ.y + springJumpForce.z) *
+                     dt);
+
+    // Wedged in the air: the move changed nothing, so push away from the lowest contact.
+    if (fallStuck) {
+        fallStuck = false;
+        Vector3 dir =
+            fallStuckEscapeDir.magnitude() > 1e-5f ? fallStuckEscapeDir.normalized() : Vector3::zero();
+        controller->Move(dir * 3 * controller->radius * dt);
+    } else if (!isGrounded && !IsClimbing() && engine::Mathf::Approximately(rootY, root.position().y)) {
+        fallStuck = true;
+    }
+
+    if (velocityXZ.sqrMagnitude() >= 1e-10f && !IsClimbing()) {
+        engine::Quaternion facing = engine::Quaternion::LookRotation(Vector3(velocityXZ.x, 0, velocityXZ.y));
+        root.SetRotation(engine::Quaternion::RotateTowards(root.rotation(), facing, rotateSpeed * dt));
+    }
+
+    if (anim) {
+        anim->SetFloat(ANIM_MOVE_SPEED, velocityXZ.magnitude() / scale);
+        anim->SetBool(ANIM_SLIDE, slideXZForward.has_value());
+    }
+}
+
+// ---- scaling -------------------------------------------------------------------------------
+
+void CharacterMotor::SetScaleRange(float min, float max) {
+    float height = controller ? controller->height : 0;
+    scaleCheckStart = height * min;
+    scaleCheckLength = height * max;
+}
+
+float CharacterMotor::TrySetScale(float newScale) {
+    if (!std::isfinite(newScale) || newScale <= 0)
+        throw engine::ArgumentOutOfRangeException("newScale", "A scale must be a positive number.");
+    if (!initialised || LockInput()) return scale;
+    if (newScale > scale) newScale = std::min(newScale, GetMaxScale());
+    scale = newScale;
+    Resize();
+    return scale;
+}
+
+void CharacterMotor::ResetScale() {
+    scale = 1;
+    Resize();
+}
+
+float CharacterMotor::GetMaxScale() const {
+    if (!initialised || startHeight <= 0) return MAX_SCALE;
+    Vector3 root = transform().position();
+    engine::RaycastHit hit;
+    if (engine::Physics::Raycast(root + Vector3::up() * scaleCheckStart, Vector3::up(), hit, scaleCheckLength,
+                                 groundLayers, engine::QueryTriggerInteraction::Ignore)) {
+        return (hit.point.y - root.y) * 0.95f / startHeight;
+    }
+    return MAX_SCALE;
+}
+
+void CharacterMotor::Resize() {
+    if (!initialised) return;
+    controller->radius = scale * startRadius;
+    controller->height = scale * startHeight;
+    controller->center = Vector3(0, controller->height / 2, 0);
+    if (model) model->SetLocalScale(Vector3::one() * scale);
+}
+
+// ---- locks ---------------------------------------------------------------------------------
+
+void CharacterMotor::AddLock(const std::string& key) {
+    if (std::find(lockUpdate.begin(), lockUpdate.end(), key) == lockUpdate.end()) lockUpdate.push_back(key);
+}
+
+void CharacterMotor::RemoveLock(const std::string& key) {
+    auto it = std::find(lockUpdate.begin(), lockUpdate.end(), key);
+    if (it != lockUpdate.end()) lockUpdate.erase(it);
+}
+
+void CharacterMotor::AddInputLock(const std::string& key) {
+    lockInput.push_back(key);
+}
+
+void CharacterMotor::RemoveInputLock(const std::string& key) {
+    auto it = std::find(lockInput.begin(), lockInput.end(), key);
+    if (it != lockInput.end()) lockInput.erase(it);
+}
+
+void CharacterMotor::PlayVictory() {
+    if (isDead) return;
+    lockUpdate.push_back(LOCK_PLAY_VICTORY);
+    if (anim) anim->SetTrigger(ANIM_DO_VICTORY);
+}
+
+// ---- contacts and zones --------------------------------------------------------------------
+
+void CharacterMotor::OnControllerColliderHit(const engine::ControllerHit& hit) {
+    if (fallStuck) {
+        if (hit.point.y < lowestHitPointY) {
+            lowestHitPointY = hit.point.y;
+            fallStuckEscapeDir = transform().position() - hit.point;
+        }
+    } else {
+        fallStuckEscapeDir = Vector3::zero();
+        lowestHitPointY = 100000;
+    }
+    if (!hit.collider) return;
+    engine::GameObject& other = hit.collider->gameObject();
+    if (other.CompareTag(Tags::Untagged)) return;
+    if (other.CompareTag(Tags::DeadZone)) {
+        StartDying("DeadZone-" + other.name());
+    } else if (other.CompareTag(Tags::Ladder)) {
+        TryEnterLadder(hit);
+    } else if (other.CompareTag(Tags::Interactable)) {
+        if (currInteractableCol.get() != hit.collider || !currInteractableHost) {
+            currInteractableObj = FindInterface<IInteractableObj>(other, currInteractableHost);
+            currInteractableCol = hit.collider;
+        }
+        if (currInteractableHost && currInteractableObj) currInteractableObj->OnHit(*this, hit);
+    } else if (other.CompareTag(Tags::Goal)) {
+        if (baseController) baseController->OnReachGoal();
+    }
+}
+
+void CharacterMotor::OnTriggerEnter(engine::Collider& zone) {
+    engine::GameObject& other = zone.gameObject();
+    if (other.CompareTag(Tags::Checkpoint)) {
+        ReachCheckpoint(zone);
+    } else if (other.CompareTag(Tags::DeadZone)) {
+        StartDying("DeadZone-" + other.name());
+    } else if (other.CompareTag(Tags::Interactable)) {
+        engine::Ref<engine::Component> host;
+        IStayableObj* stayable = FindInterface<IStayableObj>(other, host);
+        if (!stayable) return;
+        engine::Log::Info("Enter Stayable: " + other.name());
+        currStayableCol = &zone;
+        currStayableHost = host;
+        currStayableObj = stayable;
+        stayable->OnEnter(*this);
+    }
+}
+
+void CharacterMotor::OnTriggerStay(engine::Collider& zone) {
+    engine::GameObject& other = zone.gameObject();
+    if (other.CompareTag(Tags::FlyZone)) {
+        inFlyZone = true;
+    } else if (other.CompareTag(Tags::SlideZone)) {
+        Vector3 forward = zone.transform().forward();
+        Vector2 flat(forward.x, forward.z);
+        slideXZForward = flat.magnitude() > 1e-5f ? flat.normalized() : Vector2::zero();
+        slideXZVelocity = Vector2::zero();
+    }
+    if (currStayableCol.get() == &zone && currStayableHost && currStayableObj) currStayableObj->OnStay(*this);
+}
+
+void CharacterMotor::OnTriggerExit(engine::Collider& zone) {
+    engine::GameObject& other = zone.gameObject();
+    if (other.CompareTag(Tags::FlyZone)) {
+        inFlyZone = false;
+    } else if (other.CompareTag(Tags::SlideZone)) {
+        slideXZForward.reset();
+    }
+    if (currStayableCol.get() == &zone) {
+        engine::Log::Info("Exit Stayable: " + other.name());
+        IStayableObj* stayable = currStayableHost ? currStayableObj : nullptr;
+        currStayableCol.reset();
+        currStayableHost.reset();
+        currStayableObj = nullptr;
+        if (stayable) stayable->OnExit(*this);
+    }
+}
+
+// ---- joins for the special moves -------------------------------------------------------------
+// Death and respawn, ladders and checkpoints are built on these; until then a dead zone, a
+// ladder and a checkpoint zone are plain surfaces and zones to the motor.
+
+void CharacterMotor::StartDying(const std::string&) {}
+
+void CharacterMotor::TryEnterLadder(const engine::ControllerHit&) {}
+
+void CharacterMotor::ReachCheckpoint(engine::Collider&) {}

@@ -1,0 +1,185 @@
+#pragma once
+// The parkour character's movement: grounding, walking, falling, jumping (with the player's
+// jump buffer), spring impulses, slide and fly zones, size scaling, and the dispatch of
+// contacts and trigger zones to obstacles. It sits on the character's root next to a
+// CharacterController; the model with its Animator is a child, bound by Init.
+//
+// Per frame: take the written input, then (the checks of the special moves,) stop when
+// LockUpdate is on, ground test, movement step. Locks are lists of text keys: a lock is on while
+// its list is not empty, and removing a key removes one occurrence.
+//
+// Sections: tuning | binding and input | jumping and springs | scaling | locks | properties |
+// engine hooks | internals.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/anim/AnimatorHash.h"
+#include "engine/core/Component.h"
+#include "engine/math/Vector.h"
+#include "engine/physics/ControllerHit.h"
+#include "game/parkour/motor/MotorInput.h"
+
+namespace engine {
+class Animator;
+class CharacterController;
+class Collider;
+}  // namespace engine
+class IMotorController;
+class IInteractableObj;
+class IStayableObj;
+
+class CharacterMotor : public engine::Component {
+public:
+    // --- tuning (set on the character template) ---
+    float moveSpeed = 7;       // horizontal speed at full input, m/s
+    float acceleration = 28;   // horizontal deceleration on the ground without input, m/s²
+    float rotateSpeed = 360;   // turning speed toward the direction of motion, degrees/s
+    float jumpHeight = 2;      // jump apex height at scale 1, m
+    float gravity = -30;       // vertical acceleration at scale 1, m/s²
+    float fallTimeout = 0.2f;  // time in the air (not jumping) before the fall animation, s
+    int groundLayers = 0;      // layer mask of what counts as ground
+    float deltaYWillDie = -5;  // fall distance below the last ground height that kills, m
+
+    // Written by the controller, the runners or the autopilot; taken at the start of each frame.
+    MotorInput input;
+
+    // Animator parameters, resolved once.
+    static constexpr int ANIM_MOVE_SPEED = engine::AnimatorStringToHash("MoveSpeed");
+    static constexpr int ANIM_GROUNDED = engine::AnimatorStringToHash("Grounded");
+    static constexpr int ANIM_DO_JUMP = engine::AnimatorStringToHash("DoJump");
+    static constexpr int ANIM_DO_FALL = engine::AnimatorStringToHash("DoFall");
+    static constexpr int ANIM_DO_VICTORY = engine::AnimatorStringToHash("DoVictory");
+    static constexpr int ANIM_SLIDE = engine::AnimatorStringToHash("Slide");
+
+    // Lock keys.
+    static constexpr const char* LOCK_JUMP_ON_LADDER = "JumpOnLadder";  // input
+    static constexpr const char* LOCK_TELEPORT = "Teleport";            // input
+    static constexpr const char* LOCK_PLAY_VICTORY = "PlayVictory";     // update
+    static constexpr const char* LOCK_GO_TO_CHECKPOINT = "GoToCheckpoint";
+    static constexpr const char* LOCK_DO_ZIPLINE = "DoZipline";
+    static constexpr const char* LOCK_CLIMB_EXIT_TOP = "ClimpExitTop";
+    static constexpr const char* LOCK_DIE = "Die";
+
+    static constexpr float JUMP_BUFFER_TIME = 0.2f;  // s a press in the air waits for ground
+    static constexpr float MAX_SCALE = 10;           // growth cap without a ceiling above
+
+    // --- binding and input ---
+    // Binds the model's Animator and the root's CharacterController. `baseController` may be
+    // null (an undriven character). A null model is a programming error.
+    void Init(engine::GameObject* model, IMotorController* baseController);
+    // Ignored while LockInput is on.
+    void SetMovement(engine::Vector2 moveHoriz, float inputClimb);
+    // Moves the capsule at once, with collision (air-force zones).
+    void Move(const engine::Vector3& motion);
+    // Clears the input (unless LockInput) and all velocity.
+    void StopMove();
+    // True when the move that touched the surface went downward.
+    static bool SurfaceHit(const engine::ControllerHit& hit);
+
+    // --- jumping and springs ---
+    // Jumps when grounded; in the air the player's press waits up to JUMP_BUFFER_TIME for
+    // ground. Returns whether it jumped now.
+    bool RequestJump();
+    // An impulse in m/s added to the motion; decays linearly to zero in one second.
+    void SpringJump(const engine::Vector3& force);
+
+    // --- scaling ---
+    void SetScaleRange(float min, float max);
+    // Growth is capped by the free height above; returns the resulting scale.
+    float TrySetScale(float newScale);
+    void ResetScale();
+    float GetMaxScale() const;
+
+    // --- locks ---
+    void AddLock(const std::string& key);     // update lock, once per key
+    void RemoveLock(const std::string& key);  // one occurrence
+    void AddInputLock(const std::string& key);
+    void RemoveInputLock(const std::string& key);
+    // Final: the level is over.
+    void PlayVictory();
+
+    // --- properties ---
+    bool IsPlayer() const { return isPlayer; }
+    float Scale() const { return scale; }
+    bool IgnoreGravity() const { return ignoreGravity; }
+    void SetIgnoreGravity(bool value) { ignoreGravity = value; }
+    bool IsGrounded() const { return isGrounded; }
+    bool IsJumping() const { return isJumping; }
+    bool IsDead() const { return isDead; }
+    bool IsClimbing() const { return currLadder.get() != nullptr; }
+    bool InFlyZone() const { return inFlyZone; }
+    bool LockInput() const { return !lockInput.empty(); }
+    bool LockUpdate() const { return !lockUpdate.empty(); }
+    bool HasMoveInput() const { return inputHoriz.sqrMagnitude() > 0.001f; }
+    float MoveSpeed() const { return moveSpeed; }
+    float JumpHeight() const { return jumpHeight * scale; }
+    float GroundedRadius() const { return groundedRadius * scale; }
+    float Gravity() const { return gravity * scale; }
+    engine::CharacterController* Controller() const { return controller; }
+    engine::Animator* Anim() const { return anim; }
+
+    // --- engine hooks ---
+    void Update() override;
+    void OnControllerColliderHit(const engine::ControllerHit& hit) override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerStay(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    void GroundedCheck();
+    void DoJump();
+    void MoveStep();
+    void Resize();
+    void PlayClip(const std::string& clip);
+    engine::Sequence JumpBuffer();
+    engine::Sequence SpringDecay();
+    // Joins for the special moves: death, ladders and checkpoints.
+    void StartDying(const std::string& why);
+    void TryEnterLadder(const engine::ControllerHit& hit);
+    void ReachCheckpoint(engine::Collider& zone);
+
+    IMotorController* baseController = nullptr;
+    engine::Animator* anim = nullptr;
+    engine::CharacterController* controller = nullptr;
+    engine::Transform* model = nullptr;
+    bool initialised = false;
+    bool isPlayer = false;
+
+    float groundedRadius = 0;
+    float startRadius = 0;
+    float startHeight = 0;
+    engine::Vector2 velocityXZ;
+    float velocityY = -2;
+    engine::Vector2 inputHoriz;
+    float inputClimb = 0;
+    float lastGroundY = -3.40282347e+38f;
+    bool inFlyZone = false;
+    std::optional<engine::Vector2> slideXZForward;
+    engine::Vector2 slideXZVelocity;
+    float fallTimeoutDelta = 0;
+    engine::Vector3 springJumpForce;
+    float springJumpForceLength = 0;
+    bool reduceSpringJumpForceRunning = false;
+    engine::SequenceHandle springDecay;
+    engine::Ref<engine::Collider> currInteractableCol;
+    engine::Ref<engine::Component> currInteractableHost;  // keeps currInteractableObj honest
+    IInteractableObj* currInteractableObj = nullptr;
+    engine::Ref<engine::Collider> currStayableCol;
+    engine::Ref<engine::Component> currStayableHost;
+    IStayableObj* currStayableObj = nullptr;
+    bool fallStuck = false;
+    engine::Vector3 fallStuckEscapeDir;
+    float lowestHitPointY = 100000;
+    float scaleCheckStart = 0;
+    float scaleCheckLength = 0;
+    engine::Ref<engine::Collider> currLadder;
+
+    float scale = 1;
+    bool ignoreGravity = false;
+    bool isGrounded = false;
+    bool isJumping = false;
+    bool isDead = false;
+    std::vector<std::string> lockInput;
+    std::vector<std::string> lockUpdate;
+};

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the parkour motors (CharacterMotor, BaseMotor) for content files.
+void RegisterMotorTypes();
