@@ -30,4 +30,12 @@ const std::string& TemplateRef::name() const {
     return target_ ? target_->name() : none;
 }
 
+std::vector<const ComponentType*> Template::RootComponentTypes() const {
+    std::vector<const ComponentType*> out;
+    if (!blueprint_ || blueprint_->roots.empty()) return out;
+    const auto& root = blueprint_->nodes.at(static_cast<size_t>(blueprint_->roots.front()));
+    for (const auto& spec : root.components) out.push_back(spec.type);
+    return out;
+}
+
 }  // namespace engine

@@ -4,9 +4,11 @@
 // references inside the template point into each copy.
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace engine {
 
+class ComponentType;
 namespace assets_internal {
 struct Blueprint;
 }
@@ -21,6 +23,12 @@ public:
     // The name of the root object, which copies carry with "(Clone)" after it.
     const std::string& rootName() const;
 
+    // The registered types of the root object's components, in file order (what a copy's root
+    // will carry), so callers can ask what a template is without making a copy.
+    std::vector<const ComponentType*> RootComponentTypes() const;
+    template <class T>
+    bool RootHas() const;
+
     // A template of the content folder, cached; null (logged) when it does not load.
     static std::shared_ptr<const Template> Load(const std::string& name);
 
@@ -31,4 +39,16 @@ private:
     std::shared_ptr<const assets_internal::Blueprint> blueprint_;
 };
 
+}  // namespace engine
+
+#include "engine/assets/ComponentRegistry.h"
+
+namespace engine {
+template <class T>
+bool Template::RootHas() const {
+    for (const ComponentType* type : RootComponentTypes()) {
+        if (type && type->IsA<T>()) return true;
+    }
+    return false;
+}
 }  // namespace engine

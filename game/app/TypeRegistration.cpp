@@ -3,10 +3,12 @@
 #include "engine/app/EngineTypes.h"
 #include "game/data/GameDataTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
+#include "game/ui/popups/PopupTypes.h"
 
 void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.
     engine::RegisterEngineTypes();
     RegisterGameDataTypes();
     RegisterMotorTypes();
+    RegisterPopupTypes();
 }

@@ -1,0 +1,37 @@
+#include "game/ui/popups/HomePopup.h"
+
+#include "engine/core/Device.h"
+#include "engine/tween/Tweens.h"
+
+void HomePopup::Init() {
+    Popup::Init();
+    if (root && !restKnown) {
+        rootRestPosition = root->transform().localPosition();
+        restKnown = true;
+    }
+}
+
+void HomePopup::Show() {
+    if (IsOpen()) return;
+    Popup::Show();
+    if (setActiveHomeUI) setActiveHomeUI(false);
+}
+
+void HomePopup::OnCloseAnimComplete() {
+    Popup::OnCloseAnimComplete();
+    if (setActiveHomeUI) setActiveHomeUI(true);
+}
+
+engine::TweenPtr HomePopup::RootDoShow() {
+    if (!root) return nullptr;
+    engine::Transform& t = root->transform();
+    t.SetLocalPosition(rootRestPosition);
+    t.SetLocalScale(engine::Vector3::one() * 2.0f);
+    return engine::Tweens::Scale(t, 1.0f, SHOW_TIME)->SetEase(engine::Ease::OutQuad);
+}
+
+engine::TweenPtr HomePopup::RootDoHide() {
+    if (!root) return nullptr;
+    float offScreen = -static_cast<float>(engine::Device::ScreenWidth());
+    return engine::Tweens::LocalMoveX(root->transform(), offScreen, HIDE_TIME)->SetEase(engine::Ease::InQuad);
+}

@@ -1,0 +1,102 @@
+#include "game/ui/popups/Popup.h"
+
+#include "engine/automation/EventLog.h"
+#include "engine/core/TypeName.h"
+#include "engine/tween/Tweens.h"
+#include "game/ui/popups/PopupManager.h"
+
+namespace {
+
+void WriteEvent(const char* event, const Popup& popup) {
+    engine::EventLog::Write(event, {{"type", engine::ShortName(engine::DemangledName(typeid(popup)))},
+                                    {"name", popup.gameObject().name()}});
+}
+
+}  // namespace
+
+void Popup::Init() {
+    if (root) return;
+    engine::Transform& own = transform();
+    if (own.childCount() > 0) root = &own.GetChild(0)->gameObject();
+    background = GetComponent<engine::Image>();
+    if (background) bgStartAlpha = background->color.a;
+}
+
+void Popup::Show() {
+    if (isOpen) return;
+    isOpen = true;
+    if (PopupManager* manager = PopupManager::I()) manager->Add(*this);
+    Init();
+    // A popup asked to open again while it is still closing keeps its place and must not be
+    // hidden by the old close finishing.
+    StopAnimations();
+    if (background) background->SetEnabled(true);
+    if (root) root->SetActive(true);
+    FadeBackground(0, bgStartAlpha, OPEN_ANIM_TIME, engine::Ease::OutQuad);
+    WriteEvent("popup_open", *this);
+
+    rootTween = RootDoShow();
+    if (!rootTween) {
+        OnShowAnimComplete();
+        return;
+    }
+    engine::Ref<Popup> self(this);
+    rootTween->SetUpdate(IGNORE_TIME_SCALE)->OnComplete([self] {
+        if (self) self->OnShowAnimComplete();
+    });
+}
+
+void Popup::Close(bool withAnim) {
+    if (!isOpen) return;
+    isOpen = false;
+    StopAnimations();
+    WriteEvent("popup_close", *this);
+    if (!withAnim) {
+        OnCloseAnimComplete();
+        return;
+    }
+    FadeBackground(background ? background->color.a : 0, 0, CLOSE_ANIM_TIME, engine::Ease::InQuad);
+    rootTween = RootDoHide();
+    if (!rootTween) {
+        OnCloseAnimComplete();
+        return;
+    }
+    engine::Ref<Popup> self(this);
+    rootTween->SetUpdate(IGNORE_TIME_SCALE)->OnComplete([self] {
+        if (self) self->OnCloseAnimComplete();
+    });
+}
+
+void Popup::OnCloseAnimComplete() {
+    if (PopupManager* manager = PopupManager::I()) manager->Remove(*this);
+    if (reuse) {
+        if (background) background->SetEnabled(false);
+        if (root) root->SetActive(false);
+    } else {
+        engine::Destroy(&gameObject());
+    }
+}
+
+void Popup::StopAnimations() {
+    if (backgroundTween) backgroundTween->Kill();
+    if (rootTween) rootTween->Kill();
+    // Subclasses may run more than one tween on the root (a move beside the scale).
+    if (root) engine::Tweens::Kill(root.get());
+    backgroundTween.reset();
+    rootTween.reset();
+}
+
+void Popup::FadeBackground(float from, float to, float duration, engine::Ease ease) {
+    engine::Image* image = background.get();
+    if (!image) return;
+    image->color.a = from;
+    engine::Ref<engine::Image> target(image);
+    backgroundTween = engine::Tweens::Fade([target] { return target ? target->color : engine::Color(); },
+                                           [target](const engine::Color& c) {
+                                               if (target) target->color = c;
+                                           },
+                                           to, duration)
+                          ->SetEase(ease)
+                          ->SetUpdate(IGNORE_TIME_SCALE)
+                          ->SetLink(image);
+}

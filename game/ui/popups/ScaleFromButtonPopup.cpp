@@ -1,0 +1,38 @@
+#include "game/ui/popups/ScaleFromButtonPopup.h"
+
+#include "engine/tween/Tweens.h"
+
+const engine::Vector3 ScaleFromButtonPopup::SHAKE_STRENGTH{0, 0, 8};
+
+void ScaleFromButtonPopup::Init() {
+    ScalePopup::Init();
+    if (root && !restKnown) {
+        rootRestPosition = root->transform().localPosition();
+        restKnown = true;
+    }
+}
+
+engine::TweenPtr ScaleFromButtonPopup::RootDoShow() {
+    if (root) root->transform().SetLocalPosition(rootRestPosition);
+    return ScalePopup::RootDoShow();
+}
+
+engine::TweenPtr ScaleFromButtonPopup::RootDoHide() {
+    engine::TweenPtr scale = ScalePopup::RootDoHide();
+    if (root && startButton) {
+        engine::Tweens::Move(root->transform(), startButton->transform().position(), HIDE_TIME)
+            ->SetEase(engine::Ease::InQuad)
+            ->SetUpdate(IGNORE_TIME_SCALE);
+    }
+    return scale;
+}
+
+void ScaleFromButtonPopup::OnCloseAnimComplete() {
+    if (startButton) {
+        // Real time, so the button answers even while the game is paused.
+        engine::Tweens::ShakeRotation(startButton->transform(), SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
+                                      SHAKE_RANDOMNESS, true)
+            ->SetUpdate(true);
+    }
+    ScalePopup::OnCloseAnimComplete();
+}

@@ -1,0 +1,78 @@
+#include "game/ui/popups/UIManager.h"
+
+#include "engine/automation/EventLog.h"
+#include "engine/core/Device.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/tween/Tweens.h"
+#include "game/app/AudioManager.h"
+#include "game/data/SettingData.h"
+#include "game/data/UserData.h"
+
+void UIManager::Awake() {
+    Bramble::Singleton<UIManager>::Awake();
+    if (gameObject().IsBeingDestroyed()) return;
+    AudioManager::Install();
+    if (initApp) initApp(refData.get());
+    if (toastText) toastTextStartY = toastText->transform().localPosition().y;
+}
+
+void UIManager::ShowToastText(const std::string& message) {
+    engine::EventLog::Write("toast", {{"text", message}});
+    engine::Text* label = toastText.get();
+    if (!label) return;
+    label->gameObject().SetActive(true);
+    label->color.a = 1;
+    label->text = message;
+    if (toastTextTween) toastTextTween->Kill();
+
+    engine::Transform& t = label->transform();
+    engine::Vector3 p = t.localPosition();
+    t.SetLocalPosition({p.x, toastTextStartY - TOAST_RISE, p.z});
+    engine::Ref<engine::Text> target(label);
+    toastTextTween = engine::Tweens::NewSequence();
+    toastTextTween->Append(engine::Tweens::LocalMoveY(t, toastTextStartY, TOAST_RISE_TIME));
+    toastTextTween->Append(engine::Tweens::Fade([target] { return target ? target->color : engine::Color(); },
+                                                [target](const engine::Color& c) {
+                                                    if (target) target->color = c;
+                                                },
+                                                0, TOAST_FADE_TIME)
+                               ->SetEase(engine::Ease::InQuart));
+    toastTextTween->AppendCallback([target] {
+        if (target) target->gameObject().SetActive(false);
+    });
+    toastTextTween->SetLink(&label->gameObject());
+}
+
+void UIManager::Vibrate() {
+    if (SettingData::VibrationEnable()) engine::Device::Vibrate();
+}
+
+void UIManager::CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
+                                   const std::string& detail) {
+    // Until the ad service is wired in, a test build grants the reward at once.
+    if (engine::Settings::GetBool("test_reward", false)) {
+        engine::Log::Info("Reward granted without a video: " + why + " (" + detail + ")");
+        if (onCompleted) onCompleted();
+        return;
+    }
+    ShowToastText(NO_VIDEO_TEXT);
+}
+
+void UIManager::ToggleUI() {
+    bool wasEnabled = isUIEnabled;
+    isUIEnabled = !isUIEnabled;
+    for (const auto& group : allCanvasGroupForTest) {
+        if (group) group->alpha = wasEnabled ? 0.0f : 1.0f;
+    }
+}
+
+void UIManager::Update() {
+    if (!UserData::Cache().EnableCheat()) return;
+    if (engine::Input::GetKeyDown("Escape") && toggleDebugConsole) toggleDebugConsole();
+    if (engine::Input::GetKeyDown("P"))
+        engine::Time::SetTimeScale(engine::Time::timeScale() == 0 ? 1.0f : 0.0f);
+}
