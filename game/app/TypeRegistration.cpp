@@ -2,8 +2,10 @@
 
 #include "engine/app/EngineTypes.h"
 #include "game/data/GameDataTypes.h"
+#include "game/parkour/camera/CameraTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/ui/popups/PopupTypes.h"
+#include "game/ui/skins/SkinTypes.h"
 
 void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.
@@ -11,4 +13,6 @@ void RegisterAllTypes() {
     RegisterGameDataTypes();
     RegisterMotorTypes();
     RegisterPopupTypes();
+    RegisterCameraTypes();
+    RegisterSkinTypes();
 }

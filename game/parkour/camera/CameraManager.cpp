@@ -1,0 +1,151 @@
+// Sections: operations | dragging | follow | reset button | internals.
+#include "game/parkour/camera/CameraManager.h"
+
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/math/Mathf.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/tween/Tweens.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/parkour/motor/CharacterMotor.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+// ---- operations ----------------------------------------------------------------------------
+
+float CameraManager::HeadingOf(const engine::Transform& transform) {
+    Vector3 forward = transform.forward();
+    return std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg;
+}
+
+void CameraManager::SetTarget(CharacterMotor* newTarget) {
+    target = newTarget;
+    lastHit = false;
+    needSmoothMove = false;
+    if (!newTarget) return;
+    const engine::Transform& t = newTarget->transform();
+    transform().SetPosition(t.position() + Vector3(0, yOffset, zOffset));
+    yaw = HeadingOf(t);
+}
+
+void CameraManager::DoReset(float duration) {
+    if (!target) return;
+    KillResetTweens();
+    isResetting = true;
+    yaw = HeadingOf(target->transform());
+    pitch = START_PITCH;
+    Quaternion orbit = Orbit();
+    // The reset ends where the follow step takes over, so the hand-over does not jump.
+    Vector3 end = OrbitPosition(orbit);
+    resetMove = engine::Tweens::Move(transform(), end, duration);
+    resetRotate = engine::Tweens::RotateQuaternion(transform(), orbit, duration);
+    // Any end of the turn ends the reset: a tween killed from outside must not freeze the camera.
+    resetRotate->OnKill([this] { isResetting = false; });
+    needSmoothMove = false;
+    lastHit = false;
+}
+
+// ---- dragging ------------------------------------------------------------------------------
+
+void CameraManager::OnBeginDrag(const engine::PointerEventData&) {
+    isDragging = true;
+}
+
+void CameraManager::OnDrag(const engine::PointerEventData& eventData) {
+    if (!isDragging) return;
+    yaw += eventData.delta.x * sensitivity;
+    pitch = engine::Mathf::Clamp(pitch - eventData.delta.y * sensitivity, -verticalClamp, verticalClamp);
+}
+
+void CameraManager::OnEndDrag(const engine::PointerEventData&) {
+    isDragging = false;
+}
+
+// ---- follow --------------------------------------------------------------------------------
+
+void CameraManager::LateUpdate() {
+    if (isResetting || !target || lock) return;
+    float s = target->Scale();
+    Quaternion orbit = Orbit();
+    Vector3 pivot;
+    Vector3 wanted = OrbitPosition(orbit, &pivot);
+
+    // Walls between the character and the camera pull it in.
+    float reach = std::fabs(zOffset * s);
+    Vector3 toCamera = wanted - pivot;
+    bool hitNow = false;
+    if (reach > 0 && toCamera.sqrMagnitude() > 0) {
+        Vector3 dir = toCamera.normalized();
+        engine::RaycastHit hit;
+        float radius = collisionRadius * s;
+        bool any = radius > 0
+                       ? engine::Physics::SphereCast(pivot, radius, dir, hit, reach, target->groundLayers,
+                                                     engine::QueryTriggerInteraction::Ignore)
+                       : engine::Physics::Raycast(pivot, dir, hit, reach, target->groundLayers,
+                                                  engine::QueryTriggerInteraction::Ignore);
+        if (any) {
+            // The centre of the swept lens where it touched, which for a ray is the hit point.
+            wanted = pivot + dir * hit.distance;
+            hitNow = true;
+        }
+    }
+    if (hitNow) {
+        lastHit = true;
+        needSmoothMove = true;
+    } else {
+        if (lastHit) needSmoothMove = true;
+        lastHit = false;
+    }
+
+    Vector3 current = transform().position();
+    // Pulled in by a wall the camera comes in front of it at once; it never waits behind it.
+    bool pullIn = hitNow && (current - pivot).sqrMagnitude() > (wanted - pivot).sqrMagnitude();
+    if (needSmoothMove && !pullIn) {
+        float step = followSpeed * engine::Time::deltaTime() * s;
+        Vector3 toWanted = wanted - current;
+        if (toWanted.sqrMagnitude() > step * step) {
+            wanted = current + toWanted.normalized() * step;
+        } else {
+            needSmoothMove = false;
+        }
+    }
+    transform().SetPositionAndRotation(wanted, orbit);
+    ShowResetButton(pitch < RESET_HINT_MIN_PITCH || pitch > RESET_HINT_MAX_PITCH);
+}
+
+void CameraManager::OnDestroy() {
+    KillResetTweens();
+}
+
+// ---- reset button --------------------------------------------------------------------------
+
+void CameraManager::ShowResetButton(bool shown) {
+    if (shown == resetButtonShown) return;
+    resetButtonShown = shown;
+    if (onResetButtonShown) onResetButtonShown(shown);
+}
+
+// ---- internals -----------------------------------------------------------------------------
+
+Quaternion CameraManager::Orbit() const {
+    return Quaternion::Euler(pitch, yaw, 0);
+}
+
+Vector3 CameraManager::OrbitPosition(const Quaternion& orbit, Vector3* pivotOut) const {
+    float s = target->Scale();
+    Vector3 pivot = target->transform().position() + Vector3(0, yOffset * s, 0);
+    if (pivotOut) *pivotOut = pivot;
+    return pivot + orbit * Vector3(0, 0, zOffset * s);
+}
+
+void CameraManager::KillResetTweens() {
+    if (resetMove) resetMove->Kill();
+    if (resetRotate) resetRotate->Kill();
+    resetMove.reset();
+    resetRotate.reset();
+    isResetting = false;
+}
