@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/math/Bounds.h"
 #include "engine/physics/ColliderShape.h"
 
 namespace engine {

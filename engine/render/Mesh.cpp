@@ -155,7 +155,7 @@ void Mesh::RecalculateBounds() {
         lo = {std::min(lo.x, p.x), std::min(lo.y, p.y), std::min(lo.z, p.z)};
         hi = {std::max(hi.x, p.x), std::max(hi.y, p.y), std::max(hi.z, p.z)};
     }
-    bounds_ = {(lo + hi) * 0.5f, (hi - lo) * 0.5f};
+    bounds_ = Bounds::FromCenterExtents((lo + hi) * 0.5f, (hi - lo) * 0.5f);
 }
 
 std::shared_ptr<Mesh> Mesh::Box() {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/math/Bounds.h"
 #include "engine/math/Vector.h"
 
 namespace engine {
@@ -17,14 +18,6 @@ namespace engine {
 enum class MeshKind { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Wedge = 5, Custom = 6 };
 
 // An axis-aligned box.
-struct Bounds {
-    Vector3 center;
-    Vector3 extents;  // half the size
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
-    Vector3 size() const { return extents * 2.0f; }
-};
-
 class Mesh {
 public:
     Mesh();

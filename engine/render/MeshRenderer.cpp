@@ -71,7 +71,7 @@ Bounds MeshRenderer::worldBounds() const {
         e[row] = std::fabs(world(row, 0)) * local.extents.x + std::fabs(world(row, 1)) * local.extents.y +
                  std::fabs(world(row, 2)) * local.extents.z;
     }
-    return {center, e};
+    return Bounds::FromCenterExtents(center, e);
 }
 
 void MeshRenderer::OnEnable() {

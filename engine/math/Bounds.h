@@ -1,5 +1,5 @@
 #pragma once
-// An axis-aligned box in world space: what a collider covers, for inside-the-area tests.
+// An axis-aligned box: what a collider or a mesh covers, for inside-the-area and view tests.
 #include <cmath>
 
 #include "engine/math/Vector.h"
@@ -13,6 +13,12 @@ struct Bounds {
     Bounds() = default;
     Bounds(const Vector3& center_, const Vector3& size) : center(center_), extents(size * 0.5f) {}
 
+    static Bounds FromCenterExtents(const Vector3& center, const Vector3& extents) {
+        Bounds b;
+        b.center = center;
+        b.extents = extents;
+        return b;
+    }
     Vector3 size() const { return extents * 2.0f; }
     Vector3 min() const { return center - extents; }
     Vector3 max() const { return center + extents; }
