@@ -4,6 +4,7 @@
 #include "game/data/GameDataTypes.h"
 #include "game/parkour/camera/CameraTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
+#include "game/parkour/obstacles/ObstacleTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/ui/skins/SkinTypes.h"
 
@@ -12,6 +13,7 @@ void RegisterAllTypes() {
     engine::RegisterEngineTypes();
     RegisterGameDataTypes();
     RegisterMotorTypes();
+    RegisterObstacleTypes();
     RegisterPopupTypes();
     RegisterCameraTypes();
     RegisterSkinTypes();

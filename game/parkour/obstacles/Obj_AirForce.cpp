@@ -1,0 +1,28 @@
+#include "game/parkour/obstacles/Obj_AirForce.h"
+
+#include "engine/core/Time.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/parkour/motor/CharacterMotor.h"
+
+using engine::Vector3;
+
+void Obj_AirForce::Awake() {
+    box = GetComponent<engine::BoxCollider>();
+    Vector3 forward = transform().forward();
+    ignoreGravity_ = forward.sqrMagnitude() == 0 || Vector3::Angle(Vector3::up(), forward) < MAX_LIFT_ANGLE;
+}
+
+void Obj_AirForce::OnEnter(CharacterMotor& motor) {
+    if (ignoreGravity_) motor.SetIgnoreGravity(true);
+}
+
+void Obj_AirForce::OnStay(CharacterMotor& motor) {
+    if (!box) return;
+    float top = box->bounds().max().y;
+    if (motor.transform().position().y < top - AIR_TOP_MARGIN)
+        motor.Move(transform().forward() * force * engine::Time::fixedDeltaTime());
+}
+
+void Obj_AirForce::OnExit(CharacterMotor& motor) {
+    if (ignoreGravity_) motor.SetIgnoreGravity(false);
+}

@@ -1,0 +1,61 @@
+#include "game/parkour/obstacles/Obj_Breakable.h"
+
+#include <cmath>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "game/lib/core/ExtensionMethods.h"
+#include "game/parkour/obstacles/RendererLookup.h"
+
+using engine::Vector3;
+
+int Obj_Breakable::PieceCount(float xScale, float zScale) {
+    if (!(xScale > 0) || !std::isfinite(zScale / xScale)) return 0;
+    // Halves go to the even neighbour (the default rounding mode), as the plank's designers expect.
+    double n = std::nearbyint(static_cast<double>(zScale) / xScale);
+    if (n < 0) return 0;
+    return n > MAX_PIECES ? MAX_PIECES : static_cast<int>(n);
+}
+
+void Obj_Breakable::Awake() {
+    rend = FindMeshRenderer(gameObject());
+    col = GetComponent<engine::Collider>();
+}
+
+void Obj_Breakable::OnHit(CharacterMotor&, const engine::ControllerHit&) {
+    if (broken) return;
+    Break();
+}
+
+void Obj_Breakable::Break() {
+    broken = true;
+    if (rend) rend->SetEnabled(false);
+    if (col) col->SetEnabled(false);
+
+    Vector3 scale = transform().localScale();
+    int n = PieceCount(scale.x, scale.z);
+    if (n > 0 && !breakPiece) engine::Log::Warning("Obj_Breakable: no break piece on " + name());
+    if (breakPiece) {
+        float ratio = scale.x / scale.z;  // one piece's length in the plank's space
+        for (int i = 0; i < n; ++i) {
+            engine::GameObject* piece = engine::Instantiate(breakPiece, &transform());
+            if (!piece) break;
+            piece->transform().SetLocalPosition(Vector3(0, 0, ratio * (i - (n - 1) / 2.0f)));
+            piece->transform().SetLocalRotation(engine::Quaternion::identity());
+            piece->transform().SetLocalScale(Vector3(1, 1, ratio));
+            pieces.emplace_back(piece);
+        }
+    }
+    Bramble::ExtensionMethods::Delay(this, recoveryTime, [this] { Recover(); });
+}
+
+void Obj_Breakable::Recover() {
+    for (auto& piece : pieces)
+        if (piece) engine::Destroy(piece.get());
+    pieces.clear();
+    if (rend) rend->SetEnabled(true);
+    if (col) col->SetEnabled(true);
+    broken = false;
+}

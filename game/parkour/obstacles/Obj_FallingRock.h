@@ -1,0 +1,33 @@
+#pragma once
+// A rock that falls under physics while its section is active and is put back where it was
+// placed every `resetTime`.
+#include <memory>
+
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector.h"
+#include "game/parkour/obstacles/Obj_Tweener.h"
+
+namespace Bramble {
+class DisposableSequence;
+}
+namespace engine {
+class Rigidbody;
+}
+
+class Obj_FallingRock : public Obj_Tweener {
+public:
+    float resetTime = 5;  // s between returns to the starting pose (the first one too)
+
+    void CreateTween() override;
+    void DOKill() override;
+
+    void Awake() override;
+
+private:
+    void ResetPose();
+
+    engine::Rigidbody* rb = nullptr;
+    engine::Vector3 initPos;
+    engine::Quaternion initRot;
+    std::shared_ptr<Bramble::DisposableSequence> resetHandle;
+};

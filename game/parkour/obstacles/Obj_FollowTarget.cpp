@@ -1,0 +1,5 @@
+#include "game/parkour/obstacles/Obj_FollowTarget.h"
+
+void Obj_FollowTarget::Update() {
+    if (target) transform().SetPosition(target->transform().position());
+}

@@ -1,0 +1,13 @@
+#include "game/parkour/obstacles/Obj_Seesaw.h"
+
+#include "engine/physics/ControllerHit.h"
+#include "engine/physics/Rigidbody.h"
+
+void Obj_Seesaw::Awake() {
+    rb = GetComponent<engine::Rigidbody>();
+}
+
+void Obj_Seesaw::OnHit(CharacterMotor&, const engine::ControllerHit& hit) {
+    if (!rb) rb = GetComponent<engine::Rigidbody>();
+    if (rb) rb->AddForceAtPosition(hit.moveDirection * PUSH_FORCE, hit.point);
+}

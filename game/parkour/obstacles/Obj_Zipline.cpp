@@ -1,0 +1,81 @@
+#include "game/parkour/obstacles/Obj_Zipline.h"
+
+#include <algorithm>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+#include "game/lib/core/ExtensionMethods.h"
+#include "game/parkour/obstacles/ObstacleMoves.h"
+
+void Obj_Zipline::Awake() {
+    freeHandle = handle;
+    zone = GetComponent<engine::Collider>();
+}
+
+bool Obj_Zipline::IsRiding(const CharacterMotor& motor) const {
+    return std::any_of(running.begin(), running.end(),
+                       [&](const engine::Ref<CharacterMotor>& m) { return m.get() == &motor; });
+}
+
+void Obj_Zipline::StopRiding(const CharacterMotor* motor) {
+    // Riders destroyed mid-ride read as empty and go too.
+    std::erase_if(running, [&](const engine::Ref<CharacterMotor>& m) { return !m || m.get() == motor; });
+}
+
+void Obj_Zipline::OnEnter(CharacterMotor& motor) {
+    if (!freeHandle || IsRiding(motor)) return;
+    StopRiding(nullptr);
+    engine::GameObject* ridden = freeHandle.get();
+    running.emplace_back(&motor);
+    if (!ObstacleMoves::DoZipline(motor, *this, ridden->transform())) {
+        engine::Log::Warning("Obj_Zipline: no zipline move for " + motor.name());
+        StopRiding(&motor);
+        return;
+    }
+    freeHandle.reset();
+    if (zone) zone->SetEnabled(false);
+    Bramble::ExtensionMethods::Delay(this, HANDLE_RESPAWN_TIME, [this] { RespawnHandle(); });
+}
+
+void Obj_Zipline::OnStay(CharacterMotor&) {}
+
+void Obj_Zipline::OnExit(CharacterMotor&) {}
+
+void Obj_Zipline::RespawnHandle() {
+    if (handle) {
+        engine::GameObject* copy =
+            engine::Instantiate(*handle, transform().position(), transform().rotation(), &transform());
+        copy->SetName("Handle");
+        handle = copy;
+        freeHandle = copy;
+    } else {
+        // The ridden handle went before its copy was made: the line stays without a handle.
+        engine::Log::Warning("Obj_Zipline: no handle to copy on " + name());
+    }
+    if (zone) zone->SetEnabled(true);
+}
+
+engine::Sequence Obj_Zipline::DOMove(engine::Transform* movingHandle, CharacterMotor* motor) {
+    // Everything the ride touches is held weakly: the zipline, the handle or the rider may be
+    // destroyed while it runs.
+    engine::Ref<Obj_Zipline> self(this);
+    engine::Ref<CharacterMotor> rider(motor);
+    engine::Ref<engine::GameObject> handleObject(movingHandle ? &movingHandle->gameObject() : nullptr);
+    if (handleObject && rider) {
+        engine::Vector3 offset = rider->transform().position() - movingHandle->position();
+        float length = line ? line->transform().localScale().y : 0;
+        if (speed > 0) {
+            auto move = engine::Tweens::LocalMoveZ(*movingHandle, length, speed);
+            move->SetSpeedBased()->SetEase(engine::Ease::Linear)->OnUpdate([rider, handleObject, offset] {
+                if (rider && handleObject)
+                    rider->transform().SetPosition(handleObject->transform().position() + offset);
+            });
+            co_await move->WaitForCompletion();
+        } else {
+            engine::Log::Warning("Obj_Zipline: speed must be positive on " + name());
+        }
+    }
+    if (self) self->StopRiding(motor);
+}
