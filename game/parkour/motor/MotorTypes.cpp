@@ -2,7 +2,6 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/parkour/motor/BaseMotor.h"
 #include "game/parkour/motor/CharacterMotor.h"
-#include "game/parkour/motor/MovingPlatformSupport.h"
 
 REGISTER_COMPONENT(CharacterMotor, field("moveSpeed", &CharacterMotor::moveSpeed),
                    field("acceleration", &CharacterMotor::acceleration),
@@ -19,6 +18,4 @@ REGISTER_COMPONENT(BaseMotor, field("isPlayer", &BaseMotor::isPlayer),
                    field("gravity", &BaseMotor::gravity), field("fallTimeout", &BaseMotor::fallTimeout),
                    field("groundLayers", &BaseMotor::groundLayers));
 
-REGISTER_COMPONENT(MovingPlatformSupport, field("platformMask", &MovingPlatformSupport::platformMask));
-
-REGISTRATION_MODULE(RegisterMotorTypes, CharacterMotor, BaseMotor, MovingPlatformSupport);
+REGISTRATION_MODULE(RegisterMotorTypes, CharacterMotor, BaseMotor);

@@ -1,4 +1,3 @@
 #pragma once
-// Registers the parkour motors (CharacterMotor, BaseMotor) and MovingPlatformSupport for content
-// files.
+// Registers the parkour motors (CharacterMotor, BaseMotor) for content files.
 void RegisterMotorTypes();
