@@ -1,5 +1,5 @@
 // Sections: helpers | binding and input | frame | grounding | jumping | springs | movement |
-// scaling | locks | contacts and zones | joins for the special moves.
+// scaling | locks | contacts and zones. The special moves are in CharacterMotorMoves.cpp.
 #include "game/parkour/motor/CharacterMotor.h"
 
 #include <algorithm>
@@ -17,9 +17,11 @@
 #include "engine/physics/RaycastHit.h"
 #include "game/data/RefData.h"
 #include "game/data/Tags.h"
+#include "game/parkour/motor/AnimatorRootMotion.h"
 #include "game/parkour/motor/IInteractableObj.h"
 #include "game/parkour/motor/IMotorController.h"
 #include "game/parkour/motor/IStayableObj.h"
+#include "game/parkour/motor/MovingPlatformSupport.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -61,6 +63,15 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     model = &modelObject->transform();
     anim = modelObject->GetComponentInChildren<engine::Animator>(true);
     controller = capsule;
+    // The model's clips move the character only while a special move asks for it.
+    engine::GameObject& animated = anim ? anim->gameObject() : *modelObject;
+    AnimatorRootMotion* motion = animated.GetComponent<AnimatorRootMotion>();
+    if (!motion) motion = animated.AddComponent<AnimatorRootMotion>();
+    motion->Init(controller);
+    motion->SetApplyRootMotion(false);
+    rootMotion = motion;
+    platformSupport = GetComponent<MovingPlatformSupport>();
+    if (platformSupport) platformSupport->SetMotor(this);
     if (initialised) {
         // A model swapped in takes the size the character has now; the capsule is already
         // scaled, so its unscaled measures stay those of the first binding.
@@ -106,8 +117,13 @@ void CharacterMotor::Update() {
         input.jump = false;
         RequestJump();
     }
+    FallCheck();
+    if (platformSupport) platformSupport->DoUpdate();
     if (LockUpdate()) return;
-    if (IsClimbing()) return;
+    if (IsClimbing()) {
+        ClimbStep();
+        return;
+    }
     GroundedCheck();
     MoveStep();
 }
@@ -142,8 +158,14 @@ void CharacterMotor::PlayClip(const std::string& clip) {
 bool CharacterMotor::RequestJump() {
     if (!initialised || LockInput() || LockUpdate()) return false;
     if (IsClimbing()) {
-        // Leaving a ladder by jumping arrives with the ladders.
-        return false;
+        // Off the ladder backward: the backward push holds for the first half second.
+        AddInputLock(LOCK_JUMP_ON_LADDER);
+        LeaveLadder();
+        Vector3 back = -transform().forward();
+        inputHoriz = Vector2(back.x, back.z);
+        DoJump();
+        StartSequence(UnlockInputLater(LOCK_JUMP_ON_LADDER, 0.5f));
+        return true;
     }
     if (isGrounded) {
         DoJump();
@@ -399,13 +421,3 @@ void CharacterMotor::OnTriggerExit(engine::Collider& zone) {
         if (stayable) stayable->OnExit(*this);
     }
 }
-
-// ---- joins for the special moves -------------------------------------------------------------
-// Death and respawn, ladders and checkpoints are built on these; until then a dead zone, a
-// ladder and a checkpoint zone are plain surfaces and zones to the motor.
-
-void CharacterMotor::StartDying(const std::string&) {}
-
-void CharacterMotor::TryEnterLadder(const engine::ControllerHit&) {}
-
-void CharacterMotor::ReachCheckpoint(engine::Collider&) {}

@@ -1,15 +1,19 @@
 #pragma once
 // The parkour character's movement: grounding, walking, falling, jumping (with the player's
 // jump buffer), spring impulses, slide and fly zones, size scaling, and the dispatch of
-// contacts and trigger zones to obstacles. It sits on the character's root next to a
-// CharacterController; the model with its Animator is a child, bound by Init.
+// contacts and trigger zones to obstacles; and the special moves: ladders and their top exit,
+// ziplines, teleports, checkpoints, the fall-too-far check, death and respawn. It sits on the
+// character's root next to a CharacterController and a MovingPlatformSupport; the model with
+// its Animator is a child, bound by Init (which attaches an AnimatorRootMotion to it).
 //
-// Per frame: take the written input, then (the checks of the special moves,) stop when
-// LockUpdate is on, ground test, movement step. Locks are lists of text keys: a lock is on while
-// its list is not empty, and removing a key removes one occurrence.
+// Per frame: take the written input, fall check, platform carry, then stop when LockUpdate is
+// on; on a ladder the climbing step, else ground test and movement step. Locks are lists of
+// text keys: a lock is on while its list is not empty, and removing a key removes one
+// occurrence. Every timed move adds its lock before its first wait and removes it at its end.
+// The special moves live in CharacterMotorMoves.cpp.
 //
-// Sections: tuning | binding and input | jumping and springs | scaling | locks | properties |
-// engine hooks | internals.
+// Sections: tuning | binding and input | jumping and springs | scaling | special moves | locks |
+// properties | engine hooks | internals.
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,9 +29,14 @@ class Animator;
 class CharacterController;
 class Collider;
 }  // namespace engine
+class AnimatorRootMotion;
+class ICheckpoint;
 class IMotorController;
+class IMotorLevel;
 class IInteractableObj;
 class IStayableObj;
+class IZipline;
+class MovingPlatformSupport;
 
 class CharacterMotor : public engine::Component {
 public:
@@ -51,6 +60,12 @@ public:
     static constexpr int ANIM_DO_FALL = engine::AnimatorStringToHash("DoFall");
     static constexpr int ANIM_DO_VICTORY = engine::AnimatorStringToHash("DoVictory");
     static constexpr int ANIM_SLIDE = engine::AnimatorStringToHash("Slide");
+    static constexpr int ANIM_DO_DEAD = engine::AnimatorStringToHash("DoDead");
+    static constexpr int ANIM_DO_RECOVER = engine::AnimatorStringToHash("DoRecover");
+    static constexpr int ANIM_CLIMBING = engine::AnimatorStringToHash("Climbing");
+    static constexpr int ANIM_CLIMB_EXIT_TOP = engine::AnimatorStringToHash("ClimbExitTop");
+    static constexpr int ANIM_CLIMB_SPEED = engine::AnimatorStringToHash("ClimbSpeed");
+    static constexpr int ANIM_ZIP_LINE = engine::AnimatorStringToHash("ZipLine");
 
     // Lock keys.
     static constexpr const char* LOCK_JUMP_ON_LADDER = "JumpOnLadder";  // input
@@ -61,8 +76,14 @@ public:
     static constexpr const char* LOCK_CLIMB_EXIT_TOP = "ClimpExitTop";
     static constexpr const char* LOCK_DIE = "Die";
 
-    static constexpr float JUMP_BUFFER_TIME = 0.2f;  // s a press in the air waits for ground
-    static constexpr float MAX_SCALE = 10;           // growth cap without a ceiling above
+    static constexpr float JUMP_BUFFER_TIME = 0.2f;     // s a press in the air waits for ground
+    static constexpr float MAX_SCALE = 10;              // growth cap without a ceiling above
+    static constexpr float DIE_ANIM_TIME = 0.767f;      // length of the death animation, s
+    static constexpr float RECOVER_ANIM_TIME = 0.867f;  // length of the recovery animation, s
+
+    // Death reasons handed to the controller.
+    static constexpr const char* DIE_FALL_TOO_FAR = "FallTooFar";
+    static constexpr const char* DIE_DEAD_ZONE_PREFIX = "DeadZone-";  // + the zone's object name
 
     // --- binding and input ---
     // Binds the model's Animator and the root's CharacterController. `baseController` may be
@@ -91,6 +112,20 @@ public:
     void ResetScale();
     float GetMaxScale() const;
 
+    // --- special moves ---
+    // Puts the character back at `checkpoint`, which becomes current.
+    void GoToCheckpoint(ICheckpoint& checkpoint);
+    // Puts the character at the destination's pose at once; input is locked while the camera
+    // turns back behind it.
+    void Teleport(const engine::Transform& destination);
+    // Rides `zipline` hanging from `handle`, which is destroyed when the ride is over.
+    engine::SequenceHandle DoZipline(IZipline& zipline, engine::GameObject& handle);
+    // Dies, then comes back at the current checkpoint when the level allows it. Ignored while
+    // dead.
+    engine::SequenceHandle DieAndRespawn(const std::string& why);
+    // The checkpoint the character comes back to; null before the first one.
+    ICheckpoint* CurrCP() const;
+
     // --- locks ---
     void AddLock(const std::string& key);     // update lock, once per key
     void RemoveLock(const std::string& key);  // one occurrence
@@ -109,6 +144,8 @@ public:
     bool IsDead() const { return isDead; }
     bool IsClimbing() const { return currLadder.get() != nullptr; }
     bool InFlyZone() const { return inFlyZone; }
+    float LastGroundY() const { return lastGroundY; }
+    engine::Collider* CurrLadder() const { return currLadder.get(); }
     bool LockInput() const { return !lockInput.empty(); }
     bool LockUpdate() const { return !lockUpdate.empty(); }
     bool HasMoveInput() const { return inputHoriz.sqrMagnitude() > 0.001f; }
@@ -118,6 +155,8 @@ public:
     float Gravity() const { return gravity * scale; }
     engine::CharacterController* Controller() const { return controller; }
     engine::Animator* Anim() const { return anim; }
+    AnimatorRootMotion* RootMotion() const { return rootMotion.get(); }
+    MovingPlatformSupport* PlatformSupport() const { return platformSupport.get(); }
 
     // --- engine hooks ---
     void Update() override;
@@ -134,10 +173,28 @@ private:
     void PlayClip(const std::string& clip);
     engine::Sequence JumpBuffer();
     engine::Sequence SpringDecay();
-    // Joins for the special moves: death, ladders and checkpoints.
+    // Special moves (CharacterMotorMoves.cpp).
+    void FallCheck();
     void StartDying(const std::string& why);
+    engine::Sequence DieAndRespawnSequence(std::string why);
+    engine::Sequence Die(std::string why);
+    void DoReset();
+    engine::Sequence GoToCheckpointSequence();
+    engine::Sequence TeleportSequence();
+    engine::Sequence ZiplineSequence(engine::Ref<engine::Component> ziplineHost, IZipline* zipline,
+                                     engine::Ref<engine::GameObject> handle);
     void TryEnterLadder(const engine::ControllerHit& hit);
+    void ClimbStep();
+    void LeaveLadder();
+    engine::Sequence ClimbExitTop();
+    engine::Sequence UnlockInputLater(std::string key, float seconds);
     void ReachCheckpoint(engine::Collider& zone);
+    void SetApplyRootMotion(bool active);
+    void ForgetPlatform();
+    // The camera follows the player only; these do nothing for other characters' own calls.
+    engine::Sequence ResetCamera(float duration);
+    static void LockCamera(bool locked);
+    static IMotorLevel* Level();
 
     IMotorController* baseController = nullptr;
     engine::Animator* anim = nullptr;
@@ -174,6 +231,13 @@ private:
     float scaleCheckStart = 0;
     float scaleCheckLength = 0;
     engine::Ref<engine::Collider> currLadder;
+    float enterLadderTime = 0;
+    float ladderMinY = 0;
+    float ladderMaxY = 0;
+    engine::Ref<engine::Component> currCPHost;  // keeps currCP honest
+    ICheckpoint* currCP = nullptr;
+    engine::Ref<AnimatorRootMotion> rootMotion;
+    engine::Ref<MovingPlatformSupport> platformSupport;
 
     float scale = 1;
     bool ignoreGravity = false;

@@ -2,6 +2,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "game/parkour/motor/BaseMotor.h"
 #include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/MovingPlatformSupport.h"
 
 REGISTER_COMPONENT(CharacterMotor, field("moveSpeed", &CharacterMotor::moveSpeed),
                    field("acceleration", &CharacterMotor::acceleration),
@@ -18,4 +19,6 @@ REGISTER_COMPONENT(BaseMotor, field("isPlayer", &BaseMotor::isPlayer),
                    field("gravity", &BaseMotor::gravity), field("fallTimeout", &BaseMotor::fallTimeout),
                    field("groundLayers", &BaseMotor::groundLayers));
 
-REGISTRATION_MODULE(RegisterMotorTypes, CharacterMotor, BaseMotor);
+REGISTER_COMPONENT(MovingPlatformSupport, field("platformMask", &MovingPlatformSupport::platformMask));
+
+REGISTRATION_MODULE(RegisterMotorTypes, CharacterMotor, BaseMotor, MovingPlatformSupport);

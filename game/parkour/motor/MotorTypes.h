@@ -1,3 +1,4 @@
 #pragma once
-// Registers the parkour motors (CharacterMotor, BaseMotor) for content files.
+// Registers the parkour motors (CharacterMotor, BaseMotor) and MovingPlatformSupport for content
+// files.
 void RegisterMotorTypes();

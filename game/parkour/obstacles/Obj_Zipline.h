@@ -12,12 +12,13 @@
 #include "engine/seq/Sequence.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/motor/IStayableObj.h"
+#include "game/parkour/motor/IZipline.h"
 
 namespace engine {
 class Collider;
 }
 
-class Obj_Zipline : public engine::Component, public IStayableObj {
+class Obj_Zipline : public engine::Component, public IStayableObj, public IZipline {
 public:
     static constexpr float HANDLE_RESPAWN_TIME = 2;  // s from a ride's start to the next handle
 
@@ -29,6 +30,9 @@ public:
     // keeps the character at its starting offset from the handle; ends when the handle arrives
     // (or is gone), and the motor then no longer counts as riding.
     engine::Sequence DOMove(engine::Transform* movingHandle, CharacterMotor* motor);
+    engine::Sequence DOMove(engine::Transform& movingHandle, CharacterMotor& motor) override {
+        return DOMove(&movingHandle, &motor);
+    }
 
     bool IsRiding(const CharacterMotor& motor) const;
     engine::GameObject* FreeHandle() const { return freeHandle.get(); }

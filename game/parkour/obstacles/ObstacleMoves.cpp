@@ -2,13 +2,23 @@
 
 #include <utility>
 
+#include "engine/core/GameObject.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/obstacles/Obj_Zipline.h"
+
 namespace {
+// The motor's own moves by default; tests may install stand-ins.
 ObstacleMoves::ZiplineMove& Zipline() {
-    static ObstacleMoves::ZiplineMove move;
+    static ObstacleMoves::ZiplineMove move = [](CharacterMotor& motor, Obj_Zipline& zipline,
+                                                engine::Transform& handle) {
+        motor.DoZipline(zipline, handle.gameObject());
+    };
     return move;
 }
 ObstacleMoves::TeleportMove& TeleportTo() {
-    static ObstacleMoves::TeleportMove move;
+    static ObstacleMoves::TeleportMove move = [](CharacterMotor& motor, engine::Transform& destination) {
+        motor.Teleport(destination);
+    };
     return move;
 }
 }  // namespace

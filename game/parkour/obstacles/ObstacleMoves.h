@@ -1,8 +1,7 @@
 #pragma once
 // The special moves obstacles start on a character: riding a zipline and being teleported.
-// The motor carries them out (its zipline sequence and its teleport); until it offers them
-// directly, the motor's side installs them here once at start-up. A move with nothing
-// installed is refused and leaves the obstacle as it was.
+// The motor carries them out (its zipline sequence and its teleport) by default; tests may
+// install stand-ins. A move set to nothing is refused and leaves the obstacle as it was.
 #include <functional>
 
 namespace engine {

@@ -1,7 +1,8 @@
 #pragma once
-// Tiny parkour scenes built in code: a floor on the ground layer, zones as tagged triggers, and
-// a character (capsule radius 0.5, height 2, feet at the root) with a CharacterMotor, a model
-// child running the character's animator, and a controller that records what the motor tells it.
+// Tiny parkour scenes built in code: a floor on the ground layer, zones as tagged triggers,
+// checkpoints, and a character (capsule radius 0.5, height 2, feet at the root) with a
+// CharacterMotor, a MovingPlatformSupport for the platform layer, a model child running the
+// character's animator, and a controller that records what the motor tells it.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -15,7 +16,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/ICheckpoint.h"
 #include "game/parkour/motor/IMotorController.h"
+#include "game/parkour/motor/MovingPlatformSupport.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
 namespace hopscape_test {
@@ -28,12 +31,36 @@ public:
     bool IsPlayerController() const override { return player; }
     void PlaySound(const std::string& clip) override { sounds.push_back(clip); }
     void OnReachGoal() override { ++goals; }
+
+    std::vector<bool> checkpoints;  // isNew of each checkpoint reached
+    std::vector<std::string> deaths;
+    std::vector<bool> canRevive;
+    int recoveries = 0;
+    void OnReachCheckpoint(bool isNew) override { checkpoints.push_back(isNew); }
+    void OnDie(const std::string& why, bool revive) override {
+        deaths.push_back(why);
+        canRevive.push_back(revive);
+    }
+    void OnRecoverComplete() override { ++recoveries; }
+};
+
+// The smallest checkpoint: an index, and the spot at the foot of its zone.
+class StandInCheckpoint : public engine::Component, public ICheckpoint {
+public:
+    int index = 0;
+    engine::Vector3 spawn;
+    int Index() const override { return index; }
+    void GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const override {
+        position = spawn;
+        rotation = transform().rotation();
+    }
 };
 
 class MotorTest : public RuntimeTest {
 protected:
     static constexpr int GROUND_LAYER = 0;
     static constexpr int CHARACTER_LAYER = 8;
+    static constexpr int PLATFORM_LAYER = 9;
     static constexpr float DT = 1.0f / 60.0f;
 
     RecordingController recorder;
@@ -61,6 +88,18 @@ protected:
         return box;
     }
 
+    // A checkpoint zone 2 x 2 x 2 standing on `feet`, facing `yaw` degrees.
+    static StandInCheckpoint* Checkpoint(int index, const engine::Vector3& feet, float yaw = 0) {
+        auto* zone = Zone("Checkpoint", feet + engine::Vector3(0, 1, 0), {2, 2, 2});
+        zone->gameObject().SetName("Checkpoint" + std::to_string(index));
+        auto* cp = zone->gameObject().AddComponent<StandInCheckpoint>();
+        cp->index = index;
+        cp->spawn = feet;
+        zone->transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        engine::Physics::SyncTransforms();
+        return cp;
+    }
+
     CharacterMotor* Character(const engine::Vector3& feet, bool player = true) {
         recorder.player = player;
         auto* go = engine::GameObject::Create("Runner");
@@ -69,8 +108,9 @@ protected:
         go->transform().SetPosition(feet);
         auto* cc = go->AddComponent<engine::CharacterController>();
         cc->center = engine::Vector3(0, 1, 0);
+        go->AddComponent<MovingPlatformSupport>()->platformMask = 1 << PLATFORM_LAYER;
         auto* motor = go->AddComponent<CharacterMotor>();
-        motor->groundLayers = 1 << GROUND_LAYER;
+        motor->groundLayers = (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER);
         auto* model = engine::GameObject::Create("Model", &go->transform());
         model->SetLayer(CHARACTER_LAYER);
         auto* anim = model->AddComponent<engine::Animator>();

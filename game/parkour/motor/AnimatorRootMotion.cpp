@@ -1,0 +1,25 @@
+#include "game/parkour/motor/AnimatorRootMotion.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/CharacterController.h"
+
+void AnimatorRootMotion::Init(engine::CharacterController* capsule) {
+    anim = GetComponent<engine::Animator>();
+    controller = capsule;
+}
+
+void AnimatorRootMotion::SetApplyRootMotion(bool active) {
+    if (anim) anim->applyRootMotion = active;
+    transform().SetLocalRotation(engine::Quaternion::identity());
+}
+
+bool AnimatorRootMotion::IsApplying() const {
+    return anim && anim->applyRootMotion;
+}
+
+void AnimatorRootMotion::ApplyRootMotion(const engine::Vector3& deltaPosition,
+                                         const engine::Quaternion& deltaRotation) {
+    if (controller && deltaPosition != engine::Vector3::zero()) controller->Move(deltaPosition);
+    transform().SetLocalRotation(transform().localRotation() * deltaRotation);
+}

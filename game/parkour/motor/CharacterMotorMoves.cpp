@@ -1,0 +1,346 @@
+// CharacterMotor's special moves: everything that takes the character out of ordinary running.
+// Sections: level and camera | fall check | death and respawn | checkpoints | teleport |
+// zipline | ladders | root motion and platforms.
+#include <cmath>
+
+#include "engine/anim/Animator.h"
+#include "engine/automation/EventLog.h"
+#include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Collider.h"
+#include "engine/tween/Tweens.h"
+#include "game/parkour/camera/CameraManager.h"
+#include "game/parkour/motor/AnimatorRootMotion.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/ICheckpoint.h"
+#include "game/parkour/motor/IMotorController.h"
+#include "game/parkour/motor/IMotorLevel.h"
+#include "game/parkour/motor/IZipline.h"
+#include "game/parkour/motor/MovingPlatformSupport.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+
+// Seconds the camera takes to swing back behind the character after a jump in place.
+constexpr float CAMERA_RESET_TIME = 0.5f;
+// Before this long on a ladder the top exit waits, so a short grab still plays the climb, s.
+constexpr float LADDER_EXIT_MIN_TIME = 0.25f;
+constexpr float LADDER_EXIT_ANIM_TIME = 0.75f;
+// The top exit's own moves give up after this long, whatever is in the way, s.
+constexpr float LADDER_EXIT_BUDGET = 0.383f;
+constexpr float ZIPLINE_ALIGN_TIME = 0.1f;
+constexpr float ZIPLINE_GRAB_TIME = 0.75f;
+constexpr float ZIPLINE_LET_GO_TIME = 1.417f;
+
+// The first component of the object that implements I, with its host for lifetime checks.
+template <class I>
+I* FindOn(engine::GameObject& object, engine::Ref<engine::Component>& host) {
+    for (const auto& c : object.components()) {
+        if (auto* found = dynamic_cast<I*>(c.get())) {
+            host = c.get();
+            return found;
+        }
+    }
+    host.reset();
+    return nullptr;
+}
+
+}  // namespace
+
+// ---- level and camera ----------------------------------------------------------------------
+
+IMotorLevel* CharacterMotor::Level() {
+    return engine::FindObjectOfType<IMotorLevel>();
+}
+
+engine::Sequence CharacterMotor::ResetCamera(float duration) {
+    engine::Ref<CameraManager> camera = CameraManager::I();
+    if (!camera) {
+        // Without a follow camera the move still takes the reset's time, so input and locks
+        // behave the same in every scene.
+        co_await engine::WaitSeconds(duration);
+        co_return;
+    }
+    camera->DoReset(duration);
+    co_await engine::WaitWhile([camera] { return camera && camera->IsResetting(); });
+}
+
+void CharacterMotor::LockCamera(bool locked) {
+    if (CameraManager* camera = CameraManager::I()) camera->SetLock(locked);
+}
+
+// ---- fall check ----------------------------------------------------------------------------
+
+void CharacterMotor::FallCheck() {
+    if (isDead) return;
+    float y = transform().position().y;
+    if (isGrounded || inFlyZone || IsClimbing()) {
+        lastGroundY = y;
+    } else if (y < lastGroundY + deltaYWillDie * std::max(scale, 1.0f)) {
+        StartDying(DIE_FALL_TOO_FAR);
+    }
+}
+
+// ---- death and respawn ---------------------------------------------------------------------
+
+void CharacterMotor::StartDying(const std::string& why) {
+    if (isDead) return;
+    DieAndRespawn(why);
+}
+
+engine::SequenceHandle CharacterMotor::DieAndRespawn(const std::string& why) {
+    if (!initialised || isDead) return {};
+    return StartSequence(DieAndRespawnSequence(why));
+}
+
+engine::Sequence CharacterMotor::DieAndRespawnSequence(std::string why) {
+    co_await Die(why);
+    IMotorLevel* level = Level();
+    if (level && !level->CanRevive()) co_return;  // the level ends; the "Die" lock stays
+
+    DoReset();
+    if (isPlayer) engine::EventLog::Write("respawn", {{"index", currCP ? currCP->Index() : -1}});
+    co_await engine::NextFrame();
+    if (isPlayer) {
+        if (CameraManager* camera = CameraManager::I()) camera->DoReset(CAMERA_RESET_TIME);
+        co_await engine::WaitSeconds(0.25f);
+    }
+    isDead = false;
+    if (anim) anim->SetTrigger(ANIM_DO_RECOVER);
+    co_await engine::WaitSeconds(RECOVER_ANIM_TIME);
+    RemoveLock(LOCK_DIE);
+    if (baseController) baseController->OnRecoverComplete();
+}
+
+engine::Sequence CharacterMotor::Die(std::string why) {
+    if (isDead) co_return;
+    isDead = true;
+    IMotorLevel* level = Level();
+    bool canRevive = !level || level->CanRevive();
+    if (isPlayer) engine::EventLog::Write("die", {{"why", why}});
+    if (baseController) baseController->OnDie(why, canRevive);
+    AddLock(LOCK_DIE);
+    if (anim) anim->SetTrigger(ANIM_DO_DEAD);
+    co_await engine::WaitSeconds(DIE_ANIM_TIME);
+    if (isPlayer && baseController) co_await baseController->CheckAndShowLosePopup();
+}
+
+void CharacterMotor::DoReset() {
+    engine::Transform& root = transform();
+    if (currCP && currCPHost) {
+        Vector3 position;
+        Quaternion rotation;
+        currCP->GetPosAndRot(position, rotation);
+        root.SetPositionAndRotation(position + Vector3(0, 0.5f, 0), rotation);
+    } else {
+        engine::Log::Warning("No checkpoint to reset " + gameObject().name() + " to; it stays where it is");
+    }
+    scale = 1;
+    Resize();
+    LeaveLadder();
+    ForgetPlatform();
+    if (anim) {
+        anim->ResetTrigger(ANIM_DO_JUMP);
+        anim->ResetTrigger(ANIM_DO_FALL);
+    }
+    StopMove();
+    if (anim) anim->SetBool(ANIM_GROUNDED, true);
+    isGrounded = true;
+    isJumping = false;
+    fallTimeoutDelta = fallTimeout;
+    lastGroundY = root.position().y;
+    if (isPlayer) {
+        if (IMotorLevel* level = Level()) level->OnPlayerReset();
+    }
+}
+
+// ---- checkpoints ---------------------------------------------------------------------------
+
+ICheckpoint* CharacterMotor::CurrCP() const {
+    return currCPHost ? currCP : nullptr;
+}
+
+void CharacterMotor::ReachCheckpoint(engine::Collider& zone) {
+    engine::Ref<engine::Component> host;
+    ICheckpoint* checkpoint = FindOn<ICheckpoint>(zone.gameObject(), host);
+    if (!checkpoint) return;
+    ICheckpoint* previous = CurrCP();
+    bool isNew = !previous || checkpoint->Index() > previous->Index();
+    currCP = checkpoint;
+    currCPHost = host;
+    if (isPlayer) engine::EventLog::Write("checkpoint", {{"index", checkpoint->Index()}, {"is_new", isNew}});
+    if (baseController) baseController->OnReachCheckpoint(isNew);
+    ForgetPlatform();
+}
+
+void CharacterMotor::GoToCheckpoint(ICheckpoint& checkpoint) {
+    auto* host = dynamic_cast<engine::Component*>(&checkpoint);
+    if (!host) throw engine::ArgumentException("A checkpoint must be a component.", "checkpoint");
+    currCP = &checkpoint;
+    currCPHost = host;
+    AddLock(LOCK_GO_TO_CHECKPOINT);
+    StartSequence(GoToCheckpointSequence());
+}
+
+engine::Sequence CharacterMotor::GoToCheckpointSequence() {
+    DoReset();
+    co_await engine::NextFrame();
+    if (anim) {
+        anim->Rebind();
+        anim->Update(0.0f);
+    }
+    if (isPlayer) co_await ResetCamera(CAMERA_RESET_TIME);
+    RemoveLock(LOCK_GO_TO_CHECKPOINT);
+}
+
+// ---- teleport ------------------------------------------------------------------------------
+
+void CharacterMotor::Teleport(const engine::Transform& destination) {
+    AddInputLock(LOCK_TELEPORT);
+    transform().SetPositionAndRotation(destination.position(), destination.rotation());
+    ForgetPlatform();
+    StartSequence(TeleportSequence());
+}
+
+engine::Sequence CharacterMotor::TeleportSequence() {
+    co_await ResetCamera(CAMERA_RESET_TIME);
+    RemoveInputLock(LOCK_TELEPORT);
+}
+
+// ---- zipline -------------------------------------------------------------------------------
+
+engine::SequenceHandle CharacterMotor::DoZipline(IZipline& zipline, engine::GameObject& handle) {
+    auto* host = dynamic_cast<engine::Component*>(&zipline);
+    if (!host) throw engine::ArgumentException("A zipline must be a component.", "zipline");
+    return StartSequence(ZiplineSequence(host, &zipline, &handle));
+}
+
+engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> ziplineHost,
+                                                 IZipline* zipline, engine::Ref<engine::GameObject> handle) {
+    AddLock(LOCK_DO_ZIPLINE);
+    engine::Transform& root = transform();
+    if (handle) {
+        engine::Tweens::RotateQuaternion(root, handle->transform().rotation(), ZIPLINE_ALIGN_TIME);
+        auto move = engine::Tweens::Move(root, handle->transform().position(), ZIPLINE_ALIGN_TIME);
+        co_await move->WaitForCompletion();
+    }
+    SetApplyRootMotion(true);
+    if (anim) anim->SetBool(ANIM_ZIP_LINE, true);
+    co_await engine::WaitSeconds(ZIPLINE_GRAB_TIME);
+
+    SetApplyRootMotion(false);
+    if (ziplineHost && handle) co_await zipline->DOMove(handle->transform(), *this);
+
+    SetApplyRootMotion(true);
+    if (anim) anim->SetBool(ANIM_ZIP_LINE, false);
+    co_await engine::WaitSeconds(ZIPLINE_LET_GO_TIME);
+
+    if (handle) engine::Destroy(handle.get());
+    SetApplyRootMotion(false);
+    RemoveLock(LOCK_DO_ZIPLINE);
+}
+
+// ---- ladders -------------------------------------------------------------------------------
+
+void CharacterMotor::TryEnterLadder(const engine::ControllerHit& hit) {
+    if (IsClimbing() || LockUpdate() || !controller) return;
+    if (std::abs(hit.normal.y) > 0.01f) return;
+    // Only a touch on one of the ladder's faces counts; an edge is an ordinary wall.
+    Vector3 local = Quaternion::Inverse(hit.collider->transform().rotation()) * hit.normal;
+    if (std::abs(local.x) > 0.01f && std::abs(local.z) > 0.01f) return;
+    engine::Bounds bounds = hit.collider->bounds();
+    engine::Transform& root = transform();
+    if (bounds.max().y < root.position().y + controller->height) return;  // too short to climb
+    ladderMaxY = bounds.max().y;
+    ladderMinY = bounds.min().y;
+    currLadder = hit.collider;
+    enterLadderTime = engine::Time::time();
+    if (anim) anim->SetBool(ANIM_CLIMBING, true);
+    SetApplyRootMotion(true);
+    root.SetRotation(Quaternion::LookRotation(Vector3(-hit.normal.x, 0, -hit.normal.z)));
+    isJumping = false;
+    // The run-up ends at the rungs: left over, it would carry a character that steps off at the
+    // foot straight back onto the ladder.
+    velocityXZ = engine::Vector2::zero();
+}
+
+void CharacterMotor::ClimbStep() {
+    float y = transform().position().y;
+    float rate = inputClimb > 0 ? 1.0f : (y > ladderMinY ? (inputClimb < 0 ? -1.0f : 0.0f) : 0.0f);
+    if (anim) anim->SetFloat(ANIM_CLIMB_SPEED, rate);
+    if (inputClimb < 0 && controller->isGrounded()) {
+        // Down at the foot of the ladder: step off it backward.
+        LeaveLadder();
+        inputClimb = -1;
+        controller->Move(-transform().forward() * moveSpeed * engine::Time::deltaTime());
+    } else if (inputClimb > 0 && ladderMaxY < y + 0.9f * controller->height) {
+        StartSequence(ClimbExitTop());
+    }
+}
+
+void CharacterMotor::LeaveLadder() {
+    if (!IsClimbing()) return;
+    if (anim) anim->SetBool(ANIM_CLIMBING, false);
+    currLadder.reset();
+    SetApplyRootMotion(false);
+}
+
+engine::Sequence CharacterMotor::ClimbExitTop() {
+    AddLock(LOCK_CLIMB_EXIT_TOP);
+    if (isPlayer) LockCamera(true);
+    StopMove();
+    float onLadder = engine::Time::time() - enterLadderTime;
+    if (onLadder < LADDER_EXIT_MIN_TIME) co_await engine::WaitSeconds(LADDER_EXIT_MIN_TIME - onLadder);
+    if (anim) anim->SetBool(ANIM_CLIMBING, false);
+    currLadder.reset();
+    if (anim) anim->SetTrigger(ANIM_CLIMB_EXIT_TOP);
+    co_await engine::WaitSeconds(LADDER_EXIT_ANIM_TIME);
+
+    // Over the edge: up to the top, then a capsule diameter on, within a fixed budget. These
+    // moves place the root directly: the capsule would catch on the ladder's lip.
+    SetApplyRootMotion(false);
+    engine::Transform& root = transform();
+    float budget = LADDER_EXIT_BUDGET;
+    while (root.position().y < ladderMaxY && budget > 0) {
+        Vector3 p = root.position();
+        root.SetPosition(
+            Vector3::MoveTowards(p, Vector3(p.x, ladderMaxY, p.z), moveSpeed * engine::Time::deltaTime()));
+        co_await engine::NextFrame();
+        budget -= engine::Time::deltaTime();
+    }
+    Vector3 target = root.position() + root.forward() * 2 * controller->radius;
+    auto horizontalGap = [&] {
+        Vector3 d = target - root.position();
+        return d.x * d.x + d.z * d.z;
+    };
+    while (horizontalGap() > 0.0001f && budget > 0) {
+        root.SetPosition(
+            Vector3::MoveTowards(root.position(), target, moveSpeed * engine::Time::deltaTime()));
+        co_await engine::NextFrame();
+        budget -= engine::Time::deltaTime();
+    }
+    if (budget > 0) co_await engine::WaitSeconds(budget);
+    if (isPlayer) LockCamera(false);
+    RemoveLock(LOCK_CLIMB_EXIT_TOP);
+}
+
+engine::Sequence CharacterMotor::UnlockInputLater(std::string key, float seconds) {
+    co_await engine::WaitSeconds(seconds);
+    RemoveInputLock(key);
+}
+
+// ---- root motion and platforms ------------------------------------------------------------
+
+void CharacterMotor::SetApplyRootMotion(bool active) {
+    if (rootMotion) rootMotion->SetApplyRootMotion(active);
+}
+
+void CharacterMotor::ForgetPlatform() {
+    if (platformSupport) platformSupport->Clear();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// A zipline a character rides hanging from a handle. The motor runs the ride as one step of its
+// zipline sequence (CharacterMotor::DoZipline).
+#include "engine/seq/Sequence.h"
+
+namespace engine {
+class Transform;
+}
+class CharacterMotor;
+
+class IZipline {
+public:
+    virtual ~IZipline() = default;
+    // Moves `movingHandle` along the line and keeps the character at its starting offset from
+    // the handle; ends when the handle reaches the end of the line.
+    virtual engine::Sequence DOMove(engine::Transform& movingHandle, CharacterMotor& motor) = 0;
+};
