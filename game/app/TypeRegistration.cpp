@@ -1,10 +1,14 @@
 #include "game/app/TypeRegistration.h"
 
 #include "engine/app/EngineTypes.h"
+#include "game/app/AppTypes.h"
 #include "game/data/GameDataTypes.h"
 #include "game/parkour/camera/CameraTypes.h"
+#include "game/parkour/control/ControlTypes.h"
+#include "game/parkour/level/LevelTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
+#include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/ui/skins/SkinTypes.h"
 
@@ -17,4 +21,8 @@ void RegisterAllTypes() {
     RegisterPopupTypes();
     RegisterCameraTypes();
     RegisterSkinTypes();
+    RegisterControlTypes();
+    RegisterLevelTypes();
+    RegisterEndPopupTypes();
+    RegisterAppTypes();
 }

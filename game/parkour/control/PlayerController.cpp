@@ -1,0 +1,190 @@
+// Sections: creation | actions | motor events | lose popup | skin change | steering.
+#include "game/parkour/control/PlayerController.h"
+
+#include <cmath>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/render/Camera.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/ui/Joystick.h"
+#include "game/app/AudioManager.h"
+#include "game/data/RefData.h"
+#include "game/parkour/control/ControllerServices.h"
+#include "game/parkour/control/ILevelDriver.h"
+#include "game/parkour/control/ILosePopup.h"
+#include "game/parkour/control/IPlayerHud.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/ICheckpoint.h"
+#include "game/ui/popups/PopupManager.h"
+#include "game/ui/popups/UIManager.h"
+#include "game/ui/skins/CharacterSkin.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+// ---- creation ------------------------------------------------------------------------------
+
+void PlayerController::Awake() {
+    BaseController::Awake();
+    if (!cameraObject) {
+        if (engine::Camera* cam = engine::Camera::main()) cameraObject = &cam->gameObject();
+    }
+    if (!joystick) {
+        if (IPlayerHud* hud = Hud()) joystick = hud->GetJoystick();
+    }
+}
+
+CharacterSkin* PlayerController::CreateCharacter() {
+    CharacterSkin* model = CharacterSkin::Create(std::nullopt, &transform());
+    if (!model) return nullptr;
+    CharacterMotor* m = Motor();
+    model->StartGame(m ? m->moveSpeed : model->petSpeed);
+    return model;
+}
+
+ILevelDriver* PlayerController::Level() {
+    return engine::FindObjectOfType<ILevelDriver>();
+}
+
+IPlayerHud* PlayerController::Hud() {
+    return engine::FindObjectOfType<IPlayerHud>();
+}
+
+// ---- actions -------------------------------------------------------------------------------
+
+void PlayerController::Jump() {
+    ILevelDriver* level = Level();
+    if (level && !level->CanJump()) return;
+    if (CharacterMotor* m = Motor()) m->RequestJump();
+}
+
+// ---- motor events --------------------------------------------------------------------------
+
+void PlayerController::PlaySound(const std::string& clip) {
+    if (!clip.empty()) AudioManager::Play(clip, false);
+}
+
+void PlayerController::OnReachCheckpoint(bool) {
+    ICheckpoint* cp = CurrCP();
+    ILevelDriver* level = Level();
+    if (cp && level) level->OnReachCheckpoint(*cp);
+}
+
+void PlayerController::OnDie(const std::string& why, bool) {
+    engine::Log::Info("Player died: " + why);
+    ILevelDriver* level = Level();
+    if (ControllerServices::logEvent) {
+        ICheckpoint* cp = CurrCP();
+        ControllerServices::logEvent(DIE_EVENT, {{"why", why},
+                                                 {"scene", level ? level->SceneName() : std::string()},
+                                                 {"cp", cp ? std::to_string(cp->Index()) : NO_CHECKPOINT}});
+    }
+    if (IPlayerHud* hud = Hud()) hud->SetControlUI(false);
+    UIManager::Vibrate();
+    if (RefData* ref = RefData::I()) PlaySound(ref->audio.fail);
+    ++dieCount;
+    if (level) level->OnPlayerDie();
+}
+
+void PlayerController::OnRecoverComplete() {
+    if (IPlayerHud* hud = Hud()) hud->SetControlUI(true);
+    if (dieCount == -1) {
+        if (ILevelDriver* level = Level()) level->SkipCheckpoint();
+        dieCount = 0;
+    }
+}
+
+void PlayerController::OnReachGoal() {
+    if (ILevelDriver* level = Level()) level->OnFinished(false);
+}
+
+// ---- lose popup ----------------------------------------------------------------------------
+
+engine::Sequence PlayerController::CheckAndShowLosePopup() {
+    if (dieCount < ControllerServices::DieToShowLosePopup()) co_return;
+    ILosePopup* popup = ControllerServices::showLosePopup ? ControllerServices::showLosePopup() : nullptr;
+    // The popup is watched through its component, so one destroyed before a decision ends
+    // the wait as a retry instead of holding the player dead for ever.
+    engine::Ref<engine::Component> host = dynamic_cast<engine::Component*>(popup);
+    if (!popup || !host) {
+        engine::Log::Warning("Lose popup not available, respawning at the checkpoint");
+        dieCount = 0;
+        co_return;
+    }
+    co_await engine::WaitUntil([&] { return !host || popup->IsSkip().has_value(); });
+    bool skip = host && popup->IsSkip().value_or(false);
+    dieCount = skip ? -1 : 0;
+}
+
+// ---- skin change ---------------------------------------------------------------------------
+
+engine::SequenceHandle PlayerController::ChangeSkinWithFx(float delay) {
+    return StartSequence(ChangeSkinSequence(delay));
+}
+
+engine::Sequence PlayerController::ChangeSkinSequence(float delay) {
+    CharacterMotor* m = Motor();
+    ILevelDriver* level = Level();
+    if (m && level && level->IsScaleLevel()) {
+        m->ResetScale();
+        level->OnPlayerReset();
+    }
+    co_await engine::WaitSeconds(delay);
+    if (!changeSkinFx && changeSkinFxTemplate) changeSkinFx = engine::Instantiate(changeSkinFxTemplate);
+    if (changeSkinFx) {
+        changeSkinFx->transform().SetPosition(transform().position());
+        if (auto* fx = changeSkinFx->GetComponent<engine::ParticleEffect>()) fx->Play();
+    }
+    co_await engine::WaitSeconds(CHANGE_SKIN_FX_TIME);
+    engine::Ref<CharacterSkin> old = skin;
+    CharacterSkin* fresh = CreateCharacter();
+    if (!fresh) co_return;  // keep wearing the old model; the failure is logged by Create
+    skin = fresh;
+    BindMotor(fresh);
+    if (old) {
+        old->DestroyPet();
+        engine::Destroy(&old->gameObject());
+    }
+}
+
+// ---- steering ------------------------------------------------------------------------------
+
+void PlayerController::Update() {
+    Steer();
+    if (engine::Input::GetButtonDown(engine::JUMP_BUTTON)) Jump();
+}
+
+namespace {
+// `v` on the ground plane, unit length; zero when too short to have a direction.
+Vector2 Flat(const Vector3& v) {
+    float length = std::sqrt(v.x * v.x + v.z * v.z);
+    if (length < PlayerController::MIN_AXIS_LENGTH) return {};
+    return {v.x / length, v.z / length};
+}
+}  // namespace
+
+void PlayerController::Steer() {
+    CharacterMotor* m = Motor();
+    if (!m) return;
+    Vector2 stick = joystick ? joystick->Direction() : engine::Input::Stick().value();
+    moveX = stick.x;
+    moveZ = stick.y;
+    if (!cameraObject) {
+        if (engine::Camera* cam = engine::Camera::main()) cameraObject = &cam->gameObject();
+    }
+    Vector2 f = cameraObject ? Flat(cameraObject->transform().forward()) : Vector2(0, 1);
+    Vector2 r = cameraObject ? Flat(cameraObject->transform().right()) : Vector2(1, 0);
+    if (m->LockInput()) return;  // a locked motor keeps the input it had
+    PopupManager* popups = PopupManager::I();
+    if (!popups || popups->Empty()) {
+        m->input.moveHoriz = Vector2(f.x * moveZ + r.x * moveX, f.y * moveZ + r.y * moveX);
+        m->input.climb = moveZ;
+    } else {
+        m->input.moveHoriz = Vector2();
+        m->input.climb = 0;
+    }
+}

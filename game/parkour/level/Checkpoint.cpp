@@ -1,0 +1,95 @@
+// Sections: pose | routes | skin offers.
+#include "game/parkour/level/Checkpoint.h"
+
+#include <algorithm>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/data/Const.h"
+#include "game/data/RefData.h"
+#include "game/data/UserData.h"
+
+// ---- pose ----------------------------------------------------------------------------------
+
+void Checkpoint::GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const {
+    position = transform().position();
+    rotation = transform().rotation();
+}
+
+// ---- routes --------------------------------------------------------------------------------
+
+std::string Checkpoint::GetAIBehavior() {
+    if (randomAIBehaviorIdx < 0) {
+        std::erase_if(aiBehaviors, [](const std::string& route) {
+            if (route.empty()) return true;
+            return footprintCount && footprintCount(route) <= 0;
+        });
+        randomAIBehaviorIdx = engine::Random::Range(0, 100);
+    }
+    if (aiBehaviors.empty()) {
+        engine::Log::Error("No AIBehavior available for Checkpoint: " + std::to_string(index));
+        RefData* ref = RefData::I();
+        return ref ? ref->defaultAIBehavior : std::string();
+    }
+    const std::string& route = aiBehaviors[static_cast<size_t>(randomAIBehaviorIdx) % aiBehaviors.size()];
+    ++randomAIBehaviorIdx;
+    return route;
+}
+
+// ---- skin offers ---------------------------------------------------------------------------
+
+int Checkpoint::OfferedSkinId(SkinType type, int index, int kindCount) {
+    int start = type == SkinType::Character  ? START_SHOW_CHAR_OFFER
+                : type == SkinType::Pet      ? START_SHOW_PET_OFFER
+                : type == SkinType::Backpack ? START_SHOW_WING_OFFER
+                                             : -1;
+    if (start < 0) return -1;  // faces are never offered at checkpoints
+    int k = index - start;
+    if (k < 0 || k % SHOW_OFFER_EVERY != 0) return -1;
+    int n = k / SHOW_OFFER_EVERY;
+    if (type == SkinType::Character) {
+        return n < static_cast<int>(Const::SKIN_OFFER_ID.size()) ? Const::SKIN_OFFER_ID[n] : -1;
+    }
+    return kindCount > 0 ? (n + 1) % kindCount : n + 1;
+}
+
+void Checkpoint::CheckAndShowSkin() {
+    RefData* ref = RefData::I();
+    if (!ref) {
+        engine::Log::Error("RefData not ready, no skin offer at Checkpoint: " + std::to_string(index));
+        return;
+    }
+    ShowOffer(SkinType::Character, ref->charItem, charReward);
+    ShowOffer(SkinType::Pet, ref->petItem, petReward);
+    ShowOffer(SkinType::Backpack, ref->wingItem, wingReward);
+}
+
+void Checkpoint::ShowOffer(SkinType type, const std::string& itemTemplate,
+                           engine::Ref<engine::GameObject>& reward) {
+    int count = static_cast<int>(RefData::I()->GetSkinInfos(type).size());
+    int id = OfferedSkinId(type, index, count);
+    if (id < 0 || UserData::Cache().IsOwned(type, id)) return;
+    if (reward) engine::Destroy(reward.get());
+    reward.reset();
+    auto tpl = engine::Template::Load(itemTemplate);
+    if (!tpl) return;  // Load logs the missing template
+    engine::GameObject* item = engine::Instantiate(*tpl, &transform());
+    if (!item) return;
+    reward = item;
+    for (engine::Component* c : item->GetComponents<engine::Component>()) {
+        if (auto* skinItem = dynamic_cast<ISkinItem*>(c)) {
+            skinItem->CreateSkinItem(type, id);
+            break;
+        }
+    }
+}
+
+void Checkpoint::DestroyReward() {
+    for (engine::Ref<engine::GameObject>* reward : {&charReward, &petReward, &wingReward}) {
+        if (*reward) engine::Destroy(reward->get());
+        reward->reset();
+    }
+}

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the level's checkpoints for content files.
+void RegisterLevelTypes();

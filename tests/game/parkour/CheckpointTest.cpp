@@ -1,0 +1,120 @@
+// Checkpoints: which skin each number offers, owned skins left out, and the runners' routes.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "game/data/RefData.h"
+#include "game/data/UserData.h"
+#include "game/parkour/level/Checkpoint.h"
+#include "tests/engine/core/RuntimeFixture.h"
+
+using namespace engine;
+
+namespace {
+
+class CheckpointTest : public hopscape_test::RuntimeTest {
+protected:
+    void SetUp() override {
+        RuntimeTest::SetUp();
+        ref = std::make_shared<RefData>();
+        ref->defaultAIBehavior = "DefaultRoute";
+        ref->Init();
+        UserData::ResetCache();
+        Checkpoint::footprintCount = nullptr;
+    }
+    void TearDown() override {
+        Checkpoint::footprintCount = nullptr;
+        UserData::ResetCache();
+        RuntimeTest::TearDown();
+    }
+    static ::Checkpoint* At(int index) {
+        auto* cp = GameObject::Create("Checkpoint" + std::to_string(index))->AddComponent<::Checkpoint>();
+        cp->index = index;
+        return cp;
+    }
+    std::shared_ptr<RefData> ref;
+};
+
+TEST_F(CheckpointTest, EachKindIsOfferedAtItsOwnNumbers) {
+    struct Case {
+        SkinType type;
+        int index;
+        int kindCount;
+        int id;  // -1: none offered
+    };
+    const Case cases[] = {
+        {SkinType::Character, 5, 20, 2},   {SkinType::Character, 12, 20, 1},
+        {SkinType::Character, 75, 20, 13}, {SkinType::Character, 82, 20, -1},
+        {SkinType::Character, 6, 20, -1},  {SkinType::Character, 0, 20, -1},
+        {SkinType::Pet, 6, 5, 1},          {SkinType::Pet, 13, 5, 2},
+        {SkinType::Pet, 27, 5, 4},         {SkinType::Pet, 34, 5, 0},
+        {SkinType::Pet, 7, 5, -1},         {SkinType::Pet, 13, 0, 2},
+        {SkinType::Backpack, 7, 4, 1},     {SkinType::Backpack, 21, 4, 3},
+        {SkinType::Backpack, 28, 4, 0},    {SkinType::Backpack, 5, 4, -1},
+        {SkinType::Face, 5, 4, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "kind " << static_cast<int>(c.type) << " at " << c.index);
+        EXPECT_EQ(::Checkpoint::OfferedSkinId(c.type, c.index, c.kindCount), c.id);
+    }
+}
+
+TEST_F(CheckpointTest, AnOwnedSkinIsNotOffered) {
+    // The item template is missing, so reaching for it shows in the log.
+    ref->charItem = "NoSuchItem";
+    auto reachedForItem = [](const LogCapture& log) {
+        for (const LogEntry& e : log->entries)
+            if (e.text.find("NoSuchItem") != std::string::npos) return true;
+        return false;
+    };
+    UserData::Cache().GetSkinSelectionData(SkinType::Character).Init(14);  // a fresh profile: skin 0 only
+    {
+        LogCapture log;
+        At(5)->CheckAndShowSkin();
+        EXPECT_TRUE(reachedForItem(log)) << "skin 2 is due at checkpoint 5 and not owned";
+    }
+    UserData::Cache().UnlockSkin(SkinType::Character, 2, false);
+    LogCapture log;
+    auto* cp = At(5);
+    cp->CheckAndShowSkin();
+    EXPECT_FALSE(cp->charReward);
+    EXPECT_FALSE(reachedForItem(log)) << "an owned skin is not offered";
+}
+
+TEST_F(CheckpointTest, ThePoseIsTheCheckpointsOwn) {
+    auto* cp = At(3);
+    cp->transform().SetPosition({4, 2, -7});
+    cp->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    Vector3 pos;
+    Quaternion rot;
+    cp->GetPosAndRot(pos, rot);
+    EXPECT_EQ(pos, Vector3(4, 2, -7));
+    EXPECT_NEAR(Quaternion::Angle(rot, Quaternion::Euler(0, 90, 0)), 0, 1e-3f);
+}
+
+TEST_F(CheckpointTest, RunnersTakeSuccessiveUsableRoutesFromARandomStart) {
+    Checkpoint::footprintCount = [](const std::string& route) { return route == "Empty" ? 0 : 10; };
+    auto* cp = At(2);
+    cp->aiBehaviors = {"A", "Empty", "", "B", "C"};
+    std::string first = cp->GetAIBehavior();
+    EXPECT_EQ(cp->aiBehaviors, (std::vector<std::string>{"A", "B", "C"})) << "unusable routes dropped";
+    const std::vector<std::string>& routes = cp->aiBehaviors;
+    size_t start = std::find(routes.begin(), routes.end(), first) - routes.begin();
+    ASSERT_LT(start, routes.size());
+    for (size_t i = 1; i <= 4; ++i) EXPECT_EQ(cp->GetAIBehavior(), routes[(start + i) % routes.size()]);
+}
+
+TEST_F(CheckpointTest, WithoutUsableRoutesEveryRunnerGetsTheDefaultAndTheErrorIsLoggedEachTime) {
+    Checkpoint::footprintCount = [](const std::string&) { return -1; };
+    auto* cp = At(9);
+    cp->aiBehaviors = {"Gone"};
+    LogCapture log;
+    EXPECT_EQ(cp->GetAIBehavior(), "DefaultRoute");
+    EXPECT_EQ(cp->GetAIBehavior(), "DefaultRoute");
+    EXPECT_EQ(log->Count(LogLevel::Error, "No AIBehavior available for Checkpoint: 9"), 2);
+}
+
+}  // namespace
