@@ -5,6 +5,8 @@
 #include "game/data/GameDataTypes.h"
 #include "game/parkour/camera/CameraTypes.h"
 #include "game/parkour/control/ControlTypes.h"
+#include "game/parkour/level/GameManagerTypes.h"
+#include "game/parkour/level/ItemTypes.h"
 #include "game/parkour/level/LevelTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
@@ -23,6 +25,8 @@ void RegisterAllTypes() {
     RegisterSkinTypes();
     RegisterControlTypes();
     RegisterLevelTypes();
+    RegisterGameManagerTypes();
+    RegisterItemTypes();
     RegisterEndPopupTypes();
     RegisterAppTypes();
 }

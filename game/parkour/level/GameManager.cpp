@@ -1,0 +1,367 @@
+// Sections: start | checkpoints | player | level events | lava | end | animated sections |
+// marker | runners and readers.
+#include "game/parkour/level/GameManager.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/automation/EventLog.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/ParticleEffect.h"
+#include "engine/tween/Tweens.h"
+#include "game/app/AudioManager.h"
+#include "game/data/RefData.h"
+#include "game/data/UserData.h"
+#include "game/parkour/camera/CameraManager.h"
+#include "game/parkour/control/ControllerServices.h"
+#include "game/parkour/control/PlayerController.h"
+#include "game/parkour/level/Checkpoint.h"
+#include "game/parkour/level/ILevelHud.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/obstacles/Obj_Tweener.h"
+#include "game/ui/popups/EndGamePopup.h"
+#include "game/ui/popups/PopupManager.h"
+#include "game/ui/popups/UIManager.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+namespace {
+// A copy of the named template; null (logged by the loader) when it cannot be made.
+engine::GameObject* FromTemplate(const std::string& name, engine::Transform* parent = nullptr) {
+    if (name.empty()) return nullptr;
+    auto tpl = engine::Template::Load(name);
+    if (!tpl) return nullptr;
+    return engine::Instantiate(*tpl, parent);
+}
+
+void PlayEffect(engine::GameObject* go) {
+    if (!go) return;
+    if (auto* fx = go->GetComponentInChildren<engine::ParticleEffect>()) fx->Play();
+}
+
+void PlayClip(std::string AudioData::*clip) {
+    if (RefData* ref = RefData::I()) AudioManager::Play(ref->audio.*clip);
+}
+}  // namespace
+
+// ---- start ---------------------------------------------------------------------------------
+
+void GameManager::Awake() {
+    Singleton::Awake();
+}
+
+void GameManager::Start() {
+    isRunning = true;
+    sceneName = engine::SceneManager::GetActiveScene().name();
+    flags = FlagsOf(gameType, maxAINumber);
+    unlockSkinOnCheckpoint = sceneName.rfind(ESCAPE_SCENE_PREFIX, 0) != 0;
+    SetUpCheckpoints();
+    startCpTime = engine::Time::time();
+    startCpRealTime = engine::Time::realtimeSinceStartup();
+    CreatePlayer();
+
+    ILevelHud* hud = Hud();
+    if (hud) hud->ShowJumpButton(CanJump());
+    if (gameType == GameType::Lava) {
+        StartSequence(LavaSequence());
+        if (hud) hud->ShowLavaWarning(lavaDelay);
+    } else if (gameType == GameType::Scale) {
+        if (hud) hud->ShowScaleControl(minScale, maxScale - minScale);
+        if (PlayerController* p = Player())
+            if (CharacterMotor* m = p->Motor()) m->SetScaleRange(minScale, maxScale);
+    }
+    if (HasAI() && startRunners) startRunners(*this);
+    if (RefData* ref = RefData::I()) AudioManager::PlayAsMusic(ref->audio.gameMusic);
+}
+
+// ---- checkpoints ---------------------------------------------------------------------------
+
+void GameManager::SetUpCheckpoints() {
+    ILevelHud* hud = Hud();
+    if (!HasCheckpoint()) {
+        checkpoints.clear();
+        if (auto* only = engine::FindObjectOfType<Checkpoint>()) checkpoints.emplace_back(only);
+        currCpIdx = 0;
+        if (hud) hud->SetProgress(0, TotalCheckpoint());
+        return;
+    }
+    // Checkpoints destroyed since the scene was authored would leave holes in the numbering.
+    std::erase_if(checkpoints, [](const engine::Ref<Checkpoint>& cp) { return !cp; });
+    if (gameType != GameType::RandomStage) {
+        currCpIdx = UserData::Cache().GetCurrentCheckpoint(sceneName);
+        if (currCpIdx < 0 || currCpIdx >= TotalCheckpoint()) {
+            engine::Log::Error("Invalid currentCheckpointIdx=" + std::to_string(currCpIdx));
+            currCpIdx = 0;
+        }
+    }
+    for (int i = 0; i < TotalCheckpoint(); ++i) checkpoints[i]->index = i;
+
+    if (RefData* ref = RefData::I()) {
+        checkpointFirework = FromTemplate(ref->checkpointFirework, &transform());
+        if (checkpointFirework) checkpointFireworkOffset = checkpointFirework->transform().position();
+    }
+    if (hud) hud->SetProgress(currCpIdx, TotalCheckpoint());
+    RefreshActiveTweens();
+    PlaceNextCheckpointArrow();
+    if (UnlockSkinOnCheckpoint())
+        if (Checkpoint* cp = CurrCheckpoint()) cp->CheckAndShowSkin();
+}
+
+void GameManager::SaveProgress(int checkpoint) {
+    if (sceneName.empty()) return;
+    UserData& profile = UserData::Cache();
+    if (!profile.SetCurrentCheckpoint(sceneName, checkpoint)) return;
+    // A full disk must not end the run: the progress stays in the profile and goes out with
+    // the next save that succeeds.
+    try {
+        profile.Save();
+        engine::EventLog::Write("save", {{"scene", sceneName}, {"checkpoint", checkpoint}});
+    } catch (const engine::FileError& e) {
+        engine::Log::Error(std::string("Saving the level progress failed: ") + e.what());
+    }
+}
+
+// ---- player --------------------------------------------------------------------------------
+
+void GameManager::CreatePlayer() {
+    Vector3 position;
+    Quaternion rotation;
+    Checkpoint* cp = CurrCheckpoint();
+    if (cp) cp->GetPosAndRot(position, rotation);
+
+    PlayerController* p = engine::FindObjectOfType<PlayerController>();
+    if (p) {
+        p->transform().SetPosition(position);
+        p->transform().SetRotation(rotation);
+        engine::Physics::SyncTransforms();
+    } else if (RefData* ref = RefData::I(); ref && !ref->playerTemplate.empty()) {
+        if (auto tpl = engine::Template::Load(ref->playerTemplate)) {
+            if (engine::GameObject* go = engine::Instantiate(*tpl, position, rotation))
+                p = go->GetComponent<PlayerController>();
+        }
+    }
+    if (!p) {
+        engine::Log::Error("No player in the level");
+        return;
+    }
+    player = p;
+    if (CameraManager* cam = CameraManager::I()) cam->SetTarget(p->Motor());
+}
+
+// ---- level events --------------------------------------------------------------------------
+
+void GameManager::OnReachCheckpoint(ICheckpoint& checkpoint) {
+    int index = checkpoint.Index();
+    if (index <= currCpIdx) {
+        // The player spawning inside its start checkpoint; walking back changes nothing.
+        isFirstRun = false;
+        return;
+    }
+    if (index >= TotalCheckpoint()) return;  // not one of this level's checkpoints
+    currCpIdx = index;
+    float now = engine::Time::time();
+    float playTime = now - startCpTime;
+    startCpTime = now;
+    double realNow = engine::Time::realtimeSinceStartup();
+    double realTime = realNow - startCpRealTime;
+    startCpRealTime = realNow;
+    StartSequence(NewCheckpointSequence(checkpoints[index], playTime, realTime));
+}
+
+engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newCp, float playTime,
+                                                    double realTime) {
+    const int index = newCp ? newCp->index : currCpIdx;
+    co_await engine::NextFrame();
+    RefreshActiveTweens();
+    co_await engine::NextFrame();
+    SaveProgress(index);
+    co_await engine::NextFrame();
+    if (ILevelHud* hud = Hud()) hud->SetProgress(index, TotalCheckpoint());
+    PlaceNextCheckpointArrow();
+    co_await engine::NextFrame();
+    if (checkpointFirework && newCp) {
+        checkpointFirework->transform().SetPosition(newCp->transform().position() + checkpointFireworkOffset);
+        PlayEffect(checkpointFirework.get());
+    }
+    co_await engine::NextFrame();
+    UIManager::Vibrate();
+    co_await engine::NextFrame();
+    PlayClip(&AudioData::checkpoint);
+    co_await engine::NextFrame();
+    if (UnlockSkinOnCheckpoint() && HasCheckpoint() && currCpIdx + 1 < TotalCheckpoint()) {
+        if (checkpoints[currCpIdx + 1]) checkpoints[currCpIdx + 1]->CheckAndShowSkin();
+        if (currCpIdx > 2 && checkpoints[currCpIdx - 2]) checkpoints[currCpIdx - 2]->DestroyReward();
+    }
+    co_await engine::NextFrame();
+    if (ControllerServices::logEvent) {
+        ControllerServices::logEvent("reach_cp", {{"cp", std::to_string(index)},
+                                                  {"scene", sceneName},
+                                                  {"time", std::to_string(playTime)},
+                                                  {"real_time", std::to_string(realTime)},
+                                                  {"deaths", std::to_string(deadCount)}});
+    }
+    deadCount = 0;
+    if (setUserProperty) setUserProperty("ml", sceneName + std::to_string(index));
+}
+
+void GameManager::SkipCheckpoint() {
+    int next = currCpIdx + 1;
+    if (next >= TotalCheckpoint() || !checkpoints[next]) return;
+    PlayerController* p = Player();
+    if (CharacterMotor* m = p ? p->Motor() : nullptr) m->GoToCheckpoint(*checkpoints[next]);
+}
+
+void GameManager::OnPlayerDie() {
+    if (!CanRevive()) OnFinished(false);
+    ++deadCount;
+}
+
+void GameManager::OnPlayerReset() {
+    if (!IsScaleLevel()) return;
+    if (ILevelHud* hud = Hud()) hud->ResetScaleControl();
+}
+
+// ---- lava ----------------------------------------------------------------------------------
+
+engine::GameObject* GameManager::CreateLava() {
+    RefData* ref = RefData::I();
+    return ref ? FromTemplate(ref->lava) : nullptr;
+}
+
+engine::Sequence GameManager::LavaSequence() {
+    co_await engine::WaitSeconds(static_cast<float>(lavaDelay));
+    if (isRunning) {
+        lava = CreateLava();
+        if (!lava) engine::Log::Error("Lava could not be created");
+    }
+    while (isRunning && lava && lava->transform().position().y < lavaMaxY) {
+        Vector3 p = lava->transform().position();
+        p.y += lavaSpeed * engine::Time::deltaTime();
+        lava->transform().SetPosition(p);
+        co_await engine::NextFrame();
+    }
+    OnFinished(true);
+}
+
+// ---- end -----------------------------------------------------------------------------------
+
+void GameManager::OnFinished(bool all) {
+    if (!isRunning) return;
+    isRunning = false;
+    PlayerController* p = Player();
+    CharacterMotor* motor = p ? p->Motor() : nullptr;
+    bool victory = motor && !motor->IsDead();
+    engine::EventLog::Write("level_end", {{"scene", sceneName}, {"victory", victory}, {"all", all}});
+    if (victory) {
+        motor->PlayVictory();
+        if (all) {
+            for (engine::Ref<BaseController>& ai : ais)
+                if (ai && ai->Motor()) ai->Motor()->PlayVictory();
+        }
+        if (ILevelHud* hud = Hud()) hud->SetProgress(TotalCheckpoint(), TotalCheckpoint());
+        SaveProgress(TotalCheckpoint());
+        if (RefData* ref = RefData::I()) {
+            // The template's position is an offset from the player.
+            if (engine::GameObject* fx = FromTemplate(ref->winFirework)) {
+                fx->transform().SetPosition(fx->transform().position() + p->transform().position());
+                PlayEffect(fx);
+            }
+        }
+        PlayClip(&AudioData::victory);
+    }
+    StartSequence(EndGameSequence(victory));
+}
+
+engine::Sequence GameManager::EndGameSequence(bool victory) {
+    co_await engine::WaitSeconds(END_POPUP_DELAY);
+    if (ILevelHud* hud = Hud()) {
+        hud->ShowEndGame(victory);
+        co_return;
+    }
+    if (PopupManager* popups = PopupManager::I())
+        if (auto* popup = popups->Show<EndGamePopup>()) popup->Init(victory);
+}
+
+// ---- animated sections ---------------------------------------------------------------------
+
+void GameManager::RefreshActiveTweens() {
+    std::vector<int> stale;
+    for (int k : activeCpIdx)
+        if (k < currCpIdx - 1 || k > currCpIdx + 1) stale.push_back(k);
+    for (int k : stale) SetActiveTween(k, false);
+    for (int k = currCpIdx - 1; k <= currCpIdx + 1; ++k) SetActiveTween(k, true);
+}
+
+void GameManager::SetActiveTween(int cpIdx, bool active) {
+    if (cpIdx < 0 || cpIdx >= TotalCheckpoint()) return;
+    if (activeCpIdx.contains(cpIdx) == active) return;
+    if (active)
+        activeCpIdx.insert(cpIdx);
+    else
+        activeCpIdx.erase(cpIdx);
+    auto it = std::find_if(tweenAnims.begin(), tweenAnims.end(),
+                           [cpIdx](const TweenAnimData& d) { return d.cpIdx == cpIdx; });
+    if (it == tweenAnims.end()) return;
+    engine::Log::Info("SetActiveTween " + std::to_string(cpIdx) + " " + (active ? "True" : "False"));
+    for (engine::Ref<Obj_Tweener>& t : it->tweeners) {
+        if (!t) continue;
+        if (!active)
+            t->DOKill();
+        else if (t->autoPlay)
+            t->CreateTween();
+    }
+}
+
+// ---- marker --------------------------------------------------------------------------------
+
+void GameManager::PlaceNextCheckpointArrow() {
+    if (!nextCheckpointArrow) return;
+    int next = currCpIdx + 1;
+    if (next >= TotalCheckpoint() || !checkpoints[next]) {
+        engine::Destroy(nextCheckpointArrow.get());
+        nextCheckpointArrow.reset();
+        return;
+    }
+    Vector3 target = checkpoints[next]->transform().position();
+    engine::Transform& arrow = nextCheckpointArrow->transform();
+    if (arrowShown && nextCheckpointArrow->activeSelf()) {
+        engine::Tweens::Move(arrow, target, MARKER_MOVE_TIME);
+    } else {
+        nextCheckpointArrow->SetActive(true);
+        arrow.SetPosition(target);
+        arrowShown = true;
+    }
+}
+
+// ---- runners and readers -------------------------------------------------------------------
+
+void GameManager::RemoveAI(BaseController* ai) {
+    if (!ai) return;
+    std::erase_if(ais, [ai](const engine::Ref<BaseController>& r) { return !r || r.get() == ai; });
+    engine::Destroy(&ai->gameObject());
+}
+
+PlayerController* GameManager::Player() const {
+    return player.get();
+}
+
+Checkpoint* GameManager::CurrCheckpoint() const {
+    if (currCpIdx < 0 || currCpIdx >= TotalCheckpoint()) return nullptr;
+    return checkpoints[currCpIdx].get();
+}
+
+std::string GameManager::LogDetail() const {
+    return HasCheckpoint() ? sceneName + "-" + std::to_string(currCpIdx) : sceneName;
+}
+
+ILevelHud* GameManager::Hud() {
+    return engine::FindObjectOfType<ILevelHud>();
+}

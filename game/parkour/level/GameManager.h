@@ -1,0 +1,129 @@
+#pragma once
+// Runs one parkour level scene: the level kind's rules, the checkpoints and the saved progress,
+// the player and the camera, the lava of lava levels, the player's checkpoints, deaths and
+// resets, and the end of the level. One per level scene, reached through GameManager::I().
+//
+// Runners are created by the runners' code through `startRunners`; the HUD is reached through
+// ILevelHud.
+//
+// Sections: settings | state | level events | runners | readers | engine hooks | internals.
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Vector.h"
+#include "engine/seq/Sequence.h"
+#include "game/lib/core/Singleton.h"
+#include "game/parkour/control/ILevelDriver.h"
+#include "game/parkour/level/GameType.h"
+
+namespace engine {
+class GameObject;
+}
+class BaseController;
+class Checkpoint;
+class ILevelHud;
+class Obj_Tweener;
+class PlayerController;
+
+// The obstacles of one checkpoint section, animated only while the player is near it.
+struct TweenAnimData {
+    int cpIdx = 0;
+    std::vector<engine::Ref<Obj_Tweener>> tweeners;
+};
+
+class GameManager : public Bramble::Singleton<GameManager>, public ILevelDriver {
+public:
+    static constexpr const char* ESCAPE_SCENE_PREFIX = "Escape";  // such levels never offer skins
+    static constexpr float END_POPUP_DELAY = 1;                   // s of game time after the end
+    static constexpr float MARKER_MOVE_TIME = 1;                  // s the next-checkpoint marker glides
+
+    // --- settings ---
+    GameType gameType = GameType::Basic;
+    int maxAINumber = 2;    // runners kept in the level
+    float minScale = 0.5f;  // size range of scale levels
+    float maxScale = 4;
+    int lavaDelay = 10;                                // s before the lava starts rising
+    float lavaSpeed = 0.25f;                           // m/s
+    float lavaMaxY = 10;                               // lava height that ends a lava level, m
+    std::vector<engine::Ref<Checkpoint>> checkpoints;  // course order
+    std::vector<TweenAnimData> tweenAnims;
+    engine::Ref<engine::GameObject> nextCheckpointArrow;  // marks the next checkpoint
+
+    // Starts the runners of a level with AI (the runners' code sets it); empty: no runners.
+    static inline std::function<void(GameManager& level)> startRunners;
+    // Sets an analytics user property; empty: nowhere.
+    static inline std::function<void(const std::string& name, const std::string& value)> setUserProperty;
+
+    // --- level events (ILevelDriver) ---
+    void OnReachCheckpoint(ICheckpoint& checkpoint) override;
+    void SkipCheckpoint() override;
+    void OnPlayerDie() override;
+    void OnPlayerReset() override;
+    void OnFinished(bool all) override;
+
+    // --- runners ---
+    std::vector<engine::Ref<BaseController>>& AIs() { return ais; }
+    // Forgets `ai` and destroys its object.
+    void RemoveAI(BaseController* ai);
+
+    // --- readers ---
+    bool IsRunning() const { return isRunning; }
+    PlayerController* Player() const;
+    bool HasCheckpoint() const { return flags.hasCheckpoint; }
+    bool CanRevive() const override { return flags.canRevive; }
+    bool CanJump() const override { return flags.canJump; }
+    bool HasAI() const { return flags.hasAI; }
+    bool UnlockSkinOnCheckpoint() const { return unlockSkinOnCheckpoint; }
+    bool IsScaleLevel() const override { return gameType == GameType::Scale; }
+    GameType Type() const { return gameType; }
+    std::string SceneName() const override { return sceneName; }
+    std::string LogDetail() const;
+    int CurrCheckpointIdx() const { return currCpIdx; }
+    // Null when the level has no checkpoint.
+    Checkpoint* CurrCheckpoint() const;
+    int TotalCheckpoint() const { return static_cast<int>(checkpoints.size()); }
+    int DeadCount() const { return deadCount; }
+    bool IsFirstRun() const { return isFirstRun; }
+    engine::GameObject* Lava() const { return lava.get(); }
+
+    // --- engine hooks ---
+    void Awake() override;
+    void Start() override;
+
+protected:
+    // The lava object of lava levels, at its template's position; null when it cannot be made.
+    virtual engine::GameObject* CreateLava();
+
+private:
+    void SetUpCheckpoints();
+    void CreatePlayer();
+    void SaveProgress(int checkpoint);
+    engine::Sequence NewCheckpointSequence(engine::Ref<Checkpoint> newCp, float playTime, double realTime);
+    engine::Sequence LavaSequence();
+    engine::Sequence EndGameSequence(bool victory);
+    void RefreshActiveTweens();
+    void SetActiveTween(int cpIdx, bool active);
+    void PlaceNextCheckpointArrow();
+    static ILevelHud* Hud();
+
+    GameTypeFlags flags;
+    bool unlockSkinOnCheckpoint = true;
+    bool isRunning = false;
+    bool isFirstRun = true;
+    std::string sceneName;
+    int currCpIdx = 0;
+    float startCpTime = 0;       // game time the current section started, s
+    double startCpRealTime = 0;  // wall-clock time of the same, s
+    int deadCount = 0;           // deaths since the last new checkpoint
+    engine::Ref<PlayerController> player;
+    std::vector<engine::Ref<BaseController>> ais;
+    engine::Ref<engine::GameObject> checkpointFirework;
+    engine::Vector3 checkpointFireworkOffset;
+    engine::Ref<engine::GameObject> lava;
+    std::set<int> activeCpIdx;  // sections switched on
+    bool arrowShown = false;
+};

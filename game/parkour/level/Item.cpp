@@ -1,0 +1,136 @@
+#include "game/parkour/level/Item.h"
+
+#include <vector>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "game/data/RefData.h"
+#include "game/data/Tags.h"
+#include "game/data/UserData.h"
+#include "game/parkour/control/PlayerController.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/IMotorController.h"
+#include "game/ui/popups/UIManager.h"
+#include "game/ui/skins/CharacterSkin.h"
+
+namespace {
+
+const char* KindName(SkinType type) {
+    switch (type) {
+        case SkinType::Character:
+            return "Character";
+        case SkinType::Backpack:
+            return "Backpack";
+        case SkinType::Face:
+            return "Face";
+        case SkinType::Pet:
+            return "Pet";
+    }
+    return "Unknown";
+}
+
+// Runners wear the "Player" tag too, so the tag alone does not tell the human player apart:
+// the character's motor (or, without one, its controller) says whom it carries.
+bool IsHumanPlayer(const engine::GameObject& object) {
+    if (object.tag() != Tags::Player) return false;
+    if (auto* motor = object.GetComponent<CharacterMotor>()) return motor->IsPlayer();
+    for (engine::Component* c : object.GetComponents<engine::Component>()) {
+        if (auto* controller = dynamic_cast<IMotorController*>(c)) return controller->IsPlayerController();
+    }
+    return false;
+}
+
+}  // namespace
+
+void Item::ResetHooks() {
+    getRemoteBool = nullptr;
+    showUnlockSkinPopup = nullptr;
+    changeStealSkin = nullptr;
+}
+
+std::string Item::RewardDetail(SkinType skinType, int skinId) {
+    return KindName(skinType) + std::to_string(skinId);
+}
+
+void Item::CreateSkinItem(SkinType skinType, int skinId) {
+    type = skinType;
+    id = skinId;
+    if (!modelContainer) {
+        engine::Log::Error("Item has no modelContainer: " + gameObject().name());
+        return;
+    }
+    engine::Transform& container = modelContainer->transform();
+    std::vector<engine::GameObject*> old;
+    for (int i = 0; i < container.childCount(); ++i) old.push_back(&container.GetChild(i)->gameObject());
+    // Now rather than at the end of the frame: the new model must be the container's only child.
+    for (engine::GameObject* child : old) engine::DestroyImmediate(child);
+
+    RefData* ref = RefData::I();
+    if (!ref) {
+        engine::Log::Error("RefData not ready, no model for Item: " + RewardDetail(type, id));
+        return;
+    }
+    const std::string& model = ref->GetSkinInfo(type, id).model;
+    if (model.empty()) return;  // a skin without a model (the empty backpack) shows nothing
+    auto tpl = engine::Template::Load(model);
+    if (!tpl) return;  // Load logs the missing template
+    engine::GameObject* copy = engine::Instantiate(*tpl, &container);
+    if (!copy) return;
+    // The pick-up shows a still model: nothing dresses or animates it.
+    if (auto* skin = copy->GetComponent<CharacterSkin>()) engine::DestroyImmediate(skin);
+    copy->transform().SetLocalPosition(engine::Vector3::zero());
+    copy->transform().SetLocalRotation(engine::Quaternion::identity());
+    copy->transform().SetLocalScale(engine::Vector3::one());
+}
+
+void Item::Start() {
+    if (UserData::Cache().IsOwned(type, id)) engine::Destroy(&gameObject());
+}
+
+void Item::OnTriggerEnter(engine::Collider& other) {
+    if (!IsHumanPlayer(other.gameObject())) return;
+    bool withoutConfirm = getRemoteBool
+                              ? getRemoteBool(UNLOCK_WITHOUT_CONFIRM_KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT)
+                              : UNLOCK_WITHOUT_CONFIRM_DEFAULT;
+    if (!withoutConfirm) {
+        if (showUnlockSkinPopup) showUnlockSkinPopup(*this);
+        return;
+    }
+    UIManager* ui = UIManager::I();
+    if (!ui) {
+        engine::Log::Error("UIManager missing, no video for Item: " + RewardDetail(type, id));
+        return;
+    }
+    // The video can outlast the pick-up (a respawn clears the checkpoint's offers).
+    engine::Ref<Item> self(this);
+    SkinType offeredType = type;
+    int offeredId = id;
+    ui->CheckAndShowReward(
+        [self, offeredType, offeredId] {
+            if (self) self->UnlockAndChangeSkin(offeredType, offeredId, REWARD_CHANGE_DELAY);
+        },
+        REWARD_REASON, RewardDetail(type, id));
+}
+
+void Item::UnlockAndChangeSkin(SkinType skinType, int skinId, float delay) {
+    UserData& user = UserData::Cache();
+    user.UnlockSkin(skinType, skinId, true);
+    try {
+        user.Save();
+    } catch (const engine::FileError& e) {
+        // The skin stays owned for this run and is written with the next save.
+        engine::Log::Error(std::string("Could not save the unlocked skin: ") + e.what());
+    }
+    if (auto* player = engine::FindObjectOfType<PlayerController>()) {
+        player->ChangeSkinWithFx(delay);
+    } else if (changeStealSkin) {
+        changeStealSkin(delay);
+    }
+    engine::Destroy(&gameObject());
+}

@@ -1,0 +1,25 @@
+#pragma once
+// An invisible zone that shows an animated hint while the human player is inside. Size hints
+// follow the player's size: a shrink hint shows only while the player is bigger than
+// `offTutorialScale`, a grow hint only while smaller.
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "game/parkour/level/TutorialType.h"
+
+class CharacterMotor;
+
+class TutorialTrigger : public engine::Component {
+public:
+    TutorialType type = TutorialType::Move;
+    float offTutorialScale = 0.55f;  // player scale (1 = normal size) where size hints switch
+    bool stay = false;               // the human player is inside (not set by files)
+
+    void Update() override;
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+
+private:
+    void ShowHint();
+    void HideHint();
+    engine::Ref<CharacterMotor> player;  // the player inside, for its scale
+};
