@@ -12,6 +12,7 @@
 #include "engine/physics/Collider.h"
 #include "game/data/RefData.h"
 #include "game/data/Tags.h"
+#include "game/data/SkinType.h"
 #include "game/data/UserData.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -20,20 +21,6 @@
 #include "game/ui/skins/CharacterSkin.h"
 
 namespace {
-
-const char* KindName(SkinType type) {
-    switch (type) {
-        case SkinType::Character:
-            return "Character";
-        case SkinType::Backpack:
-            return "Backpack";
-        case SkinType::Face:
-            return "Face";
-        case SkinType::Pet:
-            return "Pet";
-    }
-    return "Unknown";
-}
 
 // Runners wear the "Player" tag too, so the tag alone does not tell the human player apart:
 // the character's motor (or, without one, its controller) says whom it carries.
@@ -55,7 +42,7 @@ void Item::ResetHooks() {
 }
 
 std::string Item::RewardDetail(SkinType skinType, int skinId) {
-    return KindName(skinType) + std::to_string(skinId);
+    return SkinTypeName(skinType) + std::to_string(skinId);
 }
 
 void Item::CreateSkinItem(SkinType skinType, int skinId) {

@@ -18,6 +18,7 @@
 #include "game/data/RefData.h"
 #include "game/data/Tags.h"
 #include "game/parkour/motor/AnimatorRootMotion.h"
+#include "game/parkour/motor/FindInterface.h"
 #include "game/parkour/motor/IInteractableObj.h"
 #include "game/parkour/motor/IMotorController.h"
 #include "game/parkour/motor/IStayableObj.h"
@@ -35,19 +36,6 @@ Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
     float length = d.magnitude();
     if (length <= maxDelta || length == 0) return target;
     return current + d / length * maxDelta;
-}
-
-// The first component of the object that implements I; `host` keeps track of its lifetime.
-template <class I>
-I* FindInterface(engine::GameObject& object, engine::Ref<engine::Component>& host) {
-    for (const auto& c : object.components()) {
-        if (auto* found = dynamic_cast<I*>(c.get())) {
-            host = c.get();
-            return found;
-        }
-    }
-    host.reset();
-    return nullptr;
 }
 
 }  // namespace

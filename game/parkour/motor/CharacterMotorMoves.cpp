@@ -16,6 +16,7 @@
 #include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/motor/AnimatorRootMotion.h"
 #include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/FindInterface.h"
 #include "game/parkour/motor/ICheckpoint.h"
 #include "game/parkour/motor/IMotorController.h"
 #include "game/parkour/motor/IMotorLevel.h"
@@ -37,19 +38,6 @@ constexpr float LADDER_EXIT_BUDGET = 0.383f;
 constexpr float ZIPLINE_ALIGN_TIME = 0.1f;
 constexpr float ZIPLINE_GRAB_TIME = 0.75f;
 constexpr float ZIPLINE_LET_GO_TIME = 1.417f;
-
-// The first component of the object that implements I, with its host for lifetime checks.
-template <class I>
-I* FindOn(engine::GameObject& object, engine::Ref<engine::Component>& host) {
-    for (const auto& c : object.components()) {
-        if (auto* found = dynamic_cast<I*>(c.get())) {
-            host = c.get();
-            return found;
-        }
-    }
-    host.reset();
-    return nullptr;
-}
 
 }  // namespace
 
@@ -168,7 +156,7 @@ ICheckpoint* CharacterMotor::CurrCP() const {
 
 void CharacterMotor::ReachCheckpoint(engine::Collider& zone) {
     engine::Ref<engine::Component> host;
-    ICheckpoint* checkpoint = FindOn<ICheckpoint>(zone.gameObject(), host);
+    ICheckpoint* checkpoint = FindInterface<ICheckpoint>(zone.gameObject(), host);
     if (!checkpoint) return;
     ICheckpoint* previous = CurrCP();
     bool isNew = !previous || checkpoint->Index() > previous->Index();

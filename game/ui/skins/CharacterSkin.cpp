@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/PrimitiveCharacter.h"
 #include "game/data/RefData.h"
+#include "game/data/SkinType.h"
 #include "game/data/UserData.h"
 
 using engine::Vector3;
@@ -23,20 +24,6 @@ using engine::Vector3;
 // ---- helpers -------------------------------------------------------------------------------
 
 namespace {
-
-const char* KindName(SkinType type) {
-    switch (type) {
-        case SkinType::Character:
-            return "Character";
-        case SkinType::Backpack:
-            return "Backpack";
-        case SkinType::Face:
-            return "Face";
-        case SkinType::Pet:
-            return "Pet";
-    }
-    return "?";
-}
 
 // The shown id for a requested one: clamped into the kind's list; -1 when the list is empty.
 int ShownId(const RefData& ref, SkinType type, int id) {
@@ -97,7 +84,7 @@ void CharacterSkin::ChangeSubParts(std::optional<std::vector<int>> allSkinId, bo
         SkinType type = SKIN_TYPES[i];
         int id = ShownId(*ref, type, skinIds[i]);
         if (id < 0) {
-            engine::Log::Warning(std::string("CharacterSkin: no ") + KindName(type) + " skins");
+            engine::Log::Warning(std::string("CharacterSkin: no ") + SkinTypeName(type) + " skins");
             continue;
         }
         auto shown = ids.find(type);
@@ -117,7 +104,7 @@ void CharacterSkin::ChangePart(SkinType type, int id, bool removeAnim) {
     engine::GameObject* attach =
         partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
     if (!attach) {
-        engine::Log::Warning(std::string("CharacterSkin: ") + name() + " has no " + KindName(type) +
+        engine::Log::Warning(std::string("CharacterSkin: ") + name() + " has no " + SkinTypeName(type) +
                              " parent");
         return;
     }
