@@ -3,6 +3,8 @@
 #include "engine/app/EngineTypes.h"
 #include "game/app/AppTypes.h"
 #include "game/data/GameDataTypes.h"
+#include "game/parkour/ai/AITypes.h"
+#include "game/parkour/autopilot/AutopilotTypes.h"
 #include "game/parkour/camera/CameraTypes.h"
 #include "game/parkour/control/ControlTypes.h"
 #include "game/parkour/level/GameManagerTypes.h"
@@ -28,5 +30,7 @@ void RegisterAllTypes() {
     RegisterGameManagerTypes();
     RegisterItemTypes();
     RegisterEndPopupTypes();
+    RegisterAITypes();
+    RegisterAutopilotTypes();
     RegisterAppTypes();
 }

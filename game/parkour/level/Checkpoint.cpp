@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -11,6 +12,7 @@
 #include "game/data/Const.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/ai/AIBehavior.h"
 
 // ---- pose ----------------------------------------------------------------------------------
 
@@ -21,11 +23,17 @@ void Checkpoint::GetPosAndRot(engine::Vector3& position, engine::Quaternion& rot
 
 // ---- routes --------------------------------------------------------------------------------
 
+int Checkpoint::RouteFootprintCount(const std::string& route) {
+    auto behavior = engine::Assets::Load<AIBehavior>(route);
+    return behavior ? static_cast<int>(behavior->footprints.size()) : -1;
+}
+
 std::string Checkpoint::GetAIBehavior() {
     if (randomAIBehaviorIdx < 0) {
         std::erase_if(aiBehaviors, [](const std::string& route) {
             if (route.empty()) return true;
-            return footprintCount && footprintCount(route) <= 0;
+            int count = footprintCount ? footprintCount(route) : RouteFootprintCount(route);
+            return count <= 0;
         });
         randomAIBehaviorIdx = engine::Random::Range(0, 100);
     }

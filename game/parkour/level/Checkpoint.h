@@ -29,9 +29,10 @@ public:
     static constexpr int SHOW_OFFER_EVERY = 7;
 
     // --- routes: names of recorded footprint routes ---
-    // Number of footprints of the named route, negative when there is no such route. Set by the
-    // runners' code; without it every named route counts as usable.
+    // Number of footprints of the named route, negative when there is no such route. Tests set
+    // it; without it the route's asset (AIBehavior) is read.
     static inline std::function<int(const std::string& route)> footprintCount;
+    static int RouteFootprintCount(const std::string& route);
 
     // --- fields ---
     std::vector<std::string> aiBehaviors;        // routes runners may follow from here

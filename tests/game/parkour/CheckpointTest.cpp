@@ -23,7 +23,8 @@ protected:
         ref->defaultAIBehavior = "DefaultRoute";
         ref->Init();
         UserData::ResetCache();
-        Checkpoint::footprintCount = nullptr;
+        // Routes named by a test exist, with footprints, unless the test says otherwise.
+        Checkpoint::footprintCount = [](const std::string&) { return 10; };
     }
     void TearDown() override {
         Checkpoint::footprintCount = nullptr;

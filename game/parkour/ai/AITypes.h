@@ -1,0 +1,3 @@
+#pragma once
+// Registers the runners' content types (routes) for scene and asset files.
+void RegisterAITypes();
