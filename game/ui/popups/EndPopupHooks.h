@@ -1,6 +1,6 @@
 #pragma once
 // What the end-of-level and lose popups need from the level flow, which other parts of the game
-// own (scene transition, level driver, ad bridge, remote configuration). The application shell
+// own (scene transition, level driver, ad bridge). The application shell
 // fills these in at start-up; each one left empty has a safe stand-in, so the popups also work
 // on their own (tests, a scene opened directly).
 #include <functional>
@@ -15,8 +15,6 @@ struct EndPopupHooks {
     static inline std::function<void()> skipCheckpoint;
     // The ad bridge's answer: the player came through an ad campaign. Empty: organic.
     static inline std::function<bool()> isNonOrganicUser;
-    // A remote integer with its default. Empty: the default.
-    static inline std::function<long(const std::string& key, long fallback)> remoteLong;
 
     // Forgets every hook (tests).
     static void Reset() {
@@ -24,6 +22,5 @@ struct EndPopupHooks {
         logDetail = nullptr;
         skipCheckpoint = nullptr;
         isNonOrganicUser = nullptr;
-        remoteLong = nullptr;
     }
 };

@@ -3,15 +3,11 @@
 #include "engine/automation/EventLog.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/RectTransform.h"
+#include "game/parkour/control/ControllerServices.h"
 #include "game/ui/popups/EndPopupHooks.h"
 #include "game/ui/popups/UIManager.h"
 
 namespace {
-
-std::optional<long>& CachedDieToShow() {
-    static std::optional<long> value;
-    return value;
-}
 
 void WriteAnswer(bool skip) {
     engine::EventLog::Write("lose_popup_answer", {{"skip", skip}});
@@ -20,15 +16,7 @@ void WriteAnswer(bool skip) {
 }  // namespace
 
 long LosePopup::DIE_TO_SHOW_LOSE_POPUP() {
-    std::optional<long>& cached = CachedDieToShow();
-    if (!cached)
-        cached = EndPopupHooks::remoteLong ? EndPopupHooks::remoteLong(REMOTE_KEY, DEFAULT_DIE_TO_SHOW)
-                                           : DEFAULT_DIE_TO_SHOW;
-    return *cached;
-}
-
-void LosePopup::ForgetRemoteValue() {
-    CachedDieToShow().reset();
+    return static_cast<long>(ControllerServices::DieToShowLosePopup());
 }
 
 void LosePopup::Awake() {

@@ -16,15 +16,12 @@
 class LosePopup : public ScalePopup, public ILosePopup {
 public:
     static constexpr const char* PLACEMENT = "LosePopupSkip";  // rewarded placement
-    static constexpr const char* REMOTE_KEY = "die_to_show_lose_popup";
-    static constexpr long DEFAULT_DIE_TO_SHOW = 2;  // deaths before the popup is offered
     static constexpr float NOPE_DELAY = 1.0f;       // seconds after opening ends
     static constexpr float NOPE_GROW_TIME = 0.3f;   // seconds, scale 0 -> 1
 
-    // Deaths needed before the popup is offered: the remote value, read on first use.
+    // Deaths needed before the popup is offered: the remote value, read once. The player's
+    // controller counts the deaths and opens the popup; this is the same reading.
     static long DIE_TO_SHOW_LOSE_POPUP();
-    // Reads the remote value again on next use (tests).
-    static void ForgetRemoteValue();
 
     std::optional<bool> isSkip;                  // none while undecided; true skip, false decline
     engine::Ref<engine::GameObject> nopeButton;  // the decline button

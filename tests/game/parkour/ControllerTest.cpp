@@ -232,17 +232,40 @@ TEST_F(ControllerTest, ALosePopupGoneBeforeADecisionEndsTheWaitAsARetry) {
     EXPECT_EQ(player->dieCount, 0);
 }
 
-TEST_F(ControllerTest, TheRemoteThresholdIsReadOnce) {
-    int reads = 0;
-    ControllerServices::getRemoteLong = [&](const std::string& key, int64_t fallback) -> int64_t {
-        ++reads;
-        EXPECT_EQ(key, "die_to_show_lose_popup");
-        EXPECT_EQ(fallback, 2);
-        return 4;
+TEST_F(ControllerTest, TheRemoteThresholdIsReadOnceAndOneOrLessOffersAtEveryDeath) {
+    struct Case {
+        int64_t remote;
+        int firstOfferAtDeath;
     };
-    EXPECT_EQ(ControllerServices::DieToShowLosePopup(), 4);
-    EXPECT_EQ(ControllerServices::DieToShowLosePopup(), 4);
-    EXPECT_EQ(reads, 1);
+    Floor();
+    auto* player = Player();
+    int shown = 0;
+    for (const Case c : {Case{4, 4}, Case{1, 1}, Case{0, 1}}) {
+        SCOPED_TRACE(c.remote);
+        ControllerServices::Reset();
+        ControllerServices::showLosePopup = [&]() -> ILosePopup* {
+            ++shown;
+            auto* popup = GameObject::Create("Lose")->AddComponent<StandInLosePopup>();
+            popup->decision = false;
+            return popup;
+        };
+        int reads = 0;
+        ControllerServices::getRemoteLong = [&](const std::string& key, int64_t fallback) -> int64_t {
+            ++reads;
+            EXPECT_EQ(key, "die_to_show_lose_popup");
+            EXPECT_EQ(fallback, 2);
+            return c.remote;
+        };
+        shown = 0;
+        player->dieCount = 0;
+        for (int death = 1; death <= c.firstOfferAtDeath; ++death) {
+            player->OnDie("FallTooFar", true);
+            RunLosePopupWait(player);
+            Frames(2);
+            EXPECT_EQ(shown, death == c.firstOfferAtDeath ? 1 : 0) << "death " << death;
+        }
+        EXPECT_EQ(reads, 1);
+    }
 }
 
 TEST_F(ControllerTest, ChangingSkinInAScaleLevelResetsTheSizeBeforeTheNewModel) {

@@ -1,5 +1,5 @@
-// The lose popup and the death count behind it: when it is offered, the late decline button,
-// the rewarded skip, and what each answer does to the count and the respawn.
+// The lose popup itself: the late decline button, the backdrop, the rewarded skip and the
+// answer it gives. When it is offered (the death count) is the player's controller's concern.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,7 +10,6 @@
 #include "game/ui/popups/EndPopupHooks.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/LosePopup.h"
-#include "game/ui/popups/LosePopupFlow.h"
 #include "game/ui/popups/UIManager.h"
 #include "tests/game/ui/PopupFixture.h"
 
@@ -24,8 +23,6 @@ protected:
         PopupTest::SetUp();
         RegisterEndPopupTypes();
         EndPopupHooks::Reset();
-        LosePopup::ForgetRemoteValue();
-        EndPopupHooks::skipCheckpoint = [this] { ++skips; };
         EndPopupHooks::logDetail = [] { return std::string("CourseWorld_cp3"); };
 
         engine::GameObject* ui = engine::GameObject::Create("UI", &canvas->transform());
@@ -45,88 +42,22 @@ protected:
     void TearDown() override {
         engine::Settings::Override("test_reward", "false");
         EndPopupHooks::Reset();
-        LosePopup::ForgetRemoteValue();
         PopupTest::TearDown();
     }
-    // One death of the player: counted, then the wait the motor runs after the death animation.
-    engine::SequenceHandle Die() {
-        flow.OnPlayerDie();
-        return canvas->GetComponent<PopupManager>()->StartSequence(flow.CheckAndShowLosePopup());
+    void Open() {
+        manager->Show<LosePopup>();
+        Frames(1);
     }
-    static bool Running(const engine::SequenceHandle& h) { return h.IsRunning(); }
     float NopeScale() const { return popup->nopeButton->transform().localScale().x; }
 
     LosePopup* popup = nullptr;
     engine::Text* toast = nullptr;
-    LosePopupFlow flow;
-    int skips = 0;
 };
 
 }  // namespace
 
-TEST_F(LosePopups, OfferedAtEverySecondDeathByDefaultAndDecliningRestartsTheCount) {
-    EXPECT_EQ(LosePopup::DIE_TO_SHOW_LOSE_POPUP(), 2);
-    engine::SequenceHandle first = Die();
-    Frames(1);
-    EXPECT_FALSE(Running(first)) << "the first death respawns at once";
-    EXPECT_FALSE(popup->IsOpen());
-
-    engine::SequenceHandle second = Die();
-    Frames(1);
-    EXPECT_TRUE(popup->IsOpen());
-    EXPECT_TRUE(Running(second)) << "the respawn waits for the answer";
-    Seconds(2);
-    EXPECT_TRUE(Running(second));
-
-    popup->Retry();
-    Frames(2);
-    EXPECT_FALSE(Running(second));
-    EXPECT_EQ(flow.dieCount, 0);
-    EXPECT_FALSE(flow.OnRecoverComplete());
-    EXPECT_EQ(skips, 0);
-
-    Seconds(0.5f);
-    Die();
-    Frames(1);
-    EXPECT_FALSE(popup->IsOpen()) << "two more deaths are needed after a decline";
-    Die();
-    Frames(1);
-    EXPECT_TRUE(popup->IsOpen());
-    EXPECT_FALSE(popup->isSkip.has_value()) << "a reused popup starts each showing undecided";
-}
-
-TEST_F(LosePopups, RemoteThresholdIsReadOnceAndOneOrLessOffersAtEveryDeath) {
-    struct Case {
-        long remote;
-        int firstOfferAtDeath;
-    };
-    for (const Case c : {Case{1, 1}, Case{0, 1}, Case{3, 3}}) {
-        SCOPED_TRACE(c.remote);
-        LosePopup::ForgetRemoteValue();
-        int reads = 0;
-        EndPopupHooks::remoteLong = [&](const std::string& key, long fallback) {
-            ++reads;
-            EXPECT_EQ(key, "die_to_show_lose_popup");
-            EXPECT_EQ(fallback, 2);
-            return c.remote;
-        };
-        LosePopupFlow fresh;
-        for (int death = 1; death <= c.firstOfferAtDeath; ++death) {
-            fresh.OnPlayerDie();
-            canvas->GetComponent<PopupManager>()->StartSequence(fresh.CheckAndShowLosePopup());
-            Frames(1);
-            EXPECT_EQ(popup->IsOpen(), death == c.firstOfferAtDeath) << "death " << death;
-        }
-        EXPECT_EQ(reads, 1);
-        popup->Retry();
-        Seconds(0.5f);
-    }
-}
-
 TEST_F(LosePopups, DeclineButtonGrowsInAfterTheOpeningWhileSkipIsThereFromTheStart) {
-    Die();
-    Die();
-    Frames(1);
+    Open();
     ASSERT_TRUE(popup->IsOpen());
     EXPECT_TRUE(popup->gButton->activeSelf());
     EXPECT_EQ(NopeScale(), 0.0f);
@@ -144,18 +75,15 @@ TEST_F(LosePopups, NonOrganicPlayerGetsABlackBackdrop) {
     EXPECT_EQ(popup->imgBG->color, engine::Color(0, 0, 0, 1));
 }
 
-TEST_F(LosePopups, SkipNeedsAnEarnedRewardThenCarriesThePlayerOnAfterTheRespawn) {
-    Die();
-    engine::SequenceHandle wait = Die();
-    Frames(1);
+TEST_F(LosePopups, SkipNeedsAnEarnedRewardAndTheFirstAnswerStands) {
+    Open();
 
-    // No video: the player is told, the offer stays open and the respawn keeps waiting.
+    // No video: the player is told and the offer stays open, undecided.
     popup->Skip();
     Frames(2);
     EXPECT_EQ(toast->text, "VIDEO ADS NOT AVAILABLE");
     EXPECT_TRUE(popup->IsOpen());
     EXPECT_FALSE(popup->isSkip.has_value());
-    EXPECT_TRUE(Running(wait));
 
     engine::Settings::Override("test_reward", "true");
     engine::LogCapture log;
@@ -167,33 +95,16 @@ TEST_F(LosePopups, SkipNeedsAnEarnedRewardThenCarriesThePlayerOnAfterTheRespawn)
     EXPECT_FALSE(popup->IsOpen());
     popup->Retry();
     EXPECT_EQ(popup->isSkip, std::optional<bool>(true)) << "the first answer stands";
-    Frames(2);
-    EXPECT_FALSE(Running(wait));
-    EXPECT_EQ(flow.dieCount, -1);
-
-    EXPECT_TRUE(flow.OnRecoverComplete());
-    EXPECT_EQ(skips, 1);
-    EXPECT_EQ(flow.dieCount, 0);
-    EXPECT_FALSE(flow.OnRecoverComplete()) << "one skip per answer";
-    EXPECT_EQ(skips, 1);
 }
 
-TEST_F(LosePopups, WithoutALosePopupTheRespawnGoesOnAndTheCountRestarts) {
-    manager->popups.clear();
-    Die();
-    engine::SequenceHandle second = Die();
-    Frames(1);
-    EXPECT_FALSE(Running(second));
-    EXPECT_EQ(flow.dieCount, 0);
+TEST_F(LosePopups, DecliningClosesAndAReusedPopupStartsUndecided) {
+    Open();
+    popup->Retry();
+    EXPECT_EQ(popup->isSkip, std::optional<bool>(false));
+    Seconds(0.5f);
+    EXPECT_FALSE(popup->IsOpen());
+    Open();
+    EXPECT_TRUE(popup->IsOpen());
+    EXPECT_FALSE(popup->isSkip.has_value()) << "each showing asks again";
 }
 
-TEST_F(LosePopups, APopupDestroyedBeforeAnAnswerCountsAsADecline) {
-    Die();
-    engine::SequenceHandle wait = Die();
-    Frames(1);
-    engine::Destroy(&popup->gameObject());
-    Frames(2);
-    EXPECT_FALSE(Running(wait));
-    EXPECT_EQ(flow.dieCount, 0);
-    EXPECT_FALSE(flow.OnRecoverComplete());
-}
