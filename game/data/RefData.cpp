@@ -9,18 +9,18 @@
 
 namespace {
 
-std::shared_ptr<RefData>& Published() {
-    static std::shared_ptr<RefData> published;
+std::shared_ptr<const RefData>& Published() {
+    static std::shared_ptr<const RefData> published;
     return published;
 }
 
 }  // namespace
 
-RefData* RefData::I() {
+const RefData* RefData::I() {
     return Published().get();
 }
 
-RefData& RefData::Init() {
+const RefData& RefData::Init() const {
     Published() = shared_from_this();
     return *this;
 }

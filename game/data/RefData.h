@@ -39,10 +39,10 @@ public:
                    colorBlockAITemplate, charItem, petItem, wingItem, defaultAIBehavior)
 
     // The published asset; null until Init.
-    static RefData* I();
+    static const RefData* I();
     // Publishes this asset as I() and returns it. The asset must be owned by a shared_ptr
     // (as LoadAsset makes it), so the published asset cannot outlive its owner.
-    RefData& Init();
+    const RefData& Init() const;
 
     // The skin list of a kind; throws engine::ArgumentOutOfRangeException ("type") for any
     // other value.

@@ -9,6 +9,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/SceneManager.h"
+#include "game/app/GameShell.h"
 #include "game/app/TypeRegistration.h"
 
 namespace {
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     }
     engine::Log::Info("Data folder: " + engine::Paths::PersistentDataPath());
     RegisterAllTypes();
+    InstallGameShell();
     if (std::string buildListError; !engine::InstallBuildList(buildListError)) {
         std::cerr << "hopscape: " << buildListError << "\n";
         return 1;

@@ -85,7 +85,7 @@ void PlayerController::OnDie(const std::string& why, bool) {
     }
     if (IPlayerHud* hud = Hud()) hud->SetControlUI(false);
     UIManager::Vibrate();
-    if (RefData* ref = RefData::I()) PlaySound(ref->audio.fail);
+    if (const RefData* ref = RefData::I()) PlaySound(ref->audio.fail);
     ++dieCount;
     if (level) level->OnPlayerDie();
 }

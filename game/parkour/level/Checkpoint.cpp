@@ -39,7 +39,7 @@ std::string Checkpoint::GetAIBehavior() {
     }
     if (aiBehaviors.empty()) {
         engine::Log::Error("No AIBehavior available for Checkpoint: " + std::to_string(index));
-        RefData* ref = RefData::I();
+        const RefData* ref = RefData::I();
         return ref ? ref->defaultAIBehavior : std::string();
     }
     const std::string& route = aiBehaviors[static_cast<size_t>(randomAIBehaviorIdx) % aiBehaviors.size()];
@@ -65,7 +65,7 @@ int Checkpoint::OfferedSkinId(SkinType type, int index, int kindCount) {
 }
 
 void Checkpoint::CheckAndShowSkin() {
-    RefData* ref = RefData::I();
+    const RefData* ref = RefData::I();
     if (!ref) {
         engine::Log::Error("RefData not ready, no skin offer at Checkpoint: " + std::to_string(index));
         return;

@@ -48,7 +48,7 @@ void PlayEffect(engine::GameObject* go) {
 }
 
 void PlayClip(std::string AudioData::*clip) {
-    if (RefData* ref = RefData::I()) AudioManager::Play(ref->audio.*clip);
+    if (const RefData* ref = RefData::I()) AudioManager::Play(ref->audio.*clip);
 }
 }  // namespace
 
@@ -79,7 +79,7 @@ void GameManager::Start() {
             if (CharacterMotor* m = p->Motor()) m->SetScaleRange(minScale, maxScale);
     }
     if (HasAI() && startRunners) startRunners(*this);
-    if (RefData* ref = RefData::I()) AudioManager::PlayAsMusic(ref->audio.gameMusic);
+    if (const RefData* ref = RefData::I()) AudioManager::PlayAsMusic(ref->audio.gameMusic);
 }
 
 // ---- checkpoints ---------------------------------------------------------------------------
@@ -104,7 +104,7 @@ void GameManager::SetUpCheckpoints() {
     }
     for (int i = 0; i < TotalCheckpoint(); ++i) checkpoints[i]->index = i;
 
-    if (RefData* ref = RefData::I()) {
+    if (const RefData* ref = RefData::I()) {
         checkpointFirework = FromTemplate(ref->checkpointFirework, &transform());
         if (checkpointFirework) checkpointFireworkOffset = checkpointFirework->transform().position();
     }
@@ -142,7 +142,7 @@ void GameManager::CreatePlayer() {
         p->transform().SetPosition(position);
         p->transform().SetRotation(rotation);
         engine::Physics::SyncTransforms();
-    } else if (RefData* ref = RefData::I(); ref && !ref->playerTemplate.empty()) {
+    } else if (const RefData* ref = RefData::I(); ref && !ref->playerTemplate.empty()) {
         if (auto tpl = engine::Template::Load(ref->playerTemplate)) {
             if (engine::GameObject* go = engine::Instantiate(*tpl, position, rotation))
                 p = go->GetComponent<PlayerController>();
@@ -232,7 +232,7 @@ void GameManager::OnPlayerReset() {
 // ---- lava ----------------------------------------------------------------------------------
 
 engine::GameObject* GameManager::CreateLava() {
-    RefData* ref = RefData::I();
+    const RefData* ref = RefData::I();
     return ref ? FromTemplate(ref->lava) : nullptr;
 }
 
@@ -268,7 +268,7 @@ void GameManager::OnFinished(bool all) {
         }
         if (ILevelHud* hud = Hud()) hud->SetProgress(TotalCheckpoint(), TotalCheckpoint());
         SaveProgress(TotalCheckpoint());
-        if (RefData* ref = RefData::I()) {
+        if (const RefData* ref = RefData::I()) {
             // The template's position is an offset from the player.
             if (engine::GameObject* fx = FromTemplate(ref->winFirework)) {
                 fx->transform().SetPosition(fx->transform().position() + p->transform().position());

@@ -58,7 +58,7 @@ void Item::CreateSkinItem(SkinType skinType, int skinId) {
     // Now rather than at the end of the frame: the new model must be the container's only child.
     for (engine::GameObject* child : old) engine::DestroyImmediate(child);
 
-    RefData* ref = RefData::I();
+    const RefData* ref = RefData::I();
     if (!ref) {
         engine::Log::Error("RefData not ready, no model for Item: " + RewardDetail(type, id));
         return;

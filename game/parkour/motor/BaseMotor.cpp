@@ -33,7 +33,7 @@ void BaseMotor::DoJump() {
     velocityY = std::sqrt(-2 * JumpHeight() * Gravity());
     if (anim) anim->SetTrigger(ANIM_DO_JUMP);
     if (isPlayer) {
-        if (RefData* ref = RefData::I()) AudioManager::Play(ref->audio.jump);
+        if (const RefData* ref = RefData::I()) AudioManager::Play(ref->audio.jump);
     }
 }
 
@@ -50,7 +50,7 @@ void BaseMotor::GroundedCheck() {
         isGrounded = grounded;
         if (grounded) {
             if (isPlayer) {
-                if (RefData* ref = RefData::I()) AudioManager::Play(ref->audio.landing);
+                if (const RefData* ref = RefData::I()) AudioManager::Play(ref->audio.landing);
             }
             if (anim) anim->ResetTrigger(ANIM_DO_FALL);
         } else {

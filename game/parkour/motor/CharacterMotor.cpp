@@ -124,7 +124,7 @@ void CharacterMotor::GroundedCheck() {
     if (grounded != isGrounded) {
         isGrounded = grounded;
         if (grounded) {
-            if (RefData* ref = RefData::I()) PlayClip(ref->audio.landing);
+            if (const RefData* ref = RefData::I()) PlayClip(ref->audio.landing);
             isJumping = false;
         } else {
             fallTimeoutDelta = fallTimeout;
@@ -181,7 +181,7 @@ engine::Sequence CharacterMotor::JumpBuffer() {
 void CharacterMotor::DoJump() {
     velocityY = std::sqrt(-2 * jumpHeight * scale * gravity * scale);
     if (anim) anim->SetTrigger(ANIM_DO_JUMP);
-    if (RefData* ref = RefData::I()) PlayClip(ref->audio.jump);
+    if (const RefData* ref = RefData::I()) PlayClip(ref->audio.jump);
     isJumping = true;
 }
 

@@ -1,0 +1,57 @@
+#include "game/app/GameShell.h"
+
+#include "engine/assets/Assets.h"
+#include "engine/automation/EventLog.h"
+#include "game/app/App.h"
+#include "game/data/RefData.h"
+#include "game/parkour/control/ControllerServices.h"
+#include "game/parkour/level/GameManager.h"
+#include "game/ui/popups/EndPopupHooks.h"
+#include "game/ui/popups/LosePopup.h"
+#include "game/ui/popups/PopupManager.h"
+#include "game/ui/popups/UIManager.h"
+
+namespace {
+
+// Analytics stand-in: every event is a line of the events file, so a run can be read back.
+void WriteAnalyticsEvent(const std::string& name, const ControllerServices::EventParameters& parameters) {
+    nlohmann::ordered_json params = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : parameters) params[key] = value;
+    engine::EventLog::Write("analytics", {{"name", name}, {"params", params}});
+}
+
+void WriteUserProperty(const std::string& name, const std::string& value) {
+    engine::EventLog::Write("analytics_user_property", {{"name", name}, {"value", value}});
+}
+
+void InitApp(const RefData* refData) {
+    if (App::Initialized()) return;
+    if (refData) {
+        App::Init(*refData);
+        return;
+    }
+    // A scene whose UI manager names no reference data still starts the application.
+    if (auto loaded = engine::Assets::Load<RefData>("RefData")) App::Init(*loaded);
+}
+
+}  // namespace
+
+void InstallGameShell() {
+    UIManager::initApp = InitApp;
+    UIManager::toggleDebugConsole = [] { App::SetActiveDebugConsole(); };
+
+    ControllerServices::logEvent = WriteAnalyticsEvent;
+    GameManager::setUserProperty = WriteUserProperty;
+    ControllerServices::showLosePopup = []() -> ILosePopup* {
+        PopupManager* popups = PopupManager::I();
+        return popups ? popups->Show<LosePopup>() : nullptr;
+    };
+
+    EndPopupHooks::logDetail = [] {
+        GameManager* level = GameManager::I();
+        return level ? level->LogDetail() : std::string();
+    };
+    EndPopupHooks::skipCheckpoint = [] {
+        if (GameManager* level = GameManager::I()) level->SkipCheckpoint();
+    };
+}

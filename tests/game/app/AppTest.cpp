@@ -1,0 +1,56 @@
+// The application's start-up: only the first call does anything, and the frame rate and
+// quality follow the device's memory.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Settings.h"
+#include "engine/core/Time.h"
+#include "game/app/App.h"
+#include "game/data/RefData.h"
+#include "game/data/UserData.h"
+
+namespace {
+
+class AppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        App::Reset();
+        UserData::ResetCache();
+    }
+    void TearDown() override {
+        engine::Settings::ClearOverrides();
+        engine::Time::SetTargetFrameRate(60);
+        App::Reset();
+        UserData::ResetCache();
+    }
+};
+
+}  // namespace
+
+TEST_F(AppTest, ASecondInitChangesNothing) {
+    auto first = std::make_shared<RefData>();
+    auto second = std::make_shared<RefData>();
+    App::Init(*first);
+    int launches = UserData::Cache().openApp;
+    EXPECT_TRUE(App::Initialized());
+    EXPECT_EQ(RefData::I(), first.get());
+
+    App::Init(*second);
+    EXPECT_EQ(RefData::I(), first.get()) << "the first reference data stays published";
+    EXPECT_EQ(UserData::Cache().openApp, launches) << "one launch counted";
+}
+
+TEST_F(AppTest, FrameRateAndQualityFollowTheDevicesMemory) {
+    struct Case {
+        int memoryMb, frameRate, quality;
+    };
+    for (Case c : {Case{10, 60, 1}, Case{2199, 30, 0}, Case{2200, 60, 1}, Case{8800, 60, 1}, Case{8801, 60, 2}}) {
+        SCOPED_TRACE(c.memoryMb);
+        App::Reset();
+        engine::Settings::Override("device.memory_mb", std::to_string(c.memoryMb));
+        App::SetFrameRateAndQualityLevel();
+        EXPECT_EQ(engine::Time::targetFrameRate(), c.frameRate);
+        EXPECT_EQ(App::QualityLevel(), c.quality);
+    }
+}
