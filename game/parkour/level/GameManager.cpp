@@ -80,6 +80,10 @@ void GameManager::Start() {
     }
     if (HasAI() && startRunners) startRunners(*this);
     if (const RefData* ref = RefData::I()) AudioManager::PlayAsMusic(ref->audio.gameMusic);
+    engine::EventLog::Write("level_start", {{"scene", sceneName},
+                                            {"game_type", GameTypeName(gameType)},
+                                            {"checkpoints", TotalCheckpoint()},
+                                            {"current", currCpIdx}});
 }
 
 // ---- checkpoints ---------------------------------------------------------------------------

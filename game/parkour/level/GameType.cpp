@@ -22,3 +22,21 @@ GameTypeFlags FlagsOf(GameType type, int maxAINumber) {
     if (maxAINumber < 1) f.hasAI = false;
     return f;
 }
+
+const char* GameTypeName(GameType type) {
+    switch (type) {
+        case GameType::Basic:
+            return "Basic";
+        case GameType::Scale:
+            return "Scale";
+        case GameType::Lava:
+            return "Lava";
+        case GameType::NoJump:
+            return "NoJump";
+        case GameType::ColorBlock:
+            return "ColorBlock";
+        case GameType::RandomStage:
+            return "RandomStage";
+    }
+    return "Basic";
+}

@@ -13,3 +13,6 @@ struct GameTypeFlags {
 // The rules of `type`; runners appear only when `maxAINumber` is at least 1. An undefined
 // value gets the rules of a basic level.
 GameTypeFlags FlagsOf(GameType type, int maxAINumber);
+
+// The kind's name as scene files and the events file spell it; an undefined value reads "Basic".
+const char* GameTypeName(GameType type);
