@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "game/app/AudioManager.h"
 #include "game/data/RefData.h"
@@ -315,6 +316,13 @@ void GameManager::SetActiveTween(int cpIdx, bool active) {
                            [cpIdx](const TweenAnimData& d) { return d.cpIdx == cpIdx; });
     if (it == tweenAnims.end()) return;
     engine::Log::Info("SetActiveTween " + std::to_string(cpIdx) + " " + (active ? "True" : "False"));
+    for (engine::Ref<engine::TweenAnimation>& anim : it->anims) {
+        if (!anim) continue;
+        if (active)
+            anim->Rebuild();
+        else
+            anim->Kill();
+    }
     for (engine::Ref<Obj_Tweener>& t : it->tweeners) {
         if (!t) continue;
         if (!active)

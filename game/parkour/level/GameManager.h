@@ -22,6 +22,7 @@
 
 namespace engine {
 class GameObject;
+class TweenAnimation;
 }
 class BaseController;
 class Checkpoint;
@@ -32,6 +33,7 @@ class PlayerController;
 // The obstacles of one checkpoint section, animated only while the player is near it.
 struct TweenAnimData {
     int cpIdx = 0;
+    std::vector<engine::Ref<engine::TweenAnimation>> anims;  // plain authored tweens of the section
     std::vector<engine::Ref<Obj_Tweener>> tweeners;
 };
 

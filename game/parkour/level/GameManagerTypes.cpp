@@ -1,11 +1,12 @@
 // The level driver's settings, as scene files set them.
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/tween/TweenAnimation.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
 
 REGISTER_ENUM(GameType, Basic, Scale, Lava, NoJump, ColorBlock, RandomStage);
-REGISTER_STRUCT(TweenAnimData, field("cpIdx", &TweenAnimData::cpIdx),
+REGISTER_STRUCT(TweenAnimData, field("cpIdx", &TweenAnimData::cpIdx), field("anims", &TweenAnimData::anims),
                 field("tweeners", &TweenAnimData::tweeners));
 REGISTER_COMPONENT(GameManager, field("gameType", &GameManager::gameType),
                    field("maxAINumber", &GameManager::maxAINumber), field("minScale", &GameManager::minScale),

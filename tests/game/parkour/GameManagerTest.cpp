@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/tween/TweenAnimation.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 #include "game/parkour/level/Checkpoint.h"
@@ -305,3 +306,34 @@ TEST_F(GameManagerTest, TheKindDecidesJumpingRunnersAndScaleControlsAndEscapeLev
 }
 
 }  // namespace
+
+TEST_F(GameManagerTest, OnlyTheSectionsNextToThePlayerAnimate) {
+    std::vector<TweenAnimation*> anims;
+    auto* level = Level<GameManager>(GameType::Basic, 5, SCENE, 2, [&](GameManager& driver) {
+        for (int k = 0; k < 5; ++k) {
+            auto* anim = GameObject::Create("Platform" + std::to_string(k))->AddComponent<TweenAnimation>();
+            anim->animationType = TweenAnimationType::LocalMove;
+            anim->endValue = {0, 2, 0};
+            anim->loops = -1;
+            anims.push_back(anim);
+            TweenAnimData section;
+            section.cpIdx = k;
+            section.anims.emplace_back(anim);
+            driver.tweenAnims.push_back(section);
+        }
+    });
+    auto playing = [&] {
+        std::vector<bool> out;
+        for (TweenAnimation* a : anims) out.push_back(a->tween() && a->tween()->IsPlaying());
+        return out;
+    };
+    Frames(2);
+    EXPECT_TRUE(playing()[0] && playing()[1]);
+
+    level->OnReachCheckpoint(*level->checkpoints[3]);
+    Frames(3);
+    std::vector<bool> now = playing();
+    EXPECT_FALSE(now[0]) << "two sections behind the player: stopped";
+    EXPECT_FALSE(now[1]);
+    EXPECT_TRUE(now[2] && now[3] && now[4]);
+}
