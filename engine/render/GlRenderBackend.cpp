@@ -373,6 +373,9 @@ void GlRenderBackend::Impl::ShadowPass(const RenderFrame& f) {
 }
 
 void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
+    // The last frame's surface pass may have left culling on with clockwise fronts, which would
+    // drop the sky's triangle when neither shadows nor particles reset it.
+    glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);

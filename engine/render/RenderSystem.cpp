@@ -8,6 +8,7 @@
 #include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Screenshot.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldLabel.h"
 
@@ -97,6 +98,7 @@ bool RenderSystem::InitGpu(Window& window) {
 
 void RenderSystem::Shutdown() {
     SystemState& s = S();
+    TextureLibrary::Clear();  // textures die with the context; pictures read headless get none
     for (int id : s.systems) Runtime::I().RemoveSystem(id);
     s.systems.clear();
     if (s.gl) {

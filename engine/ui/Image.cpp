@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "engine/math/Mathf.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/TextureLibrary.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIPainter.h"
 
@@ -143,7 +145,10 @@ void Image::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     const Affine2D& m = ctx.toScreen;
     Vector2 scale = m.AxisScale();
     float radiusPx = std::max(0.0f, cornerRadius) * std::min(scale.x, scale.y);
+    // A sprite set by name only (from content) draws the named picture when there is a GPU.
     void* tex = sprite.texture;
+    if (!tex && !sprite.name.empty() && RenderSystem::HasGpu())
+        tex = TextureLibrary::Load(sprite.name).texture;
 
     if (filled && fillAmount < 1 && fillMethod == FillMethod::Radial360) {
         std::vector<Vector2> tris = FanToTriangles(RadialFan(full, fillAmount, fillOrigin, fillClockwise));

@@ -1,0 +1,31 @@
+#pragma once
+// Pictures of content/textures/ as UI sprites. A picture's content name is its path under that
+// folder without ".png" ("avatars/Character00"); every part of the name must be a plain file
+// name, so content cannot reach outside the folder. Pictures are read once and kept; with a
+// GPU each becomes a texture (an ImGui texture id), headless only its size is known.
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/ui/Sprite.h"
+
+namespace engine {
+
+class TextureLibrary {
+public:
+    // Whether `name` is a content name as described above.
+    static bool IsValidName(std::string_view name);
+    // Decodes a PNG file into RGBA (top row first). False with the reason when the file is
+    // missing or not a picture.
+    static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
+                        std::string& error);
+    // The named picture as a sprite (name, native size, texture with a GPU). A bad name or a
+    // missing or broken file is logged once and gives a sprite with only the name, which
+    // images draw as their colour.
+    static Sprite Load(const std::string& name);
+    // Forgets every picture and frees the textures (the GL context is going away).
+    static void Clear();
+};
+
+}  // namespace engine
