@@ -297,7 +297,11 @@ void AutomationDriver::SetAutopilotHandler(std::function<void(bool on)> handler)
 }
 
 bool AutomationDriver::AutopilotWanted() { return S().autopilotWanted; }
-void AutomationDriver::SetAutopilotWanted(bool on) { S().autopilotWanted = on; }
+void AutomationDriver::SetAutopilotWanted(bool on) {
+    S().autopilotWanted = on;
+    // A handler installed before the launch options were read still hears the request.
+    if (on && S().autopilot) S().autopilot(true);
+}
 
 void AutomationDriver::SetDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section) {
     if (section) {

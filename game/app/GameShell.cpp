@@ -4,6 +4,8 @@
 #include "engine/automation/EventLog.h"
 #include "game/app/App.h"
 #include "game/data/RefData.h"
+#include "game/parkour/autopilot/Autopilot.h"
+#include "game/parkour/autopilot/LevelDumpSections.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/ui/popups/EndPopupHooks.h"
@@ -54,4 +56,8 @@ void InstallGameShell() {
     EndPopupHooks::skipCheckpoint = [] {
         if (GameManager* level = GameManager::I()) level->SkipCheckpoint();
     };
+
+    // Headless runs play and read levels through these.
+    Autopilot::Install();
+    InstallLevelDumpSections();
 }
