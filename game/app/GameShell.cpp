@@ -7,7 +7,11 @@
 #include "game/parkour/autopilot/Autopilot.h"
 #include "game/parkour/autopilot/LevelDumpSections.h"
 #include "game/parkour/control/ControllerServices.h"
+#include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "engine/ui/Slider.h"
+#include "game/ui/hud/InGameUI.h"
 #include "game/ui/popups/EndPopupHooks.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
@@ -57,7 +61,16 @@ void InstallGameShell() {
         if (GameManager* level = GameManager::I()) level->SkipCheckpoint();
     };
 
-    // Headless runs play and read levels through these.
+    // Headless runs play and read levels through these. The autopilot sizes the player the way
+    // a person does, through the HUD's size slider, when the level has one.
+    Autopilot::setSize = [](float scale) {
+        InGameUI* hud = InGameUI::I();
+        if (hud && hud->scaleUI && hud->totalScale > 0) {
+            hud->scaleUI->SetValue((scale - hud->minScale) / hud->totalScale);
+        } else if (GameManager* level = GameManager::I(); level && level->Player()) {
+            if (CharacterMotor* motor = level->Player()->Motor()) motor->TrySetScale(scale);
+        }
+    };
     Autopilot::Install();
     InstallLevelDumpSections();
 }

@@ -12,6 +12,7 @@
 #include "game/parkour/level/LevelTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
+#include "game/ui/hud/HudTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/ui/skins/SkinTypes.h"
@@ -30,6 +31,7 @@ void RegisterAllTypes() {
     RegisterGameManagerTypes();
     RegisterItemTypes();
     RegisterEndPopupTypes();
+    RegisterHudTypes();
     RegisterAITypes();
     RegisterAutopilotTypes();
     RegisterAppTypes();

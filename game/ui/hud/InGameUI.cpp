@@ -1,0 +1,357 @@
+#include "game/ui/hud/InGameUI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "engine/assets/Instantiate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "game/data/SettingData.h"
+#include "game/parkour/camera/CameraManager.h"
+#include "game/parkour/control/JumpButton.h"
+#include "game/parkour/control/PlayerController.h"
+#include "game/parkour/level/GameManager.h"
+#include "game/parkour/level/TutorialUI.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/ui/popups/EndGamePopup.h"
+#include "game/ui/popups/PopupManager.h"
+#include "game/ui/popups/UIManager.h"
+
+namespace {
+
+CharacterMotor* PlayerMotor() {
+    GameManager* level = GameManager::I();
+    PlayerController* player = level ? level->Player() : nullptr;
+    return player ? player->Motor() : nullptr;
+}
+
+void SetActive(engine::Component* component, bool active) {
+    if (component) component->gameObject().SetActive(active);
+}
+
+}  // namespace
+
+// ---- engine hooks --------------------------------------------------------------------------
+
+void InGameUI::Awake() {
+    Singleton::Awake();
+}
+
+void InGameUI::Start() {
+    // Wired here rather than on wake so a HUD put together in code gets its buttons too.
+    engine::Ref<InGameUI> self(this);
+    if (resetCamButton)
+        resetCamButton->onClick.AddListener([self] {
+            if (self) self->ResetCamera();
+        });
+    if (skipButton)
+        skipButton->onClick.AddListener([self] {
+            if (self) self->Skip();
+        });
+    if (scaleUI)
+        scaleUI->onValueChanged.AddListener([self](float ratio) {
+            if (self) self->OnScaleChange(ratio);
+        });
+
+    CameraManager* camera = CameraManager::I();
+    if (!camera) return;
+    camera->onResetButtonShown = [self](bool shown) {
+        if (self) self->SetResetButton(shown);
+    };
+    cameraHooked = true;
+    SetResetButton(camera->ResetButtonShown());
+}
+
+void InGameUI::OnDestroy() {
+    if (cameraHooked)
+        if (CameraManager* camera = CameraManager::I()) camera->onResetButtonShown = nullptr;
+    cameraHooked = false;
+}
+
+// ---- controls ------------------------------------------------------------------------------
+
+void InGameUI::SetJump(bool canJump, std::function<void()> jump) {
+    if (!jumpButton) return;
+    jumpButton->gameObject().SetActive(canJump);
+    jumpButton->onJump = std::move(jump);
+}
+
+void InGameUI::ShowJumpButton(bool shown) {
+    // The player is looked up at each press: it may be rebuilt during the level.
+    SetJump(shown, [] {
+        GameManager* level = GameManager::I();
+        if (PlayerController* player = level ? level->Player() : nullptr) player->Jump();
+    });
+}
+
+void InGameUI::SetControlUI(bool active) {
+    if (!controlUI) return;
+    if (controlUI->alpha > 0) controlUI->alpha = active ? 1.0f : CONTROL_DIMMED_ALPHA;
+    controlUI->interactable = active;
+    controlUI->blocksRaycasts = active;
+}
+
+// ---- progress ------------------------------------------------------------------------------
+
+void InGameUI::SetProgress(int currentCheckpoint) {
+    GameManager* level = GameManager::I();
+    SetProgress(currentCheckpoint, level ? level->TotalCheckpoint() : 0);
+}
+
+void InGameUI::SetProgress(int currentCheckpoint, int total) {
+    if (total < MIN_CHECKPOINTS_FOR_PROGRESS) {
+        SetActive(skipButton.get(), false);
+        if (progressBar) progressBar->SetActive(false);
+        return;
+    }
+    if (progressText) progressText->text = std::to_string(currentCheckpoint) + "/" + std::to_string(total);
+    if (progressBarSlider)
+        progressBarSlider->fillAmount =
+            std::clamp(static_cast<float>(currentCheckpoint) / static_cast<float>(total), 0.0f, 1.0f);
+}
+
+// ---- lava countdown ------------------------------------------------------------------------
+
+void InGameUI::SetLavaWarning(int lavaDelay) {
+    SetActive(lavaText.get(), true);
+    if (countdownLavaText) {
+        redColor = WarningColorOf(*countdownLavaText, lavaColorTaken, lavaWarningColor);
+        countdownLavaText->color = engine::Color::white();
+    }
+    StopSequence(lavaCountdown);
+    lavaCountdown = StartSequence(LavaCountdown(lavaDelay));
+}
+
+engine::Sequence InGameUI::LavaCountdown(int seconds) {
+    while (seconds > 0 && LevelRunning()) {
+        if (countdownLavaText) {
+            if (seconds < LAVA_WARNING_BELOW) countdownLavaText->color = redColor;
+            countdownLavaText->text = std::to_string(seconds);
+        }
+        --seconds;
+        co_await engine::WaitSeconds(1);
+    }
+    SetActive(lavaText.get(), false);
+}
+
+// ---- size slider ---------------------------------------------------------------------------
+
+void InGameUI::ShowScaleUI(float newMinScale, float newTotalScale) {
+    minScale = newMinScale;
+    totalScale = newTotalScale;
+    // A level whose smallest and largest sizes meet has no span to slide over.
+    oneScaleRatio = totalScale > 0 ? (1 - minScale) / totalScale : 0;
+    if (!scaleUI) return;
+    scaleUI->SetValueWithoutNotify(oneScaleRatio);
+    scaleUI->gameObject().SetActive(true);
+}
+
+void InGameUI::OnScaleChange(float ratio) {
+    CharacterMotor* motor = PlayerMotor();
+    if (!motor || !scaleUI || totalScale <= 0) return;
+    float wanted = minScale + totalScale * ratio;
+    if (!(wanted > 0)) {
+        engine::Log::Warning("Invalid scale from the size slider: " + std::to_string(wanted));
+        scaleUI->SetValueWithoutNotify((motor->Scale() - minScale) / totalScale);
+        return;
+    }
+    float taken = motor->TrySetScale(wanted);
+    scaleUI->SetValueWithoutNotify((taken - minScale) / totalScale);
+}
+
+void InGameUI::ResetScale() {
+    if (scaleUI) scaleUI->SetValueWithoutNotify(oneScaleRatio);
+}
+
+// ---- colour countdown ----------------------------------------------------------------------
+
+void InGameUI::SetCorrectColor(const engine::Color& colour, float remainTime) {
+    if (correctColorBlockImage) {
+        correctColorBlockImage->gameObject().SetActive(true);
+        correctColorBlockImage->color = colour;
+    }
+    if (countdownColorBlockText) {
+        redColor = WarningColorOf(*countdownColorBlockText, colorBlockColorTaken, colorBlockWarningColor);
+        countdownColorBlockText->color = engine::Color::white();
+    }
+    // A new cycle replaces the running countdown rather than racing it.
+    StopSequence(colorCountdown);
+    colorCountdown = StartSequence(ColorCountdown(remainTime));
+}
+
+engine::Sequence InGameUI::ColorCountdown(float remainTime) {
+    while (remainTime > 0 && LevelRunning()) {
+        if (countdownColorBlockText) {
+            if (remainTime <= COLOR_WARNING_AT) countdownColorBlockText->color = redColor;
+            char buffer[32];
+            std::snprintf(buffer, sizeof buffer, "%.1fs", static_cast<double>(remainTime));
+            countdownColorBlockText->text = buffer;
+        }
+        remainTime -= engine::Time::deltaTime();
+        co_await engine::NextFrame();
+    }
+    SetActive(correctColorBlockImage.get(), false);
+}
+
+engine::Color InGameUI::WarningColorOf(engine::Text& label, bool& taken, engine::Color& stored) {
+    if (!taken) {
+        stored = label.color;
+        taken = true;
+    }
+    return stored;
+}
+
+bool InGameUI::LevelRunning() {
+    // A HUD without a level driver (a bare interface scene) counts down to the end.
+    GameManager* level = GameManager::I();
+    return !level || level->IsRunning();
+}
+
+// ---- camera reset --------------------------------------------------------------------------
+
+void InGameUI::SetResetButton(bool active) {
+    if (!resetCamButton) return;
+    resetCamButton->gameObject().SetActive(active);
+    RefreshResetCamHint();
+}
+
+void InGameUI::RefreshResetCamHint() {
+    if (!resetCamButton) return;
+    if (SettingData::ResetCamClickedNumber() < RESET_CAM_HINT_PRESSES) {
+        if (!resetCamTut && resetCamTutTemplate)
+            resetCamTut = engine::Instantiate(resetCamTutTemplate, &resetCamButton->transform());
+    } else if (resetCamTut) {
+        engine::Destroy(resetCamTut.get());
+        resetCamTut = nullptr;
+    }
+}
+
+void InGameUI::ResetCamera() {
+    SettingData::SetResetCamClickedNumber(SettingData::ResetCamClickedNumber() + 1);
+    if (CameraManager* camera = CameraManager::I()) camera->DoReset(RESET_CAMERA_TIME);
+    // The camera only reports changes, so the hint is checked again at once.
+    RefreshResetCamHint();
+}
+
+// ---- skip ----------------------------------------------------------------------------------
+
+void InGameUI::Skip() {
+    UIManager* ui = UIManager::I();
+    if (!ui) {
+        engine::Log::Error("No UIManager in the scene, cannot offer the skip");
+        return;
+    }
+    GameManager* level = GameManager::I();
+    ui->CheckAndShowReward(
+        [] {
+            if (GameManager* current = GameManager::I()) current->SkipCheckpoint();
+        },
+        SKIP_PLACEMENT, level ? level->LogDetail() : std::string());
+}
+
+// ---- end of level --------------------------------------------------------------------------
+
+void InGameUI::ShowEndGame(bool victory) {
+    if (controlUI) controlUI->alpha = 0;
+    if (progressBar) progressBar->SetActive(false);
+    PopupManager* popups = PopupManager::I();
+    if (!popups) {
+        engine::Log::Error("No PopupManager in the scene, cannot show the end of the level");
+        return;
+    }
+    if (EndGamePopup* popup = popups->Show<EndGamePopup>()) popup->Init(victory);
+}
+
+// ---- tutorial hint -------------------------------------------------------------------------
+
+void InGameUI::SetTutorialUI(bool active, const std::string& animName) {
+    if (!active) {
+        if (tutorialUI) engine::Destroy(&tutorialUI->gameObject());
+        tutorialUI = nullptr;
+        return;
+    }
+    if (tutorialUI || !tutorialTemplate) return;
+    engine::GameObject* copy = engine::Instantiate(tutorialTemplate, &transform());
+    if (!copy) return;
+    TutorialUI* hint = copy->GetComponent<TutorialUI>();
+    if (!hint) {
+        engine::Log::Error("Tutorial template " + tutorialTemplate.name() + " has no TutorialUI");
+        engine::Destroy(copy);
+        return;
+    }
+    copy->transform().SetAsLastSibling();
+    tutorialUI = hint;
+    hint->Play(animName);
+}
+
+bool InGameUI::HasHint() const {
+    return static_cast<bool>(tutorialUI);
+}
+
+void InGameUI::ShowHint(TutorialType type) {
+    SetTutorialUI(true, TutorialAnimName(type));
+}
+
+void InGameUI::HideHint(TutorialType type) {
+    SetTutorialUI(false, TutorialAnimName(type));
+}
+
+// ---- debug hide command --------------------------------------------------------------------
+
+void InGameUI::ShowHideUI(int cmdId) {
+    bool visible = controlUI && controlUI->alpha >= CONTROL_VISIBLE_ALPHA;
+    switch (cmdId) {
+        case 0: {
+            ToggleControls(!visible);
+            for (const engine::Ref<engine::GameObject>& part : mainUIs)
+                if (part) part->SetActive(!visible);
+            if (engine::GameObject* indicator = LevelIndicator()) indicator->SetActive(!visible);
+            break;
+        }
+        case 1:
+            ToggleControls(!visible);
+            break;
+        case 2:
+            ToggleIndicator();
+            break;
+        default:
+            engine::Log::Warning("Unknown hide command " + std::to_string(cmdId));
+            break;
+    }
+}
+
+void InGameUI::ToggleControls(bool visible) {
+    float alpha = visible ? 1.0f : 0.0f;
+    if (controlUI) controlUI->alpha = alpha;
+    SetJoystickAlpha(alpha);
+}
+
+void InGameUI::ToggleIndicator() {
+    if (engine::GameObject* indicator = LevelIndicator()) indicator->SetActive(!indicator->activeSelf());
+}
+
+engine::GameObject* InGameUI::LevelIndicator() const {
+    GameManager* level = GameManager::I();
+    if (!level) return nullptr;
+    if (level->Type() == GameType::Lava) return lavaText ? &lavaText->gameObject() : nullptr;
+    if (level->Type() == GameType::ColorBlock)
+        return correctColorBlockImage ? &correctColorBlockImage->gameObject() : nullptr;
+    return nullptr;
+}
+
+void InGameUI::SetJoystickAlpha(float alpha) {
+    if (!joystick) return;
+    engine::GameObject& stick = joystick->gameObject();
+    engine::CanvasGroup* group = stick.GetComponent<engine::CanvasGroup>();
+    if (!group) group = stick.AddComponent<engine::CanvasGroup>();
+    group->alpha = alpha;
+}

@@ -1,0 +1,456 @@
+#!/usr/bin/env python3
+"""Writes the parkour level's interface: the LevelUI template that every level scene places once
+(canvas, camera drag area, HUD, toast, UI and popup managers), the HUD's hint templates
+(TutorialUI, ResetCamTut), the end-of-level and lose popups, and the tutorial hint's animator.
+
+The layout is authored for a 1920x1080 screen matched by height, so wider phones gain room at
+the sides and the corner controls stay where thumbs reach them.
+
+Run from the repository root: python3 tools/content/make_level_ui.py
+The output is the same for the same script (sorted keys are not needed: dicts keep order).
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+TEMPLATES = os.path.join(ROOT, "content", "templates")
+ANIMATORS = os.path.join(ROOT, "content", "animators")
+
+REFERENCE = [1920, 1080]
+
+# A bright, high-contrast palette: saturated faces over darker "lips" give the buttons depth.
+WHITE = [1, 1, 1, 1]
+INK = [0.10, 0.12, 0.22, 1]
+SHADOW = [0.05, 0.06, 0.14, 0.45]
+ORANGE = [1.00, 0.60, 0.13, 1]
+ORANGE_LIP = [0.80, 0.36, 0.05, 1]
+GREEN = [0.28, 0.80, 0.36, 1]
+GREEN_LIP = [0.13, 0.55, 0.22, 1]
+BLUE = [0.22, 0.58, 0.98, 1]
+BLUE_LIP = [0.11, 0.35, 0.75, 1]
+PURPLE = [0.62, 0.40, 0.96, 1]
+YELLOW = [1.00, 0.84, 0.20, 1]
+RED = [1.00, 0.22, 0.18, 1]  # the countdowns' authored colour is their warning colour
+PANEL = [0.99, 0.97, 0.93, 1]
+OUTLINE = [0.06, 0.08, 0.18, 0.85]
+
+TUTORIAL_STATES = ["Move", "Jump", "ScaleUp", "ScaleDown", "ChangeView"]
+
+
+# ---- building blocks ------------------------------------------------------------------------
+
+def rect(name, anchor_min=(0.5, 0.5), anchor_max=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5),
+         components=(), children=(), active=True, rotation=None, oid=None):
+    obj = {"name": name}
+    if oid:
+        obj["id"] = oid
+    if not active:
+        obj["active"] = False
+    if rotation is not None:
+        obj["transform"] = {"rotation": [0, 0, rotation]}
+    obj["components"] = [{"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor_min), "anchorMax": list(anchor_max if anchor_max else anchor_min),
+        "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}}] + list(components)
+    if children:
+        obj["children"] = list(children)
+    return obj
+
+
+def stretch(name, components=(), children=(), active=True, inset=(0, 0), oid=None):
+    return rect(name, (0, 0), (1, 1), (0, 0), (-inset[0], -inset[1]), components=components, children=children,
+                active=active, oid=oid)
+
+
+def image(color, radius=0, raycast=False, **extra):
+    fields = {"color": list(color), "cornerRadius": radius, "raycastTarget": raycast}
+    fields.update(extra)
+    return {"type": "Image", "fields": fields}
+
+
+def text(value, size, color=WHITE, bold=True, align="MiddleCenter", outline=0.0, outline_color=OUTLINE):
+    fields = {"text": value, "fontSize": size, "color": list(color), "bold": bold, "alignment": align,
+              "raycastTarget": False, "wordWrap": False}
+    if outline:
+        fields.update({"outlineWidth": outline, "outlineColor": list(outline_color)})
+    return {"type": "Text", "fields": fields}
+
+
+def label(name, value, size, color=WHITE, pos=(0, 0), box=(0, 0), outline=3.0, align="MiddleCenter"):
+    return rect(name, (0, 0), (1, 1), pos, box, components=[text(value, size, color, True, align, outline)])
+
+
+def ref(path, component=None):
+    return {"path": path, "component": component} if component else path
+
+
+def chunky_button(name, path, anchor, pos, size, face, lip, button_type="Button", radius=None, content=(),
+                  active=True, extra_fields=None):
+    """A pressable pill or disc: a soft shadow, a darker lip, the face and a shine on top."""
+    w, h = size
+    r = radius if radius is not None else min(w, h) / 2
+    fields = {"targetGraphic": ref(path + "/Face", "Image"), "colors": {
+        "normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.82, 0.82, 0.82, 1],
+        "disabledColor": [0.6, 0.6, 0.6, 0.6]}}
+    if extra_fields:
+        fields.update(extra_fields)
+    return rect(name, anchor, anchor, pos, size, components=[{"type": button_type, "fields": fields}], children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -14), (8, 8), components=[image(SHADOW, r + 4)]),
+        rect("Lip", (0, 0), (1, 1), (0, -8), (0, 0), components=[image(lip, r)]),
+        rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(face, r, raycast=True)]),
+        rect("Shine", (0, 0.5), (1, 1), (0, -6), (-0.22 * w, -12), components=[image([1, 1, 1, 0.22], r * 0.8)]),
+    ] + list(content), active=active)
+
+
+def video_icon(pos=(0, 0), scale=1.0, backing=GREEN):
+    """A video: a white screen with a play triangle (a turned square, its left half covered)."""
+    s = scale
+    return rect("VideoIcon", (0.5, 0.5), None, pos, (84 * s, 60 * s), components=[image(WHITE, 14 * s)], children=[
+        rect("Play", (0.5, 0.5), None, (2 * s, 0), (34 * s, 34 * s), rotation=45, components=[image(backing, 4 * s)]),
+        rect("Cover", (0.5, 0.5), None, (-14 * s, 0), (32 * s, 52 * s), components=[image(WHITE, 0)]),
+    ])
+
+
+def finger(name="Finger", pos=(0, 0), size=96, oid=None):
+    """A fingertip marker: a white disc with a coloured core and a soft halo."""
+    return rect(name, (0.5, 0.5), None, pos, (size, size), oid=oid, children=[
+        rect("Halo", (0, 0), (1, 1), (0, 0), (40, 40), components=[image([1, 1, 1, 0.28], size / 2 + 20)]),
+        rect("Tip", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([1, 1, 1, 0.95], size / 2)]),
+        rect("Core", (0.5, 0.5), None, (0, 0), (size * 0.45, size * 0.45), components=[image(ORANGE, size * 0.225)]),
+    ])
+
+
+def write(folder, name, data):
+    with open(os.path.join(folder, name + ".json"), "w") as f:
+        json.dump(data, f, indent=1)
+        f.write("\n")
+
+
+# ---- the HUD --------------------------------------------------------------------------------
+
+HUD = "LevelUI/SafeArea/InGameUI"
+CONTROLS = HUD + "/ControlUI"
+
+JOYSTICK_REST = (300, 280)
+JUMP_POS = (-250, 230)
+SLIDER_POS = (-130, 45)
+
+
+def joystick():
+    path = CONTROLS + "/Joystick"
+    return rect("Joystick", (0, 0), (0.42, 0.78), (0, 0), (0, 0), components=[
+        image([1, 1, 1, 0], raycast=True),
+        {"type": "Joystick", "fields": {"background": ref(path + "/Ring", "RectTransform"),
+                                        "handle": ref(path + "/Ring/Thumb", "RectTransform"),
+                                        "floating": True, "deadZone": 0.1}},
+    ], children=[
+        rect("Ring", (0, 0), None, JOYSTICK_REST, (320, 320), components=[image([0.05, 0.07, 0.16, 0.35], 160)],
+             children=[
+                 rect("Rim", (0, 0), (1, 1), (0, 0), (-16, -16), components=[image([1, 1, 1, 0.18], 152)]),
+                 rect("Inner", (0, 0), (1, 1), (0, 0), (-40, -40), components=[image([0.05, 0.07, 0.16, 0.25], 140)]),
+                 rect("Thumb", (0.5, 0.5), None, (0, 0), (140, 140), children=[
+                     rect("Shadow", (0, 0), (1, 1), (0, -8), (6, 6), components=[image(SHADOW, 73)]),
+                     rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([1, 1, 1, 0.95], 70)]),
+                     rect("Core", (0.5, 0.5), None, (0, 0), (76, 76), components=[image([0.85, 0.88, 0.96, 1], 38)]),
+                 ]),
+             ]),
+    ])
+
+
+def jump_button():
+    return chunky_button("JumpButton", CONTROLS + "/JumpButton", (1, 0), JUMP_POS, (250, 250), ORANGE, ORANGE_LIP,
+                         button_type="JumpButton", content=[
+                             rect("Arrow", (0.5, 0.5), None, (0, 40), (64, 64), rotation=45,
+                                  components=[image(WHITE, 10)]),
+                             rect("ArrowCut", (0.5, 0.5), None, (0, 16), (64, 64), rotation=45,
+                                  components=[image(ORANGE, 10)]),
+                             label("Label", "JUMP", 56, pos=(0, -30)),
+                         ])
+
+
+def reset_cam_button():
+    return chunky_button("ResetCamButton", CONTROLS + "/ResetCamButton", (1, 0), (-490, 120), (150, 150), BLUE,
+                         BLUE_LIP, active=False, content=[
+                             rect("Camera", (0.5, 0.5), None, (0, 16), (76, 52), components=[image(WHITE, 12)],
+                                  children=[
+                                      rect("Bump", (0.5, 1), None, (0, 4), (30, 14), components=[image(WHITE, 5)]),
+                                      rect("Lens", (0.5, 0.5), None, (0, 0), (32, 32), components=[image(BLUE, 16)]),
+                                  ]),
+                             label("Label", "VIEW", 30, pos=(0, -44)),
+                         ])
+
+
+def skip_button():
+    return chunky_button("SkipButton", CONTROLS + "/SkipButton", (1, 1), (-200, -210), (300, 120), GREEN, GREEN_LIP,
+                         radius=40, content=[
+                             video_icon(pos=(-74, 2), scale=0.8),
+                             label("Label", "SKIP", 50, pos=(40, 2)),
+                         ])
+
+
+def scale_slider():
+    path = CONTROLS + "/ScaleSlider"
+    return rect("ScaleSlider", (1, 0.5), None, SLIDER_POS, (100, 300), active=False, components=[
+        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0.5, "direction": "BottomToTop",
+                                      "fillRect": ref(path + "/Track/Fill", "RectTransform"),
+                                      "handleRect": ref(path + "/Track/Handle", "RectTransform"),
+                                      "targetGraphic": ref(path + "/Track/Handle/Face", "Image")}},
+    ], children=[
+        rect("Back", (0, 0), (1, 1), (0, 0), (20, 130), components=[image([0.05, 0.07, 0.16, 0.45], 60, raycast=True)]),
+        rect("Plus", (0.5, 1), None, (0, 36), (80, 60), components=[text("+", 64, WHITE, True, "MiddleCenter", 3)]),
+        rect("Minus", (0.5, 0), None, (0, -36), (80, 60), components=[text("-", 72, WHITE, True, "MiddleCenter", 3)]),
+        rect("Track", (0.5, 0), (0.5, 1), (0, 0), (34, -40), components=[image([1, 1, 1, 0.35], 17, raycast=True)],
+             children=[
+                 rect("Fill", (0, 0), (1, 0.5), (0, 0), (0, 0), pivot=(0.5, 0), components=[image(PURPLE, 17)]),
+                 rect("Handle", (0.5, 0.5), None, (0, 0), (92, 92), children=[
+                     rect("Shadow", (0, 0), (1, 1), (0, -8), (6, 6), components=[image(SHADOW, 49)]),
+                     rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(WHITE, 46, raycast=True)]),
+                     rect("Core", (0.5, 0.5), None, (0, 0), (46, 46), components=[image(PURPLE, 23)]),
+                 ]),
+             ]),
+    ])
+
+
+def progress_bar():
+    return rect("ProgressBar", (0.5, 1), None, (0, -78), (820, 64), children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -8), (8, 8), components=[image(SHADOW, 36)]),
+        rect("Back", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.08, 0.10, 0.22, 0.80], 32)]),
+        rect("Fill", (0, 0), (1, 1), (0, 0), (-16, -16), components=[
+            image(YELLOW, 24, type="Filled", fillMethod="Horizontal", fillOrigin=0, fillAmount=0.0)]),
+        rect("Start", (0, 0.5), None, (0, 0), (84, 84), components=[image(WHITE, 42)],
+             children=[rect("Dot", (0.5, 0.5), None, (0, 0), (46, 46), components=[image(GREEN, 23)])]),
+        rect("Goal", (1, 0.5), None, (0, 0), (84, 84), components=[image(WHITE, 42)], children=[
+            rect("Flag", (0.5, 0.5), None, (4, 4), (34, 26), components=[image(RED, 4)]),
+            rect("Pole", (0.5, 0.5), None, (-14, -4), (7, 46), components=[image(INK, 3)]),
+        ]),
+        rect("Text", (0, 0), (1, 1), (0, 0), (0, 0), components=[text("0/0", 40, WHITE, True, "MiddleCenter", 3.5)]),
+    ])
+
+
+def lava_warning():
+    return rect("LavaWarning", (0.5, 1), None, (0, -190), (900, 70), active=False,
+                components=[text("LAVA RISES IN", 48, [1.0, 0.72, 0.25, 1], True, "MiddleCenter", 4)], children=[
+                    rect("Countdown", (0.5, 0), None, (0, -70), (300, 130),
+                         components=[text("10", 120, RED, True, "MiddleCenter", 6)]),
+                ])
+
+
+def color_swatch():
+    return rect("CorrectColor", (0.5, 1), None, (0, -250), (170, 170), active=False,
+                components=[image(WHITE, 38)], children=[
+                    rect("Caption", (0.5, 1), None, (0, 50), (600, 60),
+                         components=[text("STAND ON THIS COLOUR", 40, WHITE, True, "MiddleCenter", 4)]),
+                    rect("Gloss", (0, 0.5), (1, 1), (0, -8), (-28, -16), components=[image([1, 1, 1, 0.25], 28)]),
+                    rect("Countdown", (0.5, 0), None, (0, -60), (300, 90),
+                         components=[text("10.0s", 72, RED, True, "MiddleCenter", 5)]),
+                ])
+
+
+def in_game_ui():
+    return stretch("InGameUI", components=[
+        {"type": "InGameUI", "fields": {
+            "rootCanvas": ref("LevelUI", "Canvas"),
+            "controlUI": ref(CONTROLS, "CanvasGroup"),
+            "mainUIs": [HUD + "/ProgressBar"],
+            "joystick": ref(CONTROLS + "/Joystick", "Joystick"),
+            "jumpButton": ref(CONTROLS + "/JumpButton", "JumpButton"),
+            "resetCamButton": ref(CONTROLS + "/ResetCamButton", "Button"),
+            "resetCamTutTemplate": "ResetCamTut",
+            "skipButton": ref(CONTROLS + "/SkipButton", "Button"),
+            "scaleUI": ref(CONTROLS + "/ScaleSlider", "Slider"),
+            "progressBar": HUD + "/ProgressBar",
+            "progressBarSlider": ref(HUD + "/ProgressBar/Fill", "Image"),
+            "progressText": ref(HUD + "/ProgressBar/Text", "Text"),
+            "lavaText": ref(HUD + "/LavaWarning", "Text"),
+            "countdownLavaText": ref(HUD + "/LavaWarning/Countdown", "Text"),
+            "correctColorBlockImage": ref(HUD + "/CorrectColor", "Image"),
+            "countdownColorBlockText": ref(HUD + "/CorrectColor/Countdown", "Text"),
+            "tutorialTemplate": "TutorialUI",
+        }},
+    ], children=[
+        stretch("ControlUI", components=[{"type": "CanvasGroup", "fields": {}}], children=[
+            joystick(), reset_cam_button(), skip_button(), scale_slider(), jump_button(),
+        ]),
+        progress_bar(), lava_warning(), color_swatch(),
+    ])
+
+
+def level_ui():
+    return {
+        "name": "LevelUI",
+        "components": [
+            {"type": "Canvas", "fields": {"sortingOrder": 0}},
+            {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": REFERENCE,
+                                                "matchWidthOrHeight": 1}},
+            {"type": "SafeAreaAndAspectScaler", "fields": {"needInSafeZone": [ref("LevelUI/SafeArea",
+                                                                                  "RectTransform")]}},
+            {"type": "UIManager", "fields": {"refData": "RefData", "toastText": ref("LevelUI/Toast", "Text")}},
+            {"type": "PopupManager", "fields": {
+                "popups": [{"popupTemplate": "EndGamePopup"}, {"popupTemplate": "LosePopup"}],
+                "moveToSafeArea": ref("LevelUI", "SafeAreaAndAspectScaler")}},
+        ],
+        "children": [
+            # Behind everything: drags on free screen turn the camera.
+            stretch("CameraDrag", components=[image([0, 0, 0, 0], raycast=True),
+                                              {"type": "CameraDragHandler", "fields": {}}]),
+            stretch("SafeArea", children=[in_game_ui()]),
+            rect("Toast", (0.5, 0.5), None, (0, -180), (1400, 90), active=False,
+                 components=[text("", 52, WHITE, True, "MiddleCenter", 4)]),
+        ],
+    }
+
+
+# ---- hint templates -------------------------------------------------------------------------
+
+def tutorial_ui():
+    gestures = [
+        {"state": "Move", "caption": "DRAG TO RUN", "anchor": [0, 0],
+         "from": list(JOYSTICK_REST), "to": [JOYSTICK_REST[0] + 110, JOYSTICK_REST[1] + 110]},
+        {"state": "Jump", "caption": "TAP TO JUMP", "anchor": [1, 0], "from": list(JUMP_POS), "to": list(JUMP_POS),
+         "tap": True},
+        {"state": "ScaleUp", "caption": "SLIDE UP TO GROW", "anchor": [1, 0.5],
+         "from": [SLIDER_POS[0], SLIDER_POS[1] - 150], "to": [SLIDER_POS[0], SLIDER_POS[1] + 170]},
+        {"state": "ScaleDown", "caption": "SLIDE DOWN TO SHRINK", "anchor": [1, 0.5],
+         "from": [SLIDER_POS[0], SLIDER_POS[1] + 170], "to": [SLIDER_POS[0], SLIDER_POS[1] - 150]},
+        {"state": "ChangeView", "caption": "SWIPE TO LOOK AROUND", "anchor": [0.5, 0.5], "from": [-260, -40],
+         "to": [260, -40]},
+    ]
+    return {
+        "name": "TutorialUI",
+        "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            {"type": "Animator", "fields": {"controllerPath": "animators/TutorialUI.json"}},
+            {"type": "TutorialUI", "fields": {"anim": ref("TutorialUI", "Animator")}},
+            {"type": "TutorialHintMotion", "fields": {
+                "anim": ref("TutorialUI", "Animator"),
+                "finger": ref("TutorialUI/Finger", "RectTransform"),
+                "caption": ref("TutorialUI/Bubble/Caption", "Text"),
+                "gestures": gestures}},
+        ],
+        "children": [
+            rect("Bubble", (0.5, 0.5), None, (0, 230), (760, 100), components=[image([0.06, 0.08, 0.20, 0.78], 50)],
+                 children=[rect("Caption", (0, 0), (1, 1), (0, 0), (0, 0),
+                                components=[text("", 50, YELLOW, True, "MiddleCenter", 0)])]),
+            finger(),
+        ],
+    }
+
+
+def reset_cam_tut():
+    return rect("ResetCamTut", (0.5, 0.5), None, (0, 0), (150, 150), children=[
+        rect("Pulse", (0, 0), (1, 1), (0, 0), (46, 46), components=[image([1, 0.9, 0.3, 0.45], 98),
+                                                                      {"type": "PunchScaleLoop", "fields": {}}]),
+        rect("Tag", (0.5, 1), None, (0, 70), (150, 56), components=[image(YELLOW, 28)],
+             children=[label("Label", "TAP!", 34, color=INK, outline=0)]),
+        finger(pos=(62, -62), size=78),
+    ])
+
+
+def tutorial_animator():
+    return {
+        "name": "TutorialUI",
+        "parameters": [],
+        "layers": [{"name": "Base Layer", "defaultState": "Move",
+                    "states": [{"name": s, "length": 1.6, "loop": True} for s in TUTORIAL_STATES]}],
+    }
+
+
+# ---- popups ---------------------------------------------------------------------------------
+
+def popup_frame(name, component, content, bg=(0.03, 0.04, 0.12, 0.78)):
+    """A popup object: its own image dims the screen; the first child is the animated root."""
+    return {
+        "name": name,
+        "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+            image(bg, raycast=True),
+            component,
+        ],
+        "children": [stretch("Root", children=content, active=False)],
+    }
+
+
+def panel(size, title, title_color, pos=(0, 0)):
+    w, h = size
+    return [
+        rect("Shadow", (0.5, 0.5), None, (pos[0], pos[1] - 16), (w + 12, h + 12), components=[image(SHADOW, 60)]),
+        rect("Panel", (0.5, 0.5), None, pos, (w, h), components=[image(PANEL, 56)]),
+        rect("Ribbon", (0.5, 0.5), None, (pos[0], pos[1] + h / 2), (w * 0.72, 120), components=[image(title_color, 60)],
+             children=[label("Title", title, 64)]),
+    ]
+
+
+def end_game_popup():
+    base = "EndGamePopup/Root"
+    buttons = [
+        chunky_button("HomeButton", base + "/HomeButton", (0.5, 0.5), (-190, -240), (320, 120), BLUE, BLUE_LIP,
+                      radius=44, button_type="ButtonWithSound", content=[label("Label", "HOME", 50)]),
+        chunky_button("RetryButton", base + "/RetryButton", (0.5, 0.5), (190, -240), (320, 120), GREEN, GREEN_LIP,
+                      radius=44, button_type="ButtonWithSound", content=[label("Label", "PLAY AGAIN", 44)]),
+    ]
+    win = rect("Win", (0.5, 0.5), None, (0, 0), (900, 700), children=panel((900, 680), "LEVEL COMPLETE!", ORANGE) + [
+        rect("Star1", (0.5, 0.5), None, (-260, 150), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
+        rect("Star2", (0.5, 0.5), None, (260, 150), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
+        rect("Message", (0.5, 0.5), None, (0, -125), (800, 70), components=[text("Great run!", 50, INK, True)]),
+    ])
+    lose = rect("Lose", (0.5, 0.5), None, (0, 0), (900, 700), active=False,
+                children=panel((900, 680), "OUCH!", [0.55, 0.58, 0.70, 1]) + [
+                    rect("Message", (0.5, 0.5), None, (0, -125), (800, 70),
+                         components=[text("So close. Try again!", 50, INK, True)]),
+                ])
+    avatars = rect("Avatars", (0.5, 0.5), None, (0, 95), (260, 260), children=[
+        rect("Frame", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.88, 0.92, 1.0, 1], 130)]),
+        rect("Character", (0, 0), (1, 1), (0, 0), (-24, -24), components=[image(WHITE, 0, preserveAspect=True)]),
+        rect("PetFrame", (1, 0), None, (20, 30), (130, 130), components=[image([1.0, 0.93, 0.80, 1], 65)],
+             children=[rect("Pet", (0, 0), (1, 1), (0, 0), (-16, -16),
+                            components=[image(WHITE, 0, preserveAspect=True)])]),
+    ])
+    component = {"type": "EndGamePopup", "fields": {
+        "characterAvatar": ref(base + "/Avatars/Character", "Image"),
+        "petAvatar": ref(base + "/Avatars/PetFrame/Pet", "Image"),
+        "win": base + "/Win", "lose": base + "/Lose",
+        "homeButton": ref(base + "/HomeButton", "ButtonWithSound"),
+        "retryButton": ref(base + "/RetryButton", "ButtonWithSound")}}
+    return popup_frame("EndGamePopup", component, [win, lose, avatars] + buttons, bg=(0.06, 0.10, 0.30, 0.80))
+
+
+def lose_popup():
+    base = "LosePopup/Root"
+    content = [stretch("Backdrop", components=[image([0.30, 0.04, 0.08, 0.45])])] + panel(
+        (860, 600), "KEEP GOING?", RED) + [
+        rect("Picture", (0.5, 0.5), None, (0, 70), (300, 200), components=[image([1.0, 0.88, 0.78, 1], 40)],
+             children=[
+                 rect("Flag", (0.5, 0.5), None, (14, 44), (90, 56), components=[image(GREEN, 8)]),
+                 rect("Pole", (0.5, 0.5), None, (-36, 18), (12, 110), components=[image(INK, 5)]),
+                 label("Next", "NEXT CHECKPOINT", 26, color=INK, pos=(0, -78), outline=0),
+             ]),
+        rect("Message", (0.5, 0.5), None, (0, -80), (780, 60),
+             components=[text("Watch a video to skip ahead", 40, INK, True)]),
+        rect("SkipGroup", (0.5, 0.5), None, (0, -195), (420, 124), children=[
+            chunky_button("SkipButton", base + "/SkipGroup/SkipButton", (0.5, 0.5), (0, 0), (420, 124), GREEN,
+                          GREEN_LIP, radius=46, button_type="ButtonWithSound",
+                          content=[video_icon(pos=(-120, 2), scale=0.85), label("Label", "SKIP", 54, pos=(40, 2))]),
+        ]),
+        rect("NopeButton", (0.5, 0.5), None, (0, -330), (260, 70),
+             components=[{"type": "ButtonWithSound", "fields": {"targetGraphic": ref(base + "/NopeButton", "Image")}},
+                         image([1, 1, 1, 0.01], 20, raycast=True)],
+             children=[label("Label", "No, thanks", 40, color=[0.92, 0.94, 1, 1], outline=2.5)]),
+    ]
+    component = {"type": "LosePopup", "fields": {
+        "nopeButton": base + "/NopeButton",
+        "imgBG": ref(base + "/Backdrop", "Image"),
+        "gButton": base + "/SkipGroup",
+        "skipButton": ref(base + "/SkipGroup/SkipButton", "ButtonWithSound")}}
+    return popup_frame("LosePopup", component, content)
+
+
+def main():
+    write(TEMPLATES, "LevelUI", level_ui())
+    write(TEMPLATES, "TutorialUI", tutorial_ui())
+    write(TEMPLATES, "ResetCamTut", reset_cam_tut())
+    write(TEMPLATES, "EndGamePopup", end_game_popup())
+    write(TEMPLATES, "LosePopup", lose_popup())
+    write(ANIMATORS, "TutorialUI", tutorial_animator())
+
+
+if __name__ == "__main__":
+    main()
