@@ -87,6 +87,10 @@ def character(index, palette):
                 "weaponParent": name + "/WeaponParent", "petSpeed": 5}},
             {"type": "PrimitiveCharacter", "fields": {
                 "bodyColor": body, "skinColor": skin, "legColor": legs, "shoeColor": shoes, "hairColor": hair}},
+            # The model carries the character's animator: the motor drives its parameters and
+            # takes its root motion (ladder climbs), and the pose source moves the figure.
+            {"type": "Animator", "fields": {"controllerPath": "animators/Character.json"}},
+            {"type": "AnimatorPoseSource"},
         ],
         "children": [
             {"name": "BackpackParent", "transform": {"position": BACKPACK_AT}},

@@ -1,0 +1,1218 @@
+#!/usr/bin/env python3
+"""Builds the parkour levels from their recipes (tools/content/courses/<Level>.json):
+
+  content/scenes/<Level>.json                 the course: start area, sections, checkpoints,
+                                              goal, dead zones, driver, camera, light, LevelUI
+  content/assets/AIBehavior_<Level>_<cp>_<n>.json  runner routes, footprints in the local space
+                                              of the checkpoint that owns them
+  content/assets/DefaultAIBehavior.json       the fallback route
+  content/assets/Mat_Course*.json             the course materials
+  content/templates/Player.json, Goal.json, RisingLava.json, CheckpointFirework.json,
+  WinFirework.json, CharItem.json, PetItem.json, WingItem.json, NextCheckpointArrow.json,
+  Course_BreakPiece.json                      the world templates
+  content/assets/RefData.json ("levels")      the level list with checkpoint counts
+
+A recipe is {"gameType", "sections": [{"type", "difficulty", "turn"}...], ...}. Every section
+starts on a 5 x 5 pad (a checkpoint pad in levels with checkpoints) at its own origin, facing
++z, and ends where the next pad begins; its geometry, route and hints are written in that local
+frame. A route runs from the pad's centre to the next pad's centre; the runner steers straight
+from footprint to footprint in XZ and jumps where a footprint says so.
+
+Run from the repository root:  python3 tools/content/make_courses.py [--out DIR] [--check DIR]
+  --out DIR    write into DIR instead of content/ (DIR gets scenes/, assets/, templates/)
+  --check DIR  read the levels in DIR and check every route's jumps against the motor's reach
+"""
+import argparse
+import json
+import math
+import os
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+RECIPES = os.path.join(HERE, "courses")
+
+# The order of the level list and of the build list.
+LEVELS = ["CourseWorld", "EscapeRooftops", "SizeWorks", "GroundedGarden", "LavaFloe", "LavaSpire"]
+
+# Layers: everything solid stands on the ground layer; moving floors use the platform layer, so
+# the character's platform support carries it only there; characters keep to their own.
+GROUND_LAYER = 0
+CHARACTER_LAYER = 8
+PLATFORM_LAYER = 9
+GROUND_MASK = (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER)
+PLATFORM_MASK = 1 << PLATFORM_LAYER
+
+# What the motor can do at scale 1 (CharacterMotor defaults).
+MOVE_SPEED = 7.0
+JUMP_SPEED = math.sqrt(2 * 2.0 * 30.0)  # 10.95 m/s
+GRAVITY = 30.0
+MAX_GAP = 3.0            # longest jump gap a route asks for, m
+MAX_RISE = 1.5           # highest step up a jump asks for, m
+TAKEOFF_MIN, TAKEOFF_MAX = 0.5, 1.0  # jump footprint before the edge, m
+PAD = 5.0                # checkpoint pad size, m
+HALF = PAD / 2
+JUMP_BACK = 0.7          # where jump footprints stand before an edge, m
+
+# name: colour, emission, smoothness, tile contrast
+MATERIALS = {
+    "Mat_CourseStone": ("#C9CED6", 0.0, 0.25, 0.25),
+    "Mat_CoursePad": ("#F4F1EA", 0.0, 0.3, 0.15),
+    "Mat_CourseCheckpoint": ("#4CC9F0", 0.25, 0.4, 0.0),
+    "Mat_CourseRed": ("#EF476F", 0.0, 0.4, 0.2),
+    "Mat_CourseOrange": ("#F78C35", 0.0, 0.4, 0.2),
+    "Mat_CourseYellow": ("#FFD166", 0.0, 0.4, 0.2),
+    "Mat_CourseGreen": ("#06D6A0", 0.0, 0.4, 0.2),
+    "Mat_CourseTeal": ("#1B9AAA", 0.0, 0.4, 0.2),
+    "Mat_CourseBlue": ("#3A86FF", 0.0, 0.4, 0.2),
+    "Mat_CoursePurple": ("#8338EC", 0.0, 0.4, 0.2),
+    "Mat_CoursePink": ("#FF8FB1", 0.0, 0.4, 0.2),
+    "Mat_CourseWood": ("#A26B3F", 0.0, 0.2, 0.35),
+    "Mat_CourseMetal": ("#8D99AE", 0.0, 0.85, 0.1),
+    "Mat_CourseDark": ("#2B2D42", 0.0, 0.5, 0.1),
+    "Mat_CourseGrass": ("#7BC950", 0.0, 0.1, 0.3),
+    "Mat_CourseRoof": ("#B5524A", 0.0, 0.3, 0.3),
+    "Mat_CourseGlass": ("#9BF6FF", 0.35, 0.9, 0.0),
+    "Mat_CourseGoal": ("#FFC300", 0.3, 0.8, 0.0),
+    "Mat_CourseLava": ("#FF5A1F", 1.2, 0.2, 0.3),
+    "Mat_CourseSpring": ("#FF006E", 0.4, 0.6, 0.0),
+    "Mat_CourseWind": ("#CAF0F8", 0.3, 0.2, 0.0),
+    "Mat_CourseSlide": ("#48CAE4", 0.2, 0.95, 0.0),
+    "Mat_CoursePortal": ("#C77DFF", 0.8, 0.6, 0.0),
+}
+TRANSPARENT = {"Mat_CourseWind", "Mat_CourseGlass"}
+
+THEMES = {
+    "meadow": ["Mat_CourseRed", "Mat_CourseYellow", "Mat_CourseBlue", "Mat_CourseGreen", "Mat_CoursePurple",
+               "Mat_CourseOrange", "Mat_CourseTeal", "Mat_CoursePink"],
+    "rooftops": ["Mat_CourseRoof", "Mat_CourseStone", "Mat_CourseDark", "Mat_CourseMetal", "Mat_CourseWood"],
+    "garden": ["Mat_CourseGreen", "Mat_CourseGrass", "Mat_CoursePink", "Mat_CourseYellow", "Mat_CourseWood"],
+    "factory": ["Mat_CourseMetal", "Mat_CourseOrange", "Mat_CourseDark", "Mat_CourseYellow", "Mat_CourseBlue"],
+    "volcano": ["Mat_CourseDark", "Mat_CourseStone", "Mat_CourseOrange", "Mat_CourseMetal", "Mat_CourseRed"],
+}
+
+
+def lerp(a, b, t):
+    return a + (b - a) * max(0.0, min(1.0, t))
+
+
+def r3(v):
+    return [round(float(c), 3) + 0.0 for c in v]
+
+
+# ---- rotation helpers (Euler degrees: yaw about y, then pitch about x, then roll about z) -----
+
+def rot_matrix(euler):
+    x, y, z = (math.radians(a) for a in euler)
+    cy, sy, cx, sx, cz, sz = math.cos(y), math.sin(y), math.cos(x), math.sin(x), math.cos(z), math.sin(z)
+    ry = [[cy, 0, sy], [0, 1, 0], [-sy, 0, cy]]
+    rx = [[1, 0, 0], [0, cx, -sx], [0, sx, cx]]
+    rz = [[cz, -sz, 0], [sz, cz, 0], [0, 0, 1]]
+    return matmul(matmul(ry, rx), rz)
+
+
+def matmul(a, b):
+    return [[sum(a[i][k] * b[k][j] for k in range(3)) for j in range(3)] for i in range(3)]
+
+
+def apply(m, v):
+    return [sum(m[i][k] * v[k] for k in range(3)) for i in range(3)]
+
+
+def transpose(m):
+    return [[m[j][i] for j in range(3)] for i in range(3)]
+
+
+def yaw_apply(yaw, v):
+    return apply(rot_matrix((0, yaw, 0)), v)
+
+
+# ---- object builders ---------------------------------------------------------------------------
+
+def obj(name, pos=(0, 0, 0), rot=(0, 0, 0), scale=(1, 1, 1), components=(), children=(), tag=None, layer=None,
+        active=True):
+    o = {"name": name}
+    if tag:
+        o["tag"] = tag
+    if layer:
+        o["layer"] = layer
+    if not active:
+        o["active"] = False
+    o["transform"] = {"position": r3(pos), "rotation": r3(rot), "scale": r3(scale)}
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def comp(kind, **fields):
+    return {"type": kind, "fields": fields} if fields else {"type": kind}
+
+
+def renderer(mat, kind="Box", shadows=True):
+    fields = {"meshKind": kind, "material": mat}
+    if not shadows:
+        fields["castShadows"] = False
+    return comp("MeshRenderer", **fields)
+
+
+def box_collider(trigger=False, size=(1, 1, 1), center=(0, 0, 0)):
+    fields = {"size": r3(size)}
+    if any(center):
+        fields["center"] = r3(center)
+    if trigger:
+        fields["isTrigger"] = True
+    return comp("BoxCollider", **fields)
+
+
+def solid(name, pos, size, mat, rot=(0, 0, 0), tag=None, layer=None, extra=(), children=(), kind="Box"):
+    """A box whose scale is its size: renders and collides as one."""
+    return obj(name, pos, rot, size, [renderer(mat, kind), box_collider()] + list(extra), children, tag, layer)
+
+
+def deco(name, pos, size, mat, rot=(0, 0, 0), kind="Box", extra=()):
+    return obj(name, pos, rot, size, [renderer(mat, kind)] + list(extra))
+
+
+def zone(name, pos, size, tag=None, rot=(0, 0, 0), extra=()):
+    """A trigger box of the given size (the object keeps scale 1)."""
+    return obj(name, pos, rot, (1, 1, 1), [box_collider(True, size)] + list(extra), tag=tag)
+
+
+# ---- one section in its own frame ------------------------------------------------------------
+
+class Section:
+    def __init__(self, course, index, kind, difficulty, mats):
+        self.course = course
+        self.index = index
+        self.kind = kind
+        self.d = difficulty
+        self.mats = mats
+        self.name = "S%02d_%s" % (index, kind.capitalize())
+        self.objects = []
+        self.route = []          # [(x, y, z), isJump] in the section frame
+        self.alt_shift = 0.0     # sideways shift of a second route where the floor is wide
+        self.tweeners = []       # names of Obj_Tweener children
+        self.anims = []          # names of children whose TweenAnimation runs with the section
+        self.exit = (0.0, 0.0, HALF)  # where the next pad's near edge lies (x, top, z)
+        self.low = -1.0          # lowest floor of the section, for its dead zone
+        self.min_x, self.max_x, self.max_z = -HALF, HALF, HALF
+        self.needs_jump = False
+
+    def mat(self, i=0):
+        return self.mats[i % len(self.mats)]
+
+    def path(self, child):
+        return self.name + "/" + child
+
+    def floor(self, name, x, top, z0, z1, width, mat=None, thick=1.0, **kw):
+        """A floor box spanning z0..z1 at top height `top`, centred on x."""
+        self.note(x - width / 2, x + width / 2, z1, top - thick)
+        o = solid(name, (x, top - thick / 2, (z0 + z1) / 2), (width, thick, z1 - z0), mat or self.mat(), **kw)
+        self.objects.append(o)
+        return o
+
+    def note(self, x0, x1, z1, low):
+        self.min_x, self.max_x = min(self.min_x, x0), max(self.max_x, x1)
+        self.max_z = max(self.max_z, z1)
+        self.low = min(self.low, low)
+
+    def walk(self, x, y, z):
+        self.route.append(((x, y, z), False))
+
+    def jump(self, x, y, z):
+        self.route.append(((x, y, z), True))
+        self.needs_jump = True
+
+    def world(self, local):
+        return self.course.to_world(self, local)
+
+    def hint(self, name, center, size, **fields):
+        self.objects.append(zone(name, center, size, extra=[comp("AutopilotHint", **fields)]))
+
+    def tutorial(self, name, center, size, kind):
+        self.objects.append(zone(name, center, size, extra=[comp("TutorialTrigger", type=kind)]))
+
+
+# ---- the sections ------------------------------------------------------------------------------
+# Each builder fills `s` in the section frame: the pad spans z -2.5..2.5 at top 0, the section
+# starts at z = 2.5 and ends at s.exit, the near edge of the next pad.
+
+def sec_run(s):
+    length = lerp(12, 9, s.d)
+    width = lerp(4.5, 2.8, s.d)
+    s.floor("Walk", 0, 0, HALF, HALF + length, width)
+    for i, z in enumerate((HALF + 1, HALF + length - 1)):
+        for side in (-1, 1):
+            s.objects.append(deco("Post%d%s" % (i, "LR"[side > 0]), (side * (width / 2 + 0.3), 0.6, z),
+                                  (0.3, 1.2, 0.3), s.mat(1)))
+    s.alt_shift = 0.6 if width > 3.5 else 0.0
+    s.exit = (0, 0, HALF + length)
+
+
+def sec_gaps(s):
+    gap = round(lerp(1.4, MAX_GAP, s.d), 2)
+    count = 2 if s.d < 0.5 else 3
+    width = lerp(4.0, 2.6, s.d)
+    depth = max(2.6, 5.6 - gap)
+    edge, x = HALF, 0.0
+    for i in range(count):
+        s.jump(x, 0, edge - JUMP_BACK)
+        nx = (0.9 if i % 2 == 0 else -0.9) * s.d
+        s.floor("Stone%d" % i, nx, 0, edge + gap, edge + gap + depth, width, s.mat(i))
+        x, edge = nx, edge + gap + depth
+    s.jump(x, 0, edge - JUMP_BACK)
+    s.exit = (0, 0, edge + gap)
+
+
+def sec_steps(s):
+    rise = round(lerp(0.6, 1.2, s.d), 2)
+    gap = round(lerp(0.6, 1.6, s.d), 2)
+    depth = 3.6
+    edge, top = HALF, 0.0
+    for i in range(3):
+        s.jump(0, top, edge - JUMP_BACK)
+        top += rise
+        s.floor("Step%d" % i, 0, top, edge + gap, edge + gap + depth, 3.6, s.mat(i), thick=top + 1.0)
+        edge += gap + depth
+    s.jump(0, top, edge - JUMP_BACK)
+    s.exit = (0, top, edge + gap)
+
+
+def sec_zigzag(s):
+    w = lerp(3.6, 2.6, s.d)
+    side = 4.5 if s.index % 2 == 0 else -4.5
+    z = HALF
+    s.floor("LegA", 0, 0, z, z + 6, w, s.mat(0))
+    s.floor("CrossA", side / 2, 0, z + 6, z + 6 + w, abs(side) + w, s.mat(1))
+    s.floor("LegB", side, 0, z + 6 + w, z + 14, w, s.mat(2))
+    s.floor("CrossB", side / 2, 0, z + 14, z + 14 + w, abs(side) + w, s.mat(3))
+    s.floor("LegC", 0, 0, z + 14 + w, z + 18 + w, w, s.mat(4))
+    s.walk(0, 0, z + 6 + w / 2)
+    s.walk(side, 0, z + 6 + w / 2)
+    s.walk(side, 0, z + 14 + w / 2)
+    s.walk(0, 0, z + 14 + w / 2)
+    s.exit = (0, 0, z + 18 + w)
+
+
+def sec_ramp(s):
+    """A walkable slope up, no jump needed."""
+    rise = round(lerp(2.0, 3.0, s.d), 2)
+    run = 10.0
+    slope = math.degrees(math.atan2(rise, run))
+    length = math.hypot(rise, run)
+    z0 = HALF
+    # The slab's top face runs from (z0, 0) to (z0 + run, rise).
+    nx, ny = 0.0, math.cos(math.radians(slope))
+    nz = -math.sin(math.radians(slope))
+    cx, cy, cz = 0.0, rise / 2 - 0.25 * ny, z0 + run / 2 - 0.25 * nz
+    s.objects.append(solid("Ramp", (cx, cy, cz), (3.6, 0.5, length + 0.2), s.mat(0), rot=(-slope, 0, 0)))
+    s.floor("Top", 0, rise, z0 + run, z0 + run + 3, 3.6, s.mat(1), thick=rise + 1)
+    s.note(-1.8, 1.8, z0 + run + 3, -1)
+    s.walk(0, 0, z0 + 0.5)
+    s.exit = (0, rise, z0 + run + 3)
+
+
+def sec_ladder(s):
+    height = round(lerp(3.0, 5.0, s.d), 2)
+    z = HALF + 4.0
+    s.floor("Approach", 0, 0, HALF, z, 3.6, s.mat(0))
+    s.floor("Tower", 0, height, z, z + 5, 4.0, s.mat(1), thick=height + 1)
+    rungs = [deco("Rung%d" % i, (0, -0.5 + (i + 0.5) / (height * 2), -0.6), (0.9, 0.06 / height * 2, 0.8),
+                  "Mat_CourseMetal") for i in range(int(height * 2))]
+    s.objects.append(obj("Ladder", (0, height / 2, z - 0.15), (0, 0, 0), (1.6, height, 0.3),
+                         [renderer("Mat_CourseWood"), box_collider()], rungs, tag="Ladder"))
+    s.walk(0, 0, z - 1.2)
+    s.walk(0, height, z + 2.0)
+    s.exit = (0, height, z + 5)
+
+
+def sec_zipline(s):
+    drop, length = 3.0, 16.0
+    pitch = math.degrees(math.asin(drop / length))
+    run = math.sqrt(length * length - drop * drop)
+    z = HALF + 4.5
+    s.floor("Deck", 0, 0, HALF, z + 0.6, 3.6, s.mat(0))
+    start = (0, 0.3, z)
+    end_z = z + run
+    s.floor("Landing", 0, -drop, end_z - 2.5, end_z + 4, 4.0, s.mat(1))
+    line = obj("Line", (0, 2.0, length / 2), (90, 0, 0), (1, length, 1),
+               children=[deco("Cable", (0, 0, 0), (0.06, 0.5, 0.06), "Mat_CourseDark", kind="Cylinder")])
+    # The rider takes the handle's rotation: keep it level although the line slopes.
+    handle = obj("Handle", (0, 0, 0), (-pitch, 0, 0), (1, 1, 1),
+                 children=[deco("Grip", (0, 2.0, 0), (0.7, 0.1, 0.1), "Mat_CourseRed", kind="Cylinder",
+                                rot=(0, 0, 90))])
+    s.objects.append(obj("Zipline", start, (pitch, 0, 0), (1, 1, 1),
+                         [box_collider(True, (2.4, 2.4, 1.2), (0, 1.0, 0)),
+                          comp("Obj_Zipline", line=s.path("Zipline/Line"), handle=s.path("Zipline/Handle"),
+                               speed=10)], [line, handle], tag="Interactable"))
+    for name, zz, top in (("PostA", z, 0), ("PostB", end_z, -drop)):
+        s.objects.append(deco(name, (1.5, top + 1.3, zz), (0.3, 2.6, 0.3), "Mat_CourseMetal"))
+    s.walk(0, 0, z - 1.6)
+    s.walk(0, -drop, end_z + 1.5)
+    s.exit = (0, -drop, end_z + 4)
+    s.low = min(s.low, -drop - 1)
+
+
+def sec_teleport(s):
+    s.floor("Deck", 0, 0, HALF, HALF + 6, 3.6, s.mat(0))
+    far0 = HALF + 12
+    s.floor("Far", 0, 0, far0, far0 + 7, 3.6, s.mat(1))
+    s.objects.append(obj("Destination", (0, 0.1, far0 + 1.5)))
+    s.objects.append(obj("Portal", (0, 1.3, HALF + 4.2), (0, 0, 0), (2.4, 2.6, 0.3),
+                         [renderer("Mat_CoursePortal"), box_collider(),
+                          comp("Obj_Teleporter", destination=s.path("Destination"))], tag="Interactable"))
+    for side in (-1, 1):
+        s.objects.append(deco("Frame%s" % "LR"[side > 0], (side * 1.45, 1.4, HALF + 4.2), (0.3, 2.8, 0.5),
+                              "Mat_CourseDark"))
+    s.objects.append(deco("Exit", (0, 1.4, far0 + 1.5), (2.4, 2.8, 0.1), "Mat_CoursePortal", kind="Plane",
+                          rot=(90, 0, 0)))
+    s.walk(0, 0, HALF + 2.0)
+    s.walk(0, 0, far0 + 4.0)
+    s.exit = (0, 0, far0 + 7)
+
+
+def spring_flight(force, top, radius=0.4):
+    """A character launched at z = 0 by a pad of `force`, running on at full speed: the nearest
+    front edge of a ledge at `top` that its capsule clears, and where its feet come down on it."""
+    dt, t, y, z, vy, spring = 1.0 / 60, 0.0, 0.0, 0.0, -3.5, force * 10
+    path = []
+    while t < 3:
+        spring = max(0.0, spring - force * 10 * dt)
+        vy = max(-GRAVITY / 2, vy - GRAVITY * dt)
+        y += (vy + spring) * dt
+        z += MOVE_SPEED * dt
+        t += dt
+        path.append((z, y))
+        if y < top and any(py > top + 0.3 for _, py in path):
+            # The edge must lie past every point where the capsule's front was still low.
+            front = max(pz + radius + 0.2 for pz, py in path if py < top + 0.2 and pz < z - 1)
+            return front, z
+    raise ValueError("the spring never comes back down to %.1f" % top)
+
+
+def sec_spring(s):
+    force, top = 2.5, 3.0
+    pad_z = HALF + 3.0
+    s.floor("Deck", 0, 0, HALF, pad_z, 3.6, s.mat(0))
+    s.objects.append(solid("SpringPad", (0, -0.25, pad_z + 0.75), (3.6, 0.5, 1.5), "Mat_CourseSpring",
+                           tag="Interactable", extra=[comp("Obj_SpringPad", force=force)]))
+    front, down_z = spring_flight(force, top)
+    near = pad_z + front
+    s.floor("Ledge", 0, top, near, pad_z + down_z + 4, 4.0, s.mat(1), thick=top + 1)
+    s.walk(0, 0, pad_z - 1.5)
+    s.walk(0, top, pad_z + down_z + 1.5)
+    s.exit = (0, top, pad_z + down_z + 4)
+
+
+def sec_updraft(s):
+    top = 2.5
+    z0 = HALF + 4
+    s.floor("Deck", 0, 0, HALF, z0, 3.6, s.mat(0))
+    height = top + 2 + 3
+    s.objects.append(obj("Updraft", (0, -3 + height / 2, z0 + 2), (-90, 0, 0), (1, 1, 1),
+                         [box_collider(True, (3.0, 4.0, height)), comp("Obj_AirForce", force=10)],
+                         [deco("Glow", (0, 0, 0), (3.0, 4.0, height), "Mat_CourseWind")], tag="Interactable"))
+    s.floor("Ledge", 0, top, z0 + 4, z0 + 11, 3.6, s.mat(1), thick=top + 1)
+    s.walk(0, 0, z0 - 1.5)
+    s.walk(0, top, z0 + 7)
+    s.exit = (0, top, z0 + 11)
+
+
+def sec_drop(s):
+    depth = 7.0
+    z0 = HALF + 4
+    s.floor("Edge", 0, 0, HALF, z0, 3.6, s.mat(0))
+    s.floor("Below", 0, -depth, z0 - 1, z0 + 11, 5.0, s.mat(1))
+    s.objects.append(zone("FlyZone", (0, -depth / 2 + 0.6, z0 + 5), (5.0, depth + 1.6, 12.5), tag="FlyZone"))
+    s.walk(0, 0, z0 - 1)
+    s.walk(0, -depth, z0 + 8)
+    s.exit = (0, -depth, z0 + 11)
+
+
+def sec_slide(s):
+    drop, run = 4.0, 12.0
+    slope = math.degrees(math.atan2(drop, run))
+    length = math.hypot(drop, run)
+    z0 = HALF + 1
+    s.floor("Lip", 0, 0, HALF, z0, 3.6, s.mat(0))
+    ny, nz = math.cos(math.radians(slope)), math.sin(math.radians(slope))
+    cx, cy, cz = 0.0, -drop / 2 - 0.25 * ny, z0 + run / 2 - 0.25 * nz
+    s.objects.append(solid("Chute", (cx, cy, cz), (3.6, 0.5, length + 0.3), "Mat_CourseSlide", rot=(slope, 0, 0)))
+    for side in (-1, 1):
+        s.objects.append(solid("Rail%s" % "LR"[side > 0], (side * 2.0, cy + 0.5, cz), (0.3, 1.0, length),
+                               s.mat(2), rot=(slope, 0, 0)))
+    s.objects.append(zone("SlideZone", (0, -drop / 2 + 0.6, cz), (3.6, 1.6, length), tag="SlideZone",
+                          rot=(slope, 0, 0)))
+    s.floor("Run", 0, -drop, z0 + run, z0 + run + 5, 3.6, s.mat(1))
+    s.walk(0, 0, z0 - 0.2)
+    s.walk(0, -drop, z0 + run + 2.5)
+    s.exit = (0, -drop, z0 + run + 5)
+
+
+def sec_moving(s):
+    gap = round(lerp(7, 10, s.d), 2)
+    size = 3.6
+    z0 = HALF + 3
+    s.floor("Deck", 0, 0, HALF, z0, 3.6, s.mat(0))
+    # The platform rides 0.1 m below the decks: a step down on, a step up off, never a lip.
+    near = (0, -0.35, z0 + size / 2 + 0.05)
+    far = (0, -0.35, z0 + gap - size / 2 - 0.05)
+    s.floor("Far", 0, 0, z0 + gap, z0 + gap + 5, 3.6, s.mat(1))
+    travel = far[2] - near[2]
+    platform = obj("Mover", near, (0, 0, 0), (1, 1, 1),
+                   [box_collider(False, (size, 0.5, size)),
+                    comp("TweenAnimation", animationType="LocalMove", endValue=r3(far), duration=round(travel / 2.0, 2),
+                         ease="InOutSine", loops=-1, loopType="Yoyo")],
+                   [deco("Top", (0, 0, 0), (size, 0.5, size), s.mat(2)), obj("BeaconPoint", (0, 3.0, 0))],
+                   layer=PLATFORM_LAYER)
+    s.objects.append(platform)
+    s.anims.append("Mover")
+    s.objects.append(deco("Beacon", (near[0], 3.0, near[2]), (0.5, 0.5, 0.5), "Mat_CourseGlass", kind="Sphere",
+                          extra=[comp("Obj_FollowTarget", target=s.path("Mover/BeaconPoint"))]))
+    s.note(-1.8, 1.8, z0 + gap, -1)
+    mover = s.path("Mover")
+    s.hint("WaitBoard", (0, 1.2, z0 - 1.0), (3.6, 2.4, 1.8), waitFor=mover, waitPosition=r3(s.world(near)),
+           waitRadius=0.2)
+    s.hint("WaitArrive", (0, 1.2, z0 + gap / 2), (4.0, 2.4, gap - 0.4), waitFor=mover,
+           waitPosition=r3(s.world(far)), waitRadius=0.2)
+    # No footprint on the platform itself: a point fixed in the world would call the follower
+    # back off the platform once it has carried it away. It boards on its way to the far side
+    # and holds still in the second hint until the platform has crossed.
+    s.walk(0, 0, z0 - 0.4)
+    s.walk(0, 0, z0 + gap + 2.5)
+    s.exit = (0, 0, z0 + gap + 5)
+
+
+def sec_rotating(s):
+    size = 6.0
+    reach = size / 2 * math.sqrt(2) + 0.15  # the corners' sweep, and a little room
+    centre = HALF + reach
+    disc = obj("Turntable", (0, -0.25, centre), (0, 0, 0), (1, 1, 1),
+               [box_collider(False, (size, 0.5, size)),
+                comp("TweenAnimation", animationType="LocalRotate", endValue=[0, 360, 0], duration=10,
+                     ease="Linear", loops=-1, loopType="Restart", rotateMode="FastBeyond360")],
+               [deco("Top", (0, 0, 0), (size, 0.5, size), s.mat(1)),
+                deco("Hub", (0, 0.35, 0), (1.2, 0.1, 1.2), s.mat(2), kind="Cylinder")], layer=PLATFORM_LAYER)
+    s.objects.append(disc)
+    s.anims.append("Turntable")
+    s.objects.append(deco("Axle", (0, -3, centre), (1.0, 2.5, 1.0), "Mat_CourseMetal", kind="Cylinder"))
+    far0 = centre + reach
+    s.floor("Far", 0, 0, far0, far0 + 5, 3.6, s.mat(0))
+    s.note(-reach, reach, far0, -1)
+    s.jump(0, 0, HALF - JUMP_BACK)
+    s.jump(0, 0, centre + size / 2 - 0.8)
+    s.exit = (0, 0, far0 + 5)
+
+
+def sec_seesaw(s):
+    length, width = 9.0, 3.6
+    centre = HALF + 0.3 + length / 2
+    board = obj("Seesaw", (0, -0.2, centre), (0, 0, 0), (1, 1, 1),
+                [box_collider(False, (width, 0.4, length)), comp("Rigidbody", mass=20, angularDrag=2),
+                 comp("HingeJoint", axis=[1, 0, 0], useLimits=True, limits={"min": -12, "max": 12}),
+                 comp("Obj_Seesaw")],
+                [deco("Plank", (0, 0, 0), (width, 0.4, length), "Mat_CourseWood")], tag="Interactable",
+                layer=PLATFORM_LAYER)
+    s.objects.append(board)
+    s.objects.append(deco("Pivot", (0, -0.8, centre), (0.8, 0.8, 0.8), "Mat_CourseMetal", kind="Cylinder",
+                          rot=(0, 0, 90)))
+    far0 = centre + length / 2 + 0.3
+    s.floor("Far", 0, 0, far0, far0 + 6, 3.6, s.mat(1))
+    s.note(-width / 2, width / 2, far0, -1.5)
+    s.jump(0, 0, HALF - JUMP_BACK)
+    s.jump(0, 0, centre + length / 2 - JUMP_BACK)
+    s.exit = (0, 0, far0 + 6)
+
+
+def sec_rocks(s):
+    length = 16.0
+    s.floor("Walk", 0, 0, HALF, HALF + length, 6.0, s.mat(0))
+    s.objects.append(solid("Wall", (2.7, 1.0, HALF + length / 2), (0.6, 2.0, length), s.mat(1)))
+    for i, z in enumerate((5.0, 9.5, 14.0)):
+        name = "Rock%d" % i
+        s.objects.append(obj(name, (1.6, 7 + i, HALF + z), (15 * i, 30 * i, 0), (1.2, 1.2, 1.2),
+                             [renderer("Mat_CourseStone", "Sphere"), comp("SphereCollider", radius=0.5),
+                              comp("Rigidbody", mass=30, angularDrag=4, drag=0.2),
+                              comp("Obj_FallingRock", resetTime=4 + i)]))
+        s.tweeners.append(name)
+    s.walk(-1.6, 0, HALF + 1.0)
+    s.walk(-1.6, 0, HALF + length - 1.0)
+    s.alt_shift = -0.6
+    s.exit = (0, 0, HALF + length)
+
+
+def sec_floating(s):
+    gap = round(lerp(1.2, 2.4, s.d), 2)
+    size = max(3.2, 5.6 - gap)
+    edge = HALF
+    for i in range(3):
+        s.jump(0, 0, edge - JUMP_BACK)
+        z0 = edge + gap
+        s.objects.append(solid("Float%d" % i, (0, -0.25, z0 + size / 2), (size, 0.5, size), s.mat(i),
+                               tag="Interactable", layer=PLATFORM_LAYER,
+                               extra=[comp("Obj_Floating", distance=1.0, speed=0.6)]))
+        s.note(-size / 2, size / 2, z0 + size, -1.5)
+        edge = z0 + size
+    s.jump(0, 0, edge - JUMP_BACK)
+    s.exit = (0, 0, edge + gap)
+
+
+def sec_breakwall(s):
+    length = 14.0
+    width = 3.6
+    s.floor("Walk", 0, 0, HALF, HALF + length, width, s.mat(0))
+    for i, z in enumerate((HALF + 4.5, HALF + 10.0)):
+        s.objects.append(obj("Plank%d" % i, (0, 1.2, z), (0, 90, 0), (0.45, 2.4, width),
+                             [renderer("Mat_CourseWood"), box_collider(),
+                              comp("Obj_Breakable", breakPiece="Course_BreakPiece", recoveryTime=5)],
+                             tag="Interactable"))
+    s.walk(0, 0, HALF + length - 1)
+    s.exit = (0, 0, HALF + length)
+
+
+def stones(s, kind, component):
+    gap = round(lerp(1.2, 2.0, s.d), 2)
+    size = max(3.2, 5.6 - gap)
+    edge = HALF
+    pit_top = -1.4
+    for i in range(3):
+        s.jump(0, 0, edge - JUMP_BACK)
+        z0 = edge + gap
+        name = "%s%d" % (kind, i)
+        fields = dict(component)
+        s.objects.append(solid(name, (0, -0.25, z0 + size / 2), (size, 0.5, size), s.mat(i),
+                               tag="Interactable" if kind == "Vanish" else None,
+                               extra=[comp("InstanceColor", instanceColor=[1, 1, 1, 1]),
+                                      comp("Obj_DoFade" if kind == "Fade" else "Obj_Fadeable", **fields)]))
+        if kind == "Fade":
+            s.tweeners.append(name)
+        edge = z0 + size
+    s.jump(0, 0, edge - JUMP_BACK)
+    end = edge + gap
+    # A shallow pit: a missed stone costs a climb, not the run.
+    s.floor("Pit", 0, pit_top, HALF, end, 4.0, "Mat_CourseDark", thick=0.5)
+    s.exit = (0, 0, end)
+
+
+def sec_fade(s):
+    stones(s, "Fade", {"fadeOutTime": 0.6, "fadeOutDelay": 1.0, "fadeInTime": 0.6, "fadeInDelay": 3.0})
+
+
+def sec_vanish(s):
+    stones(s, "Vanish", {"fadeTime": 0.9, "recoveryTime": 2.0})
+
+
+def sec_switch(s):
+    gap, width = 6.0, 3.6
+    z0 = HALF + 6
+    s.floor("Deck", 0, 0, HALF, z0, width, s.mat(0))
+    place = (0, -0.25, z0 + gap / 2)
+    stowed = (-(width + 1.0), -0.25, z0 + gap / 2)
+    s.objects.append(obj("Bridge", stowed, (0, 0, 0), (1, 1, 1),
+                         [box_collider(False, (width, 0.5, gap + 0.1)),
+                          comp("TweenAnimation", animationType="LocalMove", endValue=r3(place), duration=1.5,
+                               ease="OutQuad", loops=1, autoPlay=False, autoKill=False)],
+                         [deco("Boards", (0, 0, 0), (width, 0.5, gap + 0.1), "Mat_CourseWood")],
+                         layer=PLATFORM_LAYER))
+    s.objects.append(solid("Dock", (stowed[0], -0.75, stowed[2]), (width, 0.5, gap + 0.4), "Mat_CourseDark"))
+    lamp_on = deco("LampOn", (1.9, 1.6, z0 - 1.2), (0.4, 0.4, 0.4), "Mat_CourseGreen", kind="Sphere")
+    lamp_on["active"] = False
+    lamp_off = deco("LampOff", (1.9, 1.6, z0 - 1.2), (0.4, 0.4, 0.4), "Mat_CourseRed", kind="Sphere")
+    s.objects += [lamp_on, lamp_off,
+                  deco("LampPost", (1.9, 0.7, z0 - 1.2), (0.15, 1.4, 0.15), "Mat_CourseMetal")]
+    s.objects.append(obj("PressurePlate", (0, 0.6, z0 - 1.4), (0, 0, 0), (1, 1, 1),
+                         [box_collider(True, (2.4, 1.2, 2.0)),
+                          comp("Obj_Switch", oneTime=True, anims=[{"path": s.path("Bridge"),
+                                                                   "component": "TweenAnimation"}],
+                               customVisual=True, onStage=s.path("LampOn"), offStage=s.path("LampOff"))],
+                         [deco("Plate", (0, -0.58, 0), (2.4, 0.05, 2.0), "Mat_CourseYellow")],
+                         tag="Interactable"))
+    far0 = z0 + gap
+    s.floor("Far", 0, 0, far0, far0 + 4, width, s.mat(1))
+    # A floor button on the far side starts the windmill.
+    s.objects.append(solid("Button", (0, -0.5, far0 + 5), (width, 1.0, 2.0), "Mat_CourseOrange",
+                           tag="Interactable",
+                           extra=[comp("Obj_Switch", anims=[{"path": s.path("Windmill"),
+                                                             "component": "TweenAnimation"}])]))
+    s.floor("Run", 0, 0, far0 + 6, far0 + 9, width, s.mat(1))
+    s.objects.append(obj("Windmill", (-3.5, 3.5, far0 + 5), (0, 0, 0), (1, 1, 1),
+                         [comp("TweenAnimation", animationType="LocalRotate", endValue=[0, 0, 360], duration=3,
+                               ease="Linear", loops=-1, autoPlay=False, rotateMode="FastBeyond360")],
+                         [deco("BladeA", (0, 0, 0), (0.3, 4.0, 0.1), "Mat_CourseWood"),
+                          deco("BladeB", (0, 0, 0), (4.0, 0.3, 0.1), "Mat_CourseWood")]))
+    s.objects.append(deco("Mast", (-3.5, 1.7, far0 + 5.2), (0.25, 3.6, 0.25), "Mat_CourseMetal"))
+    s.note(stowed[0] - width / 2, width / 2, far0 + 9, -1)
+    s.hint("WaitBridge", (0, 1.2, z0 - 1.4), (3.6, 2.4, 2.4), waitFor=s.path("Bridge"),
+           waitPosition=r3(s.world(place)), waitRadius=0.3)
+    s.walk(0, 0, z0 - 1.4)
+    s.walk(0, 0, far0 + 7)
+    s.exit = (0, 0, far0 + 9)
+
+
+def sec_colour(s):
+    width = 4.0
+    z = HALF
+    palette = ([1.0, 0.35, 0.55, 1], [0.35, 0.8, 1.0, 1], [1.0, 0.85, 0.3, 1], [0.5, 1.0, 0.55, 1])
+    for i in range(4):
+        name = "Tile%d" % i
+        s.objects.append(solid(name, (0, -0.5, z + 1.5), (width, 1.0, 3.0), "Mat_CoursePad",
+                               extra=[comp("InstanceColor", instanceColor=[1, 1, 1, 1]),
+                                      comp("Obj_DoColor", to=palette[i], duration=1.2, delay=0.3 * i, loop=-1,
+                                           loopType="Yoyo", ease="InOutSine")]))
+        s.tweeners.append(name)
+        z += 3.0
+    s.note(-width / 2, width / 2, z, -1)
+    s.alt_shift = 0.7
+    s.exit = (0, 0, z)
+
+
+def sec_grow(s):
+    height, scale = 3.2, 2.5
+    z0 = HALF + 7
+    s.floor("Approach", 0, 0, HALF, z0, 5.0, s.mat(0))
+    s.floor("Ledge", 0, height, z0, z0 + 7, 5.0, s.mat(1), thick=height + 1)
+    s.hint("Grow", (0, 1.5, HALF + 2.5), (5.0, 3.0, 4.0), scale=scale)
+    s.hint("GrowBack", (0, height + 1.5, z0 + 4), (5.0, 3.0, 3.0), scale=1.0)
+    if s.course.first("grow", s):
+        s.tutorial("TutorialScaleUp", (0, 1.5, HALF + 2.5), (5.0, 3.0, 4.0), "ScaleUp")
+    s.walk(0, 0, HALF + 2.5)
+    s.jump(0, 0, z0 - 1.8)
+    s.walk(0, height, z0 + 4)
+    s.exit = (0, height, z0 + 7)
+
+
+def sec_shrink(s):
+    z0, length, inner, clear = HALF + 4, 8.0, 2.6, 1.1
+    s.floor("Floor", 0, 0, HALF, z0 + length + 4, 5.0, s.mat(0))
+    z_mid = z0 + length / 2
+    s.objects.append(solid("Roof", (0, clear + 1.5, z_mid), (5.0, 3.0, length), s.mat(1)))
+    for side in (-1, 1):
+        s.objects.append(solid("Wall%s" % "LR"[side > 0], (side * (inner / 2 + 0.6), clear / 2, z_mid),
+                               (1.2, clear, length), s.mat(2)))
+    s.hint("Shrink", (0, 1.5, z0 - 1.6), (5.0, 3.0, 2.8), scale=0.5)
+    s.hint("GrowBack", (0, 1.5, z0 + length + 1.8), (5.0, 3.0, 2.6), scale=1.0)
+    if s.course.first("shrink", s):
+        s.tutorial("TutorialScaleDown", (0, 1.5, z0 - 1.6), (5.0, 3.0, 2.8), "ScaleDown")
+    s.walk(0, 0, z0 - 1.6)
+    s.walk(0, 0, z0 + length + 1.8)
+    s.exit = (0, 0, z0 + length + 4)
+
+
+BUILDERS = {
+    "run": sec_run, "gaps": sec_gaps, "steps": sec_steps, "zigzag": sec_zigzag, "ramp": sec_ramp,
+    "ladder": sec_ladder, "zipline": sec_zipline, "teleport": sec_teleport, "spring": sec_spring,
+    "updraft": sec_updraft, "drop": sec_drop, "slide": sec_slide, "moving": sec_moving,
+    "rotating": sec_rotating, "seesaw": sec_seesaw, "rocks": sec_rocks, "floating": sec_floating,
+    "breakwall": sec_breakwall, "fade": sec_fade, "vanish": sec_vanish, "switch": sec_switch,
+    "colour": sec_colour, "grow": sec_grow, "shrink": sec_shrink,
+}
+# Sections whose routes need no jump: the ones a level without jumping may use.
+NO_JUMP_KINDS = {"run", "zigzag", "ramp", "ladder", "zipline", "teleport", "spring", "updraft", "drop", "slide",
+                 "moving", "breakwall", "switch", "colour", "rocks", "shrink"}
+
+
+# ---- the course ------------------------------------------------------------------------------
+
+class Course:
+    def __init__(self, name, recipe):
+        self.name = name
+        self.recipe = recipe
+        self.game_type = recipe["gameType"]
+        self.has_checkpoints = self.game_type not in ("Lava", "ColorBlock")
+        self.mats = THEMES[recipe.get("theme", "meadow")]
+        self.sections = []
+        self.frames = []  # (position, yaw) of each section's origin
+        self.kinds_seen = {}
+
+    def first(self, kind, section):
+        return self.kinds_seen.setdefault(kind, section.index) == section.index
+
+    def to_world(self, section, local):
+        pos, yaw = self.frames[section.index]
+        v = yaw_apply(yaw, local)
+        return [pos[0] + v[0], pos[1] + v[1], pos[2] + v[2]]
+
+    def build(self):
+        pos, yaw = [0.0, 0.0, 0.0], 0
+        for i, entry in enumerate(self.recipe["sections"]):
+            kind = entry["type"]
+            if kind not in BUILDERS:
+                raise ValueError("%s: section %d: unknown type '%s'" % (self.name, i, kind))
+            if self.game_type == "NoJump" and kind not in NO_JUMP_KINDS:
+                raise ValueError("%s: section %d: '%s' needs a jump" % (self.name, i, kind))
+            mats = self.mats[i % len(self.mats):] + self.mats[:i % len(self.mats)]
+            s = Section(self, i, kind, float(entry.get("difficulty", 0.0)), mats)
+            self.frames.append((list(pos), yaw))
+            BUILDERS[kind](s)
+            if self.game_type == "NoJump" and s.needs_jump:
+                raise ValueError("%s: section %d: '%s' asks for a jump" % (self.name, i, kind))
+            self.sections.append(s)
+            ex = s.exit
+            turn = {"L": -90, "R": 90}.get(entry.get("turn", ""), 0)
+            # The next origin: the centre of the next pad, which may face a new way.
+            centre = self.to_world(s, (ex[0], ex[1], ex[2] + HALF))
+            pos, yaw = centre, yaw + turn
+            if abs(yaw) > 90:
+                raise ValueError("%s: section %d turns the course back on itself" % (self.name, i))
+        self.goal_frame = (pos, yaw)
+
+    # -- scene ----------------------------------------------------------------------------------
+
+    def section_root(self, s):
+        pos, yaw = self.frames[s.index]
+        children = [self.pad(s)] + s.objects
+        # The dead zone: a wide trigger under the whole section.
+        x0, x1, z1 = s.min_x - 3, s.max_x + 3, s.max_z + 1
+        children.append(zone("DeadZone", ((x0 + x1) / 2, s.low - 4, (z1 - HALF - 3) / 2),
+                             (x1 - x0, 2, z1 + HALF + 3), tag="DeadZone"))
+        return obj(s.name, pos, (0, yaw, 0), children=children)
+
+    def pad(self, s):
+        mat = "Mat_CoursePad" if self.has_checkpoints or s.index == 0 else s.mat(3)
+        return solid("Pad", (0, -0.5, 0), (PAD, 1, PAD), mat)
+
+    def checkpoint(self, s):
+        """The checkpoint zone at the pad's centre, its spawn point on the pad's top."""
+        routes = ["AIBehavior_%s_%d_%d" % (self.name, s.index, n + 1) for n in range(len(self.routes[s.index]))]
+        ring = [deco("Ring%s" % c, (x, 0.06, z), (sx, 0.08, sz), "Mat_CourseCheckpoint")
+                for c, x, z, sx, sz in (("N", 0, 2.2, 4.6, 0.3), ("S", 0, -2.2, 4.6, 0.3),
+                                        ("E", 2.2, 0, 0.3, 4.6), ("W", -2.2, 0, 0.3, 4.6))]
+        ring.append(obj("Label", (0, 3.2, 2.2), components=[
+            comp("WorldLabel", text="<b>%d</b>" % s.index, fontSize=2.5, maxDistance=40)]))
+        return obj("Checkpoint", (0, 0, 0), (0, 0, 0), (1, 1, 1),
+                   [box_collider(True, (PAD - 0.2, 3.0, PAD - 0.2), (0, 1.5, 0)),
+                    comp("Checkpoint", aiBehaviors=routes, index=s.index)], ring, tag="Checkpoint")
+
+    def world_route(self, s):
+        pts = [([c for c in self.to_world(s, p)], jump) for p, jump in s.route]
+        ex = s.exit
+        pts.append((self.to_world(s, (ex[0], ex[1], ex[2] + HALF)), False))
+        return pts
+
+    def build_routes(self):
+        """Routes per checkpoint, in world space: one per section in levels with checkpoints,
+        one through the whole course otherwise."""
+        self.routes = {}
+        if self.has_checkpoints:
+            for s in self.sections:
+                main = self.world_route(s)
+                routes = [main]
+                if s.alt_shift:
+                    pos, yaw = self.frames[s.index]
+                    side = yaw_apply(yaw, (s.alt_shift, 0, 0))
+                    alt = [([p[0] + side[0], p[1], p[2] + side[2]], j) for p, j in main[:-1]] + [main[-1]]
+                    routes.append(alt)
+                self.routes[s.index] = routes
+        else:
+            whole = []
+            for s in self.sections:
+                whole += self.world_route(s)
+            whole.append((self.goal_centre(), False))
+            self.routes[0] = [whole]
+
+    def goal_centre(self):
+        pos, yaw = self.goal_frame
+        return [pos[0], pos[1], pos[2]]
+
+    def goal(self):
+        pos, yaw = self.goal_frame
+        return {"template": "Goal", "name": "Goal", "transform": {"position": r3(pos), "rotation": [0, yaw, 0]}}
+
+    def scene(self):
+        self.build_routes()
+        objects = [self.manager()]
+        for s in self.sections:
+            root = self.section_root(s)
+            if self.has_checkpoints or s.index == 0:
+                root["children"].insert(1, self.checkpoint(s))
+            objects.append(root)
+        self.add_tutorials(objects)
+        objects.append(self.goal())
+        objects.append(self.backdrop())
+        if self.game_type == "Lava":
+            objects.append(self.lava_markers())
+        objects += [
+            {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"},
+            obj("Main Camera", (0, 4, -8), tag="MainCamera", components=[
+                comp("Camera", fieldOfView=60, farClipPlane=500),
+                comp("CameraManager", yOffset=1.6, zOffset=-6.5)]),
+            obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
+            {"template": "LevelUI", "name": "LevelUI"},
+        ]
+        return {"objects": objects}
+
+    def add_tutorials(self, objects):
+        """Hints early in the first level: move on the start pad, look around on the first
+        straight, jump before the first gap."""
+        if not self.recipe.get("tutorials"):
+            return
+        first = objects[1]
+        first["children"].append(zone("TutorialMove", (0, 1.5, 0), (4.6, 3, 4.6),
+                                      extra=[comp("TutorialTrigger", type="Move")]))
+        for s, root in zip(self.sections, objects[1:]):
+            if s.kind == "run":
+                root["children"].append(zone("TutorialChangeView", (0, 1.5, HALF + 4), (3.5, 3, 5),
+                                             extra=[comp("TutorialTrigger", type="ChangeView")]))
+                break
+        for s, root in zip(self.sections, objects[1:]):
+            jumps = [p for p, j in s.route if j]
+            if jumps:
+                x, y, z = jumps[0]
+                root["children"].append(zone("TutorialJump", (x, y + 1.5, z - 0.8), (3.5, 3, 2.5),
+                                             extra=[comp("TutorialTrigger", type="Jump")]))
+                break
+
+    def manager(self):
+        r = self.recipe
+        fields = {"gameType": self.game_type, "maxAINumber": r.get("maxAINumber", 2)}
+        for key in ("minScale", "maxScale", "lavaDelay", "lavaSpeed", "lavaMaxY"):
+            if key in r:
+                fields[key] = r[key]
+        cps = [s for s in self.sections if self.has_checkpoints or s.index == 0]
+        fields["checkpoints"] = [s.name + "/Checkpoint" for s in cps]
+        # Switch-driven tweens stay out: a section switched back on would rebuild them at their
+        # start, taking away a bridge the player already called.
+        owner = (lambda s: s.index) if self.has_checkpoints else (lambda s: 0)
+        merged = {}
+        for s in self.sections:
+            if s.tweeners or s.anims:
+                entry = merged.setdefault(owner(s), {"anims": [], "tweeners": []})
+                entry["anims"] += [{"path": s.path(a), "component": "TweenAnimation"} for a in s.anims]
+                entry["tweeners"] += [s.path(t) for t in s.tweeners]
+        fields["tweenAnims"] = [dict(cpIdx=k, **v) for k, v in sorted(merged.items())]
+        fields["nextCheckpointArrow"] = "NextCheckpointArrow"
+        return obj("GameManager", components=[comp("GameManager", **fields)])
+
+    def backdrop(self):
+        """Far-off scenery: a ground far below and a few hills, for the eye only."""
+        xs = [f[0][0] for f in self.frames] + [self.goal_frame[0][0]]
+        zs = [f[0][2] for f in self.frames] + [self.goal_frame[0][2]]
+        ys = [f[0][1] for f in self.frames]
+        cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
+        size = max(max(xs) - min(xs), max(zs) - min(zs)) + 300
+        floor_y = min(ys) - 30
+        kind = "Mat_CourseLava" if self.game_type == "Lava" else "Mat_CourseGrass"
+        # Hills stand well outside the course's box, so none rises into the view of a section.
+        rx, rz = (max(xs) - min(xs)) / 2 + 90, (max(zs) - min(zs)) / 2 + 90
+        hills = []
+        for i in range(8):
+            a = i * math.pi / 4
+            hills.append(deco("Hill%d" % i, (cx + math.cos(a) * rx, floor_y, cz + math.sin(a) * rz),
+                              (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), "Mat_CourseGreen"
+                              if kind == "Mat_CourseGrass" else "Mat_CourseDark", kind="Sphere"))
+        return obj("Backdrop", (0, 0, 0), children=[deco("Ground", (cx, floor_y, cz), (size, 1, size), kind)] + hills)
+
+    def lava_markers(self):
+        """Height marks on a pole at the start, so the rising lava can be read."""
+        pos, yaw = self.frames[0]
+        top = int(self.recipe.get("lavaMaxY", 10))
+        marks = [deco("Mark%d" % h, (0, h, 0), (0.7, 0.08, 0.7), "Mat_CourseYellow") for h in range(0, top + 1, 2)]
+        base = yaw_apply(yaw, (-4.0, 0, 0))
+        return obj("LavaGauge", (pos[0] + base[0], 0, pos[2] + base[2]),
+                   children=[deco("Pole", (0, top / 2, 0), (0.3, top, 0.3), "Mat_CourseMetal")] + marks)
+
+    def behaviors(self):
+        """Route assets, footprints in the owning checkpoint's local space."""
+        out = {}
+        for cp, routes in self.routes.items():
+            pos, yaw = self.frames[cp]
+            inv = transpose(rot_matrix((0, yaw, 0)))
+            for n, route in enumerate(routes):
+                prints = []
+                for p, jump in route:
+                    local = apply(inv, [p[0] - pos[0], p[1] - pos[1], p[2] - pos[2]])
+                    fp = {"pos": r3(local)}
+                    if jump:
+                        fp["isJump"] = True
+                    prints.append(fp)
+                out["AIBehavior_%s_%d_%d" % (self.name, cp, n + 1)] = {"$type": "AIBehavior", "footprints": prints}
+        return out
+
+    def checkpoint_count(self):
+        return len(self.sections) if self.has_checkpoints else 1
+
+
+# ---- templates ---------------------------------------------------------------------------------
+
+def templates():
+    t = {}
+    t["Player"] = obj("Player", tag="Player", layer=CHARACTER_LAYER, components=[
+        comp("CharacterController", radius=0.4, height=1.8, center=[0, 0.9, 0], stepOffset=0.3, slopeLimit=45),
+        comp("MovingPlatformSupport", platformMask=PLATFORM_MASK),
+        comp("CharacterMotor", moveSpeed=7, jumpHeight=2, gravity=-30, groundLayers=GROUND_MASK, deltaYWillDie=-5),
+        comp("PlayerController"),
+    ])
+    arch = [solid("PostL", (-2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
+            solid("PostR", (2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
+            deco("Bar", (0, 4.2, 0), (5.7, 0.5, 0.5), "Mat_CourseGoal"),
+            obj("Label", (0, 5.2, 0), components=[comp("WorldLabel", text="<b>FINISH</b>", fontSize=4)]),
+            obj("Sparkle", (0, 4.5, 0), components=[comp("ParticleEffect", preset="WinFirework", playOnAwake=True,
+                                                          loop=True, sizeScale=0.6)])]
+    # The goal is the floor itself: the motor reports the goal when it touches it.
+    t["Goal"] = obj("Goal", tag="Goal", components=[box_collider(False, (6, 1, 6), (0, -0.5, 0))],
+                    children=[deco("Face", (0, -0.5, 0), (6, 1, 6), "Mat_CourseGoal")] + arch)
+    t["RisingLava"] = obj("RisingLava", (0, -3, 0), tag="DeadZone", components=[box_collider(True, (600, 2, 600),
+                                                                                            (0, -1, 0))],
+                          children=[deco("Surface", (0, -1, 0), (600, 2, 600), "Mat_CourseLava")])
+    t["CheckpointFirework"] = obj("CheckpointFirework", (0, 2.5, 0), components=[
+        comp("ParticleEffect", preset="CheckpointFirework", playOnAwake=False)])
+    t["WinFirework"] = obj("WinFirework", (0, 3, 0), components=[
+        comp("ParticleEffect", preset="WinFirework", playOnAwake=False)])
+    for name, kind, mat in (("CharItem", "Character", "Mat_CourseYellow"), ("PetItem", "Pet", "Mat_CoursePink"),
+                            ("WingItem", "Backpack", "Mat_CourseGlass")):
+        t[name] = obj(name, (1.2, 0, 1.2), components=[
+            comp("SphereCollider", radius=1.0, center=[0, 1.0, 0], isTrigger=True),
+            comp("Item", modelContainer=name + "/Spin/Model", type=kind)],
+            children=[deco("Base", (0, 0.05, 0), (1.6, 0.05, 1.6), mat, kind="Cylinder"),
+                      obj("Spin", (0, 0.2, 0), components=[
+                          comp("TweenAnimation", animationType="LocalRotate", endValue=[0, 360, 0], duration=4,
+                               ease="Linear", loops=-1, rotateMode="FastBeyond360")],
+                          children=[obj("Model", (0, 0, 0), scale=(0.8, 0.8, 0.8))])])
+    t["NextCheckpointArrow"] = obj("NextCheckpointArrow", active=False, children=[
+        obj("Bob", (0, 4.0, 0), components=[
+            comp("TweenAnimation", animationType="LocalMove", endValue=[0, 4.8, 0], duration=0.8, ease="InOutSine",
+                 loops=-1, loopType="Yoyo")],
+            children=[deco("Head", (0, 0, 0), (1.2, 1.0, 1.2), "Mat_CourseCheckpoint", kind="Wedge", rot=(-90, 0, 0)),
+                      deco("Shaft", (0, 0.9, 0), (0.45, 1.0, 0.45), "Mat_CourseCheckpoint")])])
+    t["Course_BreakPiece"] = obj("Course_BreakPiece", components=[
+        renderer("Mat_CourseWood"),
+        comp("TweenAnimation", animationType="Scale", endValue=[0, 0, 0], duration=0.8, delay=0.2, ease="InBack")])
+    return t
+
+
+def material(name, hex_color, emission, smooth, contrast):
+    h = hex_color.lstrip("#")
+    color = [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [0.45 if name in TRANSPARENT else 1]
+    m = {"$type": "Material", "name": name, "color": color, "scaleTile": 0.25 if contrast else 0,
+         "tileContrast": contrast, "emissiveIntensity": emission, "smoothness": smooth}
+    if name in TRANSPARENT:
+        m["transparent"] = True
+    return m
+
+
+# ---- writing -------------------------------------------------------------------------------------
+
+def dump(path, data):
+    text = json.dumps(data, indent=1, sort_keys=False) + "\n"
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def load_recipe(name):
+    with open(os.path.join(RECIPES, name + ".json")) as f:
+        return json.load(f)
+
+
+def generate(out):
+    for sub in ("scenes", "assets", "templates"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
+    counts = []
+    for name in LEVELS:
+        course = Course(name, load_recipe(name))
+        course.build()
+        dump(os.path.join(out, "scenes", name + ".json"), course.scene())
+        for asset, data in course.behaviors().items():
+            dump(os.path.join(out, "assets", asset + ".json"), data)
+        counts.append({"sceneName": name, "checkpointNumber": course.checkpoint_count()})
+    dump(os.path.join(out, "assets", "DefaultAIBehavior.json"),
+         {"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 3]}, {"pos": [0, 0, 6]}]})
+    for name, spec in MATERIALS.items():
+        dump(os.path.join(out, "assets", name + ".json"), material(name, *spec))
+    for name, data in templates().items():
+        dump(os.path.join(out, "templates", name + ".json"), data)
+
+    # The level list goes into the reference data; everything else in it stays as it is.
+    ref_path = os.path.join(ROOT, "content", "assets", "RefData.json")
+    with open(ref_path) as f:
+        ref = json.load(f)
+    ref["levels"] = counts
+    with open(os.path.join(out, "assets", "RefData.json"), "w") as f:
+        json.dump(ref, f, indent=2)
+        f.write("\n")
+
+    build_path = os.path.join(ROOT, "content", "build_list.json")
+    with open(build_path) as f:
+        scenes = json.load(f)["scenes"]
+    rest = [s for s in scenes if s not in LEVELS and s != "Level1"]
+    at = rest.index("Home") + 1 if "Home" in rest else len(rest)
+    with open(os.path.join(out, "build_list.json"), "w") as f:
+        f.write('{\n  "scenes": [%s]\n}\n' % ", ".join('"%s"' % s for s in rest[:at] + LEVELS + rest[at:]))
+
+
+# ---- checking the routes against the geometry ------------------------------------------------
+
+class Box:
+    def __init__(self, centre, rot, half):
+        self.c, self.m, self.h = centre, rot, half
+        self.mt = transpose(rot)
+
+    def top_below(self, x, z, y_from):
+        """The highest point of the box straight below (x, y_from, z), or None."""
+        o = apply(self.mt, [x - self.c[0], y_from - self.c[1], z - self.c[2]])
+        d = apply(self.mt, [0, -1, 0])
+        t0, t1 = -1e9, 1e9
+        for i in range(3):
+            if abs(d[i]) < 1e-9:
+                if abs(o[i]) > self.h[i]:
+                    return None
+                continue
+            a, b = (-self.h[i] - o[i]) / d[i], (self.h[i] - o[i]) / d[i]
+            t0, t1 = max(t0, min(a, b)), min(t1, max(a, b))
+        if t0 > t1 or t0 < 0:
+            return None  # missed, or starting inside the box: its top is higher still
+        return y_from - t0
+
+
+def collect(objects, parent=((0, 0, 0), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], (1, 1, 1)), boxes=None, hints=None,
+            prefix=""):
+    """World boxes of the solid colliders on ground layers, and the scale hints (as boxes)."""
+    boxes = [] if boxes is None else boxes
+    hints = [] if hints is None else hints
+    ppos, prot, pscale = parent
+    for o in objects:
+        tr = o.get("transform", {})
+        lp = tr.get("position", [0, 0, 0])
+        ls = tr.get("scale", [1, 1, 1])
+        scaled = [lp[i] * pscale[i] for i in range(3)]
+        wp = [ppos[i] + apply(prot, scaled)[i] for i in range(3)]
+        wr = matmul(prot, rot_matrix(tr.get("rotation", [0, 0, 0])))
+        ws = [pscale[i] * ls[i] for i in range(3)]
+        comps = {c["type"]: c.get("fields", {}) for c in o.get("components", [])}
+        layer = o.get("layer", 0)
+        if "BoxCollider" in comps and (GROUND_MASK >> layer) & 1:
+            bc = comps["BoxCollider"]
+            size = bc.get("size", [1, 1, 1])
+            centre = bc.get("center", [0, 0, 0])
+            wc = [wp[i] + apply(wr, [centre[k] * ws[k] for k in range(3)])[i] for i in range(3)]
+            half = [abs(size[i] * ws[i]) / 2 for i in range(3)]
+            if bc.get("isTrigger"):
+                if "AutopilotHint" in comps and comps["AutopilotHint"].get("scale"):
+                    hints.append((Box(wc, wr, half), comps["AutopilotHint"]["scale"]))
+            else:
+                boxes.append(Box(wc, wr, half))
+        collect(o.get("children", []), (wp, wr, ws), boxes, hints)
+    return boxes, hints
+
+
+def support(boxes, x, z, y, tolerance=0.35):
+    """The floor under (x, z) near height y (within tolerance above or below), or None."""
+    best = None
+    for b in boxes:
+        top = b.top_below(x, z, y + tolerance)
+        if top is not None and top >= y - tolerance and (best is None or top > best):
+            best = top
+    return best
+
+
+def floor_between(boxes, x, z, lo, hi):
+    """The highest floor top under (x, z) between heights lo and hi, or None."""
+    best = None
+    for b in boxes:
+        top = b.top_below(x, z, hi)
+        if top is not None and top >= lo and (best is None or top > best):
+            best = top
+    return best
+
+
+def check_jump(boxes, a, b, scale):
+    """Problems with the jump from footprint a to footprint b, at the given size."""
+    ax, ay, az = a
+    bx, by, bz = b
+    dx, dz = bx - ax, bz - az
+    dist = math.hypot(dx, dz)
+    if dist < 1e-6:
+        return ["a jump with nowhere to go"]
+    ux, uz = dx / dist, dz / dist
+    problems = []
+    start = support(boxes, ax, az, ay)
+    if start is None:
+        return ["no floor under the take-off"]
+    step, s = 0.05, 0.0
+    while s <= dist and support(boxes, ax + ux * s, az + uz * s, start, 0.05) is not None:
+        s += step
+    takeoff = s
+    if takeoff > dist:
+        return []  # no edge between them: a hop on one floor
+    lo, hi = TAKEOFF_MIN * min(scale, 1), TAKEOFF_MAX * max(scale, 1) + 0.05
+    if not lo - 0.05 <= takeoff <= hi:
+        problems.append("take-off %.2f m before the edge (want %.1f-%.1f)" % (takeoff, lo, hi))
+    gap = 0.0
+    reach = MAX_RISE * max(scale, 1) + 0.1
+    while s <= dist and floor_between(boxes, ax + ux * s, az + uz * s, start - 0.3, start + reach) is None:
+        s += step
+        gap += step
+    if gap > MAX_GAP + 0.06:
+        problems.append("gap %.2f m (at most %.1f)" % (gap, MAX_GAP))
+    rise = by - start
+    if rise > MAX_RISE * max(scale, 1) + 0.01:
+        problems.append("step up %.2f m (at most %.1f)" % (rise, MAX_RISE * max(scale, 1)))
+    return problems
+
+
+def scale_at(hints, p):
+    """The size a hint zone around p asks for, or None outside every such zone."""
+    for box, scale in hints:
+        o = apply(box.mt, [p[i] - box.c[i] for i in range(3)])
+        if all(abs(o[i]) <= box.h[i] + 1e-6 for i in range(3)):
+            return scale
+    return None
+
+
+def check(folder):
+    problems = []
+    with open(os.path.join(folder, "assets", "RefData.json")) as f:
+        levels = [lv["sceneName"] for lv in json.load(f)["levels"]]
+    for name in levels:
+        with open(os.path.join(folder, "scenes", name + ".json")) as f:
+            scene = json.load(f)
+        boxes, hints = collect(scene["objects"])
+        cps = []
+        for root in scene["objects"]:
+            for child in root.get("children", []):
+                for c in child.get("components", []):
+                    if c["type"] == "Checkpoint":
+                        cps.append((root, c["fields"]))
+        for root, fields in cps:
+            pos = root["transform"]["position"]
+            rot = rot_matrix(root["transform"]["rotation"])
+            for route in fields["aiBehaviors"]:
+                with open(os.path.join(folder, "assets", route + ".json")) as f:
+                    prints = json.load(f)["footprints"]
+                world = [([pos[i] + apply(rot, fp["pos"])[i] for i in range(3)], fp.get("isJump", False))
+                         for fp in prints]
+                scale = 1.0  # every route starts at a respawn, at full size
+                for i, (p, jump) in enumerate(world):
+                    hinted = scale_at(hints, p)
+                    scale = scale if hinted is None else hinted
+                    if not jump:
+                        continue
+                    if i + 1 >= len(world):
+                        problems.append("%s: footprint %d jumps into nothing" % (route, i))
+                        continue
+                    for problem in check_jump(boxes, p, world[i + 1][0], scale):
+                        problems.append("%s: footprint %d: %s" % (route, i, problem))
+    return problems
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", default=os.path.join(ROOT, "content"))
+    parser.add_argument("--check", metavar="DIR")
+    args = parser.parse_args()
+    if args.check:
+        problems = check(args.check)
+        for p in problems:
+            print(p, file=sys.stderr)
+        if problems:
+            print("%d route problem(s)" % len(problems), file=sys.stderr)
+            return 1
+        print("routes OK: %s" % args.check)
+        return 0
+    generate(args.out)
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
