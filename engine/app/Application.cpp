@@ -72,6 +72,9 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     }
     const bool rendered = !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
+    // The scenes go while every facility their components call on still stands, not among
+    // the program's statics at exit, whose order of destruction is not ours.
+    Runtime::I().Reset();
     AutomationDriver::StopRecording();
     Console::Shutdown();
     SoundManager::Shutdown();

@@ -21,9 +21,11 @@ public:
     static const std::vector<T*>& All() { return Items(); }
 
 private:
+    // Never destroyed: scenes still standing at exit unregister their components while the
+    // program's statics are being torn down, after a plain static list would be gone.
     static std::vector<T*>& Items() {
-        static std::vector<T*> items;
-        return items;
+        static auto* items = new std::vector<T*>();
+        return *items;
     }
 };
 

@@ -74,7 +74,8 @@ void WaitWhile::await_suspend(Sequence::Handle h) const {
 }
 
 WaitUntil WaitForSequence(SequenceHandle handle) {
-    return WaitUntil([handle] { return !handle.IsRunning(); });
+    auto ended = [handle] { return !handle.IsRunning(); };
+    return WaitUntil(ended);
 }
 
 }  // namespace engine

@@ -18,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace engine {
 
@@ -110,9 +111,26 @@ struct EndOfFrame {
     void await_resume() const noexcept {}
 };
 
+// The compiler we build with (GCC 12) destroys a lambda written inside a co_await expression
+// twice. A lambda that captures only references or plain values survives that; one that
+// captures by value anything with a destructor (a Ref, a handle, a string) must be named
+// first:
+//
+//     auto stillMoving = [platform] { return platform && platform->IsMoving(); };
+//     co_await WaitWhile(stillMoving);
+//
+// The two waits below refuse such a lambda at compile time when it is passed as a temporary.
+template <class F>
+constexpr bool SafeInCoAwait =
+    std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
+    std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
+
 // Goes on as soon as the condition holds (at once when it already does); tested once a frame.
 struct WaitUntil {
-    explicit WaitUntil(std::function<bool()> condition) : condition(std::move(condition)) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+    explicit WaitUntil(F&& condition) : condition(std::forward<F>(condition)) {
+        static_assert(SafeInCoAwait<F>, "name a lambda that captures by value before co_await (see above)");
+    }
     std::function<bool()> condition;
     bool await_ready() const { return condition(); }
     void await_suspend(Sequence::Handle h) const;
@@ -120,7 +138,10 @@ struct WaitUntil {
 };
 
 struct WaitWhile {
-    explicit WaitWhile(std::function<bool()> condition) : condition(std::move(condition)) {}
+    template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
+    explicit WaitWhile(F&& condition) : condition(std::forward<F>(condition)) {
+        static_assert(SafeInCoAwait<F>, "name a lambda that captures by value before co_await (see above)");
+    }
     std::function<bool()> condition;
     bool await_ready() const { return !condition(); }
     void await_suspend(Sequence::Handle h) const;

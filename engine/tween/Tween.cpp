@@ -93,10 +93,11 @@ void Tween::Rewind() {
 
 WaitUntil Tween::WaitForCompletion() {
     std::weak_ptr<Tween> self = weak_from_this();
-    return WaitUntil([self] {
+    auto done = [self] {
         auto t = self.lock();
         return !t || !t->IsActive() || t->IsComplete();
-    });
+    };
+    return WaitUntil(done);
 }
 
 // --- settings ---

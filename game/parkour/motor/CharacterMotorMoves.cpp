@@ -56,7 +56,8 @@ engine::Sequence CharacterMotor::ResetCamera(float duration) {
         co_return;
     }
     camera->DoReset(duration);
-    co_await engine::WaitWhile([camera] { return camera && camera->IsResetting(); });
+    auto resetting = [camera] { return camera && camera->IsResetting(); };
+    co_await engine::WaitWhile(resetting);
 }
 
 void CharacterMotor::LockCamera(bool locked) {

@@ -218,3 +218,34 @@ TEST_F(Sequences, WaitForSequenceWaitsForAnother) {
     EXPECT_EQ(order, (std::vector<int>{1, 2}));
     EXPECT_EQ(SequenceScheduler::I().RunningCount(), 0);
 }
+
+// A condition that holds a handle by value must be destroyed exactly once, whether the wait
+// ends by itself or the sequence is stopped in it (a second destruction frees the handle's
+// shared state twice and corrupts the heap).
+TEST_F(Sequences, AConditionHoldingAHandleIsDestroyedOnce) {
+    for (bool stopInside : {false, true}) {
+        SCOPED_TRACE(stopInside ? "stopped while waiting" : "wait ended");
+        auto token = std::make_shared<int>(0);
+        std::weak_ptr<int> watch = token;
+        bool go = false;
+        // The token is a parameter, so only the coroutine frame and its conditions hold it.
+        auto waiting = [](std::shared_ptr<int> held, bool& go) -> Sequence {
+            auto pending = [held, &go] { return !go; };
+            co_await WaitWhile(pending);
+            auto done = [held, &go] { return go; };
+            co_await WaitUntil(done);
+        };
+        auto h = host->StartSequence(waiting(token, go));
+        token.reset();
+        Frames(1);
+        EXPECT_FALSE(watch.expired()) << "the waiting sequence still holds it";
+        if (stopInside) {
+            host->StopAllSequences();
+        } else {
+            go = true;
+            Frames(2);
+        }
+        EXPECT_TRUE(watch.expired());
+        EXPECT_EQ(watch.use_count(), 0);
+    }
+}
