@@ -32,12 +32,16 @@ Vector3 Transform::TransformVector(const Vector3& v) const {
 
 Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
-void Transform::SetPosition(const Vector3& v) { localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v; }
+void Transform::SetPosition(const Vector3& v) {
+    localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
+    Touch();
+}
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    Touch();
 }
 
 Vector3 Transform::lossyScale() const {
@@ -89,6 +93,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* newScene = newParent ? newParent->owner_->scene() : oldScene;
     if (newScene != oldScene) oldScene->MoveSubtreeTo(*owner_, *newScene);
     parent_ = newParent;
+    Touch();
     Siblings().push_back(this);
 
     if (worldPositionStays) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // Position, rotation and scale of a game object relative to its parent, and the ordered list
 // of its children. World values are computed through the parent chain on every read.
 #include <string_view>
@@ -23,11 +24,20 @@ public:
 
     // --- local values ---
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& v) { localPosition_ = v; }
+    void SetLocalPosition(const Vector3& v) {
+        localPosition_ = v;
+        Touch();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q.normalized(); }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q.normalized();
+        Touch();
+    }
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& v) { localScale_ = v; }
+    void SetLocalScale(const Vector3& v) {
+        localScale_ = v;
+        Touch();
+    }
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
@@ -73,7 +83,18 @@ public:
     // A child by name, or a path of names separated by "/"; null when absent.
     Transform* Find(std::string_view path) const;
 
+    // Grows whenever this transform or one above it moves, turns, scales or changes parent, so
+    // a reader that keeps the last value can skip recomputing an unchanged world pose.
+    uint64_t HierarchyStamp() const {
+        uint64_t stamp = 0;
+        for (const Transform* t = this; t; t = t->parent_) stamp = stamp > t->stamp_ ? stamp : t->stamp_;
+        return stamp;
+    }
+
 private:
+    void Touch() { stamp_ = ++lastStamp_; }
+    static inline uint64_t lastStamp_ = 0;
+    uint64_t stamp_ = 0;
     friend class GameObject;
     friend class Scene;
     friend class Runtime;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The world's record of one enabled collider: its Bullet shape and, when it stands on its own
 // (no Rigidbody carries it), its Bullet object.
 #include <memory>
@@ -33,9 +34,11 @@ struct ColliderBody {
     // Carried by a Rigidbody's compound shape instead.
     BodyState* attachedTo = nullptr;
 
-    // The transform as last seen, to notice moves.
+    // The transform as last seen, to notice moves; the stamp skips the world-pose maths for
+    // the many colliders that never move.
     Vector3 lastPos;
     Quaternion lastRot;
+    uint64_t poseStamp = UINT64_MAX;
     bool warnedMesh = false;
 };
 

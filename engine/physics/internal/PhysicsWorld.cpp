@@ -259,7 +259,9 @@ void PhysicsWorld::SyncCollider(ColliderBody& b) {
     bool trigger = c.isTrigger && !b.link.controller;
     bool filterChanged = layer != b.link.layer || trigger != b.link.trigger;
     ColliderShape d = c.Describe();
-    Vector3 scale = t.lossyScale();
+    const uint64_t stamp = t.HierarchyStamp();
+    bool moved = stamp != b.poseStamp;
+    Vector3 scale = moved ? t.lossyScale() : b.builtScale;
     bool shapeChanged = !d.SameAs(b.built) || !(scale == b.builtScale);
 
     if (filterChanged || shapeChanged) {
@@ -278,6 +280,8 @@ void PhysicsWorld::SyncCollider(ColliderBody& b) {
         }
     }
     if (b.attachedTo || !b.inWorld) return;
+    if (!moved && !filterChanged && !shapeChanged) return;
+    b.poseStamp = stamp;
 
     Vector3 p = t.position();
     Quaternion q = t.rotation();

@@ -253,6 +253,31 @@ void TakeSize(CharacterMotor& motor, float scale) {
 }
 
 // Applies the hint zones the player is in; true while one of them says to wait.
+// The level's hint zones, gathered once per level: asking the physics world every frame would
+// also force it to re-read every collider's transform outside its step.
+const std::vector<engine::Ref<AutopilotHint>>& LevelHints() {
+    static engine::Ref<GameManager> gatheredFor;
+    static std::vector<engine::Ref<AutopilotHint>> hints;
+    // Without a level driver (a bare scene) there is nothing to key the list on: gather anew.
+    GameManager* level = GameManager::I();
+    if (!level || gatheredFor.get() != level) {
+        gatheredFor = level;
+        hints.clear();
+        for (AutopilotHint* h : engine::SceneManager::FindObjectsOfType<AutopilotHint>()) hints.emplace_back(h);
+    }
+    return hints;
+}
+
+// Whether a sphere touches a zone's collider, by its world bounds (the generator's zones are
+// boxes turned by multiples of 90 degrees, for which the bounds are the box).
+bool Touches(const engine::Collider& zone, const Vector3& centre, float radius) {
+    engine::Bounds b = zone.bounds();
+    Vector3 lo = b.min(), hi = b.max();
+    Vector3 nearest(std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y),
+                    std::clamp(centre.z, lo.z, hi.z));
+    return (nearest - centre).sqrMagnitude() <= radius * radius;
+}
+
 bool HintSaysWait(CharacterMotor& motor) {
     State& s = S();
     Vector3 centre = motor.transform().position();
@@ -262,12 +287,15 @@ bool HintSaysWait(CharacterMotor& motor) {
         centre = b.center;
         radius = std::min(b.extents.x, b.extents.z);
     }
-    std::vector<engine::Collider*> hits = engine::Physics::OverlapSphere(
-        centre, radius, engine::Physics::ALL_LAYERS, engine::QueryTriggerInteraction::Collide);
-    bool inside = false, wait = false;
-    for (engine::Collider* hit : hits) {
-        auto* hint = hit->GetComponent<AutopilotHint>();
+    std::vector<AutopilotHint*> hits;
+    for (const engine::Ref<AutopilotHint>& ref : LevelHints()) {
+        AutopilotHint* hint = ref.get();
         if (!hint || !hint->isActiveAndEnabled()) continue;
+        auto* zone = hint->GetComponent<engine::Collider>();
+        if (zone && zone->enabled() && Touches(*zone, centre, radius)) hits.push_back(hint);
+    }
+    bool inside = false, wait = false;
+    for (AutopilotHint* hint : hits) {
         inside = true;
         if (hint->scale > 0 && std::isfinite(hint->scale)) {
             if (s.sizedHint.get() != hint) {
@@ -294,11 +322,16 @@ bool HintSaysWait(CharacterMotor& motor) {
 // is never held dead. True while a popup is open.
 bool DeclineLosePopup(float dt) {
     State& s = S();
+    // The popup manager knows what is open; walking the scenes for it every frame would cost
+    // more than the rest of the autopilot.
     LosePopup* open = nullptr;
-    for (LosePopup* p : engine::SceneManager::FindObjectsOfType<LosePopup>()) {
-        if (p->IsOpen() && !p->isSkip.has_value()) {
-            open = p;
-            break;
+    if (PopupManager* popups = PopupManager::I()) {
+        for (const engine::Ref<Popup>& shown : popups->showing) {
+            auto* p = dynamic_cast<LosePopup*>(shown.get());
+            if (p && p->IsOpen() && !p->isSkip.has_value()) {
+                open = p;
+                break;
+            }
         }
     }
     if (!open) {

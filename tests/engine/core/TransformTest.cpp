@@ -83,3 +83,31 @@ TEST_F(Transforms, SiblingOrderAndPathLookUp) {
     EXPECT_NE(root->transform().Find("Y/Z"), nullptr);
     EXPECT_EQ(root->transform().Find("X/Z"), nullptr);
 }
+
+TEST_F(Transforms, TheHierarchyStampGrowsOnEveryChangeAboveOrAtAnObjectAndOnlyThen) {
+    GameObject* a = GameObject::Create("A");
+    GameObject* b = GameObject::Create("B");
+    GameObject* child = GameObject::Create("Child", &a->transform());
+    Transform& t = child->transform();
+    uint64_t last = t.HierarchyStamp();
+    auto grew = [&] {
+        uint64_t now = t.HierarchyStamp();
+        bool g = now > last;
+        last = now;
+        return g;
+    };
+    b->transform().SetPosition({1, 0, 0});
+    EXPECT_FALSE(grew()) << "an unrelated object moved";
+    a->transform().SetPosition({0, 2, 0});
+    EXPECT_TRUE(grew()) << "the parent moved";
+    a->transform().SetLocalScale({2, 2, 2});
+    EXPECT_TRUE(grew()) << "the parent scaled";
+    t.SetLocalRotation(Quaternion::Euler({0, 90, 0}));
+    EXPECT_TRUE(grew());
+    EXPECT_FALSE(grew()) << "nothing changed since";
+    // A new parent that has not moved for a long time still makes the stamp grow.
+    t.SetParent(&b->transform());
+    EXPECT_TRUE(grew());
+    a->transform().SetPosition({5, 0, 0});
+    EXPECT_FALSE(grew()) << "the old parent no longer matters";
+}

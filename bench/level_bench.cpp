@@ -1,0 +1,142 @@
+// One parkour level played headless by the autopilot, timed frame by frame: the whole frame
+// (input, physics steps, game logic, sequences, tweens, animators) without rendering, which a
+// headless run does not do. Reports the median, 90th and 99th percentile frame cost and their
+// share of a 16.67 ms frame, over several runs, and the time from the start of the program to
+// the first frame on which the level runs with its player.
+//
+//   level_bench [--scene NAME] [--seconds S] [--runs N]     (defaults: CourseWorld, 360, 3)
+//
+// The windowed figures (peak memory, start-up with a window) come from bench/level_window.sh.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/app/Application.h"
+#include "engine/app/SceneNavBaker.h"
+#include "engine/assets/BuildList.h"
+#include "engine/audio/SoundManager.h"
+#include "engine/automation/AutomationDriver.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "game/app/GameShell.h"
+#include "game/app/TypeRegistration.h"
+#include "game/parkour/control/PlayerController.h"
+#include "game/data/UserData.h"
+#include "game/parkour/level/GameManager.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+
+struct RunResult {
+    std::vector<double> frameMs;  // frames after the level became playable
+    double playableAfterMs = -1;  // from the level load request
+    Clock::time_point playableAt;
+    int checkpointsReached = 0;
+    bool finished = false;
+};
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    size_t i = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(i, values.size() - 1)];
+}
+
+RunResult PlayOnce(const std::string& scene, float seconds) {
+    RunResult result;
+    engine::Runtime::I().ClearQuitRequest();
+    const Clock::time_point loadAt = Clock::now();
+    engine::SceneManager::LoadScene(scene);
+    const int maxFrames = static_cast<int>(seconds * 60);
+    bool wasRunning = false;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        const Clock::time_point start = Clock::now();
+        engine::Runtime::I().Frame(1.0f / 60.0f);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        GameManager* level = GameManager::I();
+        const bool running = level && level->IsRunning() && level->Player();
+        if (running && result.playableAfterMs < 0) {
+            result.playableAt = Clock::now();
+            result.playableAfterMs = std::chrono::duration<double, std::milli>(result.playableAt - loadAt).count();
+        }
+        if (wasRunning) result.frameMs.push_back(ms);
+        if (level) result.checkpointsReached = level->CurrCheckpointIdx();
+        if (wasRunning && level && !level->IsRunning()) {
+            result.finished = true;
+            break;
+        }
+        wasRunning = running;
+    }
+    return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const Clock::time_point programStart = Clock::now();
+    std::string scene = "CourseWorld";
+    float seconds = 360;
+    int runs = 3;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        std::string flag = argv[i];
+        if (flag == "--scene") scene = argv[i + 1];
+        else if (flag == "--seconds") seconds = std::strtof(argv[i + 1], nullptr);
+        else if (flag == "--runs") runs = std::atoi(argv[i + 1]);
+    }
+
+    std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
+    std::filesystem::remove_all(data);
+    engine::LaunchOptions options;
+    options.headless = true;
+    options.autopilot = true;
+    options.dataDir = data.string();
+    engine::Application::Configure(options);
+    RegisterAllTypes();
+    InstallGameShell();
+    if (std::string error; !engine::InstallBuildList(error)) {
+        std::fprintf(stderr, "level_bench: %s\n", error.c_str());
+        return 1;
+    }
+    engine::AutomationDriver::Install();
+    engine::SceneNavBaker::Install();
+    engine::AutomationDriver::SetAutopilotWanted(true);
+    engine::SoundManager::Init(true);
+
+    std::vector<double> medians, p90s, p99s;
+    for (int run = 0; run < runs; ++run) {
+        // Every run starts the level from its first checkpoint.
+        UserData::Delete();
+        UserData::ResetCache();
+        RunResult r = PlayOnce(scene, seconds);
+        if (run == 0) {
+            double sinceStart = std::chrono::duration<double, std::milli>(r.playableAt - programStart).count();
+            std::printf("first run: playable %.1f ms after the load request, %.1f ms after the program started\n",
+                        r.playableAfterMs, sinceStart);
+        }
+        medians.push_back(Percentile(r.frameMs, 0.5));
+        p90s.push_back(Percentile(r.frameMs, 0.9));
+        p99s.push_back(Percentile(r.frameMs, 0.99));
+        std::printf("run %d: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms\n",
+                    run + 1, r.frameMs.size(), r.checkpointsReached, r.finished ? "finished" : "not finished",
+                    medians.back(), p90s.back(), p99s.back(), Percentile(r.frameMs, 1.0));
+    }
+    auto range = [](const std::vector<double>& v) {
+        return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
+    };
+    auto [mLo, mHi] = range(medians);
+    auto [pLo, pHi] = range(p99s);
+    double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
+    std::printf("%s, player alone, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < 1%%)\n",
+                scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, mLo, mHi);
+    std::printf("%s: p99 frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < 2%%)\n", scene.c_str(), p99,
+                100 * p99 / FRAME_BUDGET_MS, pLo, pHi);
+    engine::Runtime::I().Reset();  // the scenes go before the program's statics
+    engine::SoundManager::Shutdown();
+    return 0;
+}
