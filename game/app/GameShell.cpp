@@ -4,6 +4,7 @@
 #include "engine/automation/EventLog.h"
 #include "game/app/App.h"
 #include "game/data/RefData.h"
+#include "game/lib/store/LocalData.h"
 #include "game/parkour/autopilot/Autopilot.h"
 #include "game/parkour/autopilot/LevelDumpSections.h"
 #include "game/parkour/control/ControllerServices.h"
@@ -47,6 +48,9 @@ void InstallGameShell() {
     UIManager::toggleDebugConsole = [] { App::SetActiveDebugConsole(); };
 
     ControllerServices::logEvent = WriteAnalyticsEvent;
+    Bramble::LocalData::onSaved = [](const std::string& record) {
+        engine::EventLog::Write("save", {{"record", record}});
+    };
     GameManager::setUserProperty = WriteUserProperty;
     ControllerServices::showLosePopup = []() -> ILosePopup* {
         PopupManager* popups = PopupManager::I();

@@ -102,6 +102,7 @@ void LocalData::SavePlain(const std::string& className, const Bytes& plain) {
     engine::AtomicFile::Write(RecordPath(className), bytes);
     cache[key] = std::move(bytes);
     writeTimeChecker->Commit(key, seq);
+    if (onSaved) onSaved(className);
 }
 
 LoadOutcome LocalData::LoadPlain(const std::string& className, Bytes& plain, int64_t& seq) {

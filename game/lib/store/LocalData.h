@@ -8,6 +8,7 @@
 // Record types declare `static constexpr const char* CLASS_NAME` and BRAMBLE_FIELDS, and are
 // normally reached through BaseData<T>.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -48,6 +49,9 @@ public:
     // before the next record.
     template <class T>
     void Save(const T& data);
+    // Told the class name after every record written (the game writes a "save" event). Empty
+    // in tests and tools.
+    static inline std::function<void(const std::string& className)> onSaved;
 
     // The stored record read over `objectToOverwrite` (or a new object when it is null), or a
     // default record (a new object) when nothing valid is stored. Never null.

@@ -128,7 +128,7 @@ void GameManager::SaveProgress(int checkpoint) {
     // the next save that succeeds.
     try {
         profile.Save();
-        engine::EventLog::Write("save", {{"scene", sceneName}, {"checkpoint", checkpoint}});
+        engine::EventLog::Write("progress_saved", {{"scene", sceneName}, {"checkpoint", checkpoint}});
     } catch (const engine::FileError& e) {
         engine::Log::Error(std::string("Saving the level progress failed: ") + e.what());
     }
