@@ -124,7 +124,7 @@ Vector2 Flat(const Vector3& v) {
 // controller adds the camera's flattened forward times the stick's y and its right times the
 // stick's x, so the same pair of axes is solved for here.
 Vector2 StickFor(Vector2 world, PlayerController& player) {
-    engine::GameObject* cam = player.cameraObject.get();
+    engine::GameObject* cam = player.cameraTransform.get();
     if (!cam) {
         if (engine::Camera* main = engine::Camera::main()) cam = &main->gameObject();
     }

@@ -30,8 +30,8 @@ using engine::Vector3;
 
 void PlayerController::Awake() {
     BaseController::Awake();
-    if (!cameraObject) {
-        if (engine::Camera* cam = engine::Camera::main()) cameraObject = &cam->gameObject();
+    if (!cameraTransform) {
+        if (engine::Camera* cam = engine::Camera::main()) cameraTransform = &cam->gameObject();
     }
     if (!joystick) {
         if (IPlayerHud* hud = Hud()) joystick = hud->GetJoystick();
@@ -173,11 +173,11 @@ void PlayerController::Steer() {
     Vector2 stick = joystick ? joystick->Direction() : engine::Input::Stick().value();
     moveX = stick.x;
     moveZ = stick.y;
-    if (!cameraObject) {
-        if (engine::Camera* cam = engine::Camera::main()) cameraObject = &cam->gameObject();
+    if (!cameraTransform) {
+        if (engine::Camera* cam = engine::Camera::main()) cameraTransform = &cam->gameObject();
     }
-    Vector2 f = cameraObject ? Flat(cameraObject->transform().forward()) : Vector2(0, 1);
-    Vector2 r = cameraObject ? Flat(cameraObject->transform().right()) : Vector2(1, 0);
+    Vector2 f = cameraTransform ? Flat(cameraTransform->transform().forward()) : Vector2(0, 1);
+    Vector2 r = cameraTransform ? Flat(cameraTransform->transform().right()) : Vector2(1, 0);
     if (m->LockInput()) return;  // a locked motor keeps the input it had
     PopupManager* popups = PopupManager::I();
     if (!popups || popups->Empty()) {

@@ -30,9 +30,9 @@ public:
     engine::TemplateRef changeSkinFxTemplate;      // the skin-change effect (set on the template)
     engine::Ref<engine::GameObject> changeSkinFx;  // made from the template on first use, reused
     engine::Ref<engine::Joystick> joystick;        // the HUD's stick; empty reads engine::Input::Stick()
-    // The main camera's object (a transform cannot be held safely on its own); empty steers along
-    // the world axes.
-    engine::Ref<engine::GameObject> cameraObject;
+    // The main camera, held through its object (a transform cannot be held safely on its own);
+    // its transform is what steering reads. Empty steers along the world axes.
+    engine::Ref<engine::GameObject> cameraTransform;
     float moveX = 0;  // last stick values, -1..1
     float moveZ = 0;
     int dieCount = 0;  // deaths since the last lose-popup decision; -1: skip after the respawn

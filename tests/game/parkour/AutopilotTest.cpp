@@ -160,7 +160,7 @@ TEST_F(AutopilotTest, JumpsTheGapToTheNextCheckpointWhereverTheCameraLooks) {
         driver = Driver();
         GapCourse();
         auto* player = Player();
-        player->cameraObject = CameraAt(20, yaw);
+        player->cameraTransform = CameraAt(20, yaw);
         Autopilot::SetOn(true);
         ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->transform().position().z;
         EXPECT_EQ(driver->deaths, 0);
@@ -355,7 +355,7 @@ TEST_F(AutopilotTest, OnALadderItPushesForwardWhateverTheCameraSays) {
     Cp(0, {0, 0, 0}, {"Up"});
     Cp(1, {0, 3, 5.5f}, {});
     auto* player = Player();
-    player->cameraObject = CameraAt(20, 120);  // looking away from the ladder: +z is back on the stick
+    player->cameraTransform = CameraAt(20, 120);  // looking away from the ladder: +z is back on the stick
     Autopilot::SetOn(true);
     bool climbed = false;
     int frames = 0;

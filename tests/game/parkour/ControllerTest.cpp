@@ -37,7 +37,7 @@ TEST_F(ControllerTest, ForwardOnTheStickWalksWhereTheCameraLooksWhateverItsPitch
     };
     for (Case c : {Case{0, 0}, Case{20, 90}, Case{60, -135}, Case{-30, 200}}) {
         SCOPED_TRACE(testing::Message() << "pitch " << c.pitch << " yaw " << c.yaw);
-        player->cameraObject = CameraAt(c.pitch, c.yaw);
+        player->cameraTransform = CameraAt(c.pitch, c.yaw);
         PushStick(0, 1);
         Frames(1);
         float rad = c.yaw * Mathf::Deg2Rad;
@@ -51,7 +51,7 @@ TEST_F(ControllerTest, ForwardOnTheStickWalksWhereTheCameraLooksWhateverItsPitch
 TEST_F(ControllerTest, ADiagonalPushStaysWithinUnitLengthAndFollowsTheCamerasRight) {
     Floor();
     auto* player = Player();
-    player->cameraObject = CameraAt(45, 90);  // looking along +x: right is -z
+    player->cameraTransform = CameraAt(45, 90);  // looking along +x: right is -z
     PushStick(0.7071f, 0.7071f);
     Frames(1);
     Vector2 move = player->Motor()->input.moveHoriz;
@@ -65,7 +65,7 @@ TEST_F(ControllerTest, ADiagonalPushStaysWithinUnitLengthAndFollowsTheCamerasRig
 TEST_F(ControllerTest, AnOpenPopupStopsThePlayerButALockedMotorKeepsItsInput) {
     Floor();
     auto* player = Player();
-    player->cameraObject = CameraAt(0, 0);
+    player->cameraTransform = CameraAt(0, 0);
     auto* manager = GameObject::Create("Popups")->AddComponent<PopupManager>();
     auto* popup = GameObject::Create("Popup")->AddComponent<ScalePopup>();
     PushStick(0, 1);
