@@ -139,12 +139,6 @@ Vector2 StickFor(Vector2 world, PlayerController& player) {
 
 // ---- finding things ------------------------------------------------------------------------
 
-PlayerController* FindPlayer() {
-    if (GameManager* level = GameManager::I())
-        if (PlayerController* p = level->Player()) return p;
-    return engine::FindObjectOfType<PlayerController>();
-}
-
 // ---- routes --------------------------------------------------------------------------------
 
 void ResetProgress() {
@@ -465,7 +459,7 @@ void Autopilot::Step() {
     bool released = s.jumpHeld;
     if (released) SendJump(false);
 
-    PlayerController* player = FindPlayer();
+    PlayerController* player = GameManager::AnyPlayer();
     if (player != s.player.get()) {
         s.player = player;
         ForgetRoute();

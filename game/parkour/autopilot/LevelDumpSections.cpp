@@ -17,15 +17,9 @@ double Rounded(float v) {
     return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
 }
 
-PlayerController* FindPlayer() {
-    if (GameManager* level = GameManager::I())
-        if (PlayerController* p = level->Player()) return p;
-    return engine::FindObjectOfType<PlayerController>();
-}
-
 nlohmann::ordered_json PlayerDumpSection() {
     nlohmann::ordered_json out = nlohmann::ordered_json::object();
-    PlayerController* player = FindPlayer();
+    PlayerController* player = GameManager::AnyPlayer();
     if (!player) return out;
     engine::Vector3 p = player->transform().position();
     out["position"] = {Rounded(p.x), Rounded(p.y), Rounded(p.z)};

@@ -365,6 +365,12 @@ PlayerController* GameManager::Player() const {
     return player.get();
 }
 
+PlayerController* GameManager::AnyPlayer() {
+    if (GameManager* level = I())
+        if (PlayerController* p = level->Player()) return p;
+    return engine::FindObjectOfType<PlayerController>();
+}
+
 Checkpoint* GameManager::CurrCheckpoint() const {
     if (currCpIdx < 0 || currCpIdx >= TotalCheckpoint()) return nullptr;
     return checkpoints[currCpIdx].get();

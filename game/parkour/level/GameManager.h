@@ -75,6 +75,8 @@ public:
     // --- readers ---
     bool IsRunning() const { return isRunning; }
     PlayerController* Player() const;
+    // The running level's player, else any player in the loaded scenes (a bare scene).
+    static PlayerController* AnyPlayer();
     bool HasCheckpoint() const { return flags.hasCheckpoint; }
     bool CanRevive() const override { return flags.canRevive; }
     bool CanJump() const override { return flags.canJump; }
