@@ -1,4 +1,4 @@
-// Sections: state | input | finding things | routes | hints | lose popup | steering | stuck |
+// Sections: state | input | routes | hints | lose popup | steering | stuck |
 // the frame step | switching.
 #include "game/parkour/autopilot/Autopilot.h"
 
@@ -136,8 +136,6 @@ Vector2 StickFor(Vector2 world, PlayerController& player) {
     float length = stick.magnitude();
     return length > 1 ? stick / length : stick;
 }
-
-// ---- finding things ------------------------------------------------------------------------
 
 // ---- routes --------------------------------------------------------------------------------
 
