@@ -26,6 +26,15 @@ struct Inherited {
 };
 
 void RunDrivers(GameObject& go) {
+    // Most objects have no driver: look before copying anything (layout runs every frame).
+    bool any = false;
+    for (const auto& c : go.components()) {
+        if (dynamic_cast<ILayoutDriver*>(c.get())) {
+            any = true;
+            break;
+        }
+    }
+    if (!any) return;
     // Drivers may add components; walk a copy of the list.
     std::vector<Ref<Component>> comps;
     for (const auto& c : go.components()) comps.emplace_back(c.get());
@@ -52,8 +61,9 @@ void Visit(GameObject& go, const Inherited& in, CanvasFrame& out, bool isRoot) {
         if (rt) rt->SetScreenMap(mine.toScreen);
     }
 
-    for (CanvasGroup* g : go.GetComponents<CanvasGroup>()) {
-        if (!g->enabled()) continue;
+    for (const auto& c : go.components()) {
+        auto* g = dynamic_cast<CanvasGroup*>(c.get());
+        if (!g || !g->enabled()) continue;
         if (g->ignoreParentGroups) {
             mine.alpha = 1;
             mine.interactable = true;
