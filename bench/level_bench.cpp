@@ -4,7 +4,8 @@
 // share of a 16.67 ms frame, over several runs, and the time from the start of the program to
 // the first frame on which the level runs with its player.
 //
-//   level_bench [--scene NAME] [--seconds S] [--runs N]     (defaults: CourseWorld, 360, 3)
+//   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K]
+//   (defaults: CourseWorld, 360 s, 3 runs; --slowest lists each run's K slowest frames)
 //
 // The windowed figures (peak memory, start-up with a window) come from bench/level_window.sh.
 #include <algorithm>
@@ -35,6 +36,7 @@ constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 struct RunResult {
     std::vector<double> frameMs;  // frames after the level became playable
+    std::vector<int> frameCheckpoint;  // the player's checkpoint in each of those frames
     double playableAfterMs = -1;  // from the level load request
     Clock::time_point playableAt;
     int checkpointsReached = 0;
@@ -65,7 +67,10 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
             result.playableAt = Clock::now();
             result.playableAfterMs = std::chrono::duration<double, std::milli>(result.playableAt - loadAt).count();
         }
-        if (wasRunning) result.frameMs.push_back(ms);
+        if (wasRunning) {
+            result.frameMs.push_back(ms);
+            result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
+        }
         if (level) result.checkpointsReached = level->CurrCheckpointIdx();
         if (wasRunning && level && !level->IsRunning()) {
             result.finished = true;
@@ -83,11 +88,13 @@ int main(int argc, char** argv) {
     std::string scene = "CourseWorld";
     float seconds = 360;
     int runs = 3;
+    int slowest = 0;
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         if (flag == "--scene") scene = argv[i + 1];
         else if (flag == "--seconds") seconds = std::strtof(argv[i + 1], nullptr);
         else if (flag == "--runs") runs = std::atoi(argv[i + 1]);
+        else if (flag == "--slowest") slowest = std::atoi(argv[i + 1]);
     }
 
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
@@ -118,6 +125,15 @@ int main(int argc, char** argv) {
             double sinceStart = std::chrono::duration<double, std::milli>(r.playableAt - programStart).count();
             std::printf("first run: playable %.1f ms after the load request, %.1f ms after the program started\n",
                         r.playableAfterMs, sinceStart);
+        }
+        if (slowest > 0) {
+            // Where the time goes: the slowest frames, with the frame index and the checkpoint.
+            std::vector<size_t> order(r.frameMs.size());
+            for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
+            for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k)
+                std::printf("  slow frame %zu: %.3f ms at checkpoint %d\n", order[k], r.frameMs[order[k]],
+                            r.frameCheckpoint[order[k]]);
         }
         medians.push_back(Percentile(r.frameMs, 0.5));
         p90s.push_back(Percentile(r.frameMs, 0.9));
