@@ -74,7 +74,7 @@ MATERIALS = {
     "Mat_CourseRoof": ("#B5524A", 0.0, 0.3, 0.3),
     "Mat_CourseGlass": ("#9BF6FF", 0.35, 0.9, 0.0),
     "Mat_CourseGoal": ("#FFC300", 0.3, 0.8, 0.0),
-    "Mat_CourseLava": ("#FF5A1F", 1.2, 0.2, 0.3),
+    "Mat_CourseLava": ("#E0380E", 0.45, 0.25, 0.35),
     "Mat_CourseSpring": ("#FF006E", 0.4, 0.6, 0.0),
     "Mat_CourseWind": ("#CAF0F8", 0.3, 0.2, 0.0),
     "Mat_CourseSlide": ("#48CAE4", 0.2, 0.95, 0.0),
