@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_bench: %s\n", error.c_str());
         return 1;
     }
+    if (engine::SceneManager::GetBuildIndexByName(scene) < 0) {
+        std::fprintf(stderr, "level_bench: no scene '%s' in the build list\n", scene.c_str());
+        return 2;
+    }
     engine::AutomationDriver::Install();
     engine::SceneNavBaker::Install();
     engine::AutomationDriver::SetAutopilotWanted(true);
