@@ -3,14 +3,6 @@
 #include "engine/core/Device.h"
 #include "engine/tween/Tweens.h"
 
-void HomePopup::Init() {
-    Popup::Init();
-    if (root && !restKnown) {
-        rootRestPosition = root->transform().localPosition();
-        restKnown = true;
-    }
-}
-
 void HomePopup::Show() {
     if (IsOpen()) return;
     Popup::Show();
@@ -24,8 +16,8 @@ void HomePopup::OnCloseAnimComplete() {
 
 engine::TweenPtr HomePopup::RootDoShow() {
     if (!root) return nullptr;
+    PutRootAtRest();
     engine::Transform& t = root->transform();
-    t.SetLocalPosition(rootRestPosition);
     t.SetLocalScale(engine::Vector3::one() * 2.0f);
     return engine::Tweens::Scale(t, 1.0f, SHOW_TIME)->SetEase(engine::Ease::OutQuad);
 }

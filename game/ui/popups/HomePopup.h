@@ -13,16 +13,10 @@ public:
     // Shows or hides the home screen's interface; set by the home screen when it starts.
     static inline std::function<void(bool active)> setActiveHomeUI;
 
-    void Init() override;
     void Show() override;
     void OnCloseAnimComplete() override;
 
 protected:
     engine::TweenPtr RootDoShow() override;
     engine::TweenPtr RootDoHide() override;
-
-private:
-    // A reused page comes back to where it was authored, not where the slide left it.
-    engine::Vector3 rootRestPosition;
-    bool restKnown = false;
 };

@@ -15,11 +15,20 @@ void WriteEvent(const char* event, const Popup& popup) {
 }  // namespace
 
 void Popup::Init() {
-    if (root) return;
-    engine::Transform& own = transform();
-    if (own.childCount() > 0) root = &own.GetChild(0)->gameObject();
-    background = GetComponent<engine::Image>();
-    if (background) bgStartAlpha = background->color.a;
+    if (!root) {
+        engine::Transform& own = transform();
+        if (own.childCount() > 0) root = &own.GetChild(0)->gameObject();
+        background = GetComponent<engine::Image>();
+        if (background) bgStartAlpha = background->color.a;
+    }
+    if (root && !restKnown) {
+        rootRestPosition = root->transform().localPosition();
+        restKnown = true;
+    }
+}
+
+void Popup::PutRootAtRest() {
+    if (root && restKnown) root->transform().SetLocalPosition(rootRestPosition);
 }
 
 void Popup::Show() {

@@ -38,12 +38,17 @@ protected:
     // Either may return null (no root), which completes at once.
     virtual engine::TweenPtr RootDoShow() = 0;
     virtual engine::TweenPtr RootDoHide() = 0;
+    // Puts `root` back where it rested when first seen; popups whose hide animation carries it
+    // away call this before showing again, so a reused popup opens where it was authored.
+    void PutRootAtRest();
 
 private:
     void StopAnimations();
     void FadeBackground(float from, float to, float duration, engine::Ease ease);
 
     bool isOpen = false;
+    engine::Vector3 rootRestPosition;
+    bool restKnown = false;
     engine::TweenPtr backgroundTween;
     engine::TweenPtr rootTween;
 };

@@ -4,16 +4,8 @@
 
 const engine::Vector3 ScaleFromButtonPopup::SHAKE_STRENGTH{0, 0, 8};
 
-void ScaleFromButtonPopup::Init() {
-    ScalePopup::Init();
-    if (root && !restKnown) {
-        rootRestPosition = root->transform().localPosition();
-        restKnown = true;
-    }
-}
-
 engine::TweenPtr ScaleFromButtonPopup::RootDoShow() {
-    if (root) root->transform().SetLocalPosition(rootRestPosition);
+    PutRootAtRest();
     return ScalePopup::RootDoShow();
 }
 

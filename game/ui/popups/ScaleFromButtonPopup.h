@@ -14,17 +14,11 @@ public:
 
     engine::Ref<engine::Button> startButton;  // the button that opened it; may be none
 
-    void Init() override;
     void OnCloseAnimComplete() override;
 
 protected:
     engine::TweenPtr RootDoShow() override;
     engine::TweenPtr RootDoHide() override;
-
-private:
-    // Where the content rests; the hide animation carries it off to the button.
-    engine::Vector3 rootRestPosition;
-    bool restKnown = false;
 };
 
 // A button popup template and the button it opens from.
