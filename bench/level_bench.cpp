@@ -17,10 +17,7 @@
 #include <vector>
 
 #include "engine/app/Application.h"
-#include "engine/app/SceneNavBaker.h"
 #include "engine/assets/BuildList.h"
-#include "engine/audio/SoundManager.h"
-#include "engine/automation/AutomationDriver.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "game/app/GameShell.h"
@@ -114,10 +111,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_bench: no scene '%s' in the build list\n", scene.c_str());
         return 2;
     }
-    engine::AutomationDriver::Install();
-    engine::SceneNavBaker::Install();
-    engine::AutomationDriver::SetAutopilotWanted(true);
-    engine::SoundManager::Init(true);
+    if (int code = engine::Application::StartServices(options); code != 0) return code;
 
     std::vector<double> medians, p90s, p99s;
     for (int run = 0; run < runs; ++run) {
@@ -156,7 +150,6 @@ int main(int argc, char** argv) {
                 scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, mLo, mHi);
     std::printf("%s: p99 frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < 2%%)\n", scene.c_str(), p99,
                 100 * p99 / FRAME_BUDGET_MS, pLo, pHi);
-    engine::Runtime::I().Reset();  // the scenes go before the program's statics
-    engine::SoundManager::Shutdown();
+    engine::Application::StopServices();
     return 0;
 }

@@ -47,7 +47,7 @@ int Application::RunHeadless(const LaunchOptions& options, const std::function<v
     return 0;
 }
 
-int Application::Run(const LaunchOptions& options, const std::function<void()>& boot) {
+int Application::StartServices(const LaunchOptions& options) {
     if (options.events && !EventLog::Open(*options.events)) return 1;
     AutomationDriver::Install();
     SceneNavBaker::Install();
@@ -62,6 +62,21 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     AutomationDriver::SetAutopilotWanted(options.autopilot);
     SoundManager::Init(options.headless);
     Console::Init();  // hidden until the game shows it (cheat mode)
+    return 0;
+}
+
+void Application::StopServices() {
+    // The scenes go while every facility their components call on still stands, not among
+    // the program's statics at exit, whose order of destruction is not ours.
+    Runtime::I().Reset();
+    AutomationDriver::StopRecording();
+    Console::Shutdown();
+    SoundManager::Shutdown();
+    EventLog::Close();
+}
+
+int Application::Run(const LaunchOptions& options, const std::function<void()>& boot) {
+    if (int code = StartServices(options); code != 0) return code;
 
     // A script alone decides when a headless run ends: after its last command.
     LaunchOptions run = options;
@@ -72,13 +87,7 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     }
     const bool rendered = !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
-    // The scenes go while every facility their components call on still stands, not among
-    // the program's statics at exit, whose order of destruction is not ours.
-    Runtime::I().Reset();
-    AutomationDriver::StopRecording();
-    Console::Shutdown();
-    SoundManager::Shutdown();
-    EventLog::Close();
+    StopServices();
     return code;
 }
 

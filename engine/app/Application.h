@@ -30,6 +30,12 @@ public:
     // loop or the windowed/offscreen one (a window without --headless; offscreen when a
     // headless run wants screenshots). Returns the exit code.
     static int Run(const LaunchOptions& options, const std::function<void()>& boot);
+    // What Run does around its loop, for programs that step frames themselves (benchmarks):
+    // the events file, the script and recording, the autopilot request, audio and the console
+    // (non-zero: the exit code of a launch that cannot go on); then the scenes torn down and
+    // every service closed.
+    static int StartServices(const LaunchOptions& options);
+    static void StopServices();
 
     static void Quit();
     static bool isQuitRequested();
