@@ -5,14 +5,18 @@
 #include "game/app/App.h"
 #include "game/data/RefData.h"
 #include "game/lib/store/LocalData.h"
-#include "game/parkour/autopilot/Autopilot.h"
-#include "game/parkour/autopilot/LevelDumpSections.h"
+#include "game/autopilot/Autopilot.h"
+#include "game/autopilot/LevelDumpSections.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/motor/CharacterMotor.h"
+#include "game/services/Analytics.h"
+#include "game/services/PopupState.h"
+#include "game/services/RewardedVideo.h"
 #include "engine/ui/Slider.h"
 #include "game/ui/hud/InGameUI.h"
+#include "game/ui/popups/EndGamePopup.h"
 #include "game/ui/popups/EndPopupHooks.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
@@ -21,7 +25,7 @@
 namespace {
 
 // Analytics stand-in: every event is a line of the events file, so a run can be read back.
-void WriteAnalyticsEvent(const std::string& name, const ControllerServices::EventParameters& parameters) {
+void WriteAnalyticsEvent(const std::string& name, const Analytics::EventParameters& parameters) {
     nlohmann::ordered_json params = nlohmann::ordered_json::object();
     for (const auto& [key, value] : parameters) params[key] = value;
     engine::EventLog::Write("analytics", {{"name", name}, {"params", params}});
@@ -47,14 +51,31 @@ void InstallGameShell() {
     UIManager::initApp = InitApp;
     UIManager::toggleDebugConsole = [] { App::SetActiveDebugConsole(); };
 
-    ControllerServices::logEvent = WriteAnalyticsEvent;
+    Analytics::logEvent = WriteAnalyticsEvent;
+    Analytics::setUserProperty = WriteUserProperty;
     Bramble::LocalData::onSaved = [](const std::string& record) {
         engine::EventLog::Write("save", {{"record", record}});
     };
-    GameManager::setUserProperty = WriteUserProperty;
+
+    // Gameplay reaches the interface only through these.
     ControllerServices::showLosePopup = []() -> ILosePopup* {
         PopupManager* popups = PopupManager::I();
         return popups ? popups->Show<LosePopup>() : nullptr;
+    };
+    GameManager::showEndPopup = [](bool victory) {
+        if (PopupManager* popups = PopupManager::I())
+            if (auto* popup = popups->Show<EndGamePopup>()) popup->Init(victory);
+    };
+    PopupState::anyOpen = [] {
+        PopupManager* popups = PopupManager::I();
+        return popups && !popups->Empty();
+    };
+    RewardedVideo::show = [](std::function<void()> onCompleted, const std::string& why,
+                             const std::string& detail) {
+        UIManager* ui = UIManager::I();
+        if (!ui) return false;
+        ui->CheckAndShowReward(std::move(onCompleted), why, detail);
+        return true;
     };
 
     EndPopupHooks::logDetail = [] {

@@ -4,7 +4,7 @@
 #include "game/app/AppTypes.h"
 #include "game/data/GameDataTypes.h"
 #include "game/parkour/ai/AITypes.h"
-#include "game/parkour/autopilot/AutopilotTypes.h"
+#include "game/autopilot/AutopilotTypes.h"
 #include "game/parkour/camera/CameraTypes.h"
 #include "game/parkour/control/ControlTypes.h"
 #include "game/parkour/level/GameManagerTypes.h"
@@ -15,7 +15,7 @@
 #include "game/ui/hud/HudTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
-#include "game/ui/skins/SkinTypes.h"
+#include "game/skins/SkinTypes.h"
 
 void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.

@@ -19,7 +19,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/data/RefData.h"
-#include "game/ui/skins/CharacterSkin.h"
+#include "game/skins/CharacterSkin.h"
 
 using engine::Vector3;
 

@@ -13,10 +13,11 @@
 #include "engine/tween/Tween.h"
 #include "game/lib/core/Singleton.h"
 #include "game/parkour/camera/IDraggableCamera.h"
+#include "game/parkour/motor/IMotorCamera.h"
 
 class CharacterMotor;
 
-class CameraManager : public Bramble::Singleton<CameraManager>, public IDraggableCamera {
+class CameraManager : public Bramble::Singleton<CameraManager>, public IDraggableCamera, public IMotorCamera {
 public:
     // --- tuning (scaled by the character's Scale where noted) ---
     float yOffset = 1.6f;          // orbit pivot above the character's feet, m (scaled)
@@ -38,10 +39,10 @@ public:
     bool IsDragging() const { return isDragging; }
     float Yaw() const { return yaw; }
     float Pitch() const { return pitch; }
-    bool IsResetting() const { return isResetting; }
+    bool IsResetting() const override { return isResetting; }
     bool Lock() const { return lock; }
     // While locked the camera does not move (the ladder's top exit).
-    void SetLock(bool value) { lock = value; }
+    void SetLock(bool value) override { lock = value; }
     // Whether the camera-reset button is wanted now (the pitch is far from the usual view).
     bool ResetButtonShown() const { return resetButtonShown; }
 
@@ -49,7 +50,7 @@ public:
     // Follows `target` from now on: the camera jumps behind it and takes its heading as Yaw.
     void SetTarget(CharacterMotor* target);
     // Turns the camera back behind the target over `duration` seconds (pitch back to 20°).
-    void DoReset(float duration);
+    void DoReset(float duration) override;
     // The yaw that looks along the character's forward axis, degrees.
     static float HeadingOf(const engine::Transform& transform);
 

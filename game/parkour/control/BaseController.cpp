@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/parkour/motor/CharacterMotor.h"
-#include "game/ui/skins/CharacterSkin.h"
+#include "game/skins/CharacterSkin.h"
 
 CharacterMotor* BaseController::Motor() {
     if (!motor) motor = gameObject().GetComponent<CharacterMotor>();

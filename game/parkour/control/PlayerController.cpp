@@ -11,7 +11,10 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Joystick.h"
-#include "game/app/AudioManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Haptics.h"
+#include "game/services/PopupState.h"
 #include "game/data/RefData.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/ILevelDriver.h"
@@ -19,9 +22,7 @@
 #include "game/parkour/control/IPlayerHud.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/motor/ICheckpoint.h"
-#include "game/ui/popups/PopupManager.h"
-#include "game/ui/popups/UIManager.h"
-#include "game/ui/skins/CharacterSkin.h"
+#include "game/skins/CharacterSkin.h"
 
 using engine::Vector2;
 using engine::Vector3;
@@ -77,14 +78,14 @@ void PlayerController::OnReachCheckpoint(bool) {
 void PlayerController::OnDie(const std::string& why, bool) {
     engine::Log::Info("Player died: " + why);
     ILevelDriver* level = Level();
-    if (ControllerServices::logEvent) {
+    if (Analytics::Connected()) {
         ICheckpoint* cp = CurrCP();
-        ControllerServices::logEvent(DIE_EVENT, {{"why", why},
-                                                 {"scene", level ? level->SceneName() : std::string()},
-                                                 {"cp", cp ? std::to_string(cp->Index()) : NO_CHECKPOINT}});
+        Analytics::LogEvent(DIE_EVENT, {{"why", why},
+                                        {"scene", level ? level->SceneName() : std::string()},
+                                        {"cp", cp ? std::to_string(cp->Index()) : NO_CHECKPOINT}});
     }
     if (IPlayerHud* hud = Hud()) hud->SetControlUI(false);
-    UIManager::Vibrate();
+    Haptics::Vibrate();
     if (const RefData* ref = RefData::I()) PlaySound(ref->audio.fail);
     ++dieCount;
     if (level) level->OnPlayerDie();
@@ -179,8 +180,7 @@ void PlayerController::Steer() {
     Vector2 f = cameraTransform ? Flat(cameraTransform->transform().forward()) : Vector2(0, 1);
     Vector2 r = cameraTransform ? Flat(cameraTransform->transform().right()) : Vector2(1, 0);
     if (m->LockInput()) return;  // a locked motor keeps the input it had
-    PopupManager* popups = PopupManager::I();
-    if (!popups || popups->Empty()) {
+    if (!PopupState::AnyOpen()) {
         m->input.moveHoriz = Vector2(f.x * moveZ + r.x * moveX, f.y * moveZ + r.y * moveX);
         m->input.climb = moveZ;
     } else {

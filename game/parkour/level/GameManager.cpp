@@ -17,7 +17,9 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/AudioManager.h"
+#include "game/services/Analytics.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Haptics.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 #include "game/parkour/camera/CameraManager.h"
@@ -27,9 +29,6 @@
 #include "game/parkour/level/ILevelHud.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
-#include "game/ui/popups/EndGamePopup.h"
-#include "game/ui/popups/PopupManager.h"
-#include "game/ui/popups/UIManager.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -197,7 +196,7 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
         PlayEffect(checkpointFirework.get());
     }
     co_await engine::NextFrame();
-    UIManager::Vibrate();
+    Haptics::Vibrate();
     co_await engine::NextFrame();
     PlayClip(&AudioData::checkpoint);
     co_await engine::NextFrame();
@@ -206,15 +205,15 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
         if (currCpIdx > 2 && checkpoints[currCpIdx - 2]) checkpoints[currCpIdx - 2]->DestroyReward();
     }
     co_await engine::NextFrame();
-    if (ControllerServices::logEvent) {
-        ControllerServices::logEvent("reach_cp", {{"cp", std::to_string(index)},
-                                                  {"scene", sceneName},
-                                                  {"time", std::to_string(playTime)},
-                                                  {"real_time", std::to_string(realTime)},
-                                                  {"deaths", std::to_string(deadCount)}});
+    if (Analytics::Connected()) {
+        Analytics::LogEvent("reach_cp", {{"cp", std::to_string(index)},
+                                         {"scene", sceneName},
+                                         {"time", std::to_string(playTime)},
+                                         {"real_time", std::to_string(realTime)},
+                                         {"deaths", std::to_string(deadCount)}});
     }
     deadCount = 0;
-    if (setUserProperty) setUserProperty("ml", sceneName + std::to_string(index));
+    Analytics::SetUserProperty("ml", sceneName + std::to_string(index));
 }
 
 void GameManager::SkipCheckpoint() {
@@ -291,8 +290,7 @@ engine::Sequence GameManager::EndGameSequence(bool victory) {
         hud->ShowEndGame(victory);
         co_return;
     }
-    if (PopupManager* popups = PopupManager::I())
-        if (auto* popup = popups->Show<EndGamePopup>()) popup->Init(victory);
+    if (showEndPopup) showEndPopup(victory);
 }
 
 // ---- animated sections ---------------------------------------------------------------------

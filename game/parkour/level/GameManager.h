@@ -57,8 +57,8 @@ public:
 
     // Starts the runners of a level with AI (the runners' code sets it); empty: no runners.
     static inline std::function<void(GameManager& level)> startRunners;
-    // Sets an analytics user property; empty: nowhere.
-    static inline std::function<void(const std::string& name, const std::string& value)> setUserProperty;
+    // Opens the end-of-level popup where the level has no HUD to show it; empty: nothing.
+    static inline std::function<void(bool victory)> showEndPopup;
 
     // --- level events (ILevelDriver) ---
     void OnReachCheckpoint(ICheckpoint& checkpoint) override;

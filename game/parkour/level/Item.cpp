@@ -17,8 +17,9 @@
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/motor/IMotorController.h"
-#include "game/ui/popups/UIManager.h"
-#include "game/ui/skins/CharacterSkin.h"
+#include "game/services/RemoteValues.h"
+#include "game/services/RewardedVideo.h"
+#include "game/skins/CharacterSkin.h"
 
 namespace {
 
@@ -36,7 +37,6 @@ bool IsHumanPlayer(const engine::GameObject& object) {
 }  // namespace
 
 void Item::ResetHooks() {
-    getRemoteBool = nullptr;
     showUnlockSkinPopup = nullptr;
     changeStealSkin = nullptr;
 }
@@ -82,27 +82,21 @@ void Item::Start() {
 
 void Item::OnTriggerEnter(engine::Collider& other) {
     if (!IsHumanPlayer(other.gameObject())) return;
-    bool withoutConfirm = getRemoteBool
-                              ? getRemoteBool(UNLOCK_WITHOUT_CONFIRM_KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT)
-                              : UNLOCK_WITHOUT_CONFIRM_DEFAULT;
+    bool withoutConfirm = RemoteValues::GetBool(UNLOCK_WITHOUT_CONFIRM_KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
     if (!withoutConfirm) {
         if (showUnlockSkinPopup) showUnlockSkinPopup(*this);
-        return;
-    }
-    UIManager* ui = UIManager::I();
-    if (!ui) {
-        engine::Log::Error("UIManager missing, no video for Item: " + RewardDetail(type, id));
         return;
     }
     // The video can outlast the pick-up (a respawn clears the checkpoint's offers).
     engine::Ref<Item> self(this);
     SkinType offeredType = type;
     int offeredId = id;
-    ui->CheckAndShowReward(
+    bool offered = RewardedVideo::Show(
         [self, offeredType, offeredId] {
             if (self) self->UnlockAndChangeSkin(offeredType, offeredId, REWARD_CHANGE_DELAY);
         },
         REWARD_REASON, RewardDetail(type, id));
+    if (!offered) engine::Log::Error("UIManager missing, no video for Item: " + RewardDetail(type, id));
 }
 
 void Item::UnlockAndChangeSkin(SkinType skinType, int skinId, float delay) {

@@ -20,8 +20,6 @@ public:
     static constexpr float REWARD_CHANGE_DELAY = 0.2f;  // s before the new model shows after a video
 
     // --- hooks: services beyond the parkour code, set by the application shell ---
-    // Reads a remote boolean; empty keeps the default.
-    static inline std::function<bool(const std::string& key, bool fallback)> getRemoteBool;
     // Opens the unlock-skin popup for `item` (it asks the player and runs the video itself);
     // empty shows nothing.
     static inline std::function<void(Item& item)> showUnlockSkinPopup;

@@ -10,7 +10,7 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
 #include "game/data/RefData.h"
 
 using engine::Vector2;

@@ -32,6 +32,7 @@ class Collider;
 class AnimatorRootMotion;
 class ICheckpoint;
 class IMotorController;
+class IMotorCamera;
 class IMotorLevel;
 class IInteractableObj;
 class IStayableObj;
@@ -195,6 +196,8 @@ private:
     engine::Sequence ResetCamera(float duration);
     static void LockCamera(bool locked);
     static IMotorLevel* Level();
+    // The level's follow camera, with its component in `host`; null when the scene has none.
+    static IMotorCamera* Camera(engine::Ref<engine::Component>& host);
 
     IMotorController* baseController = nullptr;
     engine::Animator* anim = nullptr;

@@ -13,11 +13,11 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
-#include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/motor/AnimatorRootMotion.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/motor/FindInterface.h"
 #include "game/parkour/motor/ICheckpoint.h"
+#include "game/parkour/motor/IMotorCamera.h"
 #include "game/parkour/motor/IMotorController.h"
 #include "game/parkour/motor/IMotorLevel.h"
 #include "game/parkour/motor/IZipline.h"
@@ -47,8 +47,23 @@ IMotorLevel* CharacterMotor::Level() {
     return engine::FindObjectOfType<IMotorLevel>();
 }
 
+IMotorCamera* CharacterMotor::Camera(engine::Ref<engine::Component>& host) {
+    // Cached through its component: a scene change destroys the camera and the next call finds
+    // the new one.
+    static engine::Ref<engine::Component> cachedHost;
+    static IMotorCamera* cached = nullptr;
+    if (!cachedHost) {
+        cached = engine::FindObjectOfType<IMotorCamera>();
+        cachedHost = dynamic_cast<engine::Component*>(cached);
+        if (!cachedHost) cached = nullptr;
+    }
+    host = cachedHost;
+    return cached;
+}
+
 engine::Sequence CharacterMotor::ResetCamera(float duration) {
-    engine::Ref<CameraManager> camera = CameraManager::I();
+    engine::Ref<engine::Component> host;
+    IMotorCamera* camera = Camera(host);
     if (!camera) {
         // Without a follow camera the move still takes the reset's time, so input and locks
         // behave the same in every scene.
@@ -56,12 +71,13 @@ engine::Sequence CharacterMotor::ResetCamera(float duration) {
         co_return;
     }
     camera->DoReset(duration);
-    auto resetting = [camera] { return camera && camera->IsResetting(); };
+    auto resetting = [&host, camera] { return host && camera->IsResetting(); };
     co_await engine::WaitWhile(resetting);
 }
 
 void CharacterMotor::LockCamera(bool locked) {
-    if (CameraManager* camera = CameraManager::I()) camera->SetLock(locked);
+    engine::Ref<engine::Component> host;
+    if (IMotorCamera* camera = Camera(host)) camera->SetLock(locked);
 }
 
 // ---- fall check ----------------------------------------------------------------------------
@@ -97,7 +113,8 @@ engine::Sequence CharacterMotor::DieAndRespawnSequence(std::string why) {
     if (isPlayer) engine::EventLog::Write("respawn", {{"index", currCP ? currCP->Index() : -1}});
     co_await engine::NextFrame();
     if (isPlayer) {
-        if (CameraManager* camera = CameraManager::I()) camera->DoReset(CAMERA_RESET_TIME);
+        engine::Ref<engine::Component> host;
+        if (IMotorCamera* camera = Camera(host)) camera->DoReset(CAMERA_RESET_TIME);
         co_await engine::WaitSeconds(0.25f);
     }
     isDead = false;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/InstanceColor.h"
+#include "game/services/InstanceColor.h"
 
 void Obj_DoColor::Awake() {
     instanceColor = GetComponent<InstanceColor>();

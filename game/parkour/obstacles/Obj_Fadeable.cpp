@@ -2,7 +2,7 @@
 
 #include "engine/physics/BoxCollider.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/InstanceColor.h"
+#include "game/services/InstanceColor.h"
 
 void Obj_Fadeable::Awake() {
     instanceColor = GetComponent<InstanceColor>();

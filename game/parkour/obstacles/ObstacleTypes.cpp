@@ -2,7 +2,7 @@
 // onAction, offAction) are wired in code, not in files.
 #include "game/parkour/obstacles/ObstacleTypes.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "game/app/InstanceColor.h"
+#include "game/services/InstanceColor.h"
 #include "game/parkour/obstacles/Obj_AirForce.h"
 #include "game/parkour/obstacles/Obj_Breakable.h"
 #include "game/parkour/obstacles/Obj_DoColor.h"

@@ -1,6 +1,6 @@
 #include "game/ui/popups/ButtonWithSound.h"
 
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
 #include "game/data/RefData.h"
 
 void ButtonWithSound::OnPointerClick(engine::PointerEventData& eventData) {

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
 #include "game/data/RefData.h"
 
 void SwitchToggle::Awake() {

@@ -8,7 +8,8 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
-#include "game/app/AudioManager.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Haptics.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
 
@@ -47,9 +48,7 @@ void UIManager::ShowToastText(const std::string& message) {
     toastTextTween->SetLink(&label->gameObject());
 }
 
-void UIManager::Vibrate() {
-    if (SettingData::VibrationEnable()) engine::Device::Vibrate();
-}
+void UIManager::Vibrate() { Haptics::Vibrate(); }
 
 void UIManager::CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
                                    const std::string& detail) {

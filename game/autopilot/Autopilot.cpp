@@ -1,0 +1,551 @@
+// Sections: state | input | routes | hints | lose popup | steering | stuck |
+// the frame step | switching.
+#include "game/autopilot/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "engine/assets/Assets.h"
+#include "engine/automation/AutomationDriver.h"
+#include "engine/automation/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/physics/CharacterController.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Button.h"
+#include "game/parkour/ai/AIBehavior.h"
+#include "game/autopilot/AutopilotHint.h"
+#include "game/parkour/control/PlayerController.h"
+#include "game/parkour/level/Checkpoint.h"
+#include "game/parkour/level/GameManager.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/ui/popups/LosePopup.h"
+#include "game/ui/popups/PopupManager.h"
+
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+// ---- state ---------------------------------------------------------------------------------
+
+constexpr float DIRECTION_EPSILON = 1e-5f;  // shorter offsets have no direction
+constexpr float GROWN_IN = 0.99f;           // the decline button's scale once it has grown in
+constexpr float STICK_TOLERANCE = 1e-4f;
+
+struct State {
+    bool installed = false;
+    bool on = false;
+
+    engine::Ref<PlayerController> player;   // the player last driven; another one starts afresh
+    engine::Ref<engine::Component> cpHost;  // the checkpoint whose route is followed
+    Checkpoint* cp = nullptr;               // valid while cpHost is
+    bool cpKnown = false;                   // a checkpoint (with or without a route) has been taken
+    std::shared_ptr<const AIBehavior> route;
+    std::string routeName;
+    int index = 0;
+    bool wasDead = false;
+    bool wasLocked = false;   // a move of the motor's own held the input last frame
+    bool freshRoute = false;  // the route (re)started since the last lock ended
+
+    Vector2 stick;
+    bool stickSent = false;
+    bool jumpHeld = false;     // Jump went down last frame and goes up this one
+    bool jumpPending = false;  // pressed at a jump footprint; takeoff is checked next frame
+
+    int progressIndex = -1;  // the footprint the progress below belongs to
+    float bestProgress = 0;
+    float stuckTime = 0;
+    bool stuckJumped = false;
+
+    engine::Ref<AutopilotHint> sizedHint;  // the hint whose size was asked for in this visit
+    engine::Ref<LosePopup> popup;          // the lose popup being declined
+    float popupTime = 0;
+};
+
+State& S() {
+    static State s;
+    return s;
+}
+
+void Write(nlohmann::ordered_json fields) {
+    engine::EventLog::Write(Autopilot::EVENT, fields);
+}
+
+int CheckpointIndex() {
+    return S().cpHost && S().cp ? S().cp->Index() : -1;
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+void SendStick(Vector2 value) {
+    State& s = S();
+    Vector2 current = engine::Input::Stick().value();
+    bool same = s.stickSent && (s.stick - value).sqrMagnitude() < STICK_TOLERANCE * STICK_TOLERANCE &&
+                (current - value).sqrMagnitude() < STICK_TOLERANCE * STICK_TOLERANCE;
+    if (same) return;
+    engine::InputEvent e;
+    e.type = engine::InputEventType::VirtualStick;
+    e.x = value.x;
+    e.y = value.y;
+    engine::Input::Inject(e);
+    s.stick = value;
+    s.stickSent = true;
+}
+
+void SendJump(bool down) {
+    engine::InputEvent e;
+    e.type = engine::InputEventType::VirtualButton;
+    e.key = std::string(engine::JUMP_BUTTON);
+    e.value = down ? 1.0f : 0.0f;
+    engine::Input::Inject(e);
+    S().jumpHeld = down;
+}
+
+// Presses Jump unless it is still down from the last frame (a press needs a release between).
+void PressJump() {
+    if (!S().jumpHeld) SendJump(true);
+}
+
+// The unit direction on the ground plane, zero when too short to have one.
+Vector2 Flat(const Vector3& v) {
+    Vector2 xz(v.x, v.z);
+    float length = xz.magnitude();
+    return length > PlayerController::MIN_AXIS_LENGTH ? xz / length : Vector2();
+}
+
+// The stick that makes the player's controller move the character along `world` (x, z): the
+// controller adds the camera's flattened forward times the stick's y and its right times the
+// stick's x, so the same pair of axes is solved for here.
+Vector2 StickFor(Vector2 world, PlayerController& player) {
+    engine::GameObject* cam = player.cameraTransform.get();
+    if (!cam) {
+        if (engine::Camera* main = engine::Camera::main()) cam = &main->gameObject();
+    }
+    Vector2 f = cam ? Flat(cam->transform().forward()) : Vector2(0, 1);
+    Vector2 r = cam ? Flat(cam->transform().right()) : Vector2(1, 0);
+    float det = f.x * r.y - r.x * f.y;
+    if (std::fabs(det) < DIRECTION_EPSILON) return {};  // a camera looking straight down steers nowhere
+    Vector2 stick((f.x * world.y - world.x * f.y) / det, (world.x * r.y - r.x * world.y) / det);
+    float length = stick.magnitude();
+    return length > 1 ? stick / length : stick;
+}
+
+// ---- routes --------------------------------------------------------------------------------
+
+void ResetProgress() {
+    State& s = S();
+    s.progressIndex = -1;
+    s.stuckTime = 0;
+    s.stuckJumped = false;
+}
+
+void StartRoute() {
+    S().index = 0;
+    S().jumpPending = false;
+    S().freshRoute = true;
+    ResetProgress();
+}
+
+// After a move of the motor's own (a zipline ride, a teleport, the ladder's top exit) the
+// player may be far along the route: aim at the remaining footprint nearest to where it is
+// now instead of running back to one it was carried past.
+void ReAim(CharacterMotor& motor) {
+    State& s = S();
+    if (!s.route || !s.cpHost) return;
+    const auto& fps = s.route->footprints;
+    Vector3 pos = motor.transform().position();
+    int best = s.index;
+    float bestDistance = 0;
+    for (int i = s.index; i < static_cast<int>(fps.size()); ++i) {
+        float d = (fps[i].GetPos(s.cp->transform()) - pos).sqrMagnitude();
+        if (i == s.index || d < bestDistance) {
+            best = i;
+            bestDistance = d;
+        }
+    }
+    if (best != s.index) {
+        Write({{"action", "skip"}, {"checkpoint", CheckpointIndex()}, {"from", s.index}, {"to", best}});
+        s.index = best;
+    }
+    s.jumpPending = false;
+    ResetProgress();
+}
+
+void ForgetRoute() {
+    State& s = S();
+    s.cpHost = nullptr;
+    s.cp = nullptr;
+    s.cpKnown = false;
+    s.route.reset();
+    s.routeName.clear();
+    s.wasDead = false;
+    s.sizedHint = nullptr;
+    StartRoute();
+}
+
+// The checkpoint's first route that loads and has footprints.
+void TakeRoute(Checkpoint* cp, engine::Component* host) {
+    State& s = S();
+    s.cpHost = host;
+    s.cp = cp;
+    s.cpKnown = true;
+    s.route.reset();
+    s.routeName.clear();
+    StartRoute();
+    if (!cp) {
+        Write({{"action", "no_route"}, {"checkpoint", -1}});
+        return;
+    }
+    for (const std::string& name : cp->aiBehaviors) {
+        if (name.empty()) continue;
+        std::vector<std::string> errors;
+        auto route = engine::Assets::TryLoad<AIBehavior>(name, errors);
+        if (!route || route->footprints.empty()) continue;
+        s.route = route;
+        s.routeName = name;
+        Write({{"action", "route"},
+               {"checkpoint", cp->Index()},
+               {"route", name},
+               {"footprints", static_cast<int>(route->footprints.size())}});
+        return;
+    }
+    engine::Log::Warning("Autopilot: no usable route at checkpoint " + std::to_string(cp->Index()));
+    Write({{"action", "no_route"}, {"checkpoint", cp->Index()}});
+}
+
+// Follows the motor's current checkpoint; a respawn starts its route again.
+void FollowCheckpoint(CharacterMotor& motor) {
+    State& s = S();
+    ICheckpoint* current = motor.CurrCP();
+    auto* host = dynamic_cast<engine::Component*>(current);
+    if (!s.cpKnown || host != s.cpHost.get()) {
+        if (current) TakeRoute(dynamic_cast<Checkpoint*>(current), host);
+    } else if (s.wasDead && s.route) {
+        StartRoute();
+        Write({{"action", "restart"}, {"checkpoint", CheckpointIndex()}, {"reason", "respawn"}});
+    }
+    s.wasDead = false;
+}
+
+// ---- hints ---------------------------------------------------------------------------------
+
+void TakeSize(CharacterMotor& motor, float scale) {
+    if (Autopilot::setSize) {
+        Autopilot::setSize(scale);
+    } else {
+        motor.TrySetScale(scale);
+    }
+}
+
+// Applies the hint zones the player is in; true while one of them says to wait.
+// The level's hint zones, gathered once per level: asking the physics world every frame would
+// also force it to re-read every collider's transform outside its step.
+const std::vector<engine::Ref<AutopilotHint>>& LevelHints() {
+    static engine::Ref<GameManager> gatheredFor;
+    static std::vector<engine::Ref<AutopilotHint>> hints;
+    // Without a level driver (a bare scene) there is nothing to key the list on: gather anew.
+    GameManager* level = GameManager::I();
+    if (!level || gatheredFor.get() != level) {
+        gatheredFor = level;
+        hints.clear();
+        for (AutopilotHint* h : engine::SceneManager::FindObjectsOfType<AutopilotHint>()) hints.emplace_back(h);
+    }
+    return hints;
+}
+
+// Whether a sphere touches a zone's collider, by its world bounds (the generator's zones are
+// boxes turned by multiples of 90 degrees, for which the bounds are the box).
+bool Touches(const engine::Collider& zone, const Vector3& centre, float radius) {
+    engine::Bounds b = zone.bounds();
+    Vector3 lo = b.min(), hi = b.max();
+    Vector3 nearest(std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y),
+                    std::clamp(centre.z, lo.z, hi.z));
+    return (nearest - centre).sqrMagnitude() <= radius * radius;
+}
+
+bool HintSaysWait(CharacterMotor& motor) {
+    State& s = S();
+    Vector3 centre = motor.transform().position();
+    float radius = 0.5f * motor.Scale();
+    if (engine::CharacterController* cc = motor.Controller()) {
+        engine::Bounds b = cc->bounds();
+        centre = b.center;
+        radius = std::min(b.extents.x, b.extents.z);
+    }
+    std::vector<AutopilotHint*> hits;
+    for (const engine::Ref<AutopilotHint>& ref : LevelHints()) {
+        AutopilotHint* hint = ref.get();
+        if (!hint || !hint->isActiveAndEnabled()) continue;
+        auto* zone = hint->GetComponent<engine::Collider>();
+        if (zone && zone->enabled() && Touches(*zone, centre, radius)) hits.push_back(hint);
+    }
+    bool inside = false, wait = false;
+    for (AutopilotHint* hint : hits) {
+        inside = true;
+        if (hint->scale > 0 && std::isfinite(hint->scale)) {
+            if (s.sizedHint.get() != hint) {
+                s.sizedHint = hint;
+                Write({{"action", "size"}, {"checkpoint", CheckpointIndex()}, {"scale", hint->scale}});
+            }
+            // Asked again while it has not taken (a locked motor refuses), never when it has.
+            if (std::fabs(motor.Scale() - hint->scale) > Autopilot::SCALE_TOLERANCE)
+                TakeSize(motor, hint->scale);
+        }
+        if (hint->waitFor) {
+            float away = (hint->waitFor->transform().position() - hint->waitPosition).magnitude();
+            if (away > hint->waitRadius) wait = true;
+        }
+    }
+    if (!inside) s.sizedHint = nullptr;
+    return wait;
+}
+
+// ---- lose popup ----------------------------------------------------------------------------
+
+// Declines an open lose popup as a player would, with its decline button once it has grown
+// in. A popup without a working decline button is answered directly after a while, so the run
+// is never held dead. True while a popup is open.
+bool DeclineLosePopup(float dt) {
+    State& s = S();
+    // The popup manager knows what is open; walking the scenes for it every frame would cost
+    // more than the rest of the autopilot.
+    LosePopup* open = nullptr;
+    if (PopupManager* popups = PopupManager::I()) {
+        for (const engine::Ref<Popup>& shown : popups->showing) {
+            auto* p = dynamic_cast<LosePopup*>(shown.get());
+            if (p && p->IsOpen() && !p->isSkip.has_value()) {
+                open = p;
+                break;
+            }
+        }
+    }
+    if (!open) {
+        s.popup = nullptr;
+        s.popupTime = 0;
+        return false;
+    }
+    if (s.popup.get() != open) {
+        s.popup = open;
+        s.popupTime = 0;
+    }
+    s.popupTime += dt;
+    engine::GameObject* nope = open->nopeButton.get();
+    engine::Button* button = nope ? nope->GetComponent<engine::Button>() : nullptr;
+    bool shown = button && nope->activeInHierarchy() && nope->transform().localScale().x >= GROWN_IN;
+    if (shown && button->IsInteractable()) {
+        button->Press();
+        if (open->isSkip.has_value()) Write({{"action", "decline"}, {"checkpoint", CheckpointIndex()}});
+    }
+    if (!open->isSkip.has_value() && s.popupTime >= Autopilot::DECLINE_GIVE_UP_TIME) {
+        open->Retry();
+        Write({{"action", "decline"}, {"checkpoint", CheckpointIndex()}, {"direct", true}});
+    }
+    return true;
+}
+
+// ---- steering ------------------------------------------------------------------------------
+
+Vector2 XZ(const Vector3& v) {
+    return {v.x, v.z};
+}
+
+Vector2 Direction(Vector2 d) {
+    float length = d.magnitude();
+    return length > DIRECTION_EPSILON ? d / length : Vector2();
+}
+
+// Where to run once the last footprint is passed: on along the route's last leg.
+Vector2 LastDirection() {
+    State& s = S();
+    const auto& fps = s.route->footprints;
+    const engine::Transform& at = s.cp->transform();
+    size_t n = fps.size();
+    Vector2 last = XZ(fps[n - 1].GetPos(at));
+    Vector2 before = n >= 2 ? XZ(fps[n - 2].GetPos(at)) : XZ(at.position());
+    Vector2 d = Direction(last - before);
+    return d.sqrMagnitude() > 0 ? d : Flat(at.forward());
+}
+
+// The world direction to push toward this frame; presses Jump at jump points.
+Vector2 Steer(CharacterMotor& motor, float dt) {
+    State& s = S();
+    const auto& fps = s.route->footprints;
+    const engine::Transform& at = s.cp->transform();
+    int n = static_cast<int>(fps.size());
+    Vector2 pos = XZ(motor.transform().position());
+    if (s.jumpPending) {
+        s.jumpPending = false;
+        // Off the ground: the jump started. Still standing: it was refused, so go back to the
+        // jump point and press again.
+        if (motor.IsJumping() || !motor.IsGrounded()) ++s.index;
+    }
+    float reach = std::max(motor.MoveSpeed() * dt, Autopilot::MIN_REACH);
+    while (s.index < n) {
+        Vector2 d = XZ(fps[s.index].GetPos(at)) - pos;
+        float dist = d.magnitude();
+        if (dist > reach) return d / dist;
+        if (fps[s.index].isJump) {
+            if (s.jumpHeld) return Direction(d);  // the button must come up before the next press
+            PressJump();
+            s.jumpPending = true;
+            // Aim at once where the jump should land, as the press takes effect this frame.
+            if (s.index + 1 < n) return Direction(XZ(fps[s.index + 1].GetPos(at)) - pos);
+            return LastDirection();
+        }
+        ++s.index;  // a walk point reached: on to the next one
+    }
+    return LastDirection();
+}
+
+// ---- stuck ---------------------------------------------------------------------------------
+
+// How far along the route the player is: nearness to the footprint aimed at, or, past the
+// end, the distance run along the last direction.
+float Progress(CharacterMotor& motor) {
+    State& s = S();
+    const auto& fps = s.route->footprints;
+    Vector3 pos = motor.transform().position();
+    if (s.index < static_cast<int>(fps.size()))
+        return -(fps[s.index].GetPos(s.cp->transform()) - pos).magnitude();
+    Vector2 last = XZ(fps.back().GetPos(s.cp->transform()));
+    return Vector2::Dot(XZ(pos) - last, LastDirection());
+}
+
+void CheckStuck(CharacterMotor& motor, float dt) {
+    State& s = S();
+    float progress = Progress(motor);
+    if (s.progressIndex != s.index) {
+        s.progressIndex = s.index;
+        s.bestProgress = progress;
+        s.stuckTime = 0;
+        s.stuckJumped = false;
+        return;
+    }
+    if (progress > s.bestProgress + Autopilot::PROGRESS_STEP) {
+        s.bestProgress = progress;
+        s.stuckTime = 0;
+        s.stuckJumped = false;
+        return;
+    }
+    s.stuckTime += dt;
+    if (s.stuckTime >= Autopilot::STUCK_RESTART_TIME) {
+        Write({{"action", "restart"}, {"checkpoint", CheckpointIndex()}, {"reason", "stuck"}});
+        StartRoute();
+        motor.GoToCheckpoint(*s.cp);
+    } else if (s.stuckTime >= Autopilot::STUCK_JUMP_TIME && !s.stuckJumped && !s.jumpHeld) {
+        s.stuckJumped = true;
+        PressJump();
+        Write({{"action", "stuck_jump"}, {"checkpoint", CheckpointIndex()}, {"footprint", s.index}});
+    }
+}
+
+}  // namespace
+
+// ---- the frame step ------------------------------------------------------------------------
+
+void Autopilot::Step() {
+    State& s = S();
+    if (!s.on) return;
+    float dt = engine::Time::deltaTime();
+    bool released = s.jumpHeld;
+    if (released) SendJump(false);
+
+    PlayerController* player = GameManager::AnyPlayer();
+    if (player != s.player.get()) {
+        s.player = player;
+        ForgetRoute();
+    }
+    CharacterMotor* motor = player ? player->Motor() : nullptr;
+    if (!motor) return SendStick({});
+    if (DeclineLosePopup(dt)) return SendStick({});
+    // Another popup in front (a tutorial, a reward): the controller ignores the stick meanwhile,
+    // which is waiting, not being stuck.
+    if (PopupManager* popups = PopupManager::I(); popups && !popups->Empty()) {
+        ResetProgress();
+        return SendStick({});
+    }
+    if (GameManager* level = GameManager::I(); level && !level->IsRunning()) return SendStick({});
+    if (motor->IsDead()) {
+        s.wasDead = true;
+        return SendStick({});
+    }
+    FollowCheckpoint(*motor);
+    // Ziplines, teleports, respawns and the ladder's top exit move the character themselves.
+    if (motor->LockUpdate() || motor->LockInput()) {
+        s.wasLocked = true;
+        ResetProgress();
+        return SendStick({});
+    }
+    if (s.wasLocked && !s.freshRoute) ReAim(*motor);
+    s.wasLocked = false;
+    s.freshRoute = false;
+    if (HintSaysWait(*motor)) {
+        ResetProgress();
+        return SendStick({});
+    }
+    if (!s.route || !s.cpHost) return SendStick({});
+
+    if (released) s.jumpHeld = true;  // no new press in the frame the button comes up
+    Vector2 world = Steer(*motor, dt);
+    CheckStuck(*motor, dt);
+    if (released) s.jumpHeld = false;
+    if (motor->IsClimbing()) return SendStick({0, 1});  // forward on the stick climbs
+    SendStick(StickFor(world, *player));
+}
+
+// ---- switching -----------------------------------------------------------------------------
+
+void Autopilot::Install() {
+    State& s = S();
+    engine::AutomationDriver::SetAutopilotHandler([](bool on) { SetOn(on); });
+    if (!s.installed) {
+        s.installed = true;
+        engine::Input::Install();
+        engine::Runtime::I().AddSystem(engine::FramePhase::Input, Step, INPUT_ORDER);
+    }
+    if (engine::AutomationDriver::AutopilotWanted()) SetOn(true);
+}
+
+void Autopilot::SetOn(bool on) {
+    State& s = S();
+    if (s.on == on) return;
+    s.on = on;
+    s.player = nullptr;
+    ForgetRoute();
+    s.popup = nullptr;
+    s.popupTime = 0;
+    if (!on) {
+        // Let go of everything, so the player stands where the autopilot left it.
+        if (s.jumpHeld) SendJump(false);
+        if (s.stickSent) SendStick({});
+        s.stickSent = false;
+    }
+    Write({{"action", on ? "on" : "off"}});
+}
+
+bool Autopilot::IsOn() {
+    return S().on;
+}
+
+void Autopilot::Reset() {
+    State& s = S();
+    bool installed = s.installed;
+    s = State();
+    s.installed = installed;
+    setSize = nullptr;
+}
+
+const std::string& Autopilot::RouteName() {
+    return S().routeName;
+}
+
+int Autopilot::FootprintIndex() {
+    return S().index;
+}

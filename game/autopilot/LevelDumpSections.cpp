@@ -1,0 +1,54 @@
+#include "game/autopilot/LevelDumpSections.h"
+
+#include <cmath>
+
+#include "engine/automation/AutomationDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "game/parkour/control/PlayerController.h"
+#include "game/parkour/level/GameManager.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/motor/ICheckpoint.h"
+
+namespace {
+
+// Positions to a tenth of a millimetre: enough to follow a run, short enough to read.
+double Rounded(float v) {
+    return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
+}
+
+nlohmann::ordered_json PlayerDumpSection() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    PlayerController* player = GameManager::AnyPlayer();
+    if (!player) return out;
+    engine::Vector3 p = player->transform().position();
+    out["position"] = {Rounded(p.x), Rounded(p.y), Rounded(p.z)};
+    CharacterMotor* motor = player->Motor();
+    ICheckpoint* cp = motor ? motor->CurrCP() : nullptr;
+    out["checkpoint"] = cp ? nlohmann::ordered_json(cp->Index()) : nlohmann::ordered_json();
+    out["dead"] = motor && motor->IsDead();
+    out["scale"] = motor ? Rounded(motor->Scale()) : 1.0;
+    return out;
+}
+
+nlohmann::ordered_json LevelDumpSection() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+    GameManager* level = GameManager::I();
+    if (!level) return out;
+    // Before the level starts its scene name is not known yet; the loaded scene is.
+    std::string scene = level->SceneName();
+    if (scene.empty()) scene = engine::SceneManager::GetActiveScene().name();
+    out["scene"] = scene;
+    out["game_type"] = GameTypeName(level->Type());
+    out["running"] = level->IsRunning();
+    out["checkpoint_count"] = level->TotalCheckpoint();
+    out["current_index"] = level->CurrCheckpointIdx();
+    return out;
+}
+
+}  // namespace
+
+void InstallLevelDumpSections() {
+    engine::AutomationDriver::SetDumpSection("player", PlayerDumpSection);
+    engine::AutomationDriver::SetDumpSection("level", LevelDumpSection);
+}

@@ -1,0 +1,18 @@
+#pragma once
+// Values the remote configuration may change without a new build. Each read names its key and
+// the value the game uses when the service has none (or no service is connected: tests, a bare
+// scene). The application shell connects the hooks at start-up.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct RemoteValues {
+    static inline std::function<int64_t(const std::string& key, int64_t fallback)> getLong;
+    static inline std::function<bool(const std::string& key, bool fallback)> getBool;
+
+    static int64_t GetLong(const std::string& key, int64_t fallback);
+    static bool GetBool(const std::string& key, bool fallback);
+
+    // Forgets the hooks (tests, a fresh run).
+    static void Reset();
+};

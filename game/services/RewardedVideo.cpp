@@ -1,0 +1,7 @@
+#include "game/services/RewardedVideo.h"
+
+#include <utility>
+
+bool RewardedVideo::Show(std::function<void()> onCompleted, const std::string& why, const std::string& detail) {
+    return show && show(std::move(onCompleted), why, detail);
+}

@@ -1,0 +1,140 @@
+// Being carried: ziplines, teleports, and moving or turning platforms.
+#include <gtest/gtest.h>
+
+#include "engine/tween/Tweens.h"
+#include "game/parkour/motor/AnimatorRootMotion.h"
+#include "game/parkour/motor/IZipline.h"
+#include "tests/game/parkour/motor/MotorFixture.h"
+
+using namespace engine;
+
+namespace {
+
+// A zipline along +z of `length` m at `speed` m/s: the handle slides along it and the rider
+// keeps its offset from the handle.
+class StandInZipline : public Component, public IZipline {
+public:
+    float length = 10;
+    float speed = 10;
+    int rides = 0;
+    Sequence DOMove(Transform& handle, CharacterMotor& motor) override {
+        ++rides;
+        Vector3 offset = motor.transform().position() - handle.position();
+        Vector3 end = handle.position() + Vector3(0, 0, length);
+        while (handle.position() != end) {
+            co_await NextFrame();
+            handle.SetPosition(Vector3::MoveTowards(handle.position(), end, speed * Time::deltaTime()));
+            motor.transform().SetPosition(handle.position() + offset);
+        }
+    }
+};
+
+class Mover : public Component {
+public:
+    Vector3 velocity;   // m/s
+    float yawRate = 0;  // degrees/s
+    void Update() override {
+        float dt = Time::deltaTime();
+        transform().SetPosition(transform().position() + velocity * dt);
+        transform().SetRotation(Quaternion::Euler(0, yawRate * dt, 0) * transform().rotation());
+    }
+};
+
+class CharacterMotorRideTest : public hopscape_test::MotorTest {};
+
+TEST_F(CharacterMotorRideTest, AZiplineRideHangsRidesLetsGoAndUsesUpTheHandle) {
+    auto* zipline = GameObject::Create("Zipline")->AddComponent<StandInZipline>();
+    auto* handle = GameObject::Create("Handle");
+    handle->transform().SetPosition({0, 8, 2});
+    handle->transform().SetRotation(Quaternion::Euler(0, 0, 0));
+    auto* motor = Character({0, 5, 0});
+    Ref<GameObject> handleRef = handle;
+    motor->DoZipline(*zipline, *handle);
+    EXPECT_TRUE(motor->LockUpdate());
+    Frames(7);
+    EXPECT_NEAR((Feet(motor) - Vector3(0, 8, 2)).magnitude(), 0, 0.05f) << "moved onto the handle in 0.1 s";
+    EXPECT_TRUE(motor->Anim()->GetBool("ZipLine"));
+    Frames(45);  // the grab
+    EXPECT_EQ(zipline->rides, 1);
+    Frames(61);  // 10 m at 10 m/s
+    EXPECT_NEAR(Feet(motor).z, 12, 0.3f) << "carried to the end at the handle's offset";
+    EXPECT_FALSE(motor->Anim()->GetBool("ZipLine"));
+    EXPECT_TRUE(motor->LockUpdate()) << "letting go";
+    EXPECT_TRUE(handleRef);
+    Frames(90);
+    EXPECT_FALSE(motor->LockUpdate());
+    EXPECT_FALSE(handleRef) << "the ridden handle is gone";
+    EXPECT_FALSE(motor->RootMotion()->IsApplying());
+}
+
+TEST_F(CharacterMotorRideTest, ATeleportMovesAtOnceAndHoldsTheStickUntilTheCameraHasTurned) {
+    Floor();
+    auto* destination = GameObject::Create("Destination");
+    destination->transform().SetPosition({10, 0, 10});
+    destination->transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    auto* motor = Character({0, 0, 0});
+    Frames(5);
+    motor->Teleport(destination->transform());
+    EXPECT_NEAR(Feet(motor).x, 10, 1e-4f);
+    EXPECT_NEAR(Feet(motor).z, 10, 1e-4f);
+    EXPECT_NEAR(motor->transform().forward().x, -1, 1e-3f);
+    EXPECT_TRUE(motor->LockInput());
+    motor->input.moveHoriz = {1, 0};
+    Frames(20);
+    EXPECT_NEAR(Feet(motor).x, 10, 0.01f) << "the stick does nothing yet";
+    Frames(15);
+    EXPECT_FALSE(motor->LockInput());
+    Frames(10);
+    EXPECT_GT(Feet(motor).x, 10.5f);
+}
+
+TEST_F(CharacterMotorRideTest, AMovingPlatformCarriesTheCharacterStandingOnIt) {
+    auto* platform = Box("Platform", {0, -0.5f, 0}, {6, 1, 6});
+    platform->gameObject().SetLayer(PLATFORM_LAYER);
+    auto* motor = Character({0, 0, 0});
+    Frames(10);
+    platform->gameObject().AddComponent<Mover>()->velocity = {2, 0, 0};
+    Frames(60);
+    EXPECT_NEAR(Feet(motor).x, platform->transform().position().x, 0.1f);
+    EXPECT_TRUE(motor->IsGrounded());
+    EXPECT_EQ(motor->PlatformSupport()->CurrentPlatform(), &platform->transform());
+}
+
+TEST_F(CharacterMotorRideTest, ATurningPlatformTurnsTheCharacterAndCarriesItRound) {
+    auto* platform = Box("Turntable", {0, -0.5f, 0}, {8, 1, 8});
+    platform->gameObject().SetLayer(PLATFORM_LAYER);
+    auto* motor = Character({2, 0, 0});
+    Frames(10);
+    ASSERT_NEAR(motor->transform().forward().z, 1, 1e-3f);
+    auto* mover = platform->gameObject().AddComponent<Mover>();
+    mover->yawRate = 90;
+    Frames(60);
+    mover->yawRate = 0;
+    Frames(2);
+    EXPECT_NEAR(Feet(motor).x, 0, 0.15f);
+    EXPECT_NEAR(Feet(motor).z, -2, 0.15f) << "a quarter turn round the centre";
+    EXPECT_NEAR(motor->transform().forward().x, 1, 0.05f) << "and a quarter turn of its own";
+}
+
+TEST_F(CharacterMotorRideTest, APlatformIsLetGoInTheAirAndCaughtAgainOnLanding) {
+    auto* platform = Box("Platform", {0, -0.5f, 0}, {6, 1, 6});
+    platform->gameObject().SetLayer(PLATFORM_LAYER);
+    auto* motor = Character({0, 0, 0});
+    Frames(10);
+    ASSERT_NE(motor->PlatformSupport()->CurrentPlatform(), nullptr);
+    EXPECT_TRUE(motor->RequestJump());
+    Frames(3);
+    EXPECT_EQ(motor->PlatformSupport()->CurrentPlatform(), nullptr);
+    auto* mover = platform->gameObject().AddComponent<Mover>();
+    mover->velocity = {0, 0, 3};
+    Frames(20);
+    EXPECT_LT(Feet(motor).z, 0.01f) << "not carried through the air";
+    ASSERT_GT(FramesUntilGrounded(motor), 0);
+    Frames(1);
+    float offset = Feet(motor).z - platform->transform().position().z;
+    Frames(30);
+    EXPECT_NEAR(Feet(motor).z - platform->transform().position().z, offset, 0.06f)
+        << "caught again on landing";
+}
+
+}  // namespace

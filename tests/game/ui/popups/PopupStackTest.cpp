@@ -1,0 +1,281 @@
+// The popup framework: placed popups reused, template copies made once while open and
+// destroyed on closing, button popups, the open list, and the animations' end states.
+#include <gtest/gtest.h>
+
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "game/ui/popups/ConfirmPopup.h"
+#include "game/ui/popups/HomePopup.h"
+#include "game/ui/popups/ScaleFromButtonPopup.h"
+#include "game/ui/popups/ShowPopupButton.h"
+#include "tests/game/ui/popups/PopupFixture.h"
+
+using namespace popup_test;
+using engine::Vector3;
+
+namespace {
+
+const char* const kProbeTemplate = R"({"name": "Probe",
+  "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}, {"type": "ProbePopup"}],
+  "children": [{"name": "Root", "active": false}]})";
+
+const char* const kMysteryTemplate = R"({"name": "Mystery",
+  "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}, {"type": "ScaleFromButtonPopup"}],
+  "children": [{"name": "Root", "active": false}]})";
+
+class Popups : public PopupTest {
+protected:
+    void SetUp() override {
+        PopupTest::SetUp();
+        Write("templates/Probe.json", kProbeTemplate);
+        Write("templates/Mystery.json", kMysteryTemplate);
+    }
+    static Vector3 RootScale(Popup& p) { return p.root->transform().localScale(); }
+};
+
+}  // namespace
+
+TEST_F(Popups, PlacedPopupOpensToItsAuthoredLookAndIsHiddenNotDestroyedOnClose) {
+    auto* placed = Place<ProbePopup>("Placed");
+    manager->popups.push_back({placed, {}});
+
+    ASSERT_EQ(manager->Show<ProbePopup>(), placed);
+    EXPECT_TRUE(placed->IsOpen());
+    EXPECT_FALSE(manager->Empty());
+    ASSERT_TRUE(placed->root);
+    EXPECT_TRUE(placed->root->activeSelf());
+    EXPECT_TRUE(placed->background->enabled());
+    EXPECT_EQ(placed->background->color.a, 0.0f) << "the dimming fades in from nothing";
+
+    Seconds(0.5f);
+    EXPECT_EQ(placed->shownCount, 1);
+    EXPECT_NEAR(placed->background->color.a, BG_ALPHA, 1e-4f);
+    EXPECT_NEAR(RootScale(*placed).x, 1.0f, 1e-4f);
+
+    placed->Close();
+    EXPECT_FALSE(placed->IsOpen());
+    EXPECT_FALSE(manager->Empty()) << "still listed until the hide animation ends";
+    Seconds(0.5f);
+    EXPECT_EQ(placed->closedCount, 1);
+    EXPECT_TRUE(manager->Empty());
+    EXPECT_NEAR(RootScale(*placed).x, 0.0f, 1e-4f);
+    EXPECT_FALSE(placed->root->activeSelf());
+    EXPECT_FALSE(placed->background->enabled());
+    EXPECT_NEAR(placed->background->color.a, 0.0f, 1e-4f);
+
+    // The same object opens again, to the alpha it was authored with.
+    Frames(1);
+    ASSERT_EQ(manager->Show<ProbePopup>(), placed);
+    Seconds(0.5f);
+    EXPECT_EQ(placed->shownCount, 2);
+    EXPECT_NEAR(placed->background->color.a, BG_ALPHA, 1e-4f);
+}
+
+TEST_F(Popups, TemplateCopyIsMadeOnceWhileOpenBroughtToFrontAndDestroyedOnClose) {
+    manager->popups.push_back({nullptr, engine::TemplateRef::Load("Probe")});
+    auto* first = manager->Show<ProbePopup>();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().name(), "Probe");
+    EXPECT_FALSE(first->reuse);
+    EXPECT_EQ(first->transform().parent(), &canvas->transform());
+    Seconds(0.5f);
+    Place<ProbePopup>("Later");  // drawn above the copy for now
+
+    auto* again = manager->Show<ProbePopup>();
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(canvas->transform().GetChild(canvas->transform().childCount() - 1), &first->transform());
+    EXPECT_EQ(manager->showing.size(), 1u);
+    Seconds(0.5f);
+    EXPECT_EQ(first->shownCount, 1) << "not shown a second time";
+
+    engine::Ref<ProbePopup> copy(first);
+    first->Close();
+    Seconds(0.5f);
+    EXPECT_FALSE(copy) << "a template copy goes when it closes";
+    EXPECT_TRUE(manager->Empty());
+
+    auto* fresh = manager->Show<ProbePopup>();
+    ASSERT_NE(fresh, nullptr);
+    EXPECT_TRUE(fresh->IsOpen());
+}
+
+TEST_F(Popups, TypesThatNoListHoldsAreLoggedAndGiveNone) {
+    manager->popups.push_back({Place<ConfirmPopup>("Confirm"), {}});
+    manager->popups.push_back({nullptr, engine::TemplateRef::Load("Probe")});
+    engine::LogCapture log;
+
+    EXPECT_EQ(manager->Show<HomePopup>(), nullptr);
+    EXPECT_EQ(manager->ShowBP<ScaleFromButtonPopup>(), nullptr);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error, "Can't find popup type=HomePopup"), 1);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error, "Can't find popup type=ScaleFromButtonPopup"), 1);
+    EXPECT_TRUE(manager->Empty());
+
+    // A base type finds the first entry that derives from it: the placed confirm popup.
+    EXPECT_NE(dynamic_cast<ConfirmPopup*>(manager->Show<ScalePopup>()), nullptr);
+    EXPECT_NE(manager->Show<ProbePopup>(), nullptr) << "found among the templates";
+    EXPECT_EQ(manager->showing.size(), 2u);
+}
+
+TEST_F(Popups, ButtonPopupsOpenACopyPerRequestAndShakeTheirButtonInRealTime) {
+    engine::GameObject* buttonObject = engine::GameObject::Create("Gift", &canvas->transform());
+    auto* button = buttonObject->AddComponent<engine::Button>();
+    buttonObject->transform().SetPosition({300, 40, 0});
+    manager->buttonPopups.push_back({engine::TemplateRef::Load("Mystery"), button});
+
+    auto* a = manager->ShowBP<ScaleFromButtonPopup>();
+    auto* b = manager->ShowBP<ScaleFromButtonPopup>();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NE(a, b);
+    EXPECT_EQ(a->startButton.get(), button);
+    EXPECT_FALSE(a->reuse);
+    EXPECT_EQ(manager->showing.size(), 2u);
+
+    Seconds(0.5f);
+    a->Close();
+    Seconds(0.05f);
+    Vector3 halfway = a->root->transform().position();
+    EXPECT_GT(halfway.x, 0.0f) << "the content travels toward its button";
+
+    // Paused game: the closing popup waits, the button's shake still plays out.
+    engine::Time::SetTimeScale(0);
+    engine::Ref<ScaleFromButtonPopup> waiting(a);
+    Seconds(0.5f);
+    EXPECT_TRUE(waiting);
+    EXPECT_EQ(manager->showing.size(), 2u);
+    b->Close(false);
+    EXPECT_EQ(manager->showing.size(), 1u);
+    Frames(3);
+    EXPECT_GT(std::abs(buttonObject->transform().localEulerAngles().z - 0.0f), 0.01f) << "shaking";
+    Seconds(0.5f);
+    float z = buttonObject->transform().localEulerAngles().z;
+    EXPECT_NEAR(std::min(z, 360.0f - z), 0.0f, 1e-3f) << "back where it was";
+
+    engine::Time::SetTimeScale(1);
+    Seconds(0.5f);
+    EXPECT_FALSE(waiting);
+    EXPECT_TRUE(manager->Empty());
+}
+
+TEST_F(Popups, PausedGameHoldsTheAnimationsAndTheirCallbacks) {
+    auto* placed = Place<ProbePopup>("Placed");
+    manager->popups.push_back({placed, {}});
+    engine::Time::SetTimeScale(0);
+    manager->Show<ProbePopup>();
+    Seconds(1);
+    EXPECT_EQ(placed->shownCount, 0);
+    EXPECT_NEAR(RootScale(*placed).x, 0.0f, 1e-4f);
+    engine::Time::SetTimeScale(1);
+    Seconds(0.5f);
+    EXPECT_EQ(placed->shownCount, 1);
+}
+
+TEST_F(Popups, CloseWithoutAnimationEndsAtOnce) {
+    auto* placed = Place<ProbePopup>("Placed");
+    manager->popups.push_back({placed, {}});
+    manager->Show<ProbePopup>();
+    Seconds(0.5f);
+    placed->Close(false);
+    EXPECT_TRUE(manager->Empty());
+    EXPECT_EQ(placed->closedCount, 1);
+    EXPECT_FALSE(placed->root->activeSelf());
+    EXPECT_NEAR(RootScale(*placed).x, 1.0f, 1e-4f) << "no hide animation ran";
+    Seconds(0.5f);
+    EXPECT_EQ(placed->closedCount, 1);
+
+    // Repeated requests are ignored.
+    placed->Close(false);
+    EXPECT_EQ(placed->closedCount, 1);
+}
+
+TEST_F(Popups, ReopenedWhileClosingStaysOpen) {
+    auto* placed = Place<ProbePopup>("Placed");
+    manager->popups.push_back({placed, {}});
+    manager->Show<ProbePopup>();
+    Seconds(0.5f);
+    placed->Close();
+    Seconds(0.05f);
+    manager->Show<ProbePopup>();
+    Seconds(0.5f);
+    EXPECT_TRUE(placed->IsOpen());
+    EXPECT_EQ(placed->closedCount, 0) << "the interrupted close never finishes";
+    EXPECT_TRUE(placed->root->activeSelf());
+    EXPECT_NEAR(RootScale(*placed).x, 1.0f, 1e-4f);
+    EXPECT_EQ(manager->showing.size(), 1u);
+}
+
+TEST_F(Popups, ConfirmAnswersRunTheirCallbackThenClose) {
+    struct Case {
+        bool yes;
+        bool withCallback;
+    };
+    for (Case c : {Case{true, true}, Case{false, true}, Case{true, false}, Case{false, false}}) {
+        SCOPED_TRACE(testing::Message() << "yes " << c.yes << " callback " << c.withCallback);
+        auto* confirm = Place<ConfirmPopup>("Confirm");
+        manager->popups = {{confirm, {}}};
+        manager->Show<ConfirmPopup>()->SetText("Skip?");
+        int yes = 0, no = 0;
+        if (c.withCallback) {
+            confirm->onYes = [&] { ++yes; };
+            confirm->onNo = [&] { ++no; };
+        }
+        c.yes ? confirm->OnYesClick() : confirm->OnNoClick();
+        EXPECT_FALSE(confirm->IsOpen());
+        EXPECT_EQ(yes, c.withCallback && c.yes ? 1 : 0);
+        EXPECT_EQ(no, c.withCallback && !c.yes ? 1 : 0);
+        Seconds(0.5f);
+        EXPECT_TRUE(manager->Empty());
+        engine::DestroyImmediate(&confirm->gameObject());
+    }
+}
+
+TEST_F(Popups, HomePageHidesTheHomeScreenAndComesBackToItsPlace) {
+    std::vector<bool> homeUI;
+    HomePopup::setActiveHomeUI = [&](bool active) { homeUI.push_back(active); };
+    auto* page = Place<HomePopup>("Levels");
+    manager->popups.push_back({page, {}});
+    manager->Show<HomePopup>();
+    EXPECT_NEAR(page->root->transform().localScale().x, 2.0f, 1e-4f);
+    Seconds(0.5f);
+    EXPECT_NEAR(page->root->transform().localScale().x, 1.0f, 1e-4f);
+    page->Close();
+    Seconds(0.5f);
+    EXPECT_NEAR(page->root->transform().localPosition().x, -static_cast<float>(engine::Device::ScreenWidth()),
+                1e-3f);
+    EXPECT_EQ(homeUI, (std::vector<bool>{false, true}));
+
+    manager->Show<HomePopup>();
+    EXPECT_NEAR(page->root->transform().localPosition().x, 0.0f, 1e-4f);
+    HomePopup::setActiveHomeUI = nullptr;
+}
+
+TEST_F(Popups, ShowPopupButtonOpensAConfirmTemplateWhoseButtonsAnswer) {
+    Write("templates/Confirm.json", R"({"name": "Confirm",
+      "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}},
+                     {"type": "ConfirmPopup", "fields": {"customText": "Confirm/Root/Message",
+                      "yesButton": "Confirm/Root/Yes", "noButton": "Confirm/Root/No"}}],
+      "children": [{"name": "Root", "active": false, "children": [
+          {"name": "Message", "components": [{"type": "Text"}]},
+          {"name": "Yes", "components": [{"type": "Button"}]},
+          {"name": "No", "components": [{"type": "Button"}]}]}]})");
+    engine::GameObject* opener = engine::GameObject::Create("Ask", &canvas->transform());
+    opener->SetActive(false);
+    auto* openButton = opener->AddComponent<engine::Button>();
+    opener->AddComponent<ShowPopupButton>()->popup = engine::TemplateRef::Load("Confirm");
+    opener->SetActive(true);
+
+    openButton->Press();
+    openButton->Press();  // the open copy is reused
+    ASSERT_EQ(manager->showing.size(), 1u);
+    auto* confirm = dynamic_cast<ConfirmPopup*>(manager->showing.front().get());
+    ASSERT_NE(confirm, nullptr);
+    confirm->SetText("Reset progress?");
+    EXPECT_EQ(confirm->customText->text, "Reset progress?");
+    int yes = 0;
+    confirm->onYes = [&] { ++yes; };
+    Seconds(0.5f);
+    confirm->yesButton->Press();
+    EXPECT_EQ(yes, 1);
+    Seconds(0.5f);
+    EXPECT_TRUE(manager->Empty());
+}
