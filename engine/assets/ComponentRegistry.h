@@ -60,39 +60,39 @@ struct FieldInfo {
 };
 
 template <class C>
-struct FieldSpec {
+struct FieldDesc {
     FieldInfo info;
 };
 
 // `field("force", &Obj_SpringPad::force)`: the JSON name and the member it sets.
 template <class C, class M>
-FieldSpec<C> field(std::string name, M C::*member) {
-    FieldSpec<C> spec;
-    spec.info.name = std::move(name);
-    spec.info.read = [member](void* owner, const JsonNode& node, ReadContext& ctx) {
+FieldDesc<C> field(std::string name, M C::*member) {
+    FieldDesc<C> desc;
+    desc.info.name = std::move(name);
+    desc.info.read = [member](void* owner, const JsonNode& node, ReadContext& ctx) {
         FieldCodec<M>::Read(node, static_cast<C*>(owner)->*member, ctx);
     };
-    spec.info.check = [](const JsonNode& node, ReadContext& ctx) {
+    desc.info.check = [](const JsonNode& node, ReadContext& ctx) {
         M scratch{};
         FieldCodec<M>::Read(node, scratch, ctx);
     };
-    spec.info.copy = [member](const void* from, void* to) {
+    desc.info.copy = [member](const void* from, void* to) {
         static_cast<C*>(to)->*member = static_cast<const C*>(from)->*member;
     };
     if constexpr (FieldCodec<M>::kHasReferences) {
-        spec.info.remap = [member](void* owner, const ObjectRemap& remap) {
+        desc.info.remap = [member](void* owner, const ObjectRemap& remap) {
             FieldCodec<M>::Remap(static_cast<C*>(owner)->*member, remap);
         };
     }
-    return spec;
+    return desc;
 }
 
 // `inherits<Base>()`: the fields registered for Base apply as well (looked up when used, so
 // the order of registration does not matter).
 template <class B>
-struct BaseSpec {};
+struct BaseDesc {};
 template <class B>
-BaseSpec<B> inherits() {
+BaseDesc<B> inherits() {
     return {};
 }
 
@@ -196,15 +196,15 @@ public:
 
     // Registering a class again under the same name keeps the first entry; another name for
     // a registered class, or a name taken by another class, throws ArgumentException.
-    template <class T, class... Specs>
-    void AddComponent(std::string name, Specs... specs);
-    template <class T, class... Specs>
-    void AddAsset(std::string name, Specs... specs);
+    template <class T, class... Descs>
+    void AddComponent(std::string name, Descs... descs);
+    template <class T, class... Descs>
+    void AddAsset(std::string name, Descs... descs);
     // An asset class that reads its own files: `load(path)` returns the asset or throws.
     template <class T, class Load>
     void AddAssetLoader(std::string name, Load load);
-    template <class T, class... Specs>
-    void AddStruct(std::string name, Specs... specs);
+    template <class T, class... Descs>
+    void AddStruct(std::string name, Descs... descs);
     template <class E>
     void AddEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values);
 
@@ -224,21 +224,21 @@ public:
 private:
     ComponentRegistry() = default;
     void Install(std::unique_ptr<RegisteredType> type);
-    template <class T, class... Specs>
-    static void Describe(RegisteredType& type, Specs&... specs);
+    template <class T, class... Descs>
+    static void Describe(RegisteredType& type, Descs&... descs);
     template <class T, class C>
-    static void AddSpec(RegisteredType& type, FieldSpec<C>& spec);
+    static void AddDesc(RegisteredType& type, FieldDesc<C>& desc);
     template <class T, class B>
-    static void AddSpec(RegisteredType& type, BaseSpec<B>&);
+    static void AddDesc(RegisteredType& type, BaseDesc<B>&);
 
     std::vector<std::unique_ptr<RegisteredType>> types_;
     std::unordered_map<std::type_index, std::unique_ptr<EnumType>> enums_;
 };
 
 template <class T, class C>
-void ComponentRegistry::AddSpec(RegisteredType& type, FieldSpec<C>& spec) {
+void ComponentRegistry::AddDesc(RegisteredType& type, FieldDesc<C>& desc) {
     static_assert(std::is_base_of_v<C, T>, "field of a class that is not this type or one of its bases");
-    FieldInfo info = std::move(spec.info);
+    FieldInfo info = std::move(desc.info);
     if constexpr (!std::is_same_v<C, T>) {
         // The member belongs to a base: adjust the owner pointer before handing it on.
         auto read = std::move(info.read);
@@ -260,7 +260,7 @@ void ComponentRegistry::AddSpec(RegisteredType& type, FieldSpec<C>& spec) {
 }
 
 template <class T, class B>
-void ComponentRegistry::AddSpec(RegisteredType& type, BaseSpec<B>&) {
+void ComponentRegistry::AddDesc(RegisteredType& type, BaseDesc<B>&) {
     static_assert(std::is_base_of_v<B, T> && !std::is_same_v<B, T>,
                   "inherits<B>() needs a base class of the type");
     type.bases_.push_back({std::type_index(typeid(B)), &typeid(B), [](void* p) -> void* {
@@ -268,13 +268,13 @@ void ComponentRegistry::AddSpec(RegisteredType& type, BaseSpec<B>&) {
                            }});
 }
 
-template <class T, class... Specs>
-void ComponentRegistry::Describe(RegisteredType& type, Specs&... specs) {
-    (AddSpec<T>(type, specs), ...);
+template <class T, class... Descs>
+void ComponentRegistry::Describe(RegisteredType& type, Descs&... descs) {
+    (AddDesc<T>(type, descs), ...);
 }
 
-template <class T, class... Specs>
-void ComponentRegistry::AddComponent(std::string name, Specs... specs) {
+template <class T, class... Descs>
+void ComponentRegistry::AddComponent(std::string name, Descs... descs) {
     static_assert(std::is_base_of_v<Component, T>, "REGISTER_COMPONENT needs a Component class");
     std::unique_ptr<ComponentType> type(
         new ComponentType(std::move(name), typeid(T), RegisteredType::Category::Component));
@@ -283,17 +283,17 @@ void ComponentRegistry::AddComponent(std::string name, Specs... specs) {
     }
     type->cast_ = [](Component* c) -> void* { return c ? static_cast<T*>(c) : nullptr; };
     type->throw_ = [] { throw static_cast<T*>(nullptr); };
-    Describe<T>(*type, specs...);
+    Describe<T>(*type, descs...);
     Install(std::move(type));
 }
 
-template <class T, class... Specs>
-void ComponentRegistry::AddAsset(std::string name, Specs... specs) {
+template <class T, class... Descs>
+void ComponentRegistry::AddAsset(std::string name, Descs... descs) {
     static_assert(std::is_default_constructible_v<T>, "reference assets need a default constructor");
     std::unique_ptr<AssetType> type(
         new AssetType(std::move(name), typeid(T), RegisteredType::Category::Asset));
     type->create_ = []() -> std::shared_ptr<void> { return std::make_shared<T>(); };
-    Describe<T>(*type, specs...);
+    Describe<T>(*type, descs...);
     Install(std::move(type));
 }
 
@@ -308,11 +308,11 @@ void ComponentRegistry::AddAssetLoader(std::string name, Load load) {
     Install(std::move(type));
 }
 
-template <class T, class... Specs>
-void ComponentRegistry::AddStruct(std::string name, Specs... specs) {
+template <class T, class... Descs>
+void ComponentRegistry::AddStruct(std::string name, Descs... descs) {
     std::unique_ptr<RegisteredType> type(
         new RegisteredType(std::move(name), typeid(T), RegisteredType::Category::Struct));
-    Describe<T>(*type, specs...);
+    Describe<T>(*type, descs...);
     Install(std::move(type));
 }
 

@@ -34,7 +34,7 @@ std::vector<const ComponentType*> Template::RootComponentTypes() const {
     std::vector<const ComponentType*> out;
     if (!blueprint_ || blueprint_->roots.empty()) return out;
     const auto& root = blueprint_->nodes.at(static_cast<size_t>(blueprint_->roots.front()));
-    for (const auto& spec : root.components) out.push_back(spec.type);
+    for (const auto& desc : root.components) out.push_back(desc.type);
     return out;
 }
 

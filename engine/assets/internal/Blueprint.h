@@ -27,13 +27,13 @@ namespace engine::assets_internal {
 
 using Json = nlohmann::json;
 
-struct ComponentSpec {
+struct ComponentDesc {
     const ComponentType* type = nullptr;
     bool enabled = true;
     const Json* fields = nullptr;  // an object, or null when the file sets none
 };
 
-struct NodeSpec {
+struct NodeDesc {
     std::string name;
     std::string tag = "Untagged";
     int layer = 0;
@@ -43,13 +43,13 @@ struct NodeSpec {
     Vector3 scale = Vector3::one();
     int parent = -1;
     std::vector<int> children;
-    std::vector<ComponentSpec> components;
+    std::vector<ComponentDesc> components;
     int scope = 0;  // the file that wrote this object
 };
 
 // One file's view of the tree: its top-level objects under the names that file gave them,
 // and its object ids.
-struct ScopeSpec {
+struct ScopeDesc {
     std::string file;
     std::vector<int> roots;
     std::vector<std::string> rootNames;
@@ -58,8 +58,8 @@ struct ScopeSpec {
 
 struct Blueprint {
     std::vector<std::shared_ptr<const Json>> documents;  // keep `fields` alive
-    std::vector<NodeSpec> nodes;                         // parents before children
-    std::vector<ScopeSpec> scopes;                       // scope 0 is the file itself
+    std::vector<NodeDesc> nodes;                         // parents before children
+    std::vector<ScopeDesc> scopes;                       // scope 0 is the file itself
     std::vector<int> roots;
     std::map<std::string, std::shared_ptr<const Template>> templates;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets;

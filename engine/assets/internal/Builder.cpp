@@ -17,7 +17,7 @@ std::vector<GameObject*> Build(const Blueprint& bp, Scene& scene, const BuildOpt
     // 1. Objects and components. Each root is switched off before anything is added to it, so
     //    no component wakes up before its fields and references are set.
     for (size_t i = 0; i < bp.nodes.size(); ++i) {
-        const NodeSpec& node = bp.nodes[i];
+        const NodeDesc& node = bp.nodes[i];
         Transform* parent =
             node.parent >= 0 ? &live.objects[static_cast<size_t>(node.parent)]->transform() : options.parent;
         GameObject* go = GameObject::CreateIn(scene, node.name, parent);
@@ -28,9 +28,9 @@ std::vector<GameObject*> Build(const Blueprint& bp, Scene& scene, const BuildOpt
         go->transform().SetLocalPosition(node.position);
         go->transform().SetLocalRotation(node.rotation);
         go->transform().SetLocalScale(node.scale);
-        for (const ComponentSpec& spec : node.components) {
-            Component* c = spec.type->Create(*go);
-            c->SetEnabled(spec.enabled);
+        for (const ComponentDesc& desc : node.components) {
+            Component* c = desc.type->Create(*go);
+            c->SetEnabled(desc.enabled);
             live.components[i].push_back(c);
         }
     }
@@ -38,12 +38,12 @@ std::vector<GameObject*> Build(const Blueprint& bp, Scene& scene, const BuildOpt
     // 2. Fields, with references resolved to the objects just made.
     try {
         for (size_t i = 0; i < bp.nodes.size(); ++i) {
-            const NodeSpec& node = bp.nodes[i];
+            const NodeDesc& node = bp.nodes[i];
             BlueprintContext ctx(bp, node.scope, errors, nullptr, nullptr, &live);
             ctx.SetObjectPath(bp.PathOf(static_cast<int>(i)));
             for (size_t k = 0; k < node.components.size(); ++k) {
-                const ComponentSpec& spec = node.components[k];
-                ReadComponentFields(spec, spec.type->Cast(live.components[i][k]), ctx);
+                const ComponentDesc& desc = node.components[k];
+                ReadComponentFields(desc, desc.type->Cast(live.components[i][k]), ctx);
             }
         }
     } catch (const std::exception& e) {

@@ -18,7 +18,7 @@ public:
     Compiler(Blueprint& bp, Loader& loader, std::vector<std::string>& errors, const std::string& file)
         : bp_(bp), loader_(loader), errors_(errors), ctx_(file, errors) {
         ctx_.SetLoader(&loader);
-        bp_.scopes.push_back(ScopeSpec{file, {}, {}, {}});
+        bp_.scopes.push_back(ScopeDesc{file, {}, {}, {}});
     }
 
     void SceneFile(const Json& doc) {
@@ -51,10 +51,10 @@ public:
     void CheckFields() {
         BlueprintContext ctx(bp_, 0, errors_, &loader_, &bp_, nullptr);
         for (size_t i = 0; i < bp_.nodes.size(); ++i) {
-            const NodeSpec& node = bp_.nodes[i];
+            const NodeDesc& node = bp_.nodes[i];
             if (node.scope != 0) continue;
             ctx.SetObjectPath(bp_.PathOf(static_cast<int>(i)));
-            for (const ComponentSpec& c : node.components) ReadComponentFields(c, nullptr, ctx);
+            for (const ComponentDesc& c : node.components) ReadComponentFields(c, nullptr, ctx);
         }
     }
 
@@ -108,7 +108,7 @@ private:
         }
     }
 
-    void Transform(const Json& j, const std::string& path, NodeSpec& node) {
+    void Transform(const Json& j, const std::string& path, NodeDesc& node) {
         if (!j.is_object()) {
             Error(path, "transform: expected an object with position, rotation and scale, found " + Kind(j));
             return;
@@ -139,7 +139,7 @@ private:
                 Error(path, where + ": expected an object with \"type\", found " + Kind(c));
                 continue;
             }
-            ComponentSpec spec;
+            ComponentDesc desc;
             bool ok = true;
             for (auto it = c.begin(); it != c.end(); ++it) {
                 const std::string& key = it.key();
@@ -149,23 +149,23 @@ private:
                         ok = false;
                         continue;
                     }
-                    spec.type = ComponentRegistry::I().FindComponent(type);
-                    if (!spec.type) {
+                    desc.type = ComponentRegistry::I().FindComponent(type);
+                    if (!desc.type) {
                         Error(path, where + ": unknown component type '" + type + "'");
                         ok = false;
-                    } else if (!spec.type->CanCreate()) {
+                    } else if (!desc.type->CanCreate()) {
                         Error(path,
                               where + ": component type '" + type + "' is abstract and cannot be placed");
                         ok = false;
                     }
                 } else if (key == "enabled") {
-                    ok = Read(*it, (where + ".enabled").c_str(), path, spec.enabled) && ok;
+                    ok = Read(*it, (where + ".enabled").c_str(), path, desc.enabled) && ok;
                 } else if (key == "fields") {
                     if (!it->is_object()) {
                         Error(path, where + ".fields: expected an object, found " + Kind(*it));
                         ok = false;
                     } else {
-                        spec.fields = &*it;
+                        desc.fields = &*it;
                     }
                 } else {
                     Error(path, where + ": unknown key \"" + key + "\" (expected: type, enabled, fields)");
@@ -176,7 +176,7 @@ private:
                 Error(path, where + ": missing \"type\"");
                 ok = false;
             }
-            if (ok) bp_.nodes[static_cast<size_t>(node)].components.push_back(spec);
+            if (ok) bp_.nodes[static_cast<size_t>(node)].components.push_back(desc);
         }
     }
 
@@ -209,7 +209,7 @@ private:
         const Json* children = nullptr;
         for (auto it = j.begin(); it != j.end(); ++it) {
             const std::string& key = it.key();
-            NodeSpec& node = bp_.nodes[static_cast<size_t>(index)];
+            NodeDesc& node = bp_.nodes[static_cast<size_t>(index)];
             if (key == "name") {
             } else if (key == "id") {
                 RegisterId(*it, path, index);
@@ -289,14 +289,14 @@ private:
     int Expand(const Blueprint& t, int parent) {
         int nodeOffset = static_cast<int>(bp_.nodes.size());
         int scopeOffset = static_cast<int>(bp_.scopes.size());
-        for (const ScopeSpec& s : t.scopes) {
-            ScopeSpec copy = s;
+        for (const ScopeDesc& s : t.scopes) {
+            ScopeDesc copy = s;
             for (int& r : copy.roots) r += nodeOffset;
             for (auto& [id, n] : copy.ids) n += nodeOffset;
             bp_.scopes.push_back(std::move(copy));
         }
-        for (const NodeSpec& n : t.nodes) {
-            NodeSpec copy = n;
+        for (const NodeDesc& n : t.nodes) {
+            NodeDesc copy = n;
             copy.parent = n.parent < 0 ? parent : n.parent + nodeOffset;
             for (int& c : copy.children) c += nodeOffset;
             copy.scope += scopeOffset;

@@ -79,7 +79,7 @@ BlueprintContext::BlueprintContext(const Blueprint& blueprint, int scope, std::v
 }
 
 int BlueprintContext::FindNode(const ObjectAddress& address) {
-    const ScopeSpec& scope = blueprint_.scopes[static_cast<size_t>(scope_)];
+    const ScopeDesc& scope = blueprint_.scopes[static_cast<size_t>(scope_)];
     if (!address.id.empty()) {
         auto it = scope.ids.find(address.id);
         if (it == scope.ids.end()) {
@@ -132,10 +132,10 @@ bool BlueprintContext::ResolveComponent(const ObjectAddress& address, const std:
         Error("unknown component type '" + componentType + "'");
         return false;
     }
-    const NodeSpec& spec = blueprint_.nodes[static_cast<size_t>(node)];
+    const NodeDesc& desc = blueprint_.nodes[static_cast<size_t>(node)];
     int index = -1;
-    for (size_t i = 0; i < spec.components.size() && index < 0; ++i) {
-        const ComponentType& type = *spec.components[i].type;
+    for (size_t i = 0; i < desc.components.size() && index < 0; ++i) {
+        const ComponentType& type = *desc.components[i].type;
         if (componentType.empty() ? wanted.accepts(type) : type.name() == componentType)
             index = static_cast<int>(i);
     }
@@ -144,7 +144,7 @@ bool BlueprintContext::ResolveComponent(const ObjectAddress& address, const std:
         Error(where + " has no " + (componentType.empty() ? wanted.typeName : componentType) + " component");
         return false;
     }
-    const ComponentType& type = *spec.components[static_cast<size_t>(index)].type;
+    const ComponentType& type = *desc.components[static_cast<size_t>(index)].type;
     if (!wanted.accepts(type)) {
         Error("component " + type.name() + " of " + where + " is not a " + wanted.typeName);
         return false;
@@ -181,18 +181,18 @@ std::shared_ptr<const void> BlueprintContext::ResolveAsset(const std::type_info&
 
 // ---- shared helpers ----------------------------------------------------------------------
 
-void ReadComponentFields(const ComponentSpec& spec, void* owner, ReadContext& ctx) {
-    if (!spec.fields) return;
-    JsonNode fields = JsonNode::Wrap(spec.fields);
-    ctx.PushMember(spec.type->name());
+void ReadComponentFields(const ComponentDesc& desc, void* owner, ReadContext& ctx) {
+    if (!desc.fields) return;
+    JsonNode fields = JsonNode::Wrap(desc.fields);
+    ctx.PushMember(desc.type->name());
     for (const std::string& key : fields.Keys()) {
         void* target = owner;
-        const FieldInfo* f = spec.type->FindField(key, &target);
+        const FieldInfo* f = desc.type->FindField(key, &target);
         ctx.PushMember(key);
         if (!f) {
             std::string known;
-            for (const std::string& n : spec.type->FieldNames()) known += (known.empty() ? "" : ", ") + n;
-            ctx.Error("unknown field of " + spec.type->name() +
+            for (const std::string& n : desc.type->FieldNames()) known += (known.empty() ? "" : ", ") + n;
+            ctx.Error("unknown field of " + desc.type->name() +
                       " (known: " + (known.empty() ? "none" : known) + ")");
         } else if (target) {
             f->read(target, fields.Get(key), ctx);

@@ -82,7 +82,7 @@ private:
 };
 
 // Reads one component's fields into `owner` (null: check only, into scratch values).
-void ReadComponentFields(const ComponentSpec& spec, void* owner, ReadContext& ctx);
+void ReadComponentFields(const ComponentDesc& desc, void* owner, ReadContext& ctx);
 
 // "line 3, column 14" style position of a byte offset in a text.
 std::string ParseErrorMessage(const std::string& file, const std::string& text, size_t byte,
