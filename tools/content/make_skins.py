@@ -10,14 +10,14 @@
 
 and points the skin lists of content/assets/RefData.json at them (the avatars are left alone).
 
-Run from the repository root: python3 tools/content/make_skins.py
+Run from the repository root: python3 tools/content/make_skins.py [--out DIR]
+  --out DIR  the content root to write into (default: the repository's content/)
 """
+import argparse
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
-ASSETS = os.path.join(ROOT, "content", "assets")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # Attachment points on the figure (feet at the origin, about 1.85 m tall, facing +z).
 BACKPACK_AT = [0, 1.18, -0.24]
@@ -162,19 +162,23 @@ def part_template(name, parts):
 
 
 def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=2)
         f.write("\n")
 
 
 def main():
-    os.makedirs(TEMPLATES, exist_ok=True)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "content"))
+    out = parser.parse_args().out
+    templates, assets = os.path.join(out, "templates"), os.path.join(out, "assets")
     for name, (hex_color, emission, smooth) in MATERIALS.items():
-        write(os.path.join(ASSETS, "Skin_Mat_%s.json" % name), material("Skin_Mat_" + name, hex_color, emission, smooth))
+        write(os.path.join(assets, "Skin_Mat_%s.json" % name), material("Skin_Mat_" + name, hex_color, emission, smooth))
 
     characters = []
     for i, palette in enumerate(CHARACTERS):
-        write(os.path.join(TEMPLATES, "Skin_Character%02d.json" % i), character(i, palette))
+        write(os.path.join(templates, "Skin_Character%02d.json" % i), character(i, palette))
         characters.append("Skin_Character%02d" % i)
 
     backpacks = []
@@ -183,7 +187,7 @@ def main():
             backpacks.append("")
             continue
         name = "Skin_Backpack%02d" % i
-        write(os.path.join(TEMPLATES, name + ".json"), part_template(name, parts))
+        write(os.path.join(templates, name + ".json"), part_template(name, parts))
         backpacks.append(name)
 
     pets = []
@@ -192,24 +196,23 @@ def main():
             pets.append("")
             continue
         name = "Skin_Pet%02d" % i
-        write(os.path.join(TEMPLATES, name + ".json"), part_template(name, pet_parts(*recipe)))
+        write(os.path.join(templates, name + ".json"), part_template(name, pet_parts(*recipe)))
         pets.append(name)
 
     faces = []
     for i, (label, hex_color, emission, smooth) in enumerate(FACES):
         name = "Skin_Face%02d" % i
-        write(os.path.join(ASSETS, name + ".json"), material(name, hex_color, emission, smooth))
+        write(os.path.join(assets, name + ".json"), material(name, hex_color, emission, smooth))
         faces.append(name)
 
-    ref_path = os.path.join(ASSETS, "RefData.json")
-    with open(ref_path) as f:
+    with open(os.path.join(ROOT, "content", "assets", "RefData.json")) as f:
         ref = json.load(f)
     for key, models in (("characterInfos", characters), ("backInfos", backpacks),
                         ("petInfos", pets), ("faceInfos", faces)):
         old = ref.get(key, [])
         ref[key] = [{"model": model, "avatar": old[i]["avatar"] if i < len(old) else ""}
                     for i, model in enumerate(models)]
-    write(ref_path, ref)
+    write(os.path.join(assets, "RefData.json"), ref)
 
 
 if __name__ == "__main__":
