@@ -13,29 +13,16 @@ python3 "$tool" --out "$dir/a" || fail "the generator failed"
 python3 "$tool" --out "$dir/b" || fail "the second run failed"
 diff -r "$dir/a" "$dir/b" > "$dir/runs.diff" || fail "two runs differ: $(head -5 "$dir/runs.diff")"
 
-# Every file the generator writes is committed as written. RefData and the build list carry
-# other keys too: only the level list and the level scenes' place in the build list are ours.
+# Every file the generator writes is committed as written.
 for sub in scenes assets templates; do
     for file in "$dir/a/$sub"/*.json; do
         name=$(basename "$file")
-        [ "$sub/$name" = "assets/RefData.json" ] && continue
         cmp -s "$file" "$content/$sub/$name" || fail "content/$sub/$name differs from the generator's output"
     done
 done
-python3 - "$dir/a" "$content" <<'EOF' || fail "the level list or the build list differs from the generator's output"
-import json, sys
-made, content = sys.argv[1], sys.argv[2]
-def read(root, path):
-    with open(root + "/" + path) as f:
-        return json.load(f)
-if read(made, "assets/RefData.json")["levels"] != read(content, "assets/RefData.json")["levels"]:
-    sys.exit("RefData.json: levels")
-if read(made, "build_list.json") != read(content, "build_list.json"):
-    sys.exit("build_list.json")
-EOF
 
 # A route that asks for too long a jump is refused: the check itself must bite.
-cp -r "$dir/a" "$dir/bad"
+mkdir -p "$dir/bad" && cp -r "$content/scenes" "$content/assets" "$content/templates" "$dir/bad/"
 python3 - "$dir/bad" <<'EOF' || fail "could not prepare the broken route"
 import json, sys
 path = sys.argv[1] + "/assets/AIBehavior_CourseWorld_1_1.json"

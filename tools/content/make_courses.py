@@ -10,7 +10,9 @@
   content/templates/Player.json, Goal.json, RisingLava.json, CheckpointFirework.json,
   WinFirework.json, CharItem.json, PetItem.json, WingItem.json, NextCheckpointArrow.json,
   Course_BreakPiece.json                      the world templates
-  content/assets/RefData.json ("levels")      the level list with checkpoint counts
+
+and the level list with checkpoint counts (level_list(), which make_lists.py writes into
+content/assets/RefData.json and content/build_list.json).
 
 A recipe is {"gameType", "sections": [{"type", "difficulty", "turn"}...], ...}. Every section
 starts on a 5 x 5 pad (a checkpoint pad in levels with checkpoints) at its own origin, facing
@@ -32,7 +34,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RECIPES = os.path.join(HERE, "courses")
 
-# The order of the level list and of the build list.
+# The levels in play order: the order of RefData's level list and of the build list.
 LEVELS = ["CourseWorld", "EscapeRooftops", "SizeWorks", "GroundedGarden", "LavaFloe", "LavaSpire"]
 
 # Layers: everything solid stands on the ground layer; moving floors use the platform layer, so
@@ -1005,40 +1007,34 @@ def load_recipe(name):
         return json.load(f)
 
 
-def generate(out):
-    for sub in ("scenes", "assets", "templates"):
-        os.makedirs(os.path.join(out, sub), exist_ok=True)
-    counts = []
+def build_courses():
+    courses = []
     for name in LEVELS:
         course = Course(name, load_recipe(name))
         course.build()
-        dump(os.path.join(out, "scenes", name + ".json"), course.scene())
+        courses.append(course)
+    return courses
+
+
+def level_list():
+    """RefData's level list, in play order, with each level's checkpoint count (make_lists.py puts
+    it into content/assets/RefData.json, and the levels into the build list)."""
+    return [{"sceneName": c.name, "checkpointNumber": c.checkpoint_count()} for c in build_courses()]
+
+
+def generate(out):
+    for sub in ("scenes", "assets", "templates"):
+        os.makedirs(os.path.join(out, sub), exist_ok=True)
+    for course in build_courses():
+        dump(os.path.join(out, "scenes", course.name + ".json"), course.scene())
         for asset, data in course.behaviors().items():
             dump(os.path.join(out, "assets", asset + ".json"), data)
-        counts.append({"sceneName": name, "checkpointNumber": course.checkpoint_count()})
     dump(os.path.join(out, "assets", "DefaultAIBehavior.json"),
          {"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 3]}, {"pos": [0, 0, 6]}]})
     for name, spec in MATERIALS.items():
         dump(os.path.join(out, "assets", name + ".json"), material(name, *spec))
     for name, data in templates().items():
         dump(os.path.join(out, "templates", name + ".json"), data)
-
-    # The level list goes into the reference data; everything else in it stays as it is.
-    ref_path = os.path.join(ROOT, "content", "assets", "RefData.json")
-    with open(ref_path) as f:
-        ref = json.load(f)
-    ref["levels"] = counts
-    with open(os.path.join(out, "assets", "RefData.json"), "w") as f:
-        json.dump(ref, f, indent=2)
-        f.write("\n")
-
-    build_path = os.path.join(ROOT, "content", "build_list.json")
-    with open(build_path) as f:
-        scenes = json.load(f)["scenes"]
-    rest = [s for s in scenes if s not in LEVELS and s != "Level1"]
-    at = rest.index("Home") + 1 if "Home" in rest else len(rest)
-    with open(os.path.join(out, "build_list.json"), "w") as f:
-        f.write('{\n  "scenes": [%s]\n}\n' % ", ".join('"%s"' % s for s in rest[:at] + LEVELS + rest[at:]))
 
 
 # ---- checking the routes against the geometry ------------------------------------------------
