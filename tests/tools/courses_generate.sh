@@ -1,29 +1,29 @@
 #!/bin/sh
-# The course generator: two runs give the same files, the files match content/ (so the levels
-# never drift from their recipes), and every route's jumps stay within the character's reach.
+# The course generator: two runs give the same files and they are the committed ones (so the
+# levels never drift from their recipes), and every route's jumps stay within the character's
+# reach, a check that must bite.
+# Arguments: the Python interpreter, the repository root, a scratch folder.
 set -u
-source_dir="$1"
-dir="$2"
+python="$1"
+source_dir="$2"
+dir="$3"
 tool="$source_dir/tools/content/make_courses.py"
 content="$source_dir/content"
-rm -rf "$dir" && mkdir -p "$dir/a" "$dir/b"
+rm -rf "$dir" && mkdir -p "$dir"
 fail() { echo "courses_generate: $*" >&2; exit 1; }
 
-python3 "$tool" --out "$dir/a" || fail "the generator failed"
-python3 "$tool" --out "$dir/b" || fail "the second run failed"
-diff -r "$dir/a" "$dir/b" > "$dir/runs.diff" || fail "two runs differ: $(head -5 "$dir/runs.diff")"
+"$python" "$source_dir/tests/tools/generator_matches.py" --source "$source_dir" \
+    --generator tools/content/make_courses.py --scratch "$dir/runs" \
+    --owns "assets/AIBehavior_*" --owns "assets/Mat_Course*" || exit 1
 
-# Every file the generator writes is committed as written.
-for sub in scenes assets templates; do
-    for file in "$dir/a/$sub"/*.json; do
-        name=$(basename "$file")
-        cmp -s "$file" "$content/$sub/$name" || fail "content/$sub/$name differs from the generator's output"
-    done
-done
+# A copy of the committed levels, to break.
+copy_content() {
+    rm -rf "$1" && mkdir -p "$1" && cp -r "$content/scenes" "$content/assets" "$content/templates" "$1/"
+}
 
-# A route that asks for too long a jump is refused: the check itself must bite.
-mkdir -p "$dir/bad" && cp -r "$content/scenes" "$content/assets" "$content/templates" "$dir/bad/"
-python3 - "$dir/bad" <<'EOF' || fail "could not prepare the broken route"
+# A route that asks for too long a jump is refused.
+copy_content "$dir/bad"
+"$python" - "$dir/bad" <<'PY' || fail "could not prepare the broken route"
 import json, sys
 path = sys.argv[1] + "/assets/AIBehavior_CourseWorld_1_1.json"
 with open(path) as f:
@@ -32,9 +32,9 @@ jumps = [fp for fp in route["footprints"] if fp.get("isJump")]
 jumps[0]["pos"][2] -= 4.0  # take off 4 m earlier: 4.7 m before the edge
 with open(path, "w") as f:
     json.dump(route, f)
-EOF
-python3 "$tool" --check "$dir/bad" 2> "$dir/bad.err" && fail "a take-off 4.7 m before the edge passed the check"
+PY
+"$python" "$tool" --check "$dir/bad" 2> "$dir/bad.err" && fail "a take-off 4.7 m before the edge passed the check"
 grep -q "AIBehavior_CourseWorld_1_1: footprint 0: take-off" "$dir/bad.err" || fail "unexpected check output: $(cat "$dir/bad.err")"
 
-python3 "$tool" --check "$content" || fail "the committed routes fail the reach check"
+"$python" "$tool" --check "$content" || fail "the committed routes fail the reach check"
 echo "courses_generate: ok"
