@@ -102,7 +102,7 @@ def main():
     args = parser.parse_args()
     try:
         write(args.out)
-    except ListError as e:
+    except (ListError, make_courses.MotorError) as e:
         print("make_lists.py: %s" % e, file=sys.stderr)
         return 1
     return 0
