@@ -1,42 +1,52 @@
 #!/bin/sh
-# The course generator: two runs give the same files, the files match content/ (so the levels
-# never drift from their recipes), and every route's jumps stay within the character's reach.
+# The course generator: two runs give the same files and they are the committed ones (so the
+# levels never drift from their recipes), and every route's jumps stay within the character's
+# reach, a check that must bite.
+# Arguments: the Python interpreter, the repository root, a scratch folder.
 set -u
-source_dir="$1"
-dir="$2"
+python="$1"
+source_dir="$2"
+dir="$3"
 tool="$source_dir/tools/content/make_courses.py"
 content="$source_dir/content"
-rm -rf "$dir" && mkdir -p "$dir/a" "$dir/b"
+rm -rf "$dir" && mkdir -p "$dir"
 fail() { echo "courses_generate: $*" >&2; exit 1; }
 
-python3 "$tool" --out "$dir/a" || fail "the generator failed"
-python3 "$tool" --out "$dir/b" || fail "the second run failed"
-diff -r "$dir/a" "$dir/b" > "$dir/runs.diff" || fail "two runs differ: $(head -5 "$dir/runs.diff")"
+"$python" "$source_dir/tests/tools/generator_matches.py" --source "$source_dir" \
+    --generator tools/content/make_courses.py --scratch "$dir/runs" \
+    --owns "assets/AIBehavior_*" --owns "assets/Mat_Course*" || exit 1
 
-# Every file the generator writes is committed as written. RefData and the build list carry
-# other keys too: only the level list and the level scenes' place in the build list are ours.
-for sub in scenes assets templates; do
-    for file in "$dir/a/$sub"/*.json; do
-        name=$(basename "$file")
-        [ "$sub/$name" = "assets/RefData.json" ] && continue
-        cmp -s "$file" "$content/$sub/$name" || fail "content/$sub/$name differs from the generator's output"
-    done
-done
-python3 - "$dir/a" "$content" <<'EOF' || fail "the level list or the build list differs from the generator's output"
+# A copy of the committed content, to break, whose level list keeps only LEVEL (the check
+# measures the levels RefData lists).
+copy_content() {
+    rm -rf "$1" && mkdir -p "$1" && cp -r "$content/scenes" "$content/assets" "$content/templates" "$1/" &&
+        "$python" - "$1" "$2" <<'PY'
 import json, sys
-made, content = sys.argv[1], sys.argv[2]
-def read(root, path):
-    with open(root + "/" + path) as f:
-        return json.load(f)
-if read(made, "assets/RefData.json")["levels"] != read(content, "assets/RefData.json")["levels"]:
-    sys.exit("RefData.json: levels")
-if read(made, "build_list.json") != read(content, "build_list.json"):
-    sys.exit("build_list.json")
-EOF
+path = sys.argv[1] + "/assets/RefData.json"
+with open(path) as f:
+    ref = json.load(f)
+ref["levels"] = [level for level in ref["levels"] if level["sceneName"] == sys.argv[2]]
+with open(path, "w") as f:
+    json.dump(ref, f)
+PY
+}
+# Sets COMPONENT.FIELD of the copy's player template to a JSON value ("null": leaves it out).
+set_player_field() {
+    "$python" - "$1/templates/Player.json" "$2" "$3" "$4" <<'PY'
+import json, sys
+path, kind, name, value = sys.argv[1:]
+with open(path) as f:
+    template = json.load(f)
+fields = next(c for c in template["components"] if c["type"] == kind).setdefault("fields", {})
+fields.pop(name, None) if value == "null" else fields.__setitem__(name, json.loads(value))
+with open(path, "w") as f:
+    json.dump(template, f)
+PY
+}
 
-# A route that asks for too long a jump is refused: the check itself must bite.
-cp -r "$dir/a" "$dir/bad"
-python3 - "$dir/bad" <<'EOF' || fail "could not prepare the broken route"
+# A route that asks for too long a jump is refused.
+copy_content "$dir/bad" CourseWorld || fail "could not copy the content"
+"$python" - "$dir/bad" <<'PY' || fail "could not prepare the broken route"
 import json, sys
 path = sys.argv[1] + "/assets/AIBehavior_CourseWorld_1_1.json"
 with open(path) as f:
@@ -45,9 +55,26 @@ jumps = [fp for fp in route["footprints"] if fp.get("isJump")]
 jumps[0]["pos"][2] -= 4.0  # take off 4 m earlier: 4.7 m before the edge
 with open(path, "w") as f:
     json.dump(route, f)
-EOF
-python3 "$tool" --check "$dir/bad" 2> "$dir/bad.err" && fail "a take-off 4.7 m before the edge passed the check"
+PY
+"$python" "$tool" --check "$dir/bad" 2> "$dir/bad.err" && fail "a take-off 4.7 m before the edge passed the check"
 grep -q "AIBehavior_CourseWorld_1_1: footprint 0: take-off" "$dir/bad.err" || fail "unexpected check output: $(cat "$dir/bad.err")"
 
-python3 "$tool" --check "$content" || fail "the committed routes fail the reach check"
+# The reach is the player template's tuning, the numbers the game spawns the player with: a
+# weaker jump there leaves SizeWorks' jumps out of reach, and a template without the tuning is
+# refused rather than measured against numbers of the generator's own.
+while read -r kind name value expect; do
+    copy_content "$dir/tuning" SizeWorks || fail "could not copy the content"
+    set_player_field "$dir/tuning" "$kind" "$name" "$value" || fail "could not set $kind.$name"
+    "$python" "$tool" --check "$dir/tuning" 2> "$dir/tuning.err" && fail "$kind.$name $value passed the check"
+    grep -q "$expect" "$dir/tuning.err" || fail "$kind.$name $value: unexpected check output: $(head -3 "$dir/tuning.err")"
+done <<'CASES'
+CharacterMotor jumpHeight 0.8 the player's jump (moveSpeed 7, jumpHeight 0.8, gravity -30, size 1) comes down
+CharacterMotor moveSpeed 4 the player's jump (moveSpeed 4, jumpHeight 2, gravity -30, size 2.5) comes down
+CharacterMotor gravity -100 the player's jump (moveSpeed 7, jumpHeight 2, gravity -100, size 2.5) comes down
+CharacterMotor jumpHeight null templates/Player.json: CharacterMotor.jumpHeight is not set
+CharacterMotor groundLayers 1 CharacterMotor.groundLayers leaves out layer 9
+CharacterController radius 0 CharacterController.radius must be above 0
+CASES
+
+"$python" "$tool" --check "$content" || fail "the committed routes fail the reach check"
 echo "courses_generate: ok"

@@ -52,7 +52,8 @@ committed="$content/textures/avatars"
 (cd "$committed" && ls) > "$dir/committed.list"
 (cd "$dir/a" && ls) > "$dir/written.list"
 cmp -s "$dir/committed.list" "$dir/written.list" ||
-    fail "written pictures differ from the committed set: $(diff "$dir/committed.list" "$dir/written.list" | tr '\n' ' ')"
+    fail "written pictures differ from the committed set: $(diff "$dir/committed.list" "$dir/written.list" | tr '\n' ' ')
+Regenerate from the repository root with: build/tools/thumbnail/hopscape-thumbnail --out content/textures/avatars"
 
 for file in $(cat "$dir/written.list"); do
     cmp -s "$dir/a/$file" "$dir/b/$file" || fail "$file: two runs wrote different bytes"

@@ -7,10 +7,17 @@
                                               of the checkpoint that owns them
   content/assets/DefaultAIBehavior.json       the fallback route
   content/assets/Mat_Course*.json             the course materials
-  content/templates/Player.json, Goal.json, RisingLava.json, CheckpointFirework.json,
-  WinFirework.json, CharItem.json, PetItem.json, WingItem.json, NextCheckpointArrow.json,
+  content/templates/Goal.json, RisingLava.json, CheckpointFirework.json, WinFirework.json,
+  CharItem.json, PetItem.json, WingItem.json, NextCheckpointArrow.json,
   Course_BreakPiece.json                      the world templates
-  content/assets/RefData.json ("levels")      the level list with checkpoint counts
+
+and the level list with checkpoint counts (level_list(), which make_lists.py writes into
+content/assets/RefData.json and content/build_list.json).
+
+The player's tuning (run speed, jump height, gravity, capsule, layers) is read from
+content/templates/Player.json, the hand-written template the game spawns the player from: the
+spring section's ledge lies where that character's flight lands, and --check measures every
+jump against that character's reach. A tuning change there is a change of both.
 
 A recipe is {"gameType", "sections": [{"type", "difficulty", "turn"}...], ...}. Every section
 starts on a 5 x 5 pad (a checkpoint pad in levels with checkpoints) at its own origin, facing
@@ -20,7 +27,8 @@ from footprint to footprint in XZ and jumps where a footprint says so.
 
 Run from the repository root:  python3 tools/content/make_courses.py [--out DIR] [--check DIR]
   --out DIR    write into DIR instead of content/ (DIR gets scenes/, assets/, templates/)
-  --check DIR  read the levels in DIR and check every route's jumps against the motor's reach
+  --check DIR  read the levels in DIR and check every route's jumps against the courses' rules
+               and the reach of the player in DIR/templates/Player.json
 """
 import argparse
 import json
@@ -32,21 +40,17 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RECIPES = os.path.join(HERE, "courses")
 
-# The order of the level list and of the build list.
+# The levels in play order: the order of RefData's level list and of the build list.
 LEVELS = ["CourseWorld", "EscapeRooftops", "SizeWorks", "GroundedGarden", "LavaFloe", "LavaSpire"]
 
 # Layers: everything solid stands on the ground layer; moving floors use the platform layer, so
-# the character's platform support carries it only there; characters keep to their own.
+# the character's platform support carries it only there. The player template must stand on both
+# and ride the second (Motor checks it).
 GROUND_LAYER = 0
-CHARACTER_LAYER = 8
 PLATFORM_LAYER = 9
-GROUND_MASK = (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER)
-PLATFORM_MASK = 1 << PLATFORM_LAYER
 
-# What the motor can do at scale 1 (CharacterMotor defaults).
-MOVE_SPEED = 7.0
-JUMP_SPEED = math.sqrt(2 * 2.0 * 30.0)  # 10.95 m/s
-GRAVITY = 30.0
+# What the routes ask of the character: the courses' own rules, kept well inside the reach of the
+# player's jump (which --check measures against the tuning in the player template).
 MAX_GAP = 3.0            # longest jump gap a route asks for, m
 MAX_RISE = 1.5           # highest step up a jump asks for, m
 TAKEOFF_MIN, TAKEOFF_MAX = 0.5, 1.0  # jump footprint before the edge, m
@@ -90,6 +94,101 @@ THEMES = {
     "factory": ["Mat_CourseMetal", "Mat_CourseOrange", "Mat_CourseDark", "Mat_CourseYellow", "Mat_CourseBlue"],
     "volcano": ["Mat_CourseDark", "Mat_CourseStone", "Mat_CourseOrange", "Mat_CourseMetal", "Mat_CourseRed"],
 }
+
+
+# ---- the player's movement ------------------------------------------------------------------
+
+# The template the game spawns the player from (RefData's playerTemplate). Its CharacterMotor
+# and CharacterController hold the tuning; the game loads them from there and so do the courses.
+PLAYER_TEMPLATE = "Player"
+
+
+class MotorError(Exception):
+    pass
+
+
+class Motor:
+    """The player's tuning, read from templates/Player.json of a content folder, and how
+    CharacterMotor moves with it: a jump launches at sqrt(2 h g) with height and gravity scaled by
+    the size, a fall is capped at half the scaled gravity, the run is moveSpeed at every size and
+    the capsule's radius grows with the size."""
+
+    # (component, field) that the courses need; the template must set each one.
+    FIELDS = (("CharacterMotor", "moveSpeed"), ("CharacterMotor", "jumpHeight"), ("CharacterMotor", "gravity"),
+              ("CharacterMotor", "groundLayers"), ("CharacterController", "radius"),
+              ("MovingPlatformSupport", "platformMask"))
+    DT = 1.0 / 60  # the frame step the jumps are measured at, s
+
+    def __init__(self, content_root):
+        where = "templates/%s.json" % PLAYER_TEMPLATE
+        try:
+            with open(os.path.join(content_root, where)) as f:
+                template = json.load(f)
+        except (OSError, ValueError) as e:
+            raise MotorError("%s: %s" % (where, e))
+        fields = {c.get("type"): c.get("fields", {}) for c in template.get("components", [])}
+        values = {}
+        for kind, name in self.FIELDS:
+            value = fields.get(kind, {}).get(name)
+            if isinstance(value, bool) or not isinstance(value, (int, float)):
+                raise MotorError("%s: %s.%s is not set to a number: the courses take the player's tuning from "
+                                 "this template" % (where, kind, name))
+            values[name] = value
+        self.move_speed = float(values["moveSpeed"])    # m/s
+        self.jump_height = float(values["jumpHeight"])  # apex at size 1, m
+        self.gravity = -float(values["gravity"])        # downward, m/s²
+        self.radius = float(values["radius"])           # capsule at size 1, m
+        self.ground_mask = int(values["groundLayers"])
+        self.platform_mask = int(values["platformMask"])
+        for label, value in (("CharacterMotor.moveSpeed", self.move_speed),
+                             ("CharacterMotor.jumpHeight", self.jump_height),
+                             ("CharacterController.radius", self.radius)):
+            if not value > 0:
+                raise MotorError("%s: %s must be above 0" % (where, label))
+        if not self.gravity > 0:
+            raise MotorError("%s: CharacterMotor.gravity must be below 0 (it pulls down)" % where)
+        for label, mask, layer in (("CharacterMotor.groundLayers", self.ground_mask, GROUND_LAYER),
+                                   ("CharacterMotor.groundLayers", self.ground_mask, PLATFORM_LAYER),
+                                   ("MovingPlatformSupport.platformMask", self.platform_mask, PLATFORM_LAYER)):
+            if not (mask >> layer) & 1:
+                raise MotorError("%s: %s leaves out layer %d, which the courses' %s use"
+                                 % (where, label, layer, "floors" if layer == GROUND_LAYER else "moving floors"))
+
+    def describe(self):
+        return "moveSpeed %g, jumpHeight %g, gravity %g" % (self.move_speed, self.jump_height, -self.gravity)
+
+    def jump(self, scale):
+        """The feet's path frame by frame as (x, y, vertical speed), from a take-off at full speed
+        on flat ground until they are 50 m below it: one frame at the launch speed, then gravity
+        each frame, as CharacterMotor moves."""
+        g = self.gravity * scale
+        vy = math.sqrt(2 * self.jump_height * scale * g)
+        x = y = 0.0
+        first = True
+        while y > -50:
+            if not first:
+                vy = max(-g / 2, vy - g * self.DT)
+            first = False
+            x += self.move_speed * self.DT
+            y += vy * self.DT
+            yield x, y, vy
+
+    def reach_problem(self, takeoff, gap, rise, scale):
+        """Why a jump that takes off `takeoff` m before an edge, crosses `gap` m and lands `rise` m
+        higher is beyond the player, or None. The capsule's round foot must pass over the far
+        edge, and the feet must come down on the far floor at least one radius past it."""
+        r = self.radius * scale
+        edge = takeoff + gap
+        for x, y, vy in self.jump(scale):
+            if edge - r <= x <= edge and y < rise - r + math.sqrt(max(0.0, r * r - (edge - x) ** 2)):
+                return ("the player's jump (%s, size %g) meets the far edge with its feet %.2f m up; the floor "
+                        "there is %.2f m up" % (self.describe(), scale, y, rise))
+            if vy < 0 and y <= rise:
+                if x < edge + r:
+                    return ("the player's jump (%s, size %g) comes down %.2f m past the take-off; the far floor "
+                            "needs %.2f m" % (self.describe(), scale, x, edge + r))
+                return None
+        return "the player's jump never comes down"
 
 
 def lerp(a, b, t):
@@ -373,16 +472,20 @@ def sec_teleport(s):
     s.exit = (0, 0, far0 + 7)
 
 
-def spring_flight(force, top, radius=0.4):
+def spring_flight(motor, force, top):
     """A character launched at z = 0 by a pad of `force`, running on at full speed: the nearest
-    front edge of a ledge at `top` that its capsule clears, and where its feet come down on it."""
-    dt, t, y, z, vy, spring = 1.0 / 60, 0.0, 0.0, 0.0, -3.5, force * 10
+    front edge of a ledge at `top` that its capsule clears, and where its feet come down on it.
+    It starts from the ground, held down at half the run speed, and the pad's impulse (force x
+    Obj_SpringPad::FORCE_SCALE) fades to nothing in one second."""
+    radius = motor.radius
+    impulse = force * 10
+    dt, t, y, z, vy, spring = 1.0 / 60, 0.0, 0.0, 0.0, -0.5 * motor.move_speed, impulse
     path = []
     while t < 3:
-        spring = max(0.0, spring - force * 10 * dt)
-        vy = max(-GRAVITY / 2, vy - GRAVITY * dt)
+        spring = max(0.0, spring - impulse * dt)
+        vy = max(-motor.gravity / 2, vy - motor.gravity * dt)
         y += (vy + spring) * dt
-        z += MOVE_SPEED * dt
+        z += motor.move_speed * dt
         t += dt
         path.append((z, y))
         if y < top and any(py > top + 0.3 for _, py in path):
@@ -398,7 +501,7 @@ def sec_spring(s):
     s.floor("Deck", 0, 0, HALF, pad_z, 3.6, s.mat(0))
     s.objects.append(solid("SpringPad", (0, -0.25, pad_z + 0.75), (3.6, 0.5, 1.5), "Mat_CourseSpring",
                            tag="Interactable", extra=[comp("Obj_SpringPad", force=force)]))
-    front, down_z = spring_flight(force, top)
+    front, down_z = spring_flight(s.course.motor, force, top)
     near = pad_z + front
     s.floor("Ledge", 0, top, near, pad_z + down_z + 4, 4.0, s.mat(1), thick=top + 1)
     s.walk(0, 0, pad_z - 1.5)
@@ -716,8 +819,9 @@ NO_JUMP_KINDS = {"run", "zigzag", "ramp", "ladder", "zipline", "teleport", "spri
 # ---- the course ------------------------------------------------------------------------------
 
 class Course:
-    def __init__(self, name, recipe):
+    def __init__(self, name, recipe, motor):
         self.name = name
+        self.motor = motor
         self.recipe = recipe
         self.game_type = recipe["gameType"]
         self.has_checkpoints = self.game_type not in ("Lava", "ColorBlock")
@@ -938,12 +1042,6 @@ class Course:
 
 def templates():
     t = {}
-    t["Player"] = obj("Player", tag="Player", layer=CHARACTER_LAYER, components=[
-        comp("CharacterController", radius=0.4, height=1.8, center=[0, 0.9, 0], stepOffset=0.3, slopeLimit=45),
-        comp("MovingPlatformSupport", platformMask=PLATFORM_MASK),
-        comp("CharacterMotor", moveSpeed=7, jumpHeight=2, gravity=-30, groundLayers=GROUND_MASK, deltaYWillDie=-5),
-        comp("PlayerController"),
-    ])
     arch = [solid("PostL", (-2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             solid("PostR", (2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             deco("Bar", (0, 4.2, 0), (5.7, 0.5, 0.5), "Mat_CourseGoal"),
@@ -1005,40 +1103,36 @@ def load_recipe(name):
         return json.load(f)
 
 
+def build_courses():
+    # The player's tuning shapes some sections (the spring's ledge lies where its flight lands).
+    motor = Motor(os.path.join(ROOT, "content"))
+    courses = []
+    for name in LEVELS:
+        course = Course(name, load_recipe(name), motor)
+        course.build()
+        courses.append(course)
+    return courses
+
+
+def level_list():
+    """RefData's level list, in play order, with each level's checkpoint count (make_lists.py puts
+    it into content/assets/RefData.json, and the levels into the build list)."""
+    return [{"sceneName": c.name, "checkpointNumber": c.checkpoint_count()} for c in build_courses()]
+
+
 def generate(out):
     for sub in ("scenes", "assets", "templates"):
         os.makedirs(os.path.join(out, sub), exist_ok=True)
-    counts = []
-    for name in LEVELS:
-        course = Course(name, load_recipe(name))
-        course.build()
-        dump(os.path.join(out, "scenes", name + ".json"), course.scene())
+    for course in build_courses():
+        dump(os.path.join(out, "scenes", course.name + ".json"), course.scene())
         for asset, data in course.behaviors().items():
             dump(os.path.join(out, "assets", asset + ".json"), data)
-        counts.append({"sceneName": name, "checkpointNumber": course.checkpoint_count()})
     dump(os.path.join(out, "assets", "DefaultAIBehavior.json"),
          {"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 3]}, {"pos": [0, 0, 6]}]})
     for name, spec in MATERIALS.items():
         dump(os.path.join(out, "assets", name + ".json"), material(name, *spec))
     for name, data in templates().items():
         dump(os.path.join(out, "templates", name + ".json"), data)
-
-    # The level list goes into the reference data; everything else in it stays as it is.
-    ref_path = os.path.join(ROOT, "content", "assets", "RefData.json")
-    with open(ref_path) as f:
-        ref = json.load(f)
-    ref["levels"] = counts
-    with open(os.path.join(out, "assets", "RefData.json"), "w") as f:
-        json.dump(ref, f, indent=2)
-        f.write("\n")
-
-    build_path = os.path.join(ROOT, "content", "build_list.json")
-    with open(build_path) as f:
-        scenes = json.load(f)["scenes"]
-    rest = [s for s in scenes if s not in LEVELS and s != "Level1"]
-    at = rest.index("Home") + 1 if "Home" in rest else len(rest)
-    with open(os.path.join(out, "build_list.json"), "w") as f:
-        f.write('{\n  "scenes": [%s]\n}\n' % ", ".join('"%s"' % s for s in rest[:at] + LEVELS + rest[at:]))
 
 
 # ---- checking the routes against the geometry ------------------------------------------------
@@ -1065,9 +1159,10 @@ class Box:
         return y_from - t0
 
 
-def collect(objects, parent=((0, 0, 0), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], (1, 1, 1)), boxes=None, hints=None,
-            prefix=""):
-    """World boxes of the solid colliders on ground layers, and the scale hints (as boxes)."""
+def collect(objects, ground_mask, parent=((0, 0, 0), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], (1, 1, 1)), boxes=None,
+            hints=None):
+    """World boxes of the solid colliders on the layers of `ground_mask`, and the scale hints
+    (as boxes)."""
     boxes = [] if boxes is None else boxes
     hints = [] if hints is None else hints
     ppos, prot, pscale = parent
@@ -1081,7 +1176,7 @@ def collect(objects, parent=((0, 0, 0), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], (1, 1
         ws = [pscale[i] * ls[i] for i in range(3)]
         comps = {c["type"]: c.get("fields", {}) for c in o.get("components", [])}
         layer = o.get("layer", 0)
-        if "BoxCollider" in comps and (GROUND_MASK >> layer) & 1:
+        if "BoxCollider" in comps and (ground_mask >> layer) & 1:
             bc = comps["BoxCollider"]
             size = bc.get("size", [1, 1, 1])
             centre = bc.get("center", [0, 0, 0])
@@ -1092,7 +1187,7 @@ def collect(objects, parent=((0, 0, 0), [[1, 0, 0], [0, 1, 0], [0, 0, 1]], (1, 1
                     hints.append((Box(wc, wr, half), comps["AutopilotHint"]["scale"]))
             else:
                 boxes.append(Box(wc, wr, half))
-        collect(o.get("children", []), (wp, wr, ws), boxes, hints)
+        collect(o.get("children", []), ground_mask, (wp, wr, ws), boxes, hints)
     return boxes, hints
 
 
@@ -1116,8 +1211,9 @@ def floor_between(boxes, x, z, lo, hi):
     return best
 
 
-def check_jump(boxes, a, b, scale):
-    """Problems with the jump from footprint a to footprint b, at the given size."""
+def check_jump(boxes, motor, a, b, scale):
+    """Problems with the jump from footprint a to footprint b, at the given size: against the
+    courses' rules, and against what the player's jump can do."""
     ax, ay, az = a
     bx, by, bz = b
     dx, dz = bx - ax, bz - az
@@ -1148,6 +1244,9 @@ def check_jump(boxes, a, b, scale):
     rise = by - start
     if rise > MAX_RISE * max(scale, 1) + 0.01:
         problems.append("step up %.2f m (at most %.1f)" % (rise, MAX_RISE * max(scale, 1)))
+    beyond = motor.reach_problem(takeoff, gap, rise, scale)
+    if beyond:
+        problems.append(beyond)
     return problems
 
 
@@ -1163,11 +1262,16 @@ def scale_at(hints, p):
 def check(folder):
     problems = []
     with open(os.path.join(folder, "assets", "RefData.json")) as f:
-        levels = [lv["sceneName"] for lv in json.load(f)["levels"]]
+        ref = json.load(f)
+    levels = [lv["sceneName"] for lv in ref["levels"]]
+    if ref.get("playerTemplate") != PLAYER_TEMPLATE:
+        return ["RefData spawns the player from '%s', but the courses are measured against templates/%s.json"
+                % (ref.get("playerTemplate"), PLAYER_TEMPLATE)]
+    motor = Motor(folder)
     for name in levels:
         with open(os.path.join(folder, "scenes", name + ".json")) as f:
             scene = json.load(f)
-        boxes, hints = collect(scene["objects"])
+        boxes, hints = collect(scene["objects"], motor.ground_mask)
         cps = []
         for root in scene["objects"]:
             for child in root.get("children", []):
@@ -1191,7 +1295,7 @@ def check(folder):
                     if i + 1 >= len(world):
                         problems.append("%s: footprint %d jumps into nothing" % (route, i))
                         continue
-                    for problem in check_jump(boxes, p, world[i + 1][0], scale):
+                    for problem in check_jump(boxes, motor, p, world[i + 1][0], scale):
                         problems.append("%s: footprint %d: %s" % (route, i, problem))
     return problems
 
@@ -1201,6 +1305,14 @@ def main():
     parser.add_argument("--out", default=os.path.join(ROOT, "content"))
     parser.add_argument("--check", metavar="DIR")
     args = parser.parse_args()
+    try:
+        return run(args)
+    except MotorError as e:
+        print("make_courses.py: %s" % e, file=sys.stderr)
+        return 1
+
+
+def run(args):
     if args.check:
         problems = check(args.check)
         for p in problems:

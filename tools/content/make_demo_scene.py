@@ -2,14 +2,14 @@
 """Writes content/scenes/EngineDemo.json and its materials: a lit course of coloured blocks,
 a runner, a follow camera and a HUD with the joystick, a jump button and a popup.
 
-Run from the repository root: python3 tools/content/make_demo_scene.py
+Run from the repository root: python3 tools/content/make_demo_scene.py [--out DIR]
+  --out DIR  the content root to write into (default: the repository's content/)
 """
+import argparse
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-SCENES = os.path.join(ROOT, "content", "scenes")
-ASSETS = os.path.join(ROOT, "content", "assets")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 PALETTE = {
     "Mat_Ground": ([0.55, 0.80, 0.45, 1], 0.02),
@@ -175,14 +175,20 @@ def scene():
     ]}
 
 
-def main():
-    for name, (color, tile) in PALETTE.items():
-        with open(os.path.join(ASSETS, name + ".json"), "w") as f:
-            json.dump(material(name, color, tile), f, indent=2)
-            f.write("\n")
-    with open(os.path.join(SCENES, "EngineDemo.json"), "w") as f:
-        json.dump(scene(), f, indent=2)
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as f:
+        json.dump(data, f, indent=2)
         f.write("\n")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "content"))
+    out = parser.parse_args().out
+    for name, (color, tile) in PALETTE.items():
+        write(os.path.join(out, "assets", name + ".json"), material(name, color, tile))
+    write(os.path.join(out, "scenes", "EngineDemo.json"), scene())
 
 
 if __name__ == "__main__":

@@ -6,15 +6,15 @@
 The layout is authored for a 1920x1080 screen matched by height, so wider phones gain room at
 the sides and the corner controls stay where thumbs reach them.
 
-Run from the repository root: python3 tools/content/make_level_ui.py
+Run from the repository root: python3 tools/content/make_level_ui.py [--out DIR]
+  --out DIR  the content root to write into (default: the repository's content/)
 The output is the same for the same script (sorted keys are not needed: dicts keep order).
 """
+import argparse
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
-ANIMATORS = os.path.join(ROOT, "content", "animators")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 REFERENCE = [1920, 1080]
 
@@ -120,6 +120,7 @@ def finger(name="Finger", pos=(0, 0), size=96, oid=None):
 
 
 def write(folder, name, data):
+    os.makedirs(folder, exist_ok=True)
     with open(os.path.join(folder, name + ".json"), "w") as f:
         json.dump(data, f, indent=1)
         f.write("\n")
@@ -444,12 +445,16 @@ def lose_popup():
 
 
 def main():
-    write(TEMPLATES, "LevelUI", level_ui())
-    write(TEMPLATES, "TutorialUI", tutorial_ui())
-    write(TEMPLATES, "ResetCamTut", reset_cam_tut())
-    write(TEMPLATES, "EndGamePopup", end_game_popup())
-    write(TEMPLATES, "LosePopup", lose_popup())
-    write(ANIMATORS, "TutorialUI", tutorial_animator())
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "content"))
+    out = parser.parse_args().out
+    templates, animators = os.path.join(out, "templates"), os.path.join(out, "animators")
+    write(templates, "LevelUI", level_ui())
+    write(templates, "TutorialUI", tutorial_ui())
+    write(templates, "ResetCamTut", reset_cam_tut())
+    write(templates, "EndGamePopup", end_game_popup())
+    write(templates, "LosePopup", lose_popup())
+    write(animators, "TutorialUI", tutorial_animator())
 
 
 if __name__ == "__main__":

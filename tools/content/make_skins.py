@@ -8,16 +8,17 @@
   content/assets/Skin_FaceNN.json          face materials
   content/assets/Skin_Mat_*.json           the materials of the parts
 
-and points the skin lists of content/assets/RefData.json at them (the avatars are left alone).
+RefData's skin lists (each skin's model and avatar) come from skin_lists(); make_lists.py writes
+them into content/assets/RefData.json.
 
-Run from the repository root: python3 tools/content/make_skins.py
+Run from the repository root: python3 tools/content/make_skins.py [--out DIR]
+  --out DIR  the content root to write into (default: the repository's content/)
 """
+import argparse
 import json
 import os
 
-ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-TEMPLATES = os.path.join(ROOT, "content", "templates")
-ASSETS = os.path.join(ROOT, "content", "assets")
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
 # Attachment points on the figure (feet at the origin, about 1.85 m tall, facing +z).
 BACKPACK_AT = [0, 1.18, -0.24]
@@ -76,8 +77,7 @@ def shape(name, kind, mat, pos, scale, rot=(0, 0, 0)):
             "components": [{"type": "MeshRenderer", "fields": {"meshKind": kind, "material": "Skin_Mat_" + mat}}]}
 
 
-def character(index, palette):
-    name = "Skin_Character%02d" % index
+def character(name, palette):
     body, skin, legs, shoes, hair = palette
     return {
         "name": name,
@@ -162,54 +162,52 @@ def part_template(name, parts):
 
 
 def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "w") as f:
         json.dump(data, f, indent=2)
         f.write("\n")
 
 
+def models():
+    """Each skin list's models in list order; "" for the skins that wear nothing."""
+    return {
+        "characterInfos": ["Skin_Character%02d" % i for i in range(len(CHARACTERS))],
+        "backInfos": ["" if parts is None else "Skin_Backpack%02d" % i for i, parts in enumerate(BACKPACKS)],
+        "petInfos": ["" if recipe is None else "Skin_Pet%02d" % i for i, recipe in enumerate(PETS)],
+        "faceInfos": ["Skin_Face%02d" % i for i in range(len(FACES))],
+    }
+
+
+# The picture of skin NN of a list is the one hopscape-thumbnail renders for it.
+AVATAR_KINDS = {"characterInfos": "Character", "backInfos": "Backpack", "petInfos": "Pet", "faceInfos": "Face"}
+
+
+def skin_lists():
+    """RefData's four skin lists (make_lists.py puts them into content/assets/RefData.json)."""
+    return {key: [{"model": model, "avatar": "avatars/%s%02d" % (AVATAR_KINDS[key], i)}
+                  for i, model in enumerate(names)]
+            for key, names in models().items()}
+
+
 def main():
-    os.makedirs(TEMPLATES, exist_ok=True)
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--out", metavar="DIR", default=os.path.join(ROOT, "content"))
+    out = parser.parse_args().out
+    templates, assets = os.path.join(out, "templates"), os.path.join(out, "assets")
+    names = models()
     for name, (hex_color, emission, smooth) in MATERIALS.items():
-        write(os.path.join(ASSETS, "Skin_Mat_%s.json" % name), material("Skin_Mat_" + name, hex_color, emission, smooth))
-
-    characters = []
-    for i, palette in enumerate(CHARACTERS):
-        write(os.path.join(TEMPLATES, "Skin_Character%02d.json" % i), character(i, palette))
-        characters.append("Skin_Character%02d" % i)
-
-    backpacks = []
-    for i, parts in enumerate(BACKPACKS):
-        if parts is None:
-            backpacks.append("")
-            continue
-        name = "Skin_Backpack%02d" % i
-        write(os.path.join(TEMPLATES, name + ".json"), part_template(name, parts))
-        backpacks.append(name)
-
-    pets = []
-    for i, recipe in enumerate(PETS):
-        if recipe is None:
-            pets.append("")
-            continue
-        name = "Skin_Pet%02d" % i
-        write(os.path.join(TEMPLATES, name + ".json"), part_template(name, pet_parts(*recipe)))
-        pets.append(name)
-
-    faces = []
-    for i, (label, hex_color, emission, smooth) in enumerate(FACES):
-        name = "Skin_Face%02d" % i
-        write(os.path.join(ASSETS, name + ".json"), material(name, hex_color, emission, smooth))
-        faces.append(name)
-
-    ref_path = os.path.join(ASSETS, "RefData.json")
-    with open(ref_path) as f:
-        ref = json.load(f)
-    for key, models in (("characterInfos", characters), ("backInfos", backpacks),
-                        ("petInfos", pets), ("faceInfos", faces)):
-        old = ref.get(key, [])
-        ref[key] = [{"model": model, "avatar": old[i]["avatar"] if i < len(old) else ""}
-                    for i, model in enumerate(models)]
-    write(ref_path, ref)
+        write(os.path.join(assets, "Skin_Mat_%s.json" % name),
+              material("Skin_Mat_" + name, hex_color, emission, smooth))
+    for name, palette in zip(names["characterInfos"], CHARACTERS):
+        write(os.path.join(templates, name + ".json"), character(name, palette))
+    for name, parts in zip(names["backInfos"], BACKPACKS):
+        if parts is not None:
+            write(os.path.join(templates, name + ".json"), part_template(name, parts))
+    for name, recipe in zip(names["petInfos"], PETS):
+        if recipe is not None:
+            write(os.path.join(templates, name + ".json"), part_template(name, pet_parts(*recipe)))
+    for name, (_, hex_color, emission, smooth) in zip(names["faceInfos"], FACES):
+        write(os.path.join(assets, name + ".json"), material(name, hex_color, emission, smooth))
 
 
 if __name__ == "__main__":
