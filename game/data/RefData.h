@@ -1,7 +1,8 @@
 #pragma once
-// The parkour game's reference data: every template, clip, level and skin it needs. Authored
-// as content/assets/RefData.json and read-only at run time. Templates, clips and pictures are
-// referred to by name.
+// The parkour game's reference data: every template, clip, level and skin it needs, loaded
+// from content/assets/RefData.json and read-only at run time. That file is assembled by
+// tools/content/make_lists.py from its hand-written part (tools/content/lists/RefData.json) and
+// the levels and skins the generators make. Templates, clips and pictures are referred to by name.
 #include <memory>
 #include <string>
 #include <vector>
