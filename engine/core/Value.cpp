@@ -46,7 +46,9 @@ ValueObject::const_iterator ValueObject::end() const { return members_.end(); }
 bool operator==(const ValueObject& a, const ValueObject& b) {
     if (a.members_.size() != b.members_.size()) return false;
     for (std::size_t i = 0; i < a.members_.size(); ++i) {
-        if (a.members_[i].key != b.members_[i].key || !(a.members_[i].value == b.members_[i].value)) return false;
+        const ValueMember& x = a.members_[i];
+        const ValueMember& y = b.members_[i];
+        if (x.key != y.key || !(x.value == y.value)) return false;
     }
     return true;
 }
