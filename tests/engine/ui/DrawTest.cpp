@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"

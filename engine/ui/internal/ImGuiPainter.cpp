@@ -1,11 +1,11 @@
-#include "engine/ui/ImGuiPainter.h"
+#include "engine/ui/internal/ImGuiPainter.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 
 namespace engine {
 namespace {
