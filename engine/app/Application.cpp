@@ -12,7 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderOrder.h"
 
 #include <cstdio>
 

@@ -10,8 +10,8 @@
 #include <unordered_set>
 
 #include "engine/audio/NullAudioBackend.h"
-#include "engine/audio/SdlAudioBackend.h"
 #include "engine/audio/WavFile.h"
+#include "engine/audio/internal/SdlAudioBackend.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"

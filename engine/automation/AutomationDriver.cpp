@@ -13,6 +13,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/internal/ValueJson.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Screenshot.h"
@@ -34,7 +35,7 @@ struct DriverState {
     double waitUntilTime = -1;
     std::function<void(bool)> autopilot;
     bool autopilotWanted = false;
-    std::map<std::string, std::function<nlohmann::ordered_json()>> sections;
+    std::map<std::string, std::function<Value()>> sections;
     // Recording.
     std::FILE* record = nullptr;
     int lastRecordedFrame = 1;
@@ -303,7 +304,7 @@ void AutomationDriver::SetAutopilotWanted(bool on) {
     if (on && S().autopilot) S().autopilot(true);
 }
 
-void AutomationDriver::SetDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section) {
+void AutomationDriver::SetDumpSection(const std::string& name, std::function<Value()> section) {
     if (section) {
         S().sections[name] = std::move(section);
     } else {
@@ -311,21 +312,21 @@ void AutomationDriver::SetDumpSection(const std::string& name, std::function<nlo
     }
 }
 
-nlohmann::ordered_json AutomationDriver::DumpState() {
+Value AutomationDriver::DumpState() {
     Scene& scene = SceneManager::GetActiveScene();
-    nlohmann::ordered_json state = {{"scene", scene.name()},
-                                    {"index", scene.buildIndex()},
-                                    {"frame", Time::frameCount()},
-                                    {"time", Time::timeAsDouble()},
-                                    {"timeScale", Time::timeScale()},
-                                    {"popups", nlohmann::ordered_json::array()}};
+    Value::Object state{{"scene", scene.name()},
+                        {"index", scene.buildIndex()},
+                        {"frame", Time::frameCount()},
+                        {"time", Time::timeAsDouble()},
+                        {"timeScale", Time::timeScale()},
+                        {"popups", Value::Array{}}};
     for (auto& [name, section] : S().sections) state[name] = section();
     return state;
 }
 
 bool AutomationDriver::WriteDump(const std::string& path) {
     try {
-        AtomicFile::Write(path, DumpState().dump(2) + "\n");
+        AtomicFile::Write(path, ToJson(DumpState()).dump(2) + "\n");
         EventLog::Write("dump", {{"file", path}});
         return true;
     } catch (const std::exception& e) {

@@ -6,11 +6,11 @@
 //
 // The game adds to it through hooks: the autopilot switch and sections of the state dump.
 #include <functional>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/automation/Script.h"
+#include "engine/core/Value.h"
 
 namespace engine {
 
@@ -36,10 +36,11 @@ public:
     static bool AutopilotWanted();
     static void SetAutopilotWanted(bool on);
     // A named part of the state dump; the game adds "player", "level", "popups", ...
-    static void SetDumpSection(const std::string& name, std::function<nlohmann::ordered_json()> section);
+    // An empty function removes the section. Sections follow the engine's keys, in name order.
+    static void SetDumpSection(const std::string& name, std::function<Value()> section);
 
-    // The state as one JSON object: scene, index, frame, time, timeScale and every section.
-    static nlohmann::ordered_json DumpState();
+    // The state as one object: scene, index, frame, time, timeScale, popups and every section.
+    static Value DumpState();
     static bool WriteDump(const std::string& path);
 
     // --- recording ---

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/core/internal/ValueJson.h"
 
 namespace engine {
 namespace {
@@ -59,13 +60,11 @@ void EventLog::Close() {
 
 bool EventLog::IsOpen() { return S().file != nullptr; }
 
-void EventLog::Write(const std::string& event, const nlohmann::ordered_json& fields) {
+void EventLog::Write(const std::string& event, const Value::Object& fields) {
     if (!S().file || S().writing) return;
     S().writing = true;
     nlohmann::ordered_json line = {{"frame", Time::frameCount()}, {"t", Time::timeAsDouble()}, {"event", event}};
-    if (fields.is_object()) {
-        for (auto it = fields.begin(); it != fields.end(); ++it) line[it.key()] = it.value();
-    }
+    for (const ValueMember& field : fields) line[field.key] = ToJson(field.value);
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), S().file);
     std::fflush(S().file);  // a crash still leaves every event before it

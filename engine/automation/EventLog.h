@@ -2,8 +2,9 @@
 // The events file: one JSON object a line, {"frame":..,"t":..,"event":"..", ...fields}.
 // Scene loads and log lines are written by the engine itself once the log is open; the game
 // adds its own events (checkpoint, die, save, ...) through Write.
-#include <nlohmann/json.hpp>
 #include <string>
+
+#include "engine/core/Value.h"
 
 namespace engine {
 
@@ -14,8 +15,10 @@ public:
     static void Close();
     static bool IsOpen();
 
-    // Adds one line; `fields` (an object) joins frame, t and event. No-op when closed.
-    static void Write(const std::string& event, const nlohmann::ordered_json& fields = nlohmann::ordered_json::object());
+    // Adds one line; `fields` follow frame, t and event in their order (a field with one of
+    // those names replaces it). Text that is not UTF-8 is written with U+FFFD in its place.
+    // No-op when closed.
+    static void Write(const std::string& event, const Value::Object& fields = {});
 
     // Lines written so far in this run, kept in memory as well (tests, the state dump).
     static int LineCount();

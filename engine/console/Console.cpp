@@ -5,7 +5,7 @@
 
 #include "engine/console/ConsoleWindow.h"
 #include "engine/core/Runtime.h"
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 
 namespace engine {
 namespace {

@@ -5,12 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/Camera.h"
-#include "engine/render/GlRenderBackend.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/TextureLibrary.h"
 #include "engine/render/Window.h"
 #include "engine/render/WorldLabel.h"
+#include "engine/render/internal/GlRenderBackend.h"
+#include "engine/render/internal/ImGuiLayer.h"
 
 namespace engine {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/RenderOrder.h"
 
 namespace engine {
 

@@ -19,7 +19,7 @@ namespace engine {
 namespace {
 
 struct Entry {
-    Sprite sprite;
+    Picture picture;
     GLuint texture = 0;
 };
 
@@ -73,14 +73,14 @@ bool TextureLibrary::ReadPng(const std::string& path, std::vector<uint8_t>& rgba
     return true;
 }
 
-Sprite TextureLibrary::Load(const std::string& name) {
+Picture TextureLibrary::Load(const std::string& name) {
     auto& cache = Cache();
-    if (auto found = cache.find(name); found != cache.end()) return found->second.sprite;
+    if (auto found = cache.find(name); found != cache.end()) return found->second.picture;
     Entry& entry = cache[name];
-    entry.sprite.name = name;
+    entry.picture.name = name;
     if (!IsValidName(name)) {
         Log::Error("Picture '" + name + "' not loaded: not a content name");
-        return entry.sprite;
+        return entry.picture;
     }
     std::string path = Paths::ContentPath() + "/textures/" + name + ".png";
     std::vector<uint8_t> rgba;
@@ -88,14 +88,14 @@ Sprite TextureLibrary::Load(const std::string& name) {
     std::string error;
     if (!ReadPng(path, rgba, width, height, error)) {
         Log::Error("Picture '" + name + "' not loaded: " + path + ": " + error);
-        return entry.sprite;
+        return entry.picture;
     }
-    entry.sprite.size = Vector2(static_cast<float>(width), static_cast<float>(height));
+    entry.picture.size = Vector2(static_cast<float>(width), static_cast<float>(height));
     if (RenderSystem::HasGpu()) {
         entry.texture = Upload(rgba, width, height);
-        entry.sprite.texture = reinterpret_cast<void*>(static_cast<uintptr_t>(entry.texture));
+        entry.picture.texture = TextureHandle::FromBackend(entry.texture);
     }
-    return entry.sprite;
+    return entry.picture;
 }
 
 void TextureLibrary::Clear() {

@@ -1,16 +1,23 @@
 #pragma once
-// Pictures of content/textures/ as UI sprites. A picture's content name is its path under that
-// folder without ".png" ("avatars/Character00"); every part of the name must be a plain file
-// name, so content cannot reach outside the folder. Pictures are read once and kept; with a
-// GPU each becomes a texture (an ImGui texture id), headless only its size is known.
+// Pictures of content/textures/ for the UI's sprites. A picture's content name is its path
+// under that folder without ".png" ("avatars/Character00"); every part of the name must be a
+// plain file name, so content cannot reach outside the folder. Pictures are read once and kept;
+// with a GPU each becomes a texture, headless only its size is known.
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "engine/ui/Sprite.h"
+#include "engine/math/Vector.h"
+#include "engine/render/TextureHandle.h"
 
 namespace engine {
+
+struct Picture {
+    std::string name;       // the content name it was loaded by
+    Vector2 size;           // pixels; zero when the picture could not be read
+    TextureHandle texture;  // empty headless
+};
 
 class TextureLibrary {
 public:
@@ -20,10 +27,10 @@ public:
     // missing or not a picture.
     static bool ReadPng(const std::string& path, std::vector<uint8_t>& rgba, int& width, int& height,
                         std::string& error);
-    // The named picture as a sprite (name, native size, texture with a GPU). A bad name or a
-    // missing or broken file is logged once and gives a sprite with only the name, which
-    // images draw as their colour.
-    static Sprite Load(const std::string& name);
+    // The named picture (name, native size, texture with a GPU). A bad name or a missing or
+    // broken file is logged once and gives a picture with only the name, which images draw as
+    // their colour.
+    static Picture Load(const std::string& name);
     // Forgets every picture and frees the textures (the GL context is going away).
     static void Clear();
 };

@@ -1,6 +1,6 @@
 #include "engine/render/Window.h"
 
-#include "engine/input/SdlInputTranslate.h"
+#include "engine/input/internal/SdlInputTranslate.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

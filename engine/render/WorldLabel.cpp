@@ -10,9 +10,9 @@
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ImGuiLayer.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RichText.h"
+#include "engine/render/internal/ImGuiLayer.h"
 
 namespace engine {
 namespace {

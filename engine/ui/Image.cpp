@@ -146,7 +146,7 @@ void Image::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     Vector2 scale = m.AxisScale();
     float radiusPx = std::max(0.0f, cornerRadius) * std::min(scale.x, scale.y);
     // A sprite set by name only (from content) draws the named picture when there is a GPU.
-    void* tex = sprite.texture;
+    TextureHandle tex = sprite.texture;
     if (!tex && !sprite.name.empty() && RenderSystem::HasGpu())
         tex = TextureLibrary::Load(sprite.name).texture;
 

@@ -4,17 +4,18 @@
 #include <string>
 
 #include "engine/math/Vector.h"
+#include "engine/render/TextureHandle.h"
 
 namespace engine {
 
 struct Sprite {
     std::string name;
     Vector2 size;             // pixels; an image's native size
-    void* texture = nullptr;  // the renderer's handle (an ImGui texture id); null headless
+    TextureHandle texture;    // the renderer's texture; empty headless
     Vector2 uvMin{0, 0};      // the sprite's part of the texture: top-left ...
     Vector2 uvMax{1, 1};      // ... and bottom-right, in texture coordinates
 
-    bool IsEmpty() const { return name.empty() && texture == nullptr; }
+    bool IsEmpty() const { return name.empty() && !texture; }
 };
 
 inline bool operator==(const Sprite& a, const Sprite& b) {

@@ -4,7 +4,7 @@
 
 #include <cfloat>
 
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 #include "engine/ui/Utf8.h"
 
 namespace engine {

@@ -4,10 +4,10 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/ui/ImGuiPainter.h"
 #include "engine/ui/UIDraw.h"
+#include "engine/ui/internal/ImGuiPainter.h"
 
 namespace engine {
 namespace {

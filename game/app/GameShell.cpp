@@ -26,8 +26,8 @@ namespace {
 
 // Analytics stand-in: every event is a line of the events file, so a run can be read back.
 void WriteAnalyticsEvent(const std::string& name, const Analytics::EventParameters& parameters) {
-    nlohmann::ordered_json params = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : parameters) params[key] = value;
+    engine::Value::Object params;
+    for (const auto& [key, value] : parameters) params.Set(key, value);
     engine::EventLog::Write("analytics", {{"name", name}, {"params", params}});
 }
 

@@ -74,7 +74,7 @@ State& S() {
     return s;
 }
 
-void Write(nlohmann::ordered_json fields) {
+void Write(const engine::Value::Object& fields) {
     engine::EventLog::Write(Autopilot::EVENT, fields);
 }
 

@@ -17,22 +17,22 @@ double Rounded(float v) {
     return std::round(static_cast<double>(v) * 10000.0) / 10000.0;
 }
 
-nlohmann::ordered_json PlayerDumpSection() {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+engine::Value PlayerDumpSection() {
+    engine::Value::Object out;
     PlayerController* player = GameManager::AnyPlayer();
     if (!player) return out;
     engine::Vector3 p = player->transform().position();
-    out["position"] = {Rounded(p.x), Rounded(p.y), Rounded(p.z)};
+    out["position"] = engine::Value::Array{Rounded(p.x), Rounded(p.y), Rounded(p.z)};
     CharacterMotor* motor = player->Motor();
     ICheckpoint* cp = motor ? motor->CurrCP() : nullptr;
-    out["checkpoint"] = cp ? nlohmann::ordered_json(cp->Index()) : nlohmann::ordered_json();
+    out["checkpoint"] = cp ? engine::Value(cp->Index()) : engine::Value();
     out["dead"] = motor && motor->IsDead();
     out["scale"] = motor ? Rounded(motor->Scale()) : 1.0;
     return out;
 }
 
-nlohmann::ordered_json LevelDumpSection() {
-    nlohmann::ordered_json out = nlohmann::ordered_json::object();
+engine::Value LevelDumpSection() {
+    engine::Value::Object out;
     GameManager* level = GameManager::I();
     if (!level) return out;
     // Before the level starts its scene name is not known yet; the loaded scene is.

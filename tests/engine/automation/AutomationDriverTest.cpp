@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/automation/AutomationDriver.h"
@@ -41,7 +42,7 @@ TEST_F(Driver, TapsAnInterfaceObjectByItsPathAndDumpsTheState) {
     auto* button = image->gameObject().AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
-    AutomationDriver::SetDumpSection("player", [] { return nlohmann::ordered_json{{"alive", true}}; });
+    AutomationDriver::SetDumpSection("player", [] { return Value::Object{{"alive", true}}; });
 
     std::string error;
     ASSERT_TRUE(AutomationDriver::LoadScriptText(

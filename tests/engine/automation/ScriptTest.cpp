@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/automation/EventLog.h"
@@ -97,4 +98,44 @@ TEST(EventLogFile, WritesOneJsonObjectPerLineWithSceneLoadsAndLogs) {
     EXPECT_EQ(lines[2]["index"], 3);
     EXPECT_TRUE(lines[2].contains("frame"));
     EXPECT_TRUE(lines[2].contains("t"));
+}
+
+// The fields as written: their order, integers apart from floating numbers, nested values, and
+// text that JSON must escape. Text that is not UTF-8 still gives a readable line.
+TEST(EventLogFile, WritesFieldsInTheirOrderWithTextEscaped) {
+    hopscape_test::TempDir dir;
+    const std::string path = dir.File("events.jsonl");
+    struct Case {
+        Value::Object fields;
+        const char* written;    // the line from "event" on
+        const char* also = "";  // and somewhere before it
+    };
+    const Case cases[] = {
+        {{{"z", 1}, {"a", 2.0}, {"m", 0.25f}}, R"("event":"e","z":1,"a":2.0,"m":0.25})"},
+        {{{"quote", "say \"hi\" \\ back"}}, R"("event":"e","quote":"say \"hi\" \\ back"})"},
+        {{{"lines", "one\ntwo\tthree\r\x01"}}, R"("event":"e","lines":"one\ntwo\tthree\r\u0001"})"},
+        {{{"text", "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80"}},
+         "\"event\":\"e\",\"text\":\"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80\"}"},
+        {{{"broken", "a\xff" "b"}}, "\"event\":\"e\",\"broken\":\"a\xef\xbf\xbd" "b\"}"},
+        {{{"nested", Value::Array{1, Value::Object{{"k", Value::Array{}}}, nullptr}}},
+         R"("event":"e","nested":[1,{"k":[]},null]})"},
+        // A field named like one of the line's own takes its place.
+        {{{"t", "mine"}}, R"("event":"e"})", R"(,"t":"mine","event")"},
+        {{}, R"("event":"e"})"},
+    };
+    ASSERT_TRUE(EventLog::Open(path));
+    for (const Case& c : cases) EventLog::Write("e", c.fields);
+    EventLog::Close();
+
+    std::ifstream in(path);
+    std::string line;
+    for (const Case& c : cases) {
+        ASSERT_TRUE(std::getline(in, line));
+        SCOPED_TRACE(line);
+        ASSERT_EQ(line.rfind("{\"frame\":", 0), 0u);
+        EXPECT_EQ(line.substr(line.find("\"event\":")), c.written);
+        EXPECT_NE(line.find(c.also), std::string::npos);
+        EXPECT_NO_THROW(nlohmann::json::parse(line));
+    }
+    EXPECT_FALSE(std::getline(in, line));
 }

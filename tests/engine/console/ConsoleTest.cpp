@@ -5,7 +5,7 @@
 #include "engine/console/Console.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;

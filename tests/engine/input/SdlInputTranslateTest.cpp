@@ -4,7 +4,7 @@
 
 #include "engine/core/Device.h"
 #include "engine/input/InputEvent.h"
-#include "engine/input/SdlInputTranslate.h"
+#include "engine/input/internal/SdlInputTranslate.h"
 
 using namespace engine;
 

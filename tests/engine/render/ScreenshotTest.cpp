@@ -9,12 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
-#include "engine/render/ImGuiLayer.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
+#include "engine/render/internal/ImGuiLayer.h"
 #include "support/TempDir.h"
 #include "tests/engine/core/RuntimeFixture.h"
 

@@ -64,18 +64,18 @@ TEST(TextureLibraryTest, MissingOrBrokenFilesAreRefusedWithAReason) {
 // Headless there is no texture, but the picture's size is known, and a bad name is logged once.
 TEST(TextureLibraryTest, HeadlessLoadKnowsTheSizeAndLogsABadNameOnce) {
     TextureLibrary::Clear();
-    Sprite avatar = TextureLibrary::Load("avatars/Character00");
+    Picture avatar = TextureLibrary::Load("avatars/Character00");
     EXPECT_EQ(avatar.name, "avatars/Character00");
-    EXPECT_EQ(avatar.texture, nullptr);
+    EXPECT_FALSE(avatar.texture);
     EXPECT_GT(avatar.size.x, 0);
     EXPECT_EQ(avatar.size.x, avatar.size.y);
 
     LogCapture capture;
     for (int i = 0; i < 2; ++i) {
-        Sprite missing = TextureLibrary::Load("avatars/NoSuchPicture");
+        Picture missing = TextureLibrary::Load("avatars/NoSuchPicture");
         EXPECT_EQ(missing.name, "avatars/NoSuchPicture");
         EXPECT_EQ(missing.size.x, 0);
-        Sprite outside = TextureLibrary::Load("../assets/RefData");
+        Picture outside = TextureLibrary::Load("../assets/RefData");
         EXPECT_EQ(outside.size.x, 0);
     }
     int missingLines = 0;
@@ -93,8 +93,8 @@ TEST(TextureLibraryTest, HeadlessLoadKnowsTheSizeAndLogsABadNameOnce) {
 // and the next load makes a fresh one.
 TEST(TextureLibraryTest, WithAGpuAPictureBecomesATextureUntilShutdown) {
     TextureLibrary::Clear();
-    Sprite headless = TextureLibrary::Load("avatars/Pet01");
-    ASSERT_EQ(headless.texture, nullptr);
+    Picture headless = TextureLibrary::Load("avatars/Pet01");
+    ASSERT_FALSE(headless.texture);
     Window window;
     WindowOptions options;
     options.offscreen = true;
@@ -103,13 +103,13 @@ TEST(TextureLibraryTest, WithAGpuAPictureBecomesATextureUntilShutdown) {
     std::string error;
     if (!window.Open(options, error)) GTEST_SKIP() << "no OpenGL context on this machine: " << error;
     ASSERT_TRUE(RenderSystem::InitGpu(window));
-    Sprite sprite = TextureLibrary::Load("avatars/Pet01");
-    EXPECT_NE(sprite.texture, nullptr);  // not the texture-less copy read headless
-    EXPECT_EQ(sprite.size, headless.size);
-    EXPECT_EQ(TextureLibrary::Load("avatars/Pet01").texture, sprite.texture);  // read once
+    Picture picture = TextureLibrary::Load("avatars/Pet01");
+    EXPECT_TRUE(picture.texture);  // not the texture-less copy read headless
+    EXPECT_EQ(picture.size, headless.size);
+    EXPECT_TRUE(TextureLibrary::Load("avatars/Pet01").texture == picture.texture);  // read once
     RenderSystem::Shutdown();
     window.Close();
-    EXPECT_EQ(TextureLibrary::Load("avatars/Pet01").texture, nullptr);
+    EXPECT_FALSE(TextureLibrary::Load("avatars/Pet01").texture);
     TextureLibrary::Clear();
 }
 

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
 #include "engine/ui/Text.h"
@@ -142,18 +142,17 @@ TEST_F(Drawing, TurnedImagesAndSpritesTakeTheirShapes) {
     EXPECT_EQ(p.calls[0].points.size(), 4u);
 
     // A sprite with a texture keeps its proportions inside a square.
-    int texture = 0;
     RectTransform* rt = img->GetComponent<RectTransform>();
     rt->SetLocalRotation(0);
     rt->sizeDelta = {100, 100};
-    img->sprite = Sprite{"avatar", {64, 32}, &texture};
+    img->sprite = Sprite{"avatar", {64, 32}, TextureHandle::FromBackend(7)};
     img->preserveAspect = true;
     p = Paint();
     ASSERT_EQ(p.Kinds(), (std::vector<std::string>{"image"}));
     EXPECT_EQ(p.calls[0].rect, UIRect(590, 335, 100, 50));
 
     // Headless sprites have no texture: the image draws its colour.
-    img->sprite.texture = nullptr;
+    img->sprite.texture = {};
     EXPECT_EQ(Paint().Kinds(), (std::vector<std::string>{"rect"}));
     img->SetNativeSize();
     EXPECT_EQ(rt->sizeDelta, Vector2(64, 32));

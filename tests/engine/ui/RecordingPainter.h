@@ -30,12 +30,12 @@ public:
     void FillTriangles(const std::vector<engine::Vector2>& p, const engine::Color& c) override {
         calls.push_back({"triangles", {}, c, 0, p, "", {}, 0, false});
     }
-    void DrawImage(void*, const engine::UIRect& r, engine::Vector2, engine::Vector2, const engine::Color& c,
-                   float radius) override {
+    void DrawImage(engine::TextureHandle, const engine::UIRect& r, engine::Vector2, engine::Vector2,
+                   const engine::Color& c, float radius) override {
         calls.push_back({"image", r, c, radius, {}, "", {}, 0, false});
     }
-    void DrawImageTriangles(void*, const std::vector<engine::Vector2>& p, const std::vector<engine::Vector2>&,
-                            const engine::Color& c) override {
+    void DrawImageTriangles(engine::TextureHandle, const std::vector<engine::Vector2>& p,
+                            const std::vector<engine::Vector2>&, const engine::Color& c) override {
         calls.push_back({"image-triangles", {}, c, 0, p, "", {}, 0, false});
     }
     void DrawText(std::string_view t, engine::Vector2 at, float px, bool bold,

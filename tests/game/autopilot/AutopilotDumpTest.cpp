@@ -8,6 +8,7 @@
 
 #include "engine/automation/AutomationDriver.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/internal/ValueJson.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 #include "game/autopilot/LevelDumpSections.h"
@@ -54,7 +55,7 @@ protected:
         return level;
     }
     static nlohmann::ordered_json Section(const std::string& name) {
-        return AutomationDriver::DumpState()[name];
+        return engine::ToJson(AutomationDriver::DumpState())[name];
     }
 
     std::shared_ptr<RefData> ref;

@@ -1,17 +1,23 @@
-#include "engine/ui/ImGuiPainter.h"
+#include "engine/ui/internal/ImGuiPainter.h"
 
 #include <imgui.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 
 namespace engine {
 namespace {
 
 ImU32 Col(const Color& c) {
     return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+}
+
+// ImGui carries a texture as a pointer-sized id; the GL back end reads the texture name from it.
+ImTextureID Id(TextureHandle texture) {
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.backendId()));
 }
 
 // Writes triangles straight into the list: shared edges get no anti-aliased seams.
@@ -57,25 +63,25 @@ void ImGuiPainter::FillTriangles(const std::vector<Vector2>& points, const Color
     Triangles(list_, pts, uvs, Col(color));
 }
 
-void ImGuiPainter::DrawImage(void* texture, const UIRect& r, Vector2 uvMin, Vector2 uvMax, const Color& color,
-                             float radius) {
+void ImGuiPainter::DrawImage(TextureHandle texture, const UIRect& r, Vector2 uvMin, Vector2 uvMax,
+                             const Color& color, float radius) {
     ImVec2 a(r.xMin(), height_ - r.yMax()), b(r.xMax(), height_ - r.yMin());
     if (radius > 0) {
-        list_->AddImageRounded(texture, a, b, ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y), Col(color),
-                               radius);
+        list_->AddImageRounded(Id(texture), a, b, ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y),
+                               Col(color), radius);
     } else {
-        list_->AddImage(texture, a, b, ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y), Col(color));
+        list_->AddImage(Id(texture), a, b, ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y), Col(color));
     }
 }
 
-void ImGuiPainter::DrawImageTriangles(void* texture, const std::vector<Vector2>& points,
+void ImGuiPainter::DrawImageTriangles(TextureHandle texture, const std::vector<Vector2>& points,
                                       const std::vector<Vector2>& uvs, const Color& color) {
     std::vector<ImVec2> pts, tex;
     for (size_t i = 0; i < points.size() && i < uvs.size(); ++i) {
         pts.emplace_back(points[i].x, height_ - points[i].y);
         tex.emplace_back(uvs[i].x, uvs[i].y);
     }
-    list_->PushTextureID(texture);
+    list_->PushTextureID(Id(texture));
     Triangles(list_, pts, tex, Col(color));
     list_->PopTextureID();
 }

@@ -1,4 +1,4 @@
-#include "engine/render/ImGuiLayer.h"
+#include "engine/render/internal/ImGuiLayer.h"
 
 #include <imgui.h>
 

@@ -1,4 +1,4 @@
-#include "engine/input/SdlInputTranslate.h"
+#include "engine/input/internal/SdlInputTranslate.h"
 
 #include <SDL.h>
 

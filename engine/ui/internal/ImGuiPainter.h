@@ -15,9 +15,9 @@ public:
     void FillRect(const UIRect& rect, const Color& color, float radius) override;
     void FillConvex(const std::vector<Vector2>& points, const Color& color) override;
     void FillTriangles(const std::vector<Vector2>& points, const Color& color) override;
-    void DrawImage(void* texture, const UIRect& rect, Vector2 uvMin, Vector2 uvMax, const Color& color,
-                   float radius) override;
-    void DrawImageTriangles(void* texture, const std::vector<Vector2>& points,
+    void DrawImage(TextureHandle texture, const UIRect& rect, Vector2 uvMin, Vector2 uvMax,
+                   const Color& color, float radius) override;
+    void DrawImageTriangles(TextureHandle texture, const std::vector<Vector2>& points,
                             const std::vector<Vector2>& uvs, const Color& color) override;
     void DrawText(std::string_view text, Vector2 topLeft, float pixelSize, bool bold,
                   const Color& color) override;

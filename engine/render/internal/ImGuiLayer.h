@@ -1,29 +1,18 @@
 #pragma once
 // The one Dear ImGui context of the game: fonts, per-frame begin and end, and the draw data
 // that the GPU back end (when there is one) draws over the world. It runs headless as well, so
-// the UI toolkit lays out and measures text the same way with or without a window.
-//
-// Order of the Render phase (Runtime::AddSystem(FramePhase::Render, ..., order)):
-//   RENDER_ORDER_WORLD      the 3D world
-//   RENDER_ORDER_UI_BEGIN   ImGui frame begins
-//   RENDER_ORDER_UI         the UI toolkit emits its widgets into draw lists
-//   RENDER_ORDER_CONSOLE    the developer console window
-//   RENDER_ORDER_UI_END     ImGui frame ends; the back end draws the draw data
-//   RENDER_ORDER_PRESENT    screenshots, buffer swap
+// the UI toolkit lays out and measures text the same way with or without a window. The ImGui
+// frame runs from RENDER_ORDER_UI_BEGIN to RENDER_ORDER_UI_END (RenderOrder.h). Internal to the
+// engine: ImGui's types appear here and in the engine's .cpp files only.
 #include <functional>
+
+#include "engine/render/RenderOrder.h"
 
 struct ImFont;
 struct ImDrawData;
 struct ImDrawList;
 
 namespace engine {
-
-inline constexpr int RENDER_ORDER_WORLD = 0;
-inline constexpr int RENDER_ORDER_UI_BEGIN = 100;
-inline constexpr int RENDER_ORDER_UI = 200;
-inline constexpr int RENDER_ORDER_CONSOLE = 300;
-inline constexpr int RENDER_ORDER_UI_END = 900;
-inline constexpr int RENDER_ORDER_PRESENT = 1000;
 
 class ImGuiLayer {
 public:

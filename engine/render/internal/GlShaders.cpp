@@ -1,4 +1,4 @@
-#include "engine/render/GlShaders.h"
+#include "engine/render/internal/GlShaders.h"
 
 #include <epoxy/gl.h>
 

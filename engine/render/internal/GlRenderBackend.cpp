@@ -1,4 +1,4 @@
-#include "engine/render/GlRenderBackend.h"
+#include "engine/render/internal/GlRenderBackend.h"
 
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/gl.h>
@@ -9,9 +9,9 @@
 #include <unordered_map>
 
 #include "engine/core/Settings.h"
-#include "engine/render/GlShaders.h"
 #include "engine/render/Mesh.h"
 #include "engine/render/RenderFrame.h"
+#include "engine/render/internal/GlShaders.h"
 
 // Sections: programs and uniforms, meshes on the GPU, targets, the passes, read-back.
 
