@@ -262,7 +262,7 @@ void GameManager::OnFinished(bool all) {
     isRunning = false;
     PlayerController* p = Player();
     CharacterMotor* motor = p ? p->Motor() : nullptr;
-    bool victory = motor && !motor->IsDead();
+    const bool victory = motor && !motor->IsDead();
     engine::EventLog::Write("level_end", {{"scene", sceneName}, {"victory", victory}, {"all", all}});
     if (victory) {
         motor->PlayVictory();
