@@ -5,6 +5,8 @@
 #include "engine/automation/AutomationDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/parkour/ai/BaseAIController.h"
+#include "game/parkour/ai/FollowStepAIController.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -46,9 +48,35 @@ nlohmann::ordered_json LevelDumpSection() {
     return out;
 }
 
+// One entry per live runner: its kind, where it is, the checkpoint whose route it follows and
+// that route's place among the checkpoint's routes (null where it follows none).
+nlohmann::ordered_json RunnersDumpSection() {
+    nlohmann::ordered_json out = nlohmann::ordered_json::array();
+    GameManager* level = GameManager::I();
+    if (!level) return out;
+    for (const engine::Ref<BaseAIController>& ai : level->AIs()) {
+        if (!ai) continue;
+        engine::Vector3 p = ai->transform().position();
+        nlohmann::ordered_json checkpoint, route, footprint;
+        if (auto* runner = dynamic_cast<FollowStepAIController*>(ai.get()); runner && runner->footprints) {
+            checkpoint = runner->CheckpointIndex();
+            route = runner->RouteIndex();
+            footprint = runner->currFootprintIndex;
+        }
+        out.push_back({{"kind", ai->Kind()},
+                       {"name", ai->gameObject().name()},
+                       {"position", {Rounded(p.x), Rounded(p.y), Rounded(p.z)}},
+                       {"checkpoint", checkpoint},
+                       {"route", route},
+                       {"footprint", footprint}});
+    }
+    return out;
+}
+
 }  // namespace
 
 void InstallLevelDumpSections() {
     engine::AutomationDriver::SetDumpSection("player", PlayerDumpSection);
     engine::AutomationDriver::SetDumpSection("level", LevelDumpSection);
+    engine::AutomationDriver::SetDumpSection("runners", RunnersDumpSection);
 }
