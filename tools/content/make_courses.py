@@ -713,6 +713,16 @@ NO_JUMP_KINDS = {"run", "zigzag", "ramp", "ladder", "zipline", "teleport", "spri
                  "moving", "breakwall", "switch", "colour", "rocks", "shrink"}
 
 
+# Every section of a level with checkpoints has a second route, so runners leaving one checkpoint
+# do not all tread the same line: where a section asks for no wider shift, the route keeps this far
+# to the right of the main one (every floor a route crosses is at least 2.6 m wide).
+SECOND_ROUTE_SHIFT = 0.35
+
+
+def second_route_shift(s):
+    return s.alt_shift or SECOND_ROUTE_SHIFT
+
+
 # ---- the course ------------------------------------------------------------------------------
 
 class Course:
@@ -799,9 +809,10 @@ class Course:
             for s in self.sections:
                 main = self.world_route(s)
                 routes = [main]
-                if s.alt_shift:
+                shift = second_route_shift(s)
+                if shift:
                     pos, yaw = self.frames[s.index]
-                    side = yaw_apply(yaw, (s.alt_shift, 0, 0))
+                    side = yaw_apply(yaw, (shift, 0, 0))
                     alt = [([p[0] + side[0], p[1], p[2] + side[2]], j) for p, j in main[:-1]] + [main[-1]]
                     routes.append(alt)
                 self.routes[s.index] = routes
@@ -944,6 +955,7 @@ def templates():
         comp("CharacterMotor", moveSpeed=7, jumpHeight=2, gravity=-30, groundLayers=GROUND_MASK, deltaYWillDie=-5),
         comp("PlayerController"),
     ])
+    t.update(runner_templates())
     arch = [solid("PostL", (-2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             solid("PostR", (2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             deco("Bar", (0, 4.2, 0), (5.7, 0.5, 0.5), "Mat_CourseGoal"),
@@ -979,6 +991,28 @@ def templates():
     t["Course_BreakPiece"] = obj("Course_BreakPiece", components=[
         renderer("Mat_CourseWood"),
         comp("TweenAnimation", animationType="Scale", endValue=[0, 0, 0], duration=0.8, delay=0.2, ease="InBack")])
+    return t
+
+
+# The runners: the player's capsule and motor, a step slower than the player so that a good run
+# can beat them. Footprint runners keep the player's jump (the routes are measured with it); the
+# colour-block runners hop lower, as they only jump to get unstuck.
+RUNNERS = {
+    "FollowStepAI": ("FollowStepAIController", {"moveSpeed": 6.5, "jumpHeight": 2}),
+    "ColorBlockAI": ("ColorBlockAIController", {"moveSpeed": 5.5, "jumpHeight": 1.6}),
+}
+
+
+def runner_templates():
+    t = {}
+    for name, (controller, motor) in RUNNERS.items():
+        t[name] = obj(name, tag="Player", layer=CHARACTER_LAYER, components=[
+            comp("CharacterController", radius=0.4, height=1.8, center=[0, 0.9, 0], stepOffset=0.3, slopeLimit=45),
+            comp("MovingPlatformSupport", platformMask=PLATFORM_MASK),
+            comp("CharacterMotor", moveSpeed=motor["moveSpeed"], jumpHeight=motor["jumpHeight"], gravity=-30,
+                 groundLayers=GROUND_MASK, deltaYWillDie=-5),
+            comp(controller),
+        ])
     return t
 
 
