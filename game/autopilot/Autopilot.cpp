@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/assets/Assets.h"
 #include "engine/automation/AutomationDriver.h"
@@ -20,11 +21,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/parkour/ai/AIBehavior.h"
+#include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/autopilot/AutopilotHint.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/obstacles/Obj_Zipline.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 
@@ -67,6 +70,7 @@ struct State {
     engine::Ref<AutopilotHint> sizedHint;  // the hint whose size was asked for in this visit
     engine::Ref<LosePopup> popup;          // the lose popup being declined
     float popupTime = 0;
+    std::optional<Vector2> safeCube;       // the colour-block cube run to, (x, z)
 };
 
 State& S() {
@@ -307,6 +311,34 @@ bool HintSaysWait(CharacterMotor& motor) {
     return wait;
 }
 
+// The level's ziplines, gathered once per level like the hints.
+const std::vector<engine::Ref<Obj_Zipline>>& LevelZiplines() {
+    static engine::Ref<GameManager> gatheredFor;
+    static std::vector<engine::Ref<Obj_Zipline>> ziplines;
+    GameManager* level = GameManager::I();
+    if (!level || gatheredFor.get() != level) {
+        gatheredFor = level;
+        ziplines.clear();
+        for (Obj_Zipline* z : engine::SceneManager::FindObjectsOfType<Obj_Zipline>()) ziplines.emplace_back(z);
+    }
+    return ziplines;
+}
+
+// True while the player stands at a zipline whose handle someone else has just taken: it waits
+// for the next handle instead of running off the deck.
+bool ZiplineSaysWait(CharacterMotor& motor) {
+    Vector3 at = motor.transform().position();
+    for (const engine::Ref<Obj_Zipline>& ref : LevelZiplines()) {
+        Obj_Zipline* zipline = ref.get();
+        if (!zipline || !zipline->isActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor)) continue;
+        Vector3 d = zipline->transform().position() - at;
+        if (d.x * d.x + d.z * d.z < Autopilot::ZIPLINE_WAIT_RADIUS * Autopilot::ZIPLINE_WAIT_RADIUS &&
+            std::fabs(d.y) < Autopilot::ZIPLINE_WAIT_RADIUS)
+            return true;
+    }
+    return false;
+}
+
 // ---- lose popup ----------------------------------------------------------------------------
 
 // Declines an open lose popup as a player would, with its decline button once it has grown
@@ -404,6 +436,32 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
     return LastDirection();
 }
 
+// ---- the colour-block board ----------------------------------------------------------------
+
+// On a colour-block board: onto the nearest cube of this cycle's safe colour and still there.
+// The cube chosen is kept while it stays safe, so two cubes at the same distance cannot pull
+// the player to and fro between them. Before the first deal, or when the safe colour has no
+// cube, it stays where it is.
+Vector2 SeekSafeCube(CharacterMotor& motor, GameManager& level) {
+    IColorBlockBoard* board = level.ColorBlockBoard();
+    Vector3 pos = motor.transform().position();
+    State& s = S();
+    if (!board) return {};
+    if (s.safeCube) {
+        std::optional<Vector3> still = board->GetNearestCorrectPos(Vector3(s.safeCube->x, 0, s.safeCube->y));
+        if (!still || (Vector2(still->x, still->z) - *s.safeCube).sqrMagnitude() > DIRECTION_EPSILON)
+            s.safeCube.reset();  // a new deal: that cube is no longer safe
+    }
+    if (!s.safeCube) {
+        std::optional<Vector3> nearest = board->GetNearestCorrectPos(pos);
+        if (!nearest) return {};
+        s.safeCube = Vector2(nearest->x, nearest->z);
+        Write({{"action", "safe_cube"}, {"target", {nearest->x, nearest->z}}});
+    }
+    Vector2 d(s.safeCube->x - pos.x, s.safeCube->y - pos.z);
+    return d.magnitude() > Autopilot::SAFE_CUBE_REACH ? Direction(d) : Vector2();
+}
+
 // ---- stuck ---------------------------------------------------------------------------------
 
 // How far along the route the player is: nearness to the footprint aimed at, or, past the
@@ -486,7 +544,11 @@ void Autopilot::Step() {
     if (s.wasLocked && !s.freshRoute) ReAim(*motor);
     s.wasLocked = false;
     s.freshRoute = false;
-    if (HintSaysWait(*motor)) {
+    if (GameManager* level = GameManager::I(); level && level->Type() == GameType::ColorBlock) {
+        Vector2 world = SeekSafeCube(*motor, *level);
+        return SendStick(world.sqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
+    }
+    if (HintSaysWait(*motor) || ZiplineSaysWait(*motor)) {
         ResetProgress();
         return SendStick({});
     }
