@@ -15,8 +15,9 @@ diff -r "$dir/a" "$dir/b" > "$dir/runs.diff" || fail "two runs differ: $(head -5
 
 # Every file the generator writes is committed as written. RefData and the build list carry
 # other keys too: only the level list and the level scenes' place in the build list are ours.
-for sub in scenes assets templates; do
-    for file in "$dir/a/$sub"/*.json; do
+for sub in scenes assets templates textures/symbols; do
+    for file in "$dir/a/$sub"/*.json "$dir/a/$sub"/*.png; do
+        [ -e "$file" ] || continue
         name=$(basename "$file")
         [ "$sub/$name" = "assets/RefData.json" ] && continue
         cmp -s "$file" "$content/$sub/$name" || fail "content/$sub/$name differs from the generator's output"
