@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
@@ -205,6 +206,10 @@ engine::Sequence ColorBlockLevel::Cycle() {
             hud->SetCorrectColor(colors[static_cast<size_t>(correctColorIdx)], static_cast<float>(currFadeTime));
         }
         ++cyclesPlayed;
+        engine::EventLog::Write(CYCLE_EVENT, {{"countdown", currFadeTime},
+                                              {"safe", correctColorIdx},
+                                              {"safe_cubes", static_cast<int>(correctPos.size())},
+                                              {"cubes", static_cast<int>(cubes.size())}});
         TellRunners();
         co_await Countdown(static_cast<float>(currFadeTime));
 
