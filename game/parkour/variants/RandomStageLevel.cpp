@@ -45,7 +45,6 @@ std::vector<Checkpoint*> RandomStageLevel::Init() {
     Vector3 place;  // the world origin: the first stage's entry
     for (size_t k = 0; k < count; ++k) {
         const engine::TemplateRef& stage = stages[usable[order[k]]];
-        const std::string& name = stage->rootName();
         engine::GameObject* made = engine::Instantiate(stage, place, Quaternion::identity(), &transform());
         laid.push_back(stage.name());
         if (!made) continue;
@@ -54,12 +53,12 @@ std::vector<Checkpoint*> RandomStageLevel::Init() {
         if (cp) {
             checkpoints.push_back(cp);
         } else {
-            engine::Log::Error("Stage: " + name + " no Checkpoint");
+            engine::Log::Error("Stage: " + stage.name() + " no Checkpoint");
         }
         if (engine::Transform* target = Bramble::Utils::RecursiveFindChild(made->transform(), TARGET_NAME)) {
             place = target->position();
         } else {
-            engine::Log::Error("Stage: " + name + " no Target");
+            engine::Log::Error("Stage: " + stage.name() + " no Target");
         }
     }
     const RefData* ref = RefData::I();
