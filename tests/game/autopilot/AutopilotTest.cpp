@@ -22,12 +22,12 @@
 #include "game/parkour/ai/AITypes.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotHint.h"
-#include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/obstacles/Obj_Zipline.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
+#include "tests/game/parkour/ai/RunnerFixture.h"
 #include "tests/game/parkour/control/ControllerFixture.h"
 #include "tests/support/TempDir.h"
 
@@ -35,24 +35,7 @@ using namespace engine;
 
 namespace {
 
-// A colour-block board reduced to its safe cubes.
-class StandInBoard : public Component, public IColorBlockBoard {
-public:
-    std::vector<Vector3> safe;
-    Vector3 GetRandomOffset() override { return {}; }
-    std::optional<Vector3> GetNearestCorrectPos(const Vector3& at) const override {
-        std::optional<Vector3> best;
-        float bestSqr = 0;
-        for (const Vector3& p : safe) {
-            float sqr = (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
-            if (!best || sqr < bestSqr) {
-                best = p;
-                bestSqr = sqr;
-            }
-        }
-        return best;
-    }
-};
+using hopscape_test::StandInBoard;
 
 struct Step {
     Vector3 pos;

@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "game/parkour/ai/IColorBlockBoard.h"
 #include "tests/game/parkour/ai/RunnerFixture.h"
 
 using namespace engine;
@@ -12,17 +11,7 @@ using hopscape_test::BareColorBlockRunner;
 
 namespace {
 
-class StandInBoard : public Component, public IColorBlockBoard {
-public:
-    std::vector<Vector3> safe;
-    Vector3 GetRandomOffset() override { return {}; }
-    std::optional<Vector3> GetNearestCorrectPos(const Vector3& at) const override {
-        std::optional<Vector3> best;
-        for (const Vector3& p : safe)
-            if (!best || (p - at).sqrMagnitude() < (*best - at).sqrMagnitude()) best = p;
-        return best;
-    }
-};
+using hopscape_test::StandInBoard;
 
 class ColorBlockRunnerTest : public hopscape_test::RunnerTest {
 protected:

@@ -13,6 +13,7 @@
 #include "engine/core/Random.h"
 #include "game/parkour/ai/ColorBlockAIController.h"
 #include "game/parkour/ai/FollowStepAIController.h"
+#include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/parkour/ai/IRunnerCheckpoint.h"
 #include "game/parkour/ai/IRunnerLevel.h"
 #include "game/parkour/ai/AITypes.h"
@@ -77,6 +78,26 @@ public:
         return routes[static_cast<size_t>(last)];
     }
     int LastAIBehaviorIdx() const override { return last; }
+};
+
+// A colour-block board reduced to its safe cubes: the nearest on the ground plane, the first
+// on a tie.
+class StandInBoard : public engine::Component, public IColorBlockBoard {
+public:
+    std::vector<engine::Vector3> safe;
+    engine::Vector3 GetRandomOffset() override { return {}; }
+    std::optional<engine::Vector3> GetNearestCorrectPos(const engine::Vector3& at) const override {
+        std::optional<engine::Vector3> best;
+        float bestSqr = 0;
+        for (const engine::Vector3& p : safe) {
+            float sqr = (p.x - at.x) * (p.x - at.x) + (p.z - at.z) * (p.z - at.z);
+            if (!best || sqr < bestSqr) {
+                best = p;
+                bestSqr = sqr;
+            }
+        }
+        return best;
+    }
 };
 
 class RunnerTest : public MotorTest {

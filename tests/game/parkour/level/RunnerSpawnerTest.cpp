@@ -9,29 +9,12 @@
 #include <memory>
 #include <set>
 
-#include "engine/app/EngineTypes.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ContentLibrary.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "game/data/RefData.h"
-#include "game/data/UserData.h"
-#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/level/Checkpoint.h"
-#include "game/parkour/level/GameManager.h"
-#include "game/parkour/level/LevelTypes.h"
-#include "game/parkour/level/RunnerSpawner.h"
-#include "game/parkour/motor/MotorTypes.h"
-#include "support/TempDir.h"
-#include "tests/game/parkour/ai/RunnerFixture.h"
-#include "tests/game/parkour/control/ControllerFixture.h"
+#include "tests/game/parkour/level/LevelContentFixture.h"
 
 using namespace engine;
-
-REGISTER_COMPONENT_AS(BareRunnerForLevels, hopscape_test::BareFollowStep);
-REGISTRATION_MODULE(RegisterBareRunnerTypes, BareRunnerForLevels);
 
 namespace {
 
@@ -40,44 +23,15 @@ protected:
     GameObject* CreateLava() override { return GameObject::Create("Lava"); }
 };
 
-class RunnerSpawnerTest : public hopscape_test::ControllerTest {
+class RunnerSpawnerTest : public hopscape_test::LevelContentTest {
 protected:
     void SetUp() override {
-        ControllerTest::SetUp();
-        RegisterEngineTypes();
-        RegisterMotorTypes();
-        RegisterAITypes();
-        RegisterBareRunnerTypes();
-        library = std::make_shared<ContentLibrary>(content.Path());
-        ContentLibrary::SetDefault(library);
-        Write("templates/TestRunner.json", R"({"name": "TestRunner", "tag": "Player", "layer": 8, "components": [
-            {"type": "CharacterController", "fields": {"center": [0, 1, 0]}},
-            {"type": "MovingPlatformSupport", "fields": {"platformMask": 512}},
-            {"type": "CharacterMotor", "fields": {"groundLayers": 513}},
-            {"type": "BareRunnerForLevels"}]})");
+        LevelContentTest::SetUp();
         Route("Forward", "[{\"pos\": [0, 0, 4]}]");
         Route("Left", "[{\"pos\": [-1, 0, 4]}]");
         Route("Right", "[{\"pos\": [1, 0, 4]}]");
         Route("Empty", "[]");
-        ref = std::make_shared<RefData>();
-        ref->followStepAITemplate = "TestRunner";
         ref->defaultAIBehavior = "Forward";
-        ref->Init();
-        UserData::ResetCache();
-        UserData::Delete();
-        GameManager::startRunners = RunnerSpawner::StartRunners;
-        Random::InitState(21);
-    }
-    void TearDown() override {
-        GameManager::startRunners = nullptr;
-        UserData::ResetCache();
-        ContentLibrary::SetDefault(nullptr);
-        ControllerTest::TearDown();
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::string path = content.File(relative);
-        AtomicFile::CreateDirectories(path.substr(0, path.rfind('/')));
-        AtomicFile::Write(path, text);
     }
     void Route(const std::string& name, const std::string& footprints) {
         Write("assets/" + name + ".json", R"({"$type": "AIBehavior", "footprints": )" + footprints + "}");
@@ -120,7 +74,9 @@ protected:
             for (auto& ai : level.AIs()) {
                 if (!ai) continue;
                 now.insert(ai->GetInstanceID());
-                Seen& s = seen.try_emplace(ai->GetInstanceID(), Seen{f}).first->second;
+                auto [at, fresh] = seen.try_emplace(ai->GetInstanceID());
+                Seen& s = at->second;
+                if (fresh) s.came = f;
                 Vector3 p = ai->transform().position();
                 if ((p - s.last).sqrMagnitude() >= 1e-10f) s.stillSince = f;
                 s.last = p;
@@ -135,9 +91,6 @@ protected:
         return seen;
     }
 
-    hopscape_test::TempDir content{"hopscape-spawner"};
-    std::shared_ptr<ContentLibrary> library;
-    std::shared_ptr<RefData> ref;
     hopscape_test::BareFigurePlayer* player = nullptr;
 };
 

@@ -8,31 +8,15 @@
 #include <map>
 #include <set>
 
-#include "engine/app/EngineTypes.h"
-#include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/ContentLibrary.h"
-#include "engine/core/AtomicFile.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "game/data/RefData.h"
-#include "game/data/UserData.h"
-#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/level/Checkpoint.h"
-#include "game/parkour/level/GameManager.h"
-#include "game/parkour/level/RunnerSpawner.h"
-#include "game/parkour/motor/MotorTypes.h"
+#include "game/parkour/obstacles/ObstacleTypes.h"
 #include "game/parkour/variants/ColorBlockLevel.h"
 #include "game/parkour/variants/IColorBlockHud.h"
 #include "game/services/InstanceColor.h"
-#include "game/parkour/obstacles/ObstacleTypes.h"
-#include "support/TempDir.h"
-#include "tests/game/parkour/ai/RunnerFixture.h"
-#include "tests/game/parkour/control/ControllerFixture.h"
+#include "tests/game/parkour/level/LevelContentFixture.h"
 
 using namespace engine;
-
-REGISTER_COMPONENT_AS(BareColorBlockRunnerForBoards, hopscape_test::BareColorBlockRunner);
-REGISTRATION_MODULE(RegisterBareBoardRunnerTypes, BareColorBlockRunnerForBoards);
 
 namespace {
 
@@ -53,39 +37,11 @@ const std::vector<Color> TEN_COLOURS = {
     {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1},
     {1, 0, 1, 1}, {1, 0.5f, 0, 1}, {0.5f, 0, 1, 1}, {0.5f, 1, 0, 1}, {0, 0.5f, 1, 1}};
 
-class ColorBlockLevelTest : public hopscape_test::ControllerTest {
+class ColorBlockLevelTest : public hopscape_test::LevelContentTest {
 protected:
     void SetUp() override {
-        ControllerTest::SetUp();
-        RegisterEngineTypes();
-        RegisterMotorTypes();
-        RegisterAITypes();
-        RegisterBareBoardRunnerTypes();
-        library = std::make_shared<ContentLibrary>(content.Path());
-        ContentLibrary::SetDefault(library);
-        Write("templates/BoardRunner.json", R"({"name": "BoardRunner", "tag": "Player", "layer": 8, "components": [
-            {"type": "CharacterController", "fields": {"center": [0, 1, 0]}},
-            {"type": "MovingPlatformSupport", "fields": {"platformMask": 512}},
-            {"type": "CharacterMotor", "fields": {"groundLayers": 513}},
-            {"type": "BareColorBlockRunnerForBoards"}]})");
-        ref = std::make_shared<RefData>();
-        ref->colorBlockAITemplate = "BoardRunner";
-        ref->Init();
-        UserData::ResetCache();
-        UserData::Delete();
-        GameManager::startRunners = RunnerSpawner::StartRunners;
+        LevelContentTest::SetUp();
         Random::InitState(5);
-    }
-    void TearDown() override {
-        GameManager::startRunners = nullptr;
-        UserData::ResetCache();
-        ContentLibrary::SetDefault(nullptr);
-        ControllerTest::TearDown();
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::string path = content.File(relative);
-        AtomicFile::CreateDirectories(path.substr(0, path.rfind('/')));
-        AtomicFile::Write(path, text);
     }
     // A side x side board of cubes `width` wide centred on the origin, top at y = 0, not
     // started (its object is inactive until Play).
@@ -143,9 +99,6 @@ protected:
         }));
     }
 
-    hopscape_test::TempDir content{"hopscape-board"};
-    std::shared_ptr<ContentLibrary> library;
-    std::shared_ptr<RefData> ref;
     GameObject* boardObject = nullptr;
     hopscape_test::BareFigurePlayer* player = nullptr;
     RecordingColorHud* colorHud = nullptr;

@@ -6,51 +6,24 @@
 #include <algorithm>
 #include <set>
 
-#include "engine/app/EngineTypes.h"
-#include "engine/assets/ContentLibrary.h"
-#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
-#include "game/data/RefData.h"
-#include "game/data/UserData.h"
 #include "game/parkour/level/Checkpoint.h"
-#include "game/parkour/level/GameManager.h"
-#include "game/parkour/level/LevelTypes.h"
 #include "game/parkour/variants/RandomStageLevel.h"
-#include "support/TempDir.h"
-#include "tests/game/parkour/control/ControllerFixture.h"
+#include "tests/game/parkour/level/LevelContentFixture.h"
 
 using namespace engine;
 
 namespace {
 
-class RandomStageTest : public hopscape_test::ControllerTest {
+class RandomStageTest : public hopscape_test::LevelContentTest {
 protected:
     void SetUp() override {
-        ControllerTest::SetUp();
-        RegisterEngineTypes();
-        RegisterLevelTypes();
-        library = std::make_shared<ContentLibrary>(content.Path());
-        ContentLibrary::SetDefault(library);
+        LevelContentTest::SetUp();
         Write("templates/TestGoal.json", R"({"name": "TestGoal", "tag": "Goal"})");
-        ref = std::make_shared<RefData>();
         ref->goal = "TestGoal";
-        ref->Init();
-        UserData::ResetCache();
-        UserData::Delete();
         GameManager::startRunners = nullptr;
         Random::InitState(9);
-    }
-    void TearDown() override {
-        UserData::ResetCache();
-        ContentLibrary::SetDefault(nullptr);
-        ControllerTest::TearDown();
-    }
-    void Write(const std::string& relative, const std::string& text) {
-        std::string path = content.File(relative);
-        AtomicFile::CreateDirectories(path.substr(0, path.rfind('/')));
-        AtomicFile::Write(path, text);
     }
     // Stage k: a floor, its checkpoint one level down ("Pad/Checkpoint"), and its target at
     // (k, 1, 10 + k) from its origin; either may be left out.
@@ -86,9 +59,6 @@ protected:
         return {static_cast<float>(k), 1, 10.0f + k};
     }
 
-    hopscape_test::TempDir content{"hopscape-stages"};
-    std::shared_ptr<ContentLibrary> library;
-    std::shared_ptr<RefData> ref;
 };
 
 TEST_F(RandomStageTest, EachStartLaysFiveDifferentStagesFromAPoolOfEightInARandomOrder) {
