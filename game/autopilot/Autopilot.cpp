@@ -248,20 +248,21 @@ void TakeSize(CharacterMotor& motor, float scale) {
     }
 }
 
-// Applies the hint zones the player is in; true while one of them says to wait.
-// The level's hint zones, gathered once per level: asking the physics world every frame would
-// also force it to re-read every collider's transform outside its step.
-const std::vector<engine::Ref<AutopilotHint>>& LevelHints() {
+// The level's objects of a kind (hint zones, ziplines), gathered once per level: asking the
+// physics world every frame would also force it to re-read every collider's transform outside
+// its step.
+template <class T>
+const std::vector<engine::Ref<T>>& LevelObjects() {
     static engine::Ref<GameManager> gatheredFor;
-    static std::vector<engine::Ref<AutopilotHint>> hints;
+    static std::vector<engine::Ref<T>> found;
     // Without a level driver (a bare scene) there is nothing to key the list on: gather anew.
     GameManager* level = GameManager::I();
     if (!level || gatheredFor.get() != level) {
         gatheredFor = level;
-        hints.clear();
-        for (AutopilotHint* h : engine::SceneManager::FindObjectsOfType<AutopilotHint>()) hints.emplace_back(h);
+        found.clear();
+        for (T* t : engine::SceneManager::FindObjectsOfType<T>()) found.emplace_back(t);
     }
-    return hints;
+    return found;
 }
 
 // Whether a sphere touches a zone's collider, by its world bounds (the generator's zones are
@@ -274,6 +275,7 @@ bool Touches(const engine::Collider& zone, const Vector3& centre, float radius) 
     return (nearest - centre).sqrMagnitude() <= radius * radius;
 }
 
+// Applies the hint zones the player is in; true while one of them says to wait.
 bool HintSaysWait(CharacterMotor& motor) {
     State& s = S();
     Vector3 centre = motor.transform().position();
@@ -284,7 +286,7 @@ bool HintSaysWait(CharacterMotor& motor) {
         radius = std::min(b.extents.x, b.extents.z);
     }
     std::vector<AutopilotHint*> hits;
-    for (const engine::Ref<AutopilotHint>& ref : LevelHints()) {
+    for (const engine::Ref<AutopilotHint>& ref : LevelObjects<AutopilotHint>()) {
         AutopilotHint* hint = ref.get();
         if (!hint || !hint->isActiveAndEnabled()) continue;
         auto* zone = hint->GetComponent<engine::Collider>();
@@ -311,24 +313,11 @@ bool HintSaysWait(CharacterMotor& motor) {
     return wait;
 }
 
-// The level's ziplines, gathered once per level like the hints.
-const std::vector<engine::Ref<Obj_Zipline>>& LevelZiplines() {
-    static engine::Ref<GameManager> gatheredFor;
-    static std::vector<engine::Ref<Obj_Zipline>> ziplines;
-    GameManager* level = GameManager::I();
-    if (!level || gatheredFor.get() != level) {
-        gatheredFor = level;
-        ziplines.clear();
-        for (Obj_Zipline* z : engine::SceneManager::FindObjectsOfType<Obj_Zipline>()) ziplines.emplace_back(z);
-    }
-    return ziplines;
-}
-
 // True while the player stands at a zipline whose handle someone else has just taken: it waits
 // for the next handle instead of running off the deck.
 bool ZiplineSaysWait(CharacterMotor& motor) {
     Vector3 at = motor.transform().position();
-    for (const engine::Ref<Obj_Zipline>& ref : LevelZiplines()) {
+    for (const engine::Ref<Obj_Zipline>& ref : LevelObjects<Obj_Zipline>()) {
         Obj_Zipline* zipline = ref.get();
         if (!zipline || !zipline->isActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor)) continue;
         Vector3 d = zipline->transform().position() - at;
