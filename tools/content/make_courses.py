@@ -728,6 +728,27 @@ def second_route_shift(s):
     return s.alt_shift or SECOND_ROUTE_SHIFT
 
 
+def camera_sun_and_ui(camera=(0, 4, -8), z_offset=-6.5):
+    """What every level scene ends with: the follow camera, the sun and the level interface."""
+    return [
+        obj("Main Camera", camera, tag="MainCamera", components=[
+            comp("Camera", fieldOfView=60, farClipPlane=500),
+            comp("CameraManager", yOffset=1.6, zOffset=z_offset)]),
+        obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
+        {"template": "LevelUI", "name": "LevelUI"},
+    ]
+
+
+def backdrop_hills(cx, cz, rx, rz, floor_y, mat):
+    """Eight hills on an ellipse of radii rx, rz round (cx, cz), standing on floor_y."""
+    hills = []
+    for i in range(8):
+        a = i * math.pi / 4
+        hills.append(deco("Hill%d" % i, (cx + math.cos(a) * rx, floor_y, cz + math.sin(a) * rz),
+                          (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), mat, kind="Sphere"))
+    return hills
+
+
 # ---- the course ------------------------------------------------------------------------------
 
 class Course:
@@ -849,14 +870,7 @@ class Course:
         objects.append(self.backdrop())
         if self.game_type == "Lava":
             objects.append(self.lava_markers())
-        objects += [
-            {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"},
-            obj("Main Camera", (0, 4, -8), tag="MainCamera", components=[
-                comp("Camera", fieldOfView=60, farClipPlane=500),
-                comp("CameraManager", yOffset=1.6, zOffset=-6.5)]),
-            obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
-            {"template": "LevelUI", "name": "LevelUI"},
-        ]
+        objects += [{"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"}] + camera_sun_and_ui()
         return {"objects": objects}
 
     def add_tutorials(self, objects):
@@ -912,12 +926,8 @@ class Course:
         kind = "Mat_CourseLava" if self.game_type == "Lava" else "Mat_CourseGrass"
         # Hills stand well outside the course's box, so none rises into the view of a section.
         rx, rz = (max(xs) - min(xs)) / 2 + 90, (max(zs) - min(zs)) / 2 + 90
-        hills = []
-        for i in range(8):
-            a = i * math.pi / 4
-            hills.append(deco("Hill%d" % i, (cx + math.cos(a) * rx, floor_y, cz + math.sin(a) * rz),
-                              (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), "Mat_CourseGreen"
-                              if kind == "Mat_CourseGrass" else "Mat_CourseDark", kind="Sphere"))
+        hill = "Mat_CourseGreen" if kind == "Mat_CourseGrass" else "Mat_CourseDark"
+        hills = backdrop_hills(cx, cz, rx, rz, floor_y, hill)
         return obj("Backdrop", (0, 0, 0), children=[deco("Ground", (cx, floor_y, cz), (size, 1, size), kind)] + hills)
 
     def lava_markers(self):
@@ -1140,20 +1150,13 @@ class ColorBlockCourse:
                   "colorBlockLevel": {"path": "ColorBlockLevel", "component": "ColorBlockLevel"}, "checkpoints": []}
         objects = [obj("GameManager", components=[comp("GameManager", **fields)]), self.board(), self.checkpoint(),
                    self.arena(), self.backdrop()]
-        objects += [
-            obj("Main Camera", (0, 5, -9), tag="MainCamera", components=[
-                comp("Camera", fieldOfView=60, farClipPlane=500),
-                comp("CameraManager", yOffset=1.6, zOffset=-7.5)]),
-            obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
-            {"template": "LevelUI", "name": "LevelUI"},
-        ]
+        # The camera a little higher and further back: the board is seen from above.
+        objects += camera_sun_and_ui((0, 5, -9), -7.5)
         return {"objects": objects}
 
     def backdrop(self):
         floor_y = -40
-        hills = [deco("Hill%d" % i, (math.cos(i * math.pi / 4) * 110, floor_y, math.sin(i * math.pi / 4) * 110),
-                      (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), "Mat_CourseGreen", kind="Sphere")
-                 for i in range(8)]
+        hills = backdrop_hills(0, 0, 110, 110, floor_y, "Mat_CourseGreen")
         return obj("Backdrop", children=[deco("Ground", (0, floor_y, 0), (400, 1, 400), "Mat_CourseGrass")] + hills)
 
     def behaviors(self):
@@ -1216,12 +1219,7 @@ class RandomStageCourse(Course):
                       stageMaxNumber=int(self.recipe.get("stageMaxNumber", 5)))
         objects = [obj("GameManager", components=[comp("GameManager", **fields)]),
                    obj("RandomStageLevel", components=[stages]), self.stage_backdrop(),
-                   {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"},
-                   obj("Main Camera", (0, 4, -8), tag="MainCamera", components=[
-                       comp("Camera", fieldOfView=60, farClipPlane=500),
-                       comp("CameraManager", yOffset=1.6, zOffset=-6.5)]),
-                   obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
-                   {"template": "LevelUI", "name": "LevelUI"}]
+                   {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"}] + camera_sun_and_ui()
         return {"objects": objects}
 
     def stage_backdrop(self):
@@ -1230,10 +1228,7 @@ class RandomStageCourse(Course):
                       [:int(self.recipe.get("stageMaxNumber", 5))])
         cz = longest / 2
         floor_y = -30 + min(0.0, sum(min(0.0, s.exit[1]) for s in self.sections))
-        hills = [deco("Hill%d" % i, (math.cos(i * math.pi / 4) * (60 + longest / 2), floor_y,
-                                     cz + math.sin(i * math.pi / 4) * (60 + longest / 2)),
-                      (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), "Mat_CourseGreen", kind="Sphere")
-                 for i in range(8)]
+        hills = backdrop_hills(0, cz, 60 + longest / 2, 60 + longest / 2, floor_y, "Mat_CourseGreen")
         size = longest + 300
         return obj("Backdrop", children=[deco("Ground", (0, floor_y, cz), (size, 1, size), "Mat_CourseGrass")] + hills)
 
