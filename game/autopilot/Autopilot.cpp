@@ -523,6 +523,11 @@ void Autopilot::Step() {
         s.wasDead = true;
         return SendStick({});
     }
+    // A colour-block board has no routes: the safe colour decides where to stand.
+    if (GameManager* level = GameManager::I(); level && level->Type() == GameType::ColorBlock) {
+        Vector2 world = motor->LockInput() ? Vector2() : SeekSafeCube(*motor, *level);
+        return SendStick(world.sqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
+    }
     FollowCheckpoint(*motor);
     // Ziplines, teleports, respawns and the ladder's top exit move the character themselves.
     if (motor->LockUpdate() || motor->LockInput()) {
@@ -533,10 +538,6 @@ void Autopilot::Step() {
     if (s.wasLocked && !s.freshRoute) ReAim(*motor);
     s.wasLocked = false;
     s.freshRoute = false;
-    if (GameManager* level = GameManager::I(); level && level->Type() == GameType::ColorBlock) {
-        Vector2 world = SeekSafeCube(*motor, *level);
-        return SendStick(world.sqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
-    }
     if (HintSaysWait(*motor) || ZiplineSaysWait(*motor)) {
         ResetProgress();
         return SendStick({});
