@@ -74,6 +74,10 @@ void ColorBlockLevel::SetColor(InstanceColor& cube, const engine::Color& colour)
 }
 
 void ColorBlockLevel::RandomColor() {
+    if (colors.empty()) {
+        engine::Log::Error(NO_COLOURS);
+        return;
+    }
     size -= SHRINK_STEP;
     std::erase_if(cubes, [](const engine::Ref<InstanceColor>& c) { return !c; });
     if (cubes.size() > SHRINK_ABOVE) {
@@ -186,7 +190,7 @@ engine::Sequence ColorBlockLevel::Cycle() {
     // runners are there from the next frame on.
     co_await engine::NextFrame();
     if (colors.empty()) {
-        engine::Log::Error("ColorBlockLevel has no colours to deal");
+        engine::Log::Error(NO_COLOURS);
         Finish();
         co_return;
     }

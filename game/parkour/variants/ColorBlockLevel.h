@@ -39,6 +39,7 @@ public:
     static constexpr float GAP_TIME = 3;           // s the faded cubes stay away
     static constexpr float FADE_STEEPNESS = 10;    // the fade's exponential ease-in
     static constexpr const char* CYCLE_EVENT = "color_cycle";  // the events file, at each countdown
+    static constexpr const char* NO_COLOURS = "ColorBlockLevel has no colours to deal";
 
     // --- settings (set in the level) ---
     int fadeTime = 10;                        // countdown of the first cycle, s

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
@@ -215,6 +216,20 @@ TEST_F(ColorBlockLevelTest, AShortFirstCountdownPlaysOneCycleOrNone) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ColorBlockLevelTest, ABoardWithoutColoursIsReportedAndEndsTheLevelAtOnce) {
+    LogCapture log;
+    auto* board = Board(4, 2, {});
+    board->RandomColor();  // nothing to deal: nothing happens
+    EXPECT_EQ(board->size, 4);
+    EXPECT_EQ(board->cubes.size(), 16u);
+    auto* level = Play(board);
+    Frames(3);
+    EXPECT_FALSE(level->IsRunning());
+    EXPECT_TRUE(colorHud->countdowns.empty());
+    EXPECT_TRUE(std::any_of(log->entries.begin(), log->entries.end(),
+                            [](const LogEntry& e) { return e.text == ColorBlockLevel::NO_COLOURS; }));
 }
 
 TEST_F(ColorBlockLevelTest, DuringACountdownOnlyTheOtherColoursFadeAndTheyVanishForThreeSeconds) {
