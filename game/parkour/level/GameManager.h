@@ -64,7 +64,8 @@ public:
     std::vector<TweenAnimData> tweenAnims;
     engine::Ref<engine::GameObject> nextCheckpointArrow;  // marks the next checkpoint
 
-    // Starts the runners of a level with AI (the runners' code sets it); empty: no runners.
+    // Starts the runners of a level with AI (the shell sets RunnerSpawner::StartRunners; a test
+    // or a benchmark may set its own); empty: no runners.
     static inline std::function<void(GameManager& level)> startRunners;
     // Opens the end-of-level popup where the level has no HUD to show it; empty: nothing.
     static inline std::function<void(bool victory)> showEndPopup;
