@@ -4,8 +4,10 @@
 // share of a 16.67 ms frame, over several runs, and the time from the start of the program to
 // the first frame on which the level runs with its player.
 //
-//   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K]
-//   (defaults: CourseWorld, 360 s, 3 runs; --slowest lists each run's K slowest frames)
+//   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N]
+//   (defaults: CourseWorld, 360 s, 3 runs; --slowest lists each run's K slowest frames;
+//   --runners keeps N runners in the level instead of the level's own number; 0 plays the
+//   player alone)
 //
 // The windowed figures (peak memory, start-up with a window) come from bench/level_window.sh.
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include "game/parkour/control/PlayerController.h"
 #include "game/data/UserData.h"
 #include "game/parkour/level/GameManager.h"
+#include "game/parkour/level/RunnerSpawner.h"
 
 namespace {
 
@@ -38,6 +41,8 @@ struct RunResult {
     Clock::time_point playableAt;
     int checkpointsReached = 0;
     bool finished = false;
+    double runnerFrames = 0;  // runners alive, summed over the measured frames
+    int mostRunners = 0;
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -67,6 +72,9 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
         if (wasRunning) {
             result.frameMs.push_back(ms);
             result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
+            int runners = level ? level->AICount() : 0;
+            result.runnerFrames += runners;
+            result.mostRunners = std::max(result.mostRunners, runners);
         }
         if (level) result.checkpointsReached = level->CurrCheckpointIdx();
         if (wasRunning && level && !level->IsRunning()) {
@@ -86,12 +94,14 @@ int main(int argc, char** argv) {
     float seconds = 360;
     int runs = 3;
     int slowest = 0;
+    int runners = -1;  // the level's own number
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
         if (flag == "--scene") scene = argv[i + 1];
         else if (flag == "--seconds") seconds = std::strtof(argv[i + 1], nullptr);
         else if (flag == "--runs") runs = std::atoi(argv[i + 1]);
         else if (flag == "--slowest") slowest = std::atoi(argv[i + 1]);
+        else if (flag == "--runners") runners = std::atoi(argv[i + 1]);
     }
 
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
@@ -103,6 +113,13 @@ int main(int argc, char** argv) {
     engine::Application::Configure(options);
     RegisterAllTypes();
     InstallGameShell();
+    if (runners >= 0) {
+        // The level's own number decides whether it has runners at all; the crowd is set here.
+        GameManager::startRunners = [runners](GameManager& level) {
+            level.maxAINumber = runners;
+            RunnerSpawner::StartRunners(level);
+        };
+    }
     if (std::string error; !engine::InstallBuildList(error)) {
         std::fprintf(stderr, "level_bench: %s\n", error.c_str());
         return 1;
@@ -114,6 +131,7 @@ int main(int argc, char** argv) {
     if (int code = engine::Application::StartServices(options); code != 0) return code;
 
     std::vector<double> medians, p90s, p99s;
+    int mostRunners = 0;
     for (int run = 0; run < runs; ++run) {
         // Every run starts the level from its first checkpoint.
         UserData::Delete();
@@ -133,12 +151,15 @@ int main(int argc, char** argv) {
                 std::printf("  slow frame %zu: %.3f ms at checkpoint %d\n", order[k], r.frameMs[order[k]],
                             r.frameCheckpoint[order[k]]);
         }
+        mostRunners = std::max(mostRunners, r.mostRunners);
         medians.push_back(Percentile(r.frameMs, 0.5));
         p90s.push_back(Percentile(r.frameMs, 0.9));
         p99s.push_back(Percentile(r.frameMs, 0.99));
-        std::printf("run %d: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms\n",
+        std::printf("run %d: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; "
+                    "runners %.1f on average, %d at most\n",
                     run + 1, r.frameMs.size(), r.checkpointsReached, r.finished ? "finished" : "not finished",
-                    medians.back(), p90s.back(), p99s.back(), Percentile(r.frameMs, 1.0));
+                    medians.back(), p90s.back(), p99s.back(), Percentile(r.frameMs, 1.0),
+                    r.frameMs.empty() ? 0.0 : r.runnerFrames / static_cast<double>(r.frameMs.size()), r.mostRunners);
     }
     auto range = [](const std::vector<double>& v) {
         return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
@@ -146,10 +167,15 @@ int main(int argc, char** argv) {
     auto [mLo, mHi] = range(medians);
     auto [pLo, pHi] = range(p99s);
     double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
-    std::printf("%s, player alone, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < 1%%)\n",
-                scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, mLo, mHi);
-    std::printf("%s: p99 frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < 2%%)\n", scene.c_str(), p99,
-                100 * p99 / FRAME_BUDGET_MS, pLo, pHi);
+    // The player alone has the tighter goals; a crowd of runners may take twice the share.
+    const bool crowd = mostRunners > 0;
+    const std::string who = !crowd           ? "player alone"
+                            : runners > 0    ? "with " + std::to_string(runners) + " runners"
+                                             : "with its own runners";
+    std::printf("%s, %s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < %d%%)\n",
+                scene.c_str(), who.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, mLo, mHi, crowd ? 2 : 1);
+    std::printf("%s: p99 frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < %d%%)\n", scene.c_str(), p99,
+                100 * p99 / FRAME_BUDGET_MS, pLo, pHi, crowd ? 4 : 2);
     engine::Application::StopServices();
     return 0;
 }

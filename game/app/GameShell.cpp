@@ -10,6 +10,7 @@
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
+#include "game/parkour/level/RunnerSpawner.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/services/Analytics.h"
 #include "game/services/PopupState.h"
@@ -62,6 +63,7 @@ void InstallGameShell() {
         PopupManager* popups = PopupManager::I();
         return popups ? popups->Show<LosePopup>() : nullptr;
     };
+    GameManager::startRunners = RunnerSpawner::StartRunners;
     GameManager::showEndPopup = [](bool victory) {
         if (PopupManager* popups = PopupManager::I())
             if (auto* popup = popups->Show<EndGamePopup>()) popup->Init(victory);

@@ -12,6 +12,7 @@
 #include "game/parkour/level/LevelTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
+#include "game/parkour/variants/VariantTypes.h"
 #include "game/ui/hud/HudTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
@@ -33,6 +34,7 @@ void RegisterAllTypes() {
     RegisterEndPopupTypes();
     RegisterHudTypes();
     RegisterAITypes();
+    RegisterVariantTypes();
     RegisterAutopilotTypes();
     RegisterAppTypes();
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "engine/assets/Assets.h"
 #include "engine/automation/AutomationDriver.h"
@@ -20,11 +21,13 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
 #include "game/parkour/ai/AIBehavior.h"
+#include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/autopilot/AutopilotHint.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/motor/CharacterMotor.h"
+#include "game/parkour/obstacles/Obj_Zipline.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 
@@ -67,6 +70,7 @@ struct State {
     engine::Ref<AutopilotHint> sizedHint;  // the hint whose size was asked for in this visit
     engine::Ref<LosePopup> popup;          // the lose popup being declined
     float popupTime = 0;
+    std::optional<Vector2> safeCube;       // the colour-block cube run to, (x, z)
 };
 
 State& S() {
@@ -244,20 +248,21 @@ void TakeSize(CharacterMotor& motor, float scale) {
     }
 }
 
-// Applies the hint zones the player is in; true while one of them says to wait.
-// The level's hint zones, gathered once per level: asking the physics world every frame would
-// also force it to re-read every collider's transform outside its step.
-const std::vector<engine::Ref<AutopilotHint>>& LevelHints() {
+// The level's objects of a kind (hint zones, ziplines), gathered once per level: asking the
+// physics world every frame would also force it to re-read every collider's transform outside
+// its step.
+template <class T>
+const std::vector<engine::Ref<T>>& LevelObjects() {
     static engine::Ref<GameManager> gatheredFor;
-    static std::vector<engine::Ref<AutopilotHint>> hints;
+    static std::vector<engine::Ref<T>> found;
     // Without a level driver (a bare scene) there is nothing to key the list on: gather anew.
     GameManager* level = GameManager::I();
     if (!level || gatheredFor.get() != level) {
         gatheredFor = level;
-        hints.clear();
-        for (AutopilotHint* h : engine::SceneManager::FindObjectsOfType<AutopilotHint>()) hints.emplace_back(h);
+        found.clear();
+        for (T* t : engine::SceneManager::FindObjectsOfType<T>()) found.emplace_back(t);
     }
-    return hints;
+    return found;
 }
 
 // Whether a sphere touches a zone's collider, by its world bounds (the generator's zones are
@@ -270,6 +275,7 @@ bool Touches(const engine::Collider& zone, const Vector3& centre, float radius) 
     return (nearest - centre).sqrMagnitude() <= radius * radius;
 }
 
+// Applies the hint zones the player is in; true while one of them says to wait.
 bool HintSaysWait(CharacterMotor& motor) {
     State& s = S();
     Vector3 centre = motor.transform().position();
@@ -280,7 +286,7 @@ bool HintSaysWait(CharacterMotor& motor) {
         radius = std::min(b.extents.x, b.extents.z);
     }
     std::vector<AutopilotHint*> hits;
-    for (const engine::Ref<AutopilotHint>& ref : LevelHints()) {
+    for (const engine::Ref<AutopilotHint>& ref : LevelObjects<AutopilotHint>()) {
         AutopilotHint* hint = ref.get();
         if (!hint || !hint->isActiveAndEnabled()) continue;
         auto* zone = hint->GetComponent<engine::Collider>();
@@ -305,6 +311,21 @@ bool HintSaysWait(CharacterMotor& motor) {
     }
     if (!inside) s.sizedHint = nullptr;
     return wait;
+}
+
+// True while the player stands at a zipline whose handle someone else has just taken: it waits
+// for the next handle instead of running off the deck.
+bool ZiplineSaysWait(CharacterMotor& motor) {
+    Vector3 at = motor.transform().position();
+    for (const engine::Ref<Obj_Zipline>& ref : LevelObjects<Obj_Zipline>()) {
+        Obj_Zipline* zipline = ref.get();
+        if (!zipline || !zipline->isActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor)) continue;
+        Vector3 d = zipline->transform().position() - at;
+        if (d.x * d.x + d.z * d.z < Autopilot::ZIPLINE_WAIT_RADIUS * Autopilot::ZIPLINE_WAIT_RADIUS &&
+            std::fabs(d.y) < Autopilot::ZIPLINE_WAIT_RADIUS)
+            return true;
+    }
+    return false;
 }
 
 // ---- lose popup ----------------------------------------------------------------------------
@@ -404,6 +425,32 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
     return LastDirection();
 }
 
+// ---- the colour-block board ----------------------------------------------------------------
+
+// On a colour-block board: onto the nearest cube of this cycle's safe colour and still there.
+// The cube chosen is kept while it stays safe, so two cubes at the same distance cannot pull
+// the player to and fro between them. Before the first deal, or when the safe colour has no
+// cube, it stays where it is.
+Vector2 SeekSafeCube(CharacterMotor& motor, GameManager& level) {
+    IColorBlockBoard* board = level.ColorBlockBoard();
+    Vector3 pos = motor.transform().position();
+    State& s = S();
+    if (!board) return {};
+    if (s.safeCube) {
+        std::optional<Vector3> still = board->GetNearestCorrectPos(Vector3(s.safeCube->x, 0, s.safeCube->y));
+        if (!still || (Vector2(still->x, still->z) - *s.safeCube).sqrMagnitude() > DIRECTION_EPSILON)
+            s.safeCube.reset();  // a new deal: that cube is no longer safe
+    }
+    if (!s.safeCube) {
+        std::optional<Vector3> nearest = board->GetNearestCorrectPos(pos);
+        if (!nearest) return {};
+        s.safeCube = Vector2(nearest->x, nearest->z);
+        Write({{"action", "safe_cube"}, {"target", engine::Value::Array{nearest->x, nearest->z}}});
+    }
+    Vector2 d(s.safeCube->x - pos.x, s.safeCube->y - pos.z);
+    return d.magnitude() > Autopilot::SAFE_CUBE_REACH ? Direction(d) : Vector2();
+}
+
 // ---- stuck ---------------------------------------------------------------------------------
 
 // How far along the route the player is: nearness to the footprint aimed at, or, past the
@@ -476,6 +523,11 @@ void Autopilot::Step() {
         s.wasDead = true;
         return SendStick({});
     }
+    // A colour-block board has no routes: the safe colour decides where to stand.
+    if (GameManager* level = GameManager::I(); level && level->Type() == GameType::ColorBlock) {
+        Vector2 world = motor->LockInput() ? Vector2() : SeekSafeCube(*motor, *level);
+        return SendStick(world.sqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
+    }
     FollowCheckpoint(*motor);
     // Ziplines, teleports, respawns and the ladder's top exit move the character themselves.
     if (motor->LockUpdate() || motor->LockInput()) {
@@ -486,7 +538,7 @@ void Autopilot::Step() {
     if (s.wasLocked && !s.freshRoute) ReAim(*motor);
     s.wasLocked = false;
     s.freshRoute = false;
-    if (HintSaysWait(*motor)) {
+    if (HintSaysWait(*motor) || ZiplineSaysWait(*motor)) {
         ResetProgress();
         return SendStick({});
     }

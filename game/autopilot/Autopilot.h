@@ -5,9 +5,11 @@
 //
 // It follows the first usable route of the player's current checkpoint, footprint by footprint
 // (jumping at jump points, running on past the last one), climbs ladders, lets go on ziplines
-// and teleports, obeys the course's hint zones (take a size, wait for a moving part), gets
-// itself unstuck and declines the lose popup. It reads only the frame's state, so a run with a
-// fixed seed and a fixed frame time plays the same way every time.
+// and teleports (waiting for a zipline's next handle when someone took the last), obeys the
+// course's hint zones (take a size, wait for a moving part), gets itself unstuck and declines
+// the lose popup. On a colour-block board it runs to the nearest cube of the safe colour and
+// waits there. It reads only the frame's state, so a run with a fixed seed and a fixed frame
+// time plays the same way every time.
 //
 // It is a frame system of the Input phase (before the input state is applied), so it outlives
 // scene loads; scripts switch it with `autopilot on|off`.
@@ -23,6 +25,8 @@ public:
     static constexpr float STUCK_RESTART_TIME = 4;    // s without progress before the route restarts
     static constexpr float DECLINE_GIVE_UP_TIME = 3;  // s a lose popup may stay without a decline button
     static constexpr float SCALE_TOLERANCE = 0.01f;   // a size this near the hint's counts as taken
+    static constexpr float SAFE_CUBE_REACH = 0.3f;    // m from a safe cube's centre that count as on it
+    static constexpr float ZIPLINE_WAIT_RADIUS = 3;   // m from a zipline without a handle where it waits
     static constexpr const char* EVENT = "autopilot";
 
     // Takes the size a hint zone asks for; empty: the player's motor (TrySetScale).

@@ -5,6 +5,8 @@
 #include "engine/automation/AutomationDriver.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "game/parkour/ai/BaseAIController.h"
+#include "game/parkour/ai/FollowStepAIController.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -46,9 +48,35 @@ engine::Value LevelDumpSection() {
     return out;
 }
 
+// One entry per live runner: its kind, where it is, the checkpoint whose route it follows and
+// that route's place among the checkpoint's routes (null where it follows none).
+engine::Value RunnersDumpSection() {
+    engine::Value::Array out;
+    GameManager* level = GameManager::I();
+    if (!level) return out;
+    for (const engine::Ref<BaseAIController>& ai : level->AIs()) {
+        if (!ai) continue;
+        engine::Vector3 p = ai->transform().position();
+        engine::Value checkpoint, route, footprint;
+        if (auto* runner = dynamic_cast<FollowStepAIController*>(ai.get()); runner && runner->footprints) {
+            checkpoint = runner->CheckpointIndex();
+            route = runner->RouteIndex();
+            footprint = runner->currFootprintIndex;
+        }
+        out.push_back(engine::Value::Object{{"kind", ai->Kind()},
+                                            {"name", ai->gameObject().name()},
+                                            {"position", engine::Value::Array{Rounded(p.x), Rounded(p.y), Rounded(p.z)}},
+                                            {"checkpoint", checkpoint},
+                                            {"route", route},
+                                            {"footprint", footprint}});
+    }
+    return out;
+}
+
 }  // namespace
 
 void InstallLevelDumpSections() {
     engine::AutomationDriver::SetDumpSection("player", PlayerDumpSection);
     engine::AutomationDriver::SetDumpSection("level", LevelDumpSection);
+    engine::AutomationDriver::SetDumpSection("runners", RunnersDumpSection);
 }

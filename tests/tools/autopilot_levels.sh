@@ -1,7 +1,7 @@
 #!/bin/sh
 # The autopilot plays every parkour level headless from its first checkpoint to the goal: each
 # run must end in victory, pass every checkpoint in order, save its progress, and log the
-# analytics of each new checkpoint.
+# analytics of each new checkpoint; on a colour-block board it must see at least three cycles.
 set -u
 game="$1"
 dir="$2"
@@ -24,11 +24,14 @@ for level in "$@"; do
     elif [ "$total" -gt 1 ] && [ "$reach" -lt $((total - 1)) ]; then
         echo "$level: $reach reach_cp events for $total checkpoints"
         status=1
+    elif grep -q '"game_type":"ColorBlock"' "$events" && [ "$(grep -c '"event":"color_cycle"' "$events")" -lt 3 ]; then
+        echo "$level: the level ended before three colour cycles"
+        status=1
     elif ! grep -q '"event":"save"' "$events"; then
         echo "$level: progress never saved"
         status=1
     else
-        echo "$level: victory, $total checkpoints, $(grep -c '"event":"die"' "$events") deaths"
+        echo "$level: victory, $total checkpoints, $(grep -c '"event":"die"' "$events") deaths, $(grep -c '"event":"runner_spawn"' "$events") runners"
     fi
 done
 exit $status

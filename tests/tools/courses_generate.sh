@@ -14,7 +14,7 @@ fail() { echo "courses_generate: $*" >&2; exit 1; }
 
 "$python" "$source_dir/tests/tools/generator_matches.py" --source "$source_dir" \
     --generator tools/content/make_courses.py --scratch "$dir/runs" \
-    --owns "assets/AIBehavior_*" --owns "assets/Mat_Course*" || exit 1
+    --owns "assets/AIBehavior_*" --owns "assets/Mat_Course*" --owns "textures/symbols/*" || exit 1
 
 # A copy of the committed content, to break, whose level list keeps only LEVEL (the check
 # measures the levels RefData lists).

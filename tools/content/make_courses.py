@@ -40,8 +40,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RECIPES = os.path.join(HERE, "courses")
 
-# The levels in play order: the order of RefData's level list and of the build list.
-LEVELS = ["CourseWorld", "EscapeRooftops", "SizeWorks", "GroundedGarden", "LavaFloe", "LavaSpire"]
+# The order of the level list and of the build list.
+LEVELS = ["CourseWorld", "EscapeRooftops", "SizeWorks", "GroundedGarden", "LavaFloe", "LavaSpire", "BlockParty",
+          "StageShuffle"]
 
 # Layers: everything solid stands on the ground layer; moving floors use the platform layer, so
 # the character's platform support carries it only there. The player template must stand on both
@@ -83,6 +84,10 @@ MATERIALS = {
     "Mat_CourseWind": ("#CAF0F8", 0.3, 0.2, 0.0),
     "Mat_CourseSlide": ("#48CAE4", 0.2, 0.95, 0.0),
     "Mat_CoursePortal": ("#C77DFF", 0.8, 0.6, 0.0),
+    # The colour-block board: white cubes tinted per cube, with a grout line round each cube, and
+    # the dark ink of the symbols on them.
+    "Mat_BlockCube": ("#FFFFFF", 0.0, 0.35, 0.35),
+    "Mat_SymbolInk": ("#1B1D2B", 0.0, 0.2, 0.0),
 }
 TRANSPARENT = {"Mat_CourseWind", "Mat_CourseGlass"}
 
@@ -816,6 +821,37 @@ NO_JUMP_KINDS = {"run", "zigzag", "ramp", "ladder", "zipline", "teleport", "spri
                  "moving", "breakwall", "switch", "colour", "rocks", "shrink"}
 
 
+# Every section of a level with checkpoints has a second route, so runners leaving one checkpoint
+# do not all tread the same line: where a section asks for no wider shift, the route keeps this far
+# to the right of the main one (every floor a route crosses is at least 2.6 m wide).
+SECOND_ROUTE_SHIFT = 0.35
+
+
+def second_route_shift(s):
+    return s.alt_shift or SECOND_ROUTE_SHIFT
+
+
+def camera_sun_and_ui(camera=(0, 4, -8), z_offset=-6.5):
+    """What every level scene ends with: the follow camera, the sun and the level interface."""
+    return [
+        obj("Main Camera", camera, tag="MainCamera", components=[
+            comp("Camera", fieldOfView=60, farClipPlane=500),
+            comp("CameraManager", yOffset=1.6, zOffset=z_offset)]),
+        obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
+        {"template": "LevelUI", "name": "LevelUI"},
+    ]
+
+
+def backdrop_hills(cx, cz, rx, rz, floor_y, mat):
+    """Eight hills on an ellipse of radii rx, rz round (cx, cz), standing on floor_y."""
+    hills = []
+    for i in range(8):
+        a = i * math.pi / 4
+        hills.append(deco("Hill%d" % i, (cx + math.cos(a) * rx, floor_y, cz + math.sin(a) * rz),
+                          (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), mat, kind="Sphere"))
+    return hills
+
+
 # ---- the course ------------------------------------------------------------------------------
 
 class Course:
@@ -903,9 +939,10 @@ class Course:
             for s in self.sections:
                 main = self.world_route(s)
                 routes = [main]
-                if s.alt_shift:
+                shift = second_route_shift(s)
+                if shift:
                     pos, yaw = self.frames[s.index]
-                    side = yaw_apply(yaw, (s.alt_shift, 0, 0))
+                    side = yaw_apply(yaw, (shift, 0, 0))
                     alt = [([p[0] + side[0], p[1], p[2] + side[2]], j) for p, j in main[:-1]] + [main[-1]]
                     routes.append(alt)
                 self.routes[s.index] = routes
@@ -937,14 +974,7 @@ class Course:
         objects.append(self.backdrop())
         if self.game_type == "Lava":
             objects.append(self.lava_markers())
-        objects += [
-            {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"},
-            obj("Main Camera", (0, 4, -8), tag="MainCamera", components=[
-                comp("Camera", fieldOfView=60, farClipPlane=500),
-                comp("CameraManager", yOffset=1.6, zOffset=-6.5)]),
-            obj("Sun", (0, 30, 0), (50, -35, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
-            {"template": "LevelUI", "name": "LevelUI"},
-        ]
+        objects += [{"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"}] + camera_sun_and_ui()
         return {"objects": objects}
 
     def add_tutorials(self, objects):
@@ -1000,12 +1030,8 @@ class Course:
         kind = "Mat_CourseLava" if self.game_type == "Lava" else "Mat_CourseGrass"
         # Hills stand well outside the course's box, so none rises into the view of a section.
         rx, rz = (max(xs) - min(xs)) / 2 + 90, (max(zs) - min(zs)) / 2 + 90
-        hills = []
-        for i in range(8):
-            a = i * math.pi / 4
-            hills.append(deco("Hill%d" % i, (cx + math.cos(a) * rx, floor_y, cz + math.sin(a) * rz),
-                              (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), "Mat_CourseGreen"
-                              if kind == "Mat_CourseGrass" else "Mat_CourseDark", kind="Sphere"))
+        hill = "Mat_CourseGreen" if kind == "Mat_CourseGrass" else "Mat_CourseDark"
+        hills = backdrop_hills(cx, cz, rx, rz, floor_y, hill)
         return obj("Backdrop", (0, 0, 0), children=[deco("Ground", (cx, floor_y, cz), (size, 1, size), kind)] + hills)
 
     def lava_markers(self):
@@ -1037,11 +1063,303 @@ class Course:
     def checkpoint_count(self):
         return len(self.sections) if self.has_checkpoints else 1
 
+    def own_templates(self):
+        """Templates that belong to this level alone (none for a course)."""
+        return {}
+
+    def pictures(self):
+        """Pictures under content/textures/ that this level needs (none for a course)."""
+        return {}
+
+
+# ---- the colour-block level ------------------------------------------------------------------
+# A square board of cubes centred on the origin; each cycle's colours come with a symbol apiece,
+# drawn in dark ink on the cube tops and on the HUD's swatch, so the board can be played by shape
+# alone. Symbols are made of flat discs and bars in a cube's top face ([-0.5, 0.5] on x and z,
+# +z away from the start camera), chosen so that no two look alike from any side.
+
+# (name, colour): bright enough everywhere for the ink to read on it.
+BLOCK_COLOURS = [
+    ("Red", [0.93, 0.26, 0.30, 1]), ("Orange", [1.00, 0.56, 0.16, 1]), ("Yellow", [1.00, 0.88, 0.26, 1]),
+    ("Lime", [0.70, 0.92, 0.26, 1]), ("Green", [0.22, 0.74, 0.38, 1]), ("Cyan", [0.32, 0.86, 0.95, 1]),
+    ("Blue", [0.36, 0.55, 0.98, 1]), ("Violet", [0.68, 0.50, 0.96, 1]), ("Magenta", [0.96, 0.40, 0.86, 1]),
+    ("Tan", [0.82, 0.64, 0.44, 1]),
+]
+
+
+def disc(x, z, d):
+    return ("disc", x, z, d, d, 0.0)
+
+
+def bar(x, z, w, h, angle=0.0):
+    return ("bar", x, z, w, h, angle)
+
+
+def ring_bars(r, count, width):
+    chord = 2 * r * math.sin(math.pi / count) + width * 0.6
+    return [bar(r * math.sin(2 * math.pi * i / count), r * math.cos(2 * math.pi * i / count), chord, width,
+                360.0 * i / count) for i in range(count)]
+
+
+def triangle_bars(r, width):
+    side = r * math.sqrt(3) + width
+    out = []
+    for i in range(3):
+        a = 2 * math.pi * i / 3 + math.pi  # the sides face down, then up-left and up-right
+        out.append(bar(r / 2 * math.sin(a), r / 2 * math.cos(a), side, width, math.degrees(a)))
+    return out
+
+
+# One symbol per colour, in BLOCK_COLOURS order.
+SYMBOLS = [
+    ("Dot", [disc(0, 0, 0.5)]),
+    ("TwoDots", [disc(-0.17, 0, 0.26), disc(0.17, 0, 0.26)]),
+    ("ThreeDots", [disc(0, 0.17, 0.24), disc(-0.16, -0.11, 0.24), disc(0.16, -0.11, 0.24)]),
+    ("FourDots", [disc(x, z, 0.21) for x in (-0.15, 0.15) for z in (-0.15, 0.15)]),
+    ("Bar", [bar(0, 0, 0.62, 0.16)]),
+    ("TwoBars", [bar(0, 0.12, 0.62, 0.13), bar(0, -0.12, 0.62, 0.13)]),
+    ("Plus", [bar(0, 0, 0.62, 0.15), bar(0, 0, 0.15, 0.62)]),
+    ("Tee", [bar(0, 0.2, 0.62, 0.15), bar(0, -0.06, 0.15, 0.46)]),
+    ("Ring", ring_bars(0.22, 10, 0.08)),
+    ("Triangle", triangle_bars(0.27, 0.08)),
+]
+INK = [0.106, 0.114, 0.169, 1]
+
+
+def symbol_templates():
+    """ColorSymbol0..9: the symbols as decals, children of a cube (a unit cube scaled to its size)."""
+    t = {}
+    for i, (name, parts) in enumerate(SYMBOLS):
+        children = []
+        for k, (kind, x, z, w, h, angle) in enumerate(parts):
+            mesh = "Cylinder" if kind == "disc" else "Box"
+            # The cylinder is 2 tall: half the height gives the bar's thickness.
+            thick = 0.01 if kind == "disc" else 0.02
+            children.append(obj("%s%d" % (name, k), (x, 0.0, z), (0, angle, 0), (w, thick, h), [
+                comp("MeshRenderer", meshKind=mesh, material="Mat_SymbolInk", castShadows=False),
+                comp("InstanceColor", instanceColor=INK)]))
+        t["ColorSymbol%d" % i] = obj("ColorSymbol%d" % i, (0, 0.515, 0), children=children)
+    return t
+
+
+def symbol_picture(parts, size=96, samples=2):
+    """The symbol in white on clear, `size` pixels square, `samples`^2 samples a pixel (RGBA rows)."""
+    rows = []
+    for py in range(size):
+        row = bytearray()
+        for px in range(size):
+            hit = 0
+            for sy in range(samples):
+                for sx in range(samples):
+                    # x to the right, z up the picture; a little margin round the cube's face.
+                    u = ((px + (sx + 0.5) / samples) / size - 0.5) * 0.8
+                    v = (0.5 - (py + (sy + 0.5) / samples) / size) * 0.8
+                    for kind, x, z, w, h, angle in parts:
+                        du, dv = u - x, v - z
+                        if kind == "disc":
+                            inside = du * du + dv * dv <= (w / 2) ** 2
+                        else:
+                            a = math.radians(angle)
+                            # The engine turns a positive yaw clockwise seen from above.
+                            lu = du * math.cos(a) - dv * math.sin(a)
+                            lv = du * math.sin(a) + dv * math.cos(a)
+                            inside = abs(lu) <= w / 2 and abs(lv) <= h / 2
+                        if inside:
+                            hit += 1
+                            break
+            alpha = round(255 * hit / (samples * samples))
+            row += bytes((255, 255, 255, alpha))
+        rows.append(bytes(row))
+    return png(size, size, rows)
+
+
+def png(width, height, rows):
+    import struct
+    import zlib
+
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = b"".join(b"\x00" + r for r in rows)
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b"")
+
+
+def symbol_pictures():
+    return {"symbols/Symbol%d.png" % i: symbol_picture(parts) for i, (name, parts) in enumerate(SYMBOLS)}
+
+
+class ColorBlockCourse:
+    """A colour-block level from its recipe: {"gameType": "ColorBlock", "side", "cube", "fadeTime",
+    "maxAINumber", "theme"}."""
+
+    def __init__(self, name, recipe):
+        self.name = name
+        self.recipe = recipe
+        self.side = int(recipe.get("side", 10))
+        self.cube = float(recipe.get("cube", 2.0))
+        self.mats = THEMES[recipe.get("theme", "meadow")]
+
+    def build(self):
+        if self.side < 2 or self.side % 2:
+            raise ValueError("%s: the board's side must be even and at least 2" % self.name)
+        if len(BLOCK_COLOURS) != len(SYMBOLS):
+            raise ValueError("every colour needs its symbol")
+
+    def cube_path(self, i, j):
+        return "ColorBlockLevel/Board/Cube_%d_%d" % (i, j)
+
+    def board(self):
+        cubes = []
+        for i in range(self.side):
+            for j in range(self.side):
+                x = (i - (self.side - 1) / 2) * self.cube
+                z = (j - (self.side - 1) / 2) * self.cube
+                cubes.append(obj("Cube_%d_%d" % (i, j), (x, -0.5, z), scale=(self.cube, 1, self.cube), components=[
+                    comp("MeshRenderer", meshKind="Box", material="Mat_BlockCube"), box_collider(),
+                    # One grout-lined tile per cube, so every cube reads as its own.
+                    comp("InstanceColor", instanceColor=[1, 1, 1, 1], ScaleTile=round(0.02 / self.cube, 4))]))
+        refs = [{"path": self.cube_path(i, j), "component": "InstanceColor"}
+                for i in range(self.side) for j in range(self.side)]
+        level = comp("ColorBlockLevel", fadeTime=int(self.recipe.get("fadeTime", 10)), size=self.side,
+                     baseCube=refs[0], colors=[c for _, c in BLOCK_COLOURS], cubes=refs,
+                     symbols=["ColorSymbol%d" % i for i in range(len(SYMBOLS))],
+                     symbolSprites=["symbols/Symbol%d" % i for i in range(len(SYMBOLS))])
+        return obj("ColorBlockLevel", components=[level], children=[obj("Board", children=cubes)])
+
+    def arena(self):
+        """Around the board: a rim to look at, corner towers, a dead zone far below."""
+        half = self.side * self.cube / 2
+        out = []
+        rim = half + 3.5
+        for k, (x, z, sx, sz) in enumerate(((0, rim, 2 * rim + 3, 3), (0, -rim, 2 * rim + 3, 3),
+                                            (rim, 0, 3, 2 * rim - 3), (-rim, 0, 3, 2 * rim - 3))):
+            # Plain stone: nothing round the board may look like one of its colours.
+            out.append(deco("Rim%d" % k, (x, -1.5, z), (sx, 3, sz), "Mat_CourseStone"))
+        for k, (x, z) in enumerate(((rim, rim), (-rim, rim), (rim, -rim), (-rim, -rim))):
+            out.append(deco("Tower%d" % k, (x, 1.5, z), (1.6, 9, 1.6), "Mat_CourseMetal", kind="Cylinder"))
+            out.append(deco("Lamp%d" % k, (x, 10.8, z), (1.4, 1.4, 1.4), "Mat_CourseGoal", kind="Sphere"))
+        out.append(zone("DeadZone", (0, -14, 0), (4 * rim, 2, 4 * rim), tag="DeadZone"))
+        return obj("Arena", children=out)
+
+    def checkpoint(self):
+        # The board's centre: the player starts here, the runners at start points from here.
+        return obj("Checkpoint", (0, 0, 0), components=[box_collider(True, (1.0, 3.0, 1.0), (0, 1.5, 0)),
+                                                         comp("Checkpoint", aiBehaviors=[], index=0)],
+                   tag="Checkpoint")
+
+    def scene(self):
+        fields = {"gameType": "ColorBlock", "maxAINumber": self.recipe.get("maxAINumber", 6),
+                  "colorBlockLevel": {"path": "ColorBlockLevel", "component": "ColorBlockLevel"}, "checkpoints": []}
+        objects = [obj("GameManager", components=[comp("GameManager", **fields)]), self.board(), self.checkpoint(),
+                   self.arena(), self.backdrop()]
+        # The camera a little higher and further back: the board is seen from above.
+        objects += camera_sun_and_ui((0, 5, -9), -7.5)
+        return {"objects": objects}
+
+    def backdrop(self):
+        floor_y = -40
+        hills = backdrop_hills(0, 0, 110, 110, floor_y, "Mat_CourseGreen")
+        return obj("Backdrop", children=[deco("Ground", (0, floor_y, 0), (400, 1, 400), "Mat_CourseGrass")] + hills)
+
+    def behaviors(self):
+        return {}
+
+    def checkpoint_count(self):
+        return 1
+
+    def own_templates(self):
+        return symbol_templates()
+
+    def pictures(self):
+        return symbol_pictures()
+
+
+# ---- the random stage ------------------------------------------------------------------------
+# A pool of stage templates, each a checkpoint pad and one section facing +z with its "Target"
+# at the next pad's centre; the level lays a few of them end to end when it starts. A stage's
+# routes end at its target, in the local space of its checkpoint (the stage's origin).
+
+class RandomStageCourse(Course):
+    """{"gameType": "RandomStage", "stageMaxNumber", "stages": [{"type", "difficulty"}...], ...}"""
+
+    def build(self):
+        for i, entry in enumerate(self.recipe["stages"]):
+            kind = entry["type"]
+            if kind not in BUILDERS or kind in STAGE_UNSUITED:
+                raise ValueError("%s: stage %d: '%s' cannot be a stage" % (self.name, i, kind))
+            mats = self.mats[i % len(self.mats):] + self.mats[:i % len(self.mats)]
+            s = Section(self, i, kind, float(entry.get("difficulty", 0.0)), mats)
+            s.name = self.stage_name(s)
+            self.frames.append(([0.0, 0.0, 0.0], 0))  # every stage in its own frame
+            BUILDERS[kind](s)
+            self.sections.append(s)
+        if int(self.recipe.get("stageMaxNumber", 5)) > len(self.sections):
+            raise ValueError("%s: fewer stages than stageMaxNumber" % self.name)
+        self.goal_frame = ([0.0, 0.0, 0.0], 0)
+
+    def stage_name(self, s):
+        return "%s_%02d_%s" % (self.name, s.index, s.kind.capitalize())
+
+    def own_templates(self):
+        self.build_routes()
+        t = {}
+        for s in self.sections:
+            root = self.section_root(s)
+            root["children"].insert(1, self.checkpoint(s))
+            ex = s.exit
+            root["children"].append(obj("Target", (ex[0], ex[1], ex[2] + HALF)))
+            root.pop("transform")
+            t[s.name] = root
+        return t
+
+    def scene(self):
+        self.build_routes()
+        fields = {"gameType": "RandomStage", "maxAINumber": self.recipe.get("maxAINumber", 2),
+                  "randomStageLevel": {"path": "RandomStageLevel", "component": "RandomStageLevel"},
+                  "checkpoints": [], "nextCheckpointArrow": "NextCheckpointArrow"}
+        stages = comp("RandomStageLevel", stages=[s.name for s in self.sections],
+                      stageMaxNumber=int(self.recipe.get("stageMaxNumber", 5)))
+        objects = [obj("GameManager", components=[comp("GameManager", **fields)]),
+                   obj("RandomStageLevel", components=[stages]), self.stage_backdrop(),
+                   {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"}] + camera_sun_and_ui()
+        return {"objects": objects}
+
+    def stage_backdrop(self):
+        """Scenery for any draw: the stages run along +z from the origin for up to their summed length."""
+        longest = sum(sorted((s.exit[2] + HALF for s in self.sections), reverse=True)
+                      [:int(self.recipe.get("stageMaxNumber", 5))])
+        cz = longest / 2
+        floor_y = -30 + min(0.0, sum(min(0.0, s.exit[1]) for s in self.sections))
+        hills = backdrop_hills(0, cz, 60 + longest / 2, 60 + longest / 2, floor_y, "Mat_CourseGreen")
+        size = longest + 300
+        return obj("Backdrop", children=[deco("Ground", (0, floor_y, cz), (size, 1, size), "Mat_CourseGrass")] + hills)
+
+    def checkpoint_count(self):
+        return int(self.recipe.get("stageMaxNumber", 5))
+
+
+# Sections that cannot be laid at run time: obstacles that move only while the level driver
+# switches their section on (a laid stage belongs to no section), hint zones that wait for a part
+# to reach a place given in world space, and sizes the random stage does not offer.
+STAGE_UNSUITED = {"rocks", "fade", "colour", "moving", "switch", "grow", "shrink"}
+
+
+def make_course(name, recipe, motor):
+    kind = recipe.get("gameType")
+    if kind == "ColorBlock":
+        return ColorBlockCourse(name, recipe)
+    if kind == "RandomStage":
+        return RandomStageCourse(name, recipe, motor)
+    return Course(name, recipe, motor)
+
 
 # ---- templates ---------------------------------------------------------------------------------
 
 def templates():
     t = {}
+    t.update(runner_templates())
     arch = [solid("PostL", (-2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             solid("PostR", (2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             deco("Bar", (0, 4.2, 0), (5.7, 0.5, 0.5), "Mat_CourseGoal"),
@@ -1080,6 +1398,34 @@ def templates():
     return t
 
 
+# The runners: the player's capsule and motor, a step slower than the player so that a good run
+# can beat them. Footprint runners keep the player's jump (the routes are measured with it); the
+# colour-block runners hop lower, as they only jump to get unstuck.
+RUNNERS = {
+    "FollowStepAI": ("FollowStepAIController", {"moveSpeed": 6.5, "jumpHeight": 2}),
+    "ColorBlockAI": ("ColorBlockAIController", {"moveSpeed": 5.5, "jumpHeight": 1.6}),
+}
+
+
+def runner_templates():
+    """The runners are the player's character (content/templates/Player.json, hand-written: the one
+    home of the tuning) with their own controller and their own speed and jump."""
+    with open(os.path.join(ROOT, "content", "templates", PLAYER_TEMPLATE + ".json")) as f:
+        player = json.load(f)
+    t = {}
+    for name, (controller, tuning) in RUNNERS.items():
+        runner = json.loads(json.dumps(player))
+        runner["name"] = name
+        for c in runner["components"]:
+            if c["type"] == "PlayerController":
+                c["type"] = controller
+                c.pop("fields", None)
+            elif c["type"] == "CharacterMotor":
+                c.setdefault("fields", {}).update(tuning)
+        t[name] = runner
+    return t
+
+
 def material(name, hex_color, emission, smooth, contrast):
     h = hex_color.lstrip("#")
     color = [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [0.45 if name in TRANSPARENT else 1]
@@ -1108,7 +1454,7 @@ def build_courses():
     motor = Motor(os.path.join(ROOT, "content"))
     courses = []
     for name in LEVELS:
-        course = Course(name, load_recipe(name), motor)
+        course = make_course(name, load_recipe(name), motor)
         course.build()
         courses.append(course)
     return courses
@@ -1127,6 +1473,13 @@ def generate(out):
         dump(os.path.join(out, "scenes", course.name + ".json"), course.scene())
         for asset, data in course.behaviors().items():
             dump(os.path.join(out, "assets", asset + ".json"), data)
+        for template, data in course.own_templates().items():
+            dump(os.path.join(out, "templates", template + ".json"), data)
+        for picture, data in course.pictures().items():
+            path = os.path.join(out, "textures", picture)
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            with open(path, "wb") as f:
+                f.write(data)
     dump(os.path.join(out, "assets", "DefaultAIBehavior.json"),
          {"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 3]}, {"pos": [0, 0, 6]}]})
     for name, spec in MATERIALS.items():
@@ -1297,6 +1650,42 @@ def check(folder):
                         continue
                     for problem in check_jump(boxes, motor, p, world[i + 1][0], scale):
                         problems.append("%s: footprint %d: %s" % (route, i, problem))
+        problems += check_stage_routes(folder, scene, motor)
+    return problems
+
+
+def check_stage_routes(folder, scene, motor):
+    """The routes of the stage templates a random stage lays, each stage at the origin."""
+    problems = []
+    for root in scene["objects"]:
+        for c in root.get("components", []):
+            if c["type"] != "RandomStageLevel":
+                continue
+            for name in c["fields"].get("stages", []):
+                with open(os.path.join(folder, "templates", name + ".json")) as f:
+                    stage = json.load(f)
+                boxes, hints = collect([stage], motor.ground_mask)
+                # Whatever is laid next (a stage's pad, or the goal) begins at the target.
+                for child in stage.get("children", []):
+                    if child["name"] == "Target":
+                        t = child["transform"]["position"]
+                        boxes.append(Box([t[0], t[1] - 0.5, t[2]], rot_matrix((0, 0, 0)), [HALF, 0.5, HALF]))
+                for child in stage.get("children", []):
+                    for cc in child.get("components", []):
+                        if cc["type"] != "Checkpoint":
+                            continue
+                        for route in cc["fields"]["aiBehaviors"]:
+                            with open(os.path.join(folder, "assets", route + ".json")) as f:
+                                prints = json.load(f)["footprints"]
+                            world = [(fp["pos"], fp.get("isJump", False)) for fp in prints]
+                            for i, (p, jump) in enumerate(world):
+                                if not jump:
+                                    continue
+                                if i + 1 >= len(world):
+                                    problems.append("%s: footprint %d jumps into nothing" % (route, i))
+                                    continue
+                                for problem in check_jump(boxes, motor, p, world[i + 1][0], 1.0):
+                                    problems.append("%s: footprint %d: %s" % (route, i, problem))
     return problems
 
 

@@ -241,6 +241,8 @@ def color_swatch():
                     rect("Caption", (0.5, 1), None, (0, 50), (600, 60),
                          components=[text("STAND ON THIS COLOUR", 40, WHITE, True, "MiddleCenter", 4)]),
                     rect("Gloss", (0, 0.5), (1, 1), (0, -8), (-28, -16), components=[image([1, 1, 1, 0.25], 28)]),
+                    # The safe cubes' symbol, so the colour can be told by shape (set each cycle).
+                    stretch("Symbol", components=[image(INK, preserveAspect=True)], active=False, inset=(24, 24)),
                     rect("Countdown", (0.5, 0), None, (0, -60), (300, 90),
                          components=[text("10.0s", 72, RED, True, "MiddleCenter", 5)]),
                 ])
@@ -265,6 +267,7 @@ def in_game_ui():
             "countdownLavaText": ref(HUD + "/LavaWarning/Countdown", "Text"),
             "correctColorBlockImage": ref(HUD + "/CorrectColor", "Image"),
             "countdownColorBlockText": ref(HUD + "/CorrectColor/Countdown", "Text"),
+            "correctColorSymbolImage": ref(HUD + "/CorrectColor/Symbol", "Image"),
             "tutorialTemplate": "TutorialUI",
         }},
     ], children=[

@@ -1,3 +1,3 @@
 #pragma once
-// Registers the runners' content types (routes) for scene and asset files.
+// Registers the runners' content types (routes, runner controllers) for scene and asset files.
 void RegisterAITypes();

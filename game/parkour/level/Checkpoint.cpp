@@ -39,12 +39,13 @@ std::string Checkpoint::GetAIBehavior() {
     }
     if (aiBehaviors.empty()) {
         engine::Log::Error("No AIBehavior available for Checkpoint: " + std::to_string(index));
+        lastAIBehaviorIdx = -1;
         const RefData* ref = RefData::I();
         return ref ? ref->defaultAIBehavior : std::string();
     }
-    const std::string& route = aiBehaviors[static_cast<size_t>(randomAIBehaviorIdx) % aiBehaviors.size()];
+    lastAIBehaviorIdx = static_cast<int>(static_cast<size_t>(randomAIBehaviorIdx) % aiBehaviors.size());
     ++randomAIBehaviorIdx;
-    return route;
+    return aiBehaviors[static_cast<size_t>(lastAIBehaviorIdx)];
 }
 
 // ---- skin offers ---------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "game/data/SkinType.h"
+#include "game/parkour/ai/IRunnerCheckpoint.h"
 #include "game/parkour/motor/ICheckpoint.h"
 
 // What a skin pick-up's template offers: the pick-up shows skin `id` of kind `type`.
@@ -20,7 +21,7 @@ public:
     virtual void CreateSkinItem(SkinType type, int id) = 0;
 };
 
-class Checkpoint : public engine::Component, public ICheckpoint {
+class Checkpoint : public engine::Component, public ICheckpoint, public IRunnerCheckpoint {
 public:
     // --- offers: the first checkpoint of each kind's offers, and their spacing ---
     static constexpr int START_SHOW_CHAR_OFFER = 5;
@@ -47,7 +48,8 @@ public:
     void GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const override;
     // The route for the next runner leaving here: successive calls take successive routes,
     // starting at a random one. Without usable routes, the reference data's default route.
-    std::string GetAIBehavior();
+    std::string GetAIBehavior() override;
+    int LastAIBehaviorIdx() const override { return lastAIBehaviorIdx; }
     // Places the skin pick-ups due at this checkpoint, replacing those it shows.
     void CheckAndShowSkin();
     // Removes whichever pick-ups exist.
@@ -58,5 +60,7 @@ public:
     static int OfferedSkinId(SkinType type, int index, int kindCount);
 
 private:
+    int lastAIBehaviorIdx = -1;  // where the last route handed out stands in aiBehaviors
+
     void ShowOffer(SkinType type, const std::string& itemTemplate, engine::Ref<engine::GameObject>& reward);
 };

@@ -22,11 +22,14 @@
 #include "game/services/Haptics.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/ai/BaseAIController.h"
+#include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/ILevelHud.h"
+#include "game/parkour/level/IRandomStage.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
 
@@ -98,6 +101,16 @@ void GameManager::SetUpCheckpoints() {
         return;
     }
     // Checkpoints destroyed since the scene was authored would leave holes in the numbering.
+    if (gameType == GameType::RandomStage) {
+        // A fresh draw of stages every start; the player always begins at the first of them.
+        checkpoints.clear();
+        if (IRandomStage* stage = RandomStage()) {
+            for (Checkpoint* cp : stage->Init()) checkpoints.emplace_back(cp);
+        } else {
+            engine::Log::Error("Random stage level without a RandomStageLevel");
+        }
+        currCpIdx = 0;
+    }
     std::erase_if(checkpoints, [](const engine::Ref<Checkpoint>& cp) { return !cp; });
     if (gameType != GameType::RandomStage) {
         currCpIdx = UserData::Cache().GetCurrentCheckpoint(sceneName);
@@ -267,7 +280,7 @@ void GameManager::OnFinished(bool all) {
     if (victory) {
         motor->PlayVictory();
         if (all) {
-            for (engine::Ref<BaseController>& ai : ais)
+            for (engine::Ref<BaseAIController>& ai : ais)
                 if (ai && ai->Motor()) ai->Motor()->PlayVictory();
         }
         if (ILevelHud* hud = Hud()) hud->SetProgress(TotalCheckpoint(), TotalCheckpoint());
@@ -353,10 +366,38 @@ void GameManager::PlaceNextCheckpointArrow() {
 
 // ---- runners and readers -------------------------------------------------------------------
 
-void GameManager::RemoveAI(BaseController* ai) {
-    if (!ai) return;
-    std::erase_if(ais, [ai](const engine::Ref<BaseController>& r) { return !r || r.get() == ai; });
-    engine::Destroy(&ai->gameObject());
+int GameManager::AICount() {
+    std::erase_if(ais, [](const engine::Ref<BaseAIController>& r) { return !r; });
+    return static_cast<int>(ais.size());
+}
+
+void GameManager::RemoveAI(BaseAIController& ai, const std::string& reason) {
+    BaseAIController* target = &ai;
+    auto found = std::find_if(ais.begin(), ais.end(),
+                              [target](const engine::Ref<BaseAIController>& r) { return r.get() == target; });
+    if (found != ais.end()) {
+        engine::Vector3 p = ai.transform().position();
+        engine::EventLog::Write(RUNNER_REMOVED_EVENT, {{"kind", ai.Kind()},
+                                                       {"name", ai.gameObject().name()},
+                                                       {"reason", reason},
+                                                       {"position", engine::Value::Array{p.x, p.y, p.z}}});
+    }
+    std::erase_if(ais, [target](const engine::Ref<BaseAIController>& r) { return !r || r.get() == target; });
+    engine::Destroy(&ai.gameObject());
+}
+
+ICheckpoint* GameManager::PlayerCheckpoint() const {
+    return CurrCheckpoint();
+}
+
+IColorBlockBoard* GameManager::ColorBlockBoard() const {
+    if (colorBlockLevel) return dynamic_cast<IColorBlockBoard*>(colorBlockLevel.get());
+    return engine::FindObjectOfType<IColorBlockBoard>();
+}
+
+IRandomStage* GameManager::RandomStage() const {
+    if (randomStageLevel) return dynamic_cast<IRandomStage*>(randomStageLevel.get());
+    return engine::FindObjectOfType<IRandomStage>();
 }
 
 PlayerController* GameManager::Player() const {

@@ -3,8 +3,10 @@
 // the player and the camera, the lava of lava levels, the player's checkpoints, deaths and
 // resets, and the end of the level. One per level scene, reached through GameManager::I().
 //
-// Runners are created by the runners' code through `startRunners`; the HUD is reached through
-// ILevelHud.
+// Runners are started through `startRunners` (the shell installs RunnerSpawner); they reach the
+// driver through IRunnerLevel. The colour-block board and the random stage's builder are scene
+// objects above this layer, held as components and reached through IColorBlockBoard and
+// IRandomStage. The HUD is reached through ILevelHud.
 //
 // Sections: settings | state | level events | runners | readers | engine hooks | internals.
 #include <functional>
@@ -17,6 +19,7 @@
 #include "engine/math/Vector.h"
 #include "engine/seq/Sequence.h"
 #include "game/lib/core/Singleton.h"
+#include "game/parkour/ai/IRunnerLevel.h"
 #include "game/parkour/control/ILevelDriver.h"
 #include "game/parkour/level/GameType.h"
 
@@ -24,9 +27,11 @@ namespace engine {
 class GameObject;
 class TweenAnimation;
 }
-class BaseController;
+class BaseAIController;
 class Checkpoint;
+class IColorBlockBoard;
 class ILevelHud;
+class IRandomStage;
 class Obj_Tweener;
 class PlayerController;
 
@@ -37,7 +42,7 @@ struct TweenAnimData {
     std::vector<engine::Ref<Obj_Tweener>> tweeners;
 };
 
-class GameManager : public Bramble::Singleton<GameManager>, public ILevelDriver {
+class GameManager : public Bramble::Singleton<GameManager>, public ILevelDriver, public IRunnerLevel {
 public:
     static constexpr const char* ESCAPE_SCENE_PREFIX = "Escape";  // such levels never offer skins
     static constexpr float END_POPUP_DELAY = 1;                   // s of game time after the end
@@ -51,11 +56,16 @@ public:
     int lavaDelay = 10;                                // s before the lava starts rising
     float lavaSpeed = 0.25f;                           // m/s
     float lavaMaxY = 10;                               // lava height that ends a lava level, m
+    // The colour-block board (a ColorBlockLevel) and the random stage's builder (a
+    // RandomStageLevel) of their kinds of level; empty: the one in the scene, if any.
+    engine::Ref<engine::Component> colorBlockLevel;
+    engine::Ref<engine::Component> randomStageLevel;
     std::vector<engine::Ref<Checkpoint>> checkpoints;  // course order
     std::vector<TweenAnimData> tweenAnims;
     engine::Ref<engine::GameObject> nextCheckpointArrow;  // marks the next checkpoint
 
-    // Starts the runners of a level with AI (the runners' code sets it); empty: no runners.
+    // Starts the runners of a level with AI (the shell sets RunnerSpawner::StartRunners; a test
+    // or a benchmark may set its own); empty: no runners.
     static inline std::function<void(GameManager& level)> startRunners;
     // Opens the end-of-level popup where the level has no HUD to show it; empty: nothing.
     static inline std::function<void(bool victory)> showEndPopup;
@@ -67,13 +77,25 @@ public:
     void OnPlayerReset() override;
     void OnFinished(bool all) override;
 
-    // --- runners ---
-    std::vector<engine::Ref<BaseController>>& AIs() { return ais; }
-    // Forgets `ai` and destroys its object.
-    void RemoveAI(BaseController* ai);
+    // --- runners (IRunnerLevel) ---
+    static constexpr const char* RUNNER_REMOVED_EVENT = "runner_removed";
+    // The live runners, in the order they came.
+    std::vector<engine::Ref<BaseAIController>>& AIs() { return ais; }
+    // The live runners, without those destroyed meanwhile.
+    int AICount();
+    // Forgets `ai` and destroys its object at the end of the frame; a runner still in the list
+    // is reported as `runner_removed` with `reason`.
+    void RemoveAI(BaseAIController& ai, const std::string& reason) override;
+    void RemoveAI(BaseAIController* ai) {
+        if (ai) RemoveAI(*ai, "");
+    }
+    ICheckpoint* PlayerCheckpoint() const override;
+    // The board of a colour-block level and the builder of a random stage; null without one.
+    IColorBlockBoard* ColorBlockBoard() const;
+    IRandomStage* RandomStage() const;
 
     // --- readers ---
-    bool IsRunning() const { return isRunning; }
+    bool IsRunning() const override { return isRunning; }
     PlayerController* Player() const;
     // The running level's player, else any player in the loaded scenes (a bare scene).
     static PlayerController* AnyPlayer();
@@ -86,7 +108,7 @@ public:
     GameType Type() const { return gameType; }
     std::string SceneName() const override { return sceneName; }
     std::string LogDetail() const;
-    int CurrCheckpointIdx() const { return currCpIdx; }
+    int CurrCheckpointIdx() const override { return currCpIdx; }
     // Null when the level has no checkpoint.
     Checkpoint* CurrCheckpoint() const;
     int TotalCheckpoint() const { return static_cast<int>(checkpoints.size()); }
@@ -124,7 +146,7 @@ private:
     double startCpRealTime = 0;  // wall-clock time of the same, s
     int deadCount = 0;           // deaths since the last new checkpoint
     engine::Ref<PlayerController> player;
-    std::vector<engine::Ref<BaseController>> ais;
+    std::vector<engine::Ref<BaseAIController>> ais;
     engine::Ref<engine::GameObject> checkpointFirework;
     engine::Vector3 checkpointFireworkOffset;
     engine::Ref<engine::GameObject> lava;

@@ -12,6 +12,8 @@ REGISTER_COMPONENT(GameManager, field("gameType", &GameManager::gameType),
                    field("maxAINumber", &GameManager::maxAINumber), field("minScale", &GameManager::minScale),
                    field("maxScale", &GameManager::maxScale), field("lavaDelay", &GameManager::lavaDelay),
                    field("lavaSpeed", &GameManager::lavaSpeed), field("lavaMaxY", &GameManager::lavaMaxY),
+                   field("colorBlockLevel", &GameManager::colorBlockLevel),
+                   field("randomStageLevel", &GameManager::randomStageLevel),
                    field("checkpoints", &GameManager::checkpoints),
                    field("tweenAnims", &GameManager::tweenAnims),
                    field("nextCheckpointArrow", &GameManager::nextCheckpointArrow));

@@ -215,7 +215,13 @@ void CharacterMotor::Teleport(const engine::Transform& destination) {
 }
 
 engine::Sequence CharacterMotor::TeleportSequence() {
-    co_await ResetCamera(CAMERA_RESET_TIME);
+    // The follow camera belongs to the player: a runner using a teleporter must not swing it
+    // round. Every character keeps its input locked for the same time.
+    if (isPlayer) {
+        co_await ResetCamera(CAMERA_RESET_TIME);
+    } else {
+        co_await engine::WaitSeconds(CAMERA_RESET_TIME);
+    }
     RemoveInputLock(LOCK_TELEPORT);
 }
 

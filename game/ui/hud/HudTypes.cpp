@@ -27,6 +27,7 @@ REGISTER_COMPONENT(InGameUI, field("rootCanvas", &InGameUI::rootCanvas),
                    field("countdownLavaText", &InGameUI::countdownLavaText),
                    field("correctColorBlockImage", &InGameUI::correctColorBlockImage),
                    field("countdownColorBlockText", &InGameUI::countdownColorBlockText),
+                   field("correctColorSymbolImage", &InGameUI::correctColorSymbolImage),
                    field("tutorialTemplate", &InGameUI::tutorialTemplate));
 REGISTER_STRUCT(HintGesture, field("state", &HintGesture::state), field("caption", &HintGesture::caption),
                 field("anchor", &HintGesture::anchor), field("from", &HintGesture::from),

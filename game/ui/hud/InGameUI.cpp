@@ -188,6 +188,13 @@ void InGameUI::SetCorrectColor(const engine::Color& colour, float remainTime) {
     colorCountdown = StartSequence(ColorCountdown(remainTime));
 }
 
+void InGameUI::SetCorrectSymbol(const std::string& sprite) {
+    if (!correctColorSymbolImage) return;
+    correctColorSymbolImage->sprite = engine::Sprite{};
+    correctColorSymbolImage->sprite.name = sprite;
+    correctColorSymbolImage->gameObject().SetActive(!sprite.empty());
+}
+
 engine::Sequence InGameUI::ColorCountdown(float remainTime) {
     while (remainTime > 0 && LevelRunning()) {
         if (countdownColorBlockText) {

@@ -18,6 +18,7 @@
 #include "game/parkour/control/IPlayerHud.h"
 #include "game/parkour/level/ILevelHud.h"
 #include "game/parkour/level/TutorialHud.h"
+#include "game/parkour/variants/IColorBlockHud.h"
 
 namespace engine {
 class Button;
@@ -35,7 +36,8 @@ class TutorialUI;
 class InGameUI : public Bramble::Singleton<InGameUI>,
                  public ILevelHud,
                  public IPlayerHud,
-                 public ITutorialHud {
+                 public ITutorialHud,
+                 public IColorBlockHud {
 public:
     // --- constants ---
     static constexpr const char* SKIP_PLACEMENT = "SkipCheckpoint";  // rewarded placement
@@ -64,6 +66,7 @@ public:
     engine::Ref<engine::Text> countdownLavaText;
     engine::Ref<engine::Image> correctColorBlockImage;
     engine::Ref<engine::Text> countdownColorBlockText;
+    engine::Ref<engine::Image> correctColorSymbolImage;  // the safe cubes' symbol on the swatch
     engine::TemplateRef tutorialTemplate;  // a TutorialUI panel
 
     // --- scale range and state ---
@@ -92,7 +95,9 @@ public:
     void OnScaleChange(float ratio);
     void ResetScale();
     // Shows the safe colour and counts `remainTime` seconds down to a tenth.
-    void SetCorrectColor(const engine::Color& colour, float remainTime);
+    void SetCorrectColor(const engine::Color& colour, float remainTime) override;
+    // The safe cubes' symbol (a content/textures picture) on the swatch; empty hides it.
+    void SetCorrectSymbol(const std::string& sprite) override;
     // Dims (off) or restores (on) a visible control layer; it takes touches only when on.
     void SetControlUI(bool active) override;
     void SetResetButton(bool active);

@@ -1,4 +1,5 @@
-// The "player" and "level" sections of the automation state dump, with and without a level.
+// The "player", "level" and "runners" sections of the automation state dump, with and without
+// a level.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -14,6 +15,7 @@
 #include "game/autopilot/LevelDumpSections.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
+#include "tests/game/parkour/ai/RunnerFixture.h"
 #include "tests/game/parkour/control/ControllerFixture.h"
 
 using namespace engine;
@@ -69,6 +71,43 @@ TEST_F(AutopilotDumpTest, WithoutAPlayerOrALevelBothSectionsAreEmptyObjects) {
         EXPECT_TRUE(section.is_object());
         EXPECT_TRUE(section.empty());
     }
+}
+
+TEST_F(AutopilotDumpTest, EveryLiveRunnerWithItsKindPlaceCheckpointAndRoute) {
+    EXPECT_TRUE(Section("runners").is_array());
+    EXPECT_TRUE(Section("runners").empty()) << "no level, no runners";
+    RegisterAITypes();  // the routes are read from content
+    GameManager* level = Level(GameType::Basic);
+    level->checkpoints[1]->aiBehaviors = {"AIBehavior_CourseWorld_0_1", "AIBehavior_CourseWorld_0_2"};
+    auto make = [&](auto* kind, const Vector3& at) {
+        using T = std::remove_pointer_t<decltype(kind)>;
+        auto* go = GameObject::Create("Runner");
+        go->transform().SetPosition(at);
+        go->AddComponent<CharacterController>()->center = Vector3(0, 1, 0);
+        go->AddComponent<CharacterMotor>();
+        T* runner = go->AddComponent<T>();
+        level->AIs().emplace_back(runner);
+        return runner;
+    };
+    auto* follower = make(static_cast<hopscape_test::BareFollowStep*>(nullptr), {1, 0, 12});
+    make(static_cast<hopscape_test::BareColorBlockRunner*>(nullptr), {-2, 0, 3});
+    follower->NewFootprints(level->checkpoints[1].get());
+    int route = follower->RouteIndex();
+    Frames(1);
+
+    nlohmann::ordered_json runners = Section("runners");
+    ASSERT_EQ(runners.size(), 2u);
+    std::vector<std::string> keys;
+    for (auto& [k, v] : runners[0].items()) keys.push_back(k);
+    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "name", "position", "checkpoint", "route", "footprint"}));
+    EXPECT_EQ(runners[0]["kind"], "FollowStep");
+    EXPECT_NEAR(runners[0]["position"][2].get<double>(), 12, 0.2);
+    EXPECT_EQ(runners[0]["checkpoint"], 1);
+    EXPECT_EQ(runners[0]["route"], route);
+    EXPECT_TRUE(route == 0 || route == 1);
+    EXPECT_EQ(runners[1]["kind"], "ColorBlock");
+    EXPECT_TRUE(runners[1]["checkpoint"].is_null()) << "a colour-block runner follows no route";
+    EXPECT_TRUE(runners[1]["route"].is_null());
 }
 
 TEST_F(AutopilotDumpTest, APlayerWithoutALevelHasNoCheckpointYet) {

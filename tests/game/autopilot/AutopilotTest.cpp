@@ -1,6 +1,6 @@
 // The autopilot playing tiny courses through the real player controller and motor: routes with
-// a jump gap, a lower checkpoint, deaths and the lose popup, hint zones, getting unstuck, and
-// the switch scripts use.
+// a jump gap, a lower checkpoint, deaths and the lose popup, hint zones, a zipline without its
+// handle, getting unstuck, a colour-block board, and the switch scripts use.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,14 +23,19 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotHint.h"
 #include "game/parkour/level/Checkpoint.h"
+#include "game/parkour/level/GameManager.h"
+#include "game/parkour/obstacles/Obj_Zipline.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
+#include "tests/game/parkour/ai/RunnerFixture.h"
 #include "tests/game/parkour/control/ControllerFixture.h"
 #include "tests/support/TempDir.h"
 
 using namespace engine;
 
 namespace {
+
+using hopscape_test::StandInBoard;
 
 struct Step {
     Vector3 pos;
@@ -305,6 +310,47 @@ TEST_F(AutopilotTest, AWaitHintHoldsAtTheGapUntilTheBridgeArrives) {
     ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->transform().position().z;
     EXPECT_EQ(driver->deaths, 0);
     EXPECT_EQ(Count(Actions(), "restart"), 0) << "waiting is not being stuck";
+}
+
+TEST_F(AutopilotTest, AtAZiplineWhoseHandleIsTakenItWaitsAndGoesOnOnceItIsFree) {
+    Floor();
+    Route("Line", {{{0, 0, 10}}});
+    Cp(0, {0, 0, 0}, {"Line"});
+    // A zipline with no free handle: someone else has just left on it.
+    auto* zipline = GameObject::Create("Zipline")->AddComponent<Obj_Zipline>();
+    zipline->transform().SetPosition({0, 0, 6});
+    auto* player = Start();
+    Frames(4 * 60);
+    float z = player->transform().position().z;
+    EXPECT_GT(z, 2.5f) << "walked up to it";
+    EXPECT_LT(z, 4.5f) << "stops short of it (from a run, within a metre of the 3 m mark)";
+    EXPECT_EQ(Count(Actions(), "restart"), 0) << "waiting is not being stuck";
+    Destroy(&zipline->gameObject());
+    Frames(90);
+    EXPECT_GT(player->transform().position().z, 9) << "on along the route";
+}
+
+TEST_F(AutopilotTest, OnAColourBlockBoardItTakesOneSafeCubeAndKeepsItUntilTheNextDeal) {
+    Runtime::I().Reset();
+    Floor();
+    auto* board = GameObject::Create("Board")->AddComponent<StandInBoard>();
+    board->safe = {{3, 0, 2}, {-3, 0, 2}};  // as far as each other from the start
+    Cp(0, {0, 0, 0}, {});
+    auto* level = GameObject::Create("GameManager")->AddComponent<GameManager>();
+    level->gameType = GameType::ColorBlock;
+    level->maxAINumber = 0;
+    level->colorBlockLevel = board;
+    auto* player = Start();
+    Frames(3 * 60);
+    Vector3 p = player->transform().position();
+    float toRight = std::hypot(p.x - 3, p.z - 2), toLeft = std::hypot(p.x + 3, p.z - 2);
+    EXPECT_LT(std::min(toRight, toLeft), 0.35f) << "on one of them, not between them at " << p.x << ", " << p.z;
+    EXPECT_EQ(Count(Actions(), "safe_cube"), 1);
+    board->safe = {{0, 0, -4}};  // the next deal
+    Frames(3 * 60);
+    p = player->transform().position();
+    EXPECT_LT(std::hypot(p.x, p.z + 4), 0.35f);
+    EXPECT_EQ(Count(Actions(), "safe_cube"), 2);
 }
 
 TEST_F(AutopilotTest, AgainstAWallItJumpsOnceThenRestartsFromTheCheckpoint) {

@@ -3,6 +3,7 @@
 
 #include "engine/tween/Tweens.h"
 #include "game/parkour/motor/AnimatorRootMotion.h"
+#include "game/parkour/motor/IMotorCamera.h"
 #include "game/parkour/motor/IZipline.h"
 #include "tests/game/parkour/motor/MotorFixture.h"
 
@@ -38,6 +39,19 @@ public:
         transform().SetPosition(transform().position() + velocity * dt);
         transform().SetRotation(Quaternion::Euler(0, yawRate * dt, 0) * transform().rotation());
     }
+};
+
+// Counts the turns it is asked for; a turn takes `duration` of game time.
+class CountingCamera : public Component, public IMotorCamera {
+public:
+    int resets = 0;
+    float busyUntil = -1;
+    void SetLock(bool) override {}
+    void DoReset(float duration) override {
+        ++resets;
+        busyUntil = Time::time() + duration;
+    }
+    bool IsResetting() const override { return Time::time() < busyUntil; }
 };
 
 class CharacterMotorRideTest : public hopscape_test::MotorTest {};
@@ -86,6 +100,27 @@ TEST_F(CharacterMotorRideTest, ATeleportMovesAtOnceAndHoldsTheStickUntilTheCamer
     EXPECT_FALSE(motor->LockInput());
     Frames(10);
     EXPECT_GT(Feet(motor).x, 10.5f);
+}
+
+TEST_F(CharacterMotorRideTest, OnlyThePlayersTeleportTurnsTheCameraAndEveryTeleportHoldsTheInputAlike) {
+    Floor();
+    auto* camera = GameObject::Create("Camera")->AddComponent<CountingCamera>();
+    auto* destination = GameObject::Create("Destination");
+    destination->transform().SetPosition({10, 0, 10});
+    for (bool player : {false, true}) {
+        SCOPED_TRACE(player ? "player" : "runner");
+        camera->resets = 0;
+        auto* motor = Character({0, 0, 0}, player);
+        Frames(5);
+        motor->Teleport(destination->transform());
+        Frames(25);
+        EXPECT_TRUE(motor->LockInput()) << "held for the camera's time either way";
+        Frames(10);
+        EXPECT_FALSE(motor->LockInput());
+        EXPECT_EQ(camera->resets, player ? 1 : 0) << "a runner leaves the player's camera alone";
+        Destroy(&motor->gameObject());
+        Frames(1);
+    }
 }
 
 TEST_F(CharacterMotorRideTest, AMovingPlatformCarriesTheCharacterStandingOnIt) {

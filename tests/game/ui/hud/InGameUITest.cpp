@@ -117,6 +117,8 @@ protected:
         hud->countdownColorBlockText =
             Child("Countdown", &hud->correctColorBlockImage->gameObject())->AddComponent<Text>();
         hud->countdownColorBlockText->color = WARNING;
+        hud->correctColorSymbolImage =
+            Child("Symbol", &hud->correctColorBlockImage->gameObject(), false)->AddComponent<Image>();
         hud->tutorialTemplate = TemplateRef::Load("Hint");
         hud->resetCamTutTemplate = TemplateRef::Load("CamHint");
         hud->mainUIs = {hud->progressBar};
@@ -262,6 +264,16 @@ TEST_F(InGameUITest, ColourCountdownShowsTenthsTurnsRedAtThreeAndHidesAtTheEnd) 
 
     Frames(3 * 60);
     EXPECT_FALSE(Active(hud->correctColorBlockImage.get()));
+}
+
+TEST_F(InGameUITest, TheSwatchCarriesTheSafeCubesSymbolOrNone) {
+    MakeHud();
+    hud->SetCorrectSymbol("symbols/Symbol3");
+    hud->SetCorrectColor(Color(1, 0, 0, 1), 5);
+    EXPECT_TRUE(Active(hud->correctColorSymbolImage.get()));
+    EXPECT_EQ(hud->correctColorSymbolImage->sprite.name, "symbols/Symbol3");
+    hud->SetCorrectSymbol("");
+    EXPECT_FALSE(Active(hud->correctColorSymbolImage.get())) << "a board without symbols shows none";
 }
 
 TEST_F(InGameUITest, ANewColourCycleKeepsTheAuthoredWarningColour) {

@@ -1,0 +1,91 @@
+// Sections: look | motor events | level | input.
+#include "game/parkour/ai/BaseAIController.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Random.h"
+#include "engine/core/SceneManager.h"
+#include "game/data/RefData.h"
+#include "game/data/SkinType.h"
+#include "game/parkour/ai/IRunnerLevel.h"
+#include "game/parkour/motor/CharacterMotor.h"
+#include "game/skins/CharacterSkin.h"
+
+// ---- look ----------------------------------------------------------------------------------
+
+std::vector<int> BaseAIController::RandomSkinIds(const std::vector<int>& counts) {
+    auto count = [&counts](SkinType type) {
+        size_t i = static_cast<size_t>(type);
+        return i < counts.size() ? counts[i] : 0;
+    };
+    std::vector<int> ids(4, 0);
+    ids[static_cast<size_t>(SkinType::Character)] = engine::Random::Range(0, count(SkinType::Character));
+    for (SkinType part : {SkinType::Backpack, SkinType::Pet}) {
+        // Drawn in kind order (backpack before pet), so a seed gives the same crowd every run.
+        // With a single skin of a kind there is nothing but the plain one to wear.
+        if (engine::Random::value() >= PART_SKIN_CHANCE && count(part) > 1)
+            ids[static_cast<size_t>(part)] = engine::Random::Range(1, count(part));
+    }
+    return ids;
+}
+
+CharacterSkin* BaseAIController::CreateRandomCharacter(engine::Transform& parent) {
+    std::vector<int> counts(4, 0);
+    if (const RefData* ref = RefData::I()) {
+        for (SkinType type : {SkinType::Character, SkinType::Backpack, SkinType::Face, SkinType::Pet})
+            counts[static_cast<size_t>(type)] = static_cast<int>(ref->GetSkinInfos(type).size());
+    }
+    std::vector<int> ids = RandomSkinIds(counts);
+    std::string name = NAME_PREFIX;
+    for (size_t i = 0; i < ids.size(); ++i) name += (i ? "_" : "") + std::to_string(ids[i]);
+    parent.gameObject().SetName(name);
+    return CharacterSkin::Create(ids, &parent, true);
+}
+
+CharacterSkin* BaseAIController::CreateCharacter() {
+    return CreateRandomCharacter(transform());
+}
+
+// ---- motor events --------------------------------------------------------------------------
+
+void BaseAIController::OnDie(const std::string&, bool canRevive) {
+    if (!canRevive) Remove(REMOVED_DIED);
+}
+
+void BaseAIController::OnReachGoal() {
+    Remove(REMOVED_GOAL);
+}
+
+// ---- level ---------------------------------------------------------------------------------
+
+IRunnerLevel* BaseAIController::Level() {
+    if (!levelHost) {
+        level = engine::FindObjectOfType<IRunnerLevel>();
+        levelHost = dynamic_cast<engine::Component*>(level);
+        if (!levelHost) level = nullptr;
+    }
+    return level;
+}
+
+void BaseAIController::Remove(const std::string& reason) {
+    if (IRunnerLevel* l = Level()) {
+        l->RemoveAI(*this, reason);
+    } else {
+        engine::Destroy(&gameObject());
+    }
+}
+
+// ---- input ---------------------------------------------------------------------------------
+
+void BaseAIController::SetInput(engine::Vector2 horizontal, float climb) {
+    CharacterMotor* m = Motor();
+    if (!m || m->LockInput()) return;
+    m->input.moveHoriz = horizontal;
+    m->input.climb = climb;
+}
+
+void BaseAIController::Stop() {
+    CharacterMotor* m = Motor();
+    if (!m) return;
+    SetInput({}, 0);
+    m->StopMove();
+}

@@ -1,0 +1,129 @@
+// Sections: start | the repeating spawner | placing | making a runner.
+#include "game/parkour/level/RunnerSpawner.h"
+
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
+#include "engine/automation/EventLog.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Physics.h"
+#include "game/data/RefData.h"
+#include "game/parkour/ai/BaseAIController.h"
+#include "game/parkour/ai/ColorBlockAIController.h"
+#include "game/parkour/ai/FollowStepAIController.h"
+#include "game/parkour/ai/IColorBlockBoard.h"
+#include "game/parkour/level/Checkpoint.h"
+#include "game/parkour/level/GameManager.h"
+#include "game/parkour/control/PlayerController.h"
+
+using engine::Quaternion;
+using engine::Vector3;
+
+// ---- start ---------------------------------------------------------------------------------
+
+void RunnerSpawner::StartRunners(GameManager& level) {
+    if (!level.HasAI()) return;
+    if (level.CanRevive()) {
+        level.StartSequence(Spawner(level));
+        return;
+    }
+    const RefData* ref = RefData::I();
+    if (!ref) return;
+    Checkpoint* cp = level.CurrCheckpoint();
+    Vector3 origin;
+    Quaternion rotation = Quaternion::identity();
+    if (cp) cp->GetPosAndRot(origin, rotation);
+    if (level.Type() == GameType::ColorBlock) {
+        IColorBlockBoard* board = level.ColorBlockBoard();
+        if (!board) {
+            engine::Log::Error("Colour-block level without a board: no runners");
+            return;
+        }
+        for (int i = 0; i < level.maxAINumber; ++i) {
+            BaseAIController* ai = Spawn(level, ref->colorBlockAITemplate, origin + board->GetRandomOffset(), rotation);
+            if (auto* runner = dynamic_cast<ColorBlockAIController*>(ai)) runner->SetLevel(board);
+        }
+        return;
+    }
+    for (int i = 0; i < level.maxAINumber; ++i) SpawnFollowStep(level);
+    if (level.Type() == GameType::Lava && cp) {
+        // The lava levels' one route runs from the start to the goal: every runner takes it now.
+        for (engine::Ref<BaseAIController>& ai : level.AIs())
+            if (auto* runner = dynamic_cast<FollowStepAIController*>(ai.get())) runner->NewFootprints(cp);
+    }
+}
+
+// ---- the repeating spawner -----------------------------------------------------------------
+
+engine::Sequence RunnerSpawner::Spawner(GameManager& level) {
+    while (level.IsRunning()) {
+        if (level.AICount() < level.maxAINumber) {
+            // The count is taken again after every runner, so the missing ones arrive a few at
+            // a time with a recount in between.
+            for (int i = 0; i < level.maxAINumber - level.AICount(); ++i) {
+                co_await engine::WaitSeconds(engine::Random::Range(MIN_SPAWN_WAIT, MAX_SPAWN_WAIT));
+                if (!level.IsRunning()) co_return;
+                SpawnFollowStep(level);
+            }
+        }
+        co_await engine::WaitSeconds(RECOUNT_TIME);
+    }
+}
+
+// ---- placing -------------------------------------------------------------------------------
+
+void RunnerSpawner::PlaceOf(GameManager& level, Vector3& position, Quaternion& rotation) {
+    position = Vector3();
+    rotation = Quaternion::identity();
+    Checkpoint* current = level.CurrCheckpoint();
+    if (!current) return;
+    current->GetPosAndRot(position, rotation);
+    int next = level.CurrCheckpointIdx() + 1;
+    PlayerController* player = level.Player();
+    if (!level.HasCheckpoint() || next >= level.TotalCheckpoint() || !level.checkpoints[next] || !player) return;
+    // A player about to reach the next checkpoint would leave runners spawned behind it at once.
+    Vector3 at = player->transform().position();
+    Checkpoint& following = *level.checkpoints[next];
+    if ((following.transform().position() - at).sqrMagnitude() < (current->transform().position() - at).sqrMagnitude())
+        following.GetPosAndRot(position, rotation);
+}
+
+BaseAIController* RunnerSpawner::SpawnFollowStep(GameManager& level) {
+    const RefData* ref = RefData::I();
+    if (!ref) return nullptr;
+    Vector3 position;
+    Quaternion rotation;
+    PlaceOf(level, position, rotation);
+    float x = engine::Random::Range(-PLACE_SPREAD, PLACE_SPREAD);
+    float z = engine::Random::Range(-PLACE_SPREAD, PLACE_SPREAD);
+    return Spawn(level, ref->followStepAITemplate, position + Vector3(x, 0, z), rotation);
+}
+
+// ---- making a runner -----------------------------------------------------------------------
+
+BaseAIController* RunnerSpawner::Spawn(GameManager& level, const std::string& templateName, const Vector3& position,
+                                       const Quaternion& rotation) {
+    auto tpl = templateName.empty() ? nullptr : engine::Template::Load(templateName);
+    if (!tpl) {
+        engine::Log::Error("No runner template '" + templateName + "'");
+        return nullptr;
+    }
+    engine::GameObject* go = engine::Instantiate(*tpl, position, rotation);
+    auto* ai = go ? go->GetComponent<BaseAIController>() : nullptr;
+    if (!ai) {
+        engine::Log::Error("Runner template '" + templateName + "' has no runner controller");
+        if (go) engine::Destroy(go);
+        return nullptr;
+    }
+    int layer = go->layer();
+    if (!engine::Physics::GetIgnoreLayerCollision(layer, layer)) engine::Physics::IgnoreLayerCollision(layer, layer);
+    engine::Physics::SyncTransforms();
+    level.AIs().emplace_back(ai);
+    Checkpoint* cp = level.CurrCheckpoint();
+    engine::EventLog::Write(SPAWN_EVENT, {{"kind", ai->Kind()},
+                                          {"name", go->name()},
+                                          {"checkpoint", cp ? cp->index : -1},
+                                          {"position", engine::Value::Array{position.x, position.y, position.z}}});
+    return ai;
+}
