@@ -9,6 +9,7 @@
 #include "game/data/RefData.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
+#include "game/services/AudioManager.h"
 
 void App::Init(const RefData& refData) {
     if (initialized) return;
@@ -19,6 +20,8 @@ void App::Init(const RefData& refData) {
     if (profile.EnableCheat()) CreateLog();
     SetFrameRateAndQualityLevel();
     refData.Init();
+    // The start-up scene has no UI manager to connect the settings to the sound manager.
+    AudioManager::Install();
     SettingData::Apply();
     profile.Init(refData);
     try {

@@ -21,6 +21,7 @@
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/UIManager.h"
+#include "game/app/FrontEndShell.h"
 
 namespace {
 
@@ -98,4 +99,5 @@ void InstallGameShell() {
     };
     Autopilot::Install();
     InstallLevelDumpSections();
+    InstallFrontEndShell();
 }

@@ -12,7 +12,9 @@
 #include "game/parkour/level/LevelTypes.h"
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
+#include "game/ui/home/HomeTypes.h"
 #include "game/ui/hud/HudTypes.h"
+#include "game/ui/profile/ProfileTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/skins/SkinTypes.h"
@@ -32,6 +34,8 @@ void RegisterAllTypes() {
     RegisterItemTypes();
     RegisterEndPopupTypes();
     RegisterHudTypes();
+    RegisterHomeTypes();
+    RegisterProfileTypes();
     RegisterAITypes();
     RegisterAutopilotTypes();
     RegisterAppTypes();
