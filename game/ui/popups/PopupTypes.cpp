@@ -4,6 +4,7 @@
 
 #include "game/ui/popups/ButtonWithSound.h"
 #include "game/ui/popups/ConfirmPopup.h"
+#include "game/ui/popups/GridArrange.h"
 #include "game/ui/popups/HomePopup.h"
 #include "game/ui/popups/OrientationLayout.h"
 #include "game/ui/popups/PopupManager.h"
@@ -47,8 +48,10 @@ REGISTER_STRUCT(RectPlacement, field("anchorMin", &RectPlacement::anchorMin),
                 field("anchoredPosition", &RectPlacement::anchoredPosition),
                 field("sizeDelta", &RectPlacement::sizeDelta), field("scale", &RectPlacement::scale));
 REGISTER_COMPONENT(OrientationLayout, field("portrait", &OrientationLayout::portrait));
+REGISTER_COMPONENT(GridArrange, field("cellSize", &GridArrange::cellSize), field("spacing", &GridArrange::spacing),
+                   field("padding", &GridArrange::padding));
 
 REGISTRATION_MODULE(RegisterPopupTypes, Popup, ScalePopup, ScaleFromButtonPopup, HomePopup, ConfirmPopup,
                     PopupEntry, ScaleFromButtonPopupSetting, PopupManager, UIManager, ButtonWithSound,
                     PunchScaleLoop, SafeAreaAndAspectScaler, ShowPopupButton, SwitchToggle, RectPlacement,
-                    OrientationLayout);
+                    OrientationLayout, GridArrange);
