@@ -15,6 +15,7 @@
 #include "game/ui/home/HomeTypes.h"
 #include "game/ui/hud/HudTypes.h"
 #include "game/ui/profile/ProfileTypes.h"
+#include "game/ui/skins/SkinShopTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/skins/SkinTypes.h"
@@ -36,6 +37,7 @@ void RegisterAllTypes() {
     RegisterHudTypes();
     RegisterHomeTypes();
     RegisterProfileTypes();
+    RegisterSkinShopTypes();
     RegisterAITypes();
     RegisterAutopilotTypes();
     RegisterAppTypes();
