@@ -20,8 +20,9 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_level_ui import (BLUE, BLUE_LIP, GREEN, GREEN_LIP, INK, ORANGE, ORANGE_LIP, OUTLINE, PANEL,  # noqa: E402
-                           PURPLE, RED, SHADOW, WHITE, YELLOW, chunky_button, image, label, rect, ref, stretch,
-                           text, video_icon)
+                           PURPLE, RED, SHADOW, WHITE, YELLOW, chunky_button, image, label, ref, stretch, text,
+                           video_icon)
+from make_level_ui import rect as plain_rect  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
 REFERENCE = [1920, 1080]
@@ -41,11 +42,20 @@ CARD_BACK = [0.92, 0.94, 1.0, 1]
 
 SKIN_KINDS = ["Character", "Backpack", "Face", "Pet"]
 # The popup templates this script writes; the home scene names only these.
-POPUPS = ["LevelSelectorPopup"]
+POPUPS = ["LevelSelectorPopup", "SkinPopup", "ProfilePopup", "SettingPopup", "NoInternetPopup", "ForceUpdatePopup",
+          "UnlockSkinPopup", "MysteryPopup"]
 MYSTERY_SKIN = 8
 
 
 # ---- small pieces ---------------------------------------------------------------------------
+
+def rect(name, *args, scale=None, **kwargs):
+    """An interface element, optionally scaled (a picture shown smaller than its native size)."""
+    obj = plain_rect(name, *args, **kwargs)
+    if scale is not None:
+        obj.setdefault("transform", {})["scale"] = [scale, scale, 1]
+    return obj
+
 
 def comp(kind, **fields):
     return {"type": kind, "fields": fields}
@@ -340,7 +350,7 @@ def home_stage():
         mesh("PodiumRim", "Cylinder", "Mat_CourseOrange", (PODIUM[0], -0.32, PODIUM[2]), scale=(2.5, 0.12, 2.5)),
         mesh("StartPad", "Box", "Mat_CoursePad", (-3.2, -0.05, 2.0), scale=(3, 0.2, 3)),
         mesh("StartStripe", "Box", "Mat_CourseCheckpoint", (-3.2, 0.07, 2.0), scale=(3.02, 0.05, 0.4)),
-        {"template": "Goal", "name": "Goal", "transform": {"position": [9.0, 4.7, 22.0], "rotation": [0, -20, 0]}},
+        {"template": "Goal", "name": "Goal", "transform": {"position": [-6.5, 0.2, 11.0], "rotation": [0, 25, 0]}},
         tree("TreeL", (-6.8, -0.3, 4.5)), tree("TreeR", (6.2, -0.3, 1.5), 2.2, 1.9, "Mat_CourseTeal"),
         tree("TreeBack", (-1.5, -0.3, 7.2), 3.0, 2.4),
         cloud("Cloud1", (-14, 9, 30), 1.6), cloud("Cloud2", (16, 12, 38), 2.0), cloud("Cloud3", (2, 15, 50), 2.4),
@@ -685,6 +695,443 @@ def level_selector_popup(levels):
     return popup_frame("LevelSelectorPopup", component, [page], bg=[0.05, 0.10, 0.30, 0.72])
 
 
+# ---- skin shop ------------------------------------------------------------------------------
+
+SKIN_CELL = (200, 220)
+TAB_ICONS = {"Character": 0, "Backpack": 1, "Face": 1, "Pet": 1}
+TAB_CAPTIONS = {"Character": "CHARACTER", "Backpack": "BACKPACK", "Face": "FACE", "Pet": "PET"}
+TAB_ON, TAB_OFF = [1.0, 0.84, 0.20, 1], [0.80, 0.84, 0.95, 1]
+
+
+def check_mark(name="Check", size=40, color=WHITE):
+    return rect(name, (0.5, 0.5), None, (0, 0), (size, size), children=[
+        rect("Short", (0.5, 0.5), None, (-size * 0.2, -size * 0.05), (size * 0.42, size * 0.16), rotation=-45,
+             components=[image(color, size * 0.08)]),
+        rect("Long", (0.5, 0.5), None, (size * 0.12, size * 0.05), (size * 0.7, size * 0.16), rotation=45,
+             components=[image(color, size * 0.08)]),
+    ])
+
+
+def padlock(name="Padlock", s=1.0, color=(0.98, 0.98, 1.0, 1), hole=(0.10, 0.12, 0.26, 0.62)):
+    return rect(name, (0.5, 0.5), None, (0, 0), (60 * s, 70 * s), children=[
+        rect("Shackle", (0.5, 0.5), None, (0, 16 * s), (38 * s, 40 * s), components=[image(list(color), 19 * s)]),
+        rect("Hole", (0.5, 0.5), None, (0, 12 * s), (20 * s, 30 * s), components=[image(list(hole), 10 * s)]),
+        rect("Body", (0.5, 0.5), None, (0, -12 * s), (56 * s, 42 * s), components=[image(list(color), 10 * s)]),
+        disc("Key", (0.5, 0.5), (0, -12 * s), 12 * s, [0.10, 0.12, 0.26, 1]),
+    ])
+
+
+def avatar_scroll_unit():
+    w, h = SKIN_CELL
+    base = "AvatarScrollUnit"
+    return rect(base, (0, 1), None, (0, 0), SKIN_CELL, components=[
+        {"type": "ButtonWithSound", "fields": {"targetGraphic": ref(base + "/Face", "Image"), "colors": {
+            "normalColor": [1, 1, 1, 1], "highlightedColor": [1, 1, 1, 1], "pressedColor": [0.85, 0.85, 0.85, 1],
+            "disabledColor": [1, 1, 1, 1]}}},
+        comp("AvatarScrollUnit", avatar=ref(base + "/Avatar", "Image"), lockIcon=base + "/Lock", newTag=base + "/New"),
+    ], children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -8), (4, 4), components=[image(SHADOW, 34)]),
+        rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(WHITE, 32, raycast=True)]),
+        rect("Floor", (0.5, 0), None, (0, 40), (w - 40, 30), components=[image([0.90, 0.92, 0.98, 1], 15)]),
+        rect("Avatar", (0.5, 0.5), None, (0, 6), (256, 256), components=[image(WHITE, 0, preserveAspect=True)],
+             scale=0.72),
+        rect("Lock", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.10, 0.12, 0.26, 0.45], 32)],
+             children=[rect("Badge", (1, 0), None, (-40, 40), (64, 64), components=[image([0.10, 0.12, 0.26, 0.8], 32)],
+                            children=[padlock(s=0.62)])]),
+        rect("New", (0, 1), None, (46, -24), (84, 40), active=False, components=[image(RED, 20)],
+             children=[label("Text", "NEW", 26, outline=0)]),
+    ])
+
+
+def skin_tab(base, kind, i):
+    path = base + "/Tabs/Tab" + kind
+    icon = rect("Icon", (0.5, 0.5), None, (0, 14), (256, 256), scale=0.36 if kind != "Face" else 0.44,
+                components=[image(WHITE, 0, preserveAspect=True), comp("SkinAvatarImage", type=kind,
+                                                                       id=TAB_ICONS[kind])])
+    tab = chunky_button("Tab" + kind, path, (0.5, 0.5), ((i - 1.5) * 244, 0), (228, 140), TAB_OFF,
+                        [0.60, 0.64, 0.78, 1], button_type="ButtonWithSound", radius=36, content=[
+                            icon, txt("Caption", TAB_CAPTIONS[kind], 28, INK, pos=(0, -52), box=(220, 40))])
+    tab["components"][1]["fields"]["colors"]["disabledColor"] = [1, 1, 1, 1]
+    tab["components"].append(comp("SkinTabButton", activeColor=TAB_ON, inactiveColor=TAB_OFF,
+                                  face=ref(path + "/Face", "Image")))
+    return tab
+
+
+def skin_scroll(base, kind):
+    path = base + "/Scroll" + kind
+    return rect("Scroll" + kind, (0, 0), (1, 1), (0, -125), (-50, -290), active=False, components=[
+        image([0.93, 0.95, 1.0, 1], 34, raycast=True), comp("RectMask2D"),
+        comp("ScrollRect", content=ref(path + "/Content", "RectTransform"), horizontal=False, vertical=True),
+    ], children=[
+        rect("Content", (0, 1), (1, 1), (0, 0), (0, 400), pivot=(0.5, 1),
+             components=[comp("GridArrange", cellSize=list(SKIN_CELL), spacing=[22, 22], padding=[22, 22])]),
+    ])
+
+
+def skin_popup():
+    base = "SkinPopup/Root"
+    shop = base + "/Shop"
+    actions = base + "/Actions"
+    tabs = [skin_tab(shop, k, i) for i, k in enumerate(SKIN_KINDS)]
+    scrolls = [skin_scroll(shop, k) for k in SKIN_KINDS]
+    shop_panel = rect("Shop", (0, 0.5), None, (70, -30), (1040, 960), pivot=(0, 0.5),
+                      components=[portrait((0.5, 0), None, (0, 30), (1040, 1060), pivot=(0.5, 0))], children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -16), (12, 12), components=[image(SHADOW, 60)]),
+        rect("Panel", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(PANEL, 56, raycast=True)]),
+        rect("Ribbon", (0.5, 1), None, (0, 0), (560, 110), components=[image(PINK, 55)],
+             children=[label("Title", "SKINS", 62)]),
+        # The tab on show stands on the row's line; the others sit lower.
+        rect("Tabs", (0.5, 1), None, (0, -150), (1000, 150), children=tabs),
+    ] + scrolls)
+    check = check_mark("Check", 54)
+    check["components"][0]["fields"]["anchoredPosition"] = [-96, 0]
+    wear = button("EquipButton", actions + "/EquipButton", (0.5, 0.5), (0, 0), (400, 130), GREEN, GREEN_LIP, radius=50,
+                  content=[rect("Cover", (0, 0), (1, 1), (0, -4), (0, 8), components=[image([1, 1, 1, 0], 50)]),
+                           check, txt("Caption", "WEAR", 56, WHITE, pos=(40, 2), box=(220, 80), outline=3.5)])
+    wear["components"][1]["fields"]["colors"]["disabledColor"] = [1, 1, 1, 1]
+    unlock = button("UnlockButton", actions + "/UnlockButton", (0.5, 0.5), (0, 0), (400, 130), GREEN, GREEN_LIP,
+                    radius=50, active=False, content=[video_icon(pos=(-110, 2), scale=0.9),
+                                                      txt("Caption", "UNLOCK", 52, WHITE, pos=(44, 2), box=(240, 80),
+                                                          outline=3.5)])
+    open_btn = button("OpenButton", actions + "/OpenButton", (0.5, 0.5), (0, 0), (400, 130), ORANGE, ORANGE_LIP,
+                      radius=50, active=False, content=[
+                          rect("Icon", (0.5, 0.5), None, (-116, 0), (90, 90), children=[icon_gift(0.9)]),
+                          txt("Caption", "OPEN GIFT", 46, WHITE, pos=(40, 2), box=(260, 80), outline=3.5)])
+    actions_group = rect("Actions", (1, 0), None, (-430, 120), (460, 300),
+                         components=[portrait((0.5, 0), None, (0, 1230), (460, 300))], children=[
+        rect("UnlockText", (0.5, 0.5), None, (0, 120), (600, 70), active=False,
+             components=[text("In MYSTERY GIFT", 46, WHITE, True, "MiddleCenter", 4)]),
+        wear, unlock, open_btn])
+    tick = rect("Tick", (1, 1), None, (0, 0), (64, 64), pivot=(0.75, 0.75), active=False,
+                components=[image(GREEN, 32)], children=[check_mark("Check", 38)])
+    frame = rect("Selected", (0, 0), (1, 1), (0, 0), (20, 20), active=False, children=[
+        rect("Top", (0, 1), (1, 1), (0, 0), (0, 10), pivot=(0.5, 1), components=[image(ORANGE, 5)]),
+        rect("Bottom", (0, 0), (1, 0), (0, 0), (0, 10), pivot=(0.5, 0), components=[image(ORANGE, 5)]),
+        rect("Left", (0, 0), (0, 1), (0, 0), (10, 0), pivot=(0, 0.5), components=[image(ORANGE, 5)]),
+        rect("Right", (1, 0), (1, 1), (0, 0), (10, 0), pivot=(1, 0.5), components=[image(ORANGE, 5)]),
+    ])
+    component = comp("SkinPopup", avatarScrollUnitTemplate="AvatarScrollUnit", tabs={"items": [
+        {"scroll": ref(shop + "/Scroll" + k, "ScrollRect"), "skinTabButton": ref(shop + "/Tabs/Tab" + k, "SkinTabButton"),
+         "type": k} for k in SKIN_KINDS]},
+        tickIcon=ref(base + "/Tick", "RectTransform"), selectedFrame=ref(base + "/Selected", "RectTransform"),
+        unlockBtn=ref(actions + "/UnlockButton", "ButtonWithSound"),
+        equipBtn=ref(actions + "/EquipButton", "ButtonWithSound"),
+        equipBtnImage=ref(actions + "/EquipButton/Cover", "Image"), disableColor=[0.56, 0.60, 0.70, 0.92],
+        openBtn=ref(actions + "/OpenButton", "ButtonWithSound"),
+        unlockText=ref(actions + "/UnlockText", "Text"),
+        closeButton=ref(base + "/CloseButton", "ButtonWithSound"))
+    close = close_button(base + "/CloseButton", (1, 1), (-80, -80), 120)
+    return popup_frame("SkinPopup", component, [shop_panel, actions_group, close, tick, frame],
+                       bg=[0.05, 0.10, 0.30, 0.25])
+
+
+# ---- single skin and daily gift ---------------------------------------------------------------
+
+def unlock_skin_popup():
+    base = "UnlockSkinPopup/Root"
+    watch = base + "/WatchAdsGroup"
+    ok = base + "/OkGroup"
+    content = panel((860, 780), "NEW SKIN!", PINK) + [
+        disc("Glow", (0.5, 0.5), (0, 70), 400, [1.0, 0.86, 0.30, 0.45]),
+        disc("Stage", (0.5, 0.5), (0, 70), 330, [1.0, 0.95, 0.85, 1]),
+        rect("Avatar", (0.5, 0.5), None, (0, 70), (300, 300), components=[image(WHITE, 0, preserveAspect=True)]),
+        rect("WatchAdsGroup", (0.5, 0.5), None, (0, -250), (800, 260), children=[
+            txt("Message", "Watch a video to wear it now", 40, INK, pos=(0, 70), box=(780, 60)),
+            button("WatchButton", watch + "/WatchButton", (0.5, 0.5), (0, -20), (440, 124), GREEN, GREEN_LIP, radius=46,
+                   content=[video_icon(pos=(-124, 2), scale=0.85),
+                            txt("Caption", "GET IT", 54, WHITE, pos=(40, 2), box=(240, 80), outline=3.5)]),
+        ]),
+        rect("OkGroup", (0.5, 0.5), None, (0, -250), (800, 260), active=False, children=[
+            txt("Message", "It's yours! Wear it from the skin shop", 38, INK, pos=(0, 70), box=(780, 60)),
+            button("OkButton", ok + "/OkButton", (0.5, 0.5), (0, -20), (360, 124), BLUE, BLUE_LIP, radius=46,
+                   content=[txt("Caption", "GREAT!", 54, WHITE, box=(300, 80), outline=3.5)]),
+        ]),
+        close_button(base + "/CloseButton", (0.5, 0.5), (390, 350), 100),
+    ]
+    component = comp("UnlockSkinPopup", avatar=ref(base + "/Avatar", "Image"), okGroup=ok, watchAdsGroup=watch,
+                     watchButton=ref(watch + "/WatchButton", "ButtonWithSound"),
+                     okButton=ref(ok + "/OkButton", "ButtonWithSound"),
+                     closeButton=ref(base + "/CloseButton", "ButtonWithSound"))
+    return popup_frame("UnlockSkinPopup", component, content)
+
+
+def gift_day(base, i, pos, size, port_pos, port_size):
+    path = base + "/Day%d" % (i + 1)
+    last = i == 6
+    w, h = size
+    picture = (rect("Picture", (0.5, 0.5), None, (0, 4), (256, 256), scale=0.62,
+                    components=[image(WHITE, 0, preserveAspect=True),
+                                comp("SkinAvatarImage", type="Character", id=MYSTERY_SKIN)])
+               if last else rect("Picture", (0.5, 0.5), None, (0, 0), (100, 100), children=[icon_gift(1.1)]))
+    children = [
+        rect("Glow", (0, 0), (1, 1), (0, 0), (34, 34), active=False, components=[image([1, 0.9, 0.3, 0.55], 44),
+                                                                                comp("PunchScaleLoop")]),
+        rect("Shadow", (0, 0), (1, 1), (0, -10), (6, 6), components=[image(SHADOW, 34)]),
+        rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(CARD_BACK, 32)]),
+        txt("Day", "DAY %d" % (i + 1), 34, INK, anchor=(0.5, 1), pos=(0, -30), box=(w - 20, 44)),
+        picture,
+        txt("Prize", "CHARACTER" if last else "SURPRISE", 24, SOFT_INK, anchor=(0.5, 0), pos=(0, 26),
+            box=(w - 20, 34)),
+        rect("Claimed", (0, 0), (1, 1), (0, 0), (0, 0), active=False, components=[image([0.10, 0.12, 0.26, 0.55], 32)],
+             children=[disc("Disc", (0.5, 0.5), (0, 0), 90, GREEN, children=[check_mark("Check", 56)])]),
+    ]
+    return rect("Day%d" % (i + 1), (0.5, 0.5), None, pos, size, children=children, components=[
+        comp("MysteryGiftUnit", claimedTick=path + "/Claimed", background=ref(path + "/Face", "Image"),
+             activeColor=YELLOW, activeGlow=path + "/Glow"),
+        portrait((0.5, 0.5), None, port_pos, port_size)])
+
+
+def mystery_popup():
+    base = "MysteryPopup/Root/Board"
+    small, big, gap = (170, 230), (340, 230), 16
+    left = -(6 * small[0] + 6 * gap + big[0]) / 2
+    land = [((left + small[0] / 2 + i * (small[0] + gap), 30), small, None) for i in range(6)]
+    land.append(((left + 6 * (small[0] + gap) + big[0] / 2, 30), big, None))
+    port = [((-300 + (i % 3) * 300, 380 - (i // 3) * 270), (260, 240)) for i in range(6)] + [((0, -160), (560, 240))]
+    days = [gift_day(base, i, land[i][0], land[i][1], port[i][0], port[i][1]) for i in range(7)]
+    board = rect("Board", (0.5, 0.5), None, (0, -10), (1560, 700),
+                 components=[portrait((0.5, 0.5), None, (0, 0), (1000, 1360))], children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -16), (12, 12), components=[image(SHADOW, 60)]),
+        rect("Panel", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(PANEL, 56, raycast=True)]),
+        rect("Ribbon", (0.5, 1), None, (0, 0), (620, 116), components=[image(ORANGE, 58)],
+             children=[label("Title", "DAILY GIFT", 62)]),
+        txt("Subtitle", "A new gift every day for 7 days", 36, SOFT_INK, anchor=(0.5, 1), pos=(0, -100),
+            box=(900, 50)),
+    ] + days + [
+        button("ClaimButton", base + "/ClaimButton", (0.5, 0), (0, 100), (420, 126), GREEN, GREEN_LIP, radius=48,
+               content=[txt("Caption", "CLAIM", 60, WHITE, box=(380, 80), outline=3.5)]),
+        rect("NextDay", (0.5, 0), None, (0, 100), (1100, 80), active=False, children=[
+            txt("Text", "Come back tomorrow for the next gift!", 40, INK, box=(1100, 70))]),
+        close_button(base + "/CloseButton", (1, 1), (-20, -20)),
+    ])
+    component = comp("MysteryPopup", mysteryGiftUnits=[ref(base + "/Day%d" % (i + 1), "MysteryGiftUnit")
+                                                       for i in range(7)],
+                     claimButton=ref(base + "/ClaimButton", "ButtonWithSound"), nextDayText=base + "/NextDay",
+                     closeButton=ref(base + "/CloseButton", "ButtonWithSound"))
+    return popup_frame("MysteryPopup", component, [board])
+
+
+# ---- profile and settings ---------------------------------------------------------------------
+
+AVATAR_COUNT = 14
+
+
+def input_field(name, path, size, placeholder, font=48, limit=0, active=True, pos=(0, 0)):
+    w, h = size
+    fields = {"textComponent": ref(path + "/Text", "Text"), "placeholder": ref(path + "/Placeholder", "Text"),
+              "targetGraphic": ref(path + "/Face", "Image")}
+    if limit:
+        fields["characterLimit"] = limit
+    return rect(name, (0.5, 0.5), None, pos, size, active=active,
+                components=[{"type": "InputField", "fields": fields}], children=[
+        rect("Lip", (0, 0), (1, 1), (0, -6), (0, 0), components=[image([0.72, 0.76, 0.88, 1], h / 2)]),
+        rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(WHITE, h / 2, raycast=True)]),
+        rect("Pen", (1, 0.5), None, (-50, 0), (14, 44), rotation=-45, components=[image(ORANGE, 4)], children=[
+            rect("Tip", (0.5, 0), None, (0, -2), (14, 12), components=[image(INK, 3)])]),
+        rect("Placeholder", (0, 0), (1, 1), (0, 0), (-90, 0),
+             components=[text(placeholder, font, [0.55, 0.58, 0.70, 1], False, "MiddleCenter")]),
+        rect("Text", (0, 0), (1, 1), (0, 0), (-90, 0), components=[text("", font, INK, True, "MiddleCenter")]),
+    ])
+
+
+def avatar_grid(base, columns, cell):
+    path = base + "/Avatars"
+    rows = (AVATAR_COUNT + columns - 1) // columns
+    w, h = columns * cell, rows * cell
+    buttons = []
+    for i in range(AVATAR_COUNT):
+        r, c = divmod(i, columns)
+        x = -w / 2 + cell / 2 + c * cell
+        y = h / 2 - cell / 2 - r * cell
+        bpath = path + "/Avatar%d" % i
+        buttons.append(rect("Avatar%d" % i, (0.5, 0.5), None, (x, y), (cell - 16, cell - 16), components=[
+            {"type": "ButtonWithSound", "fields": {"targetGraphic": ref(bpath + "/Face", "Image")}}], children=[
+            rect("Face", (0.5, 0.5), None, (0, 0), (cell - 16, cell - 16),
+                 components=[image([1.0, 0.95, 0.86, 1], (cell - 16) / 2, raycast=True)]),
+            rect("Picture", (0.5, 0.5), None, (0, 0), (256, 256), scale=(cell - 30) / 256,
+                 components=[image(WHITE, 0, preserveAspect=True), comp("SkinAvatarImage", type="Character", id=i)]),
+        ]))
+    selecter = disc("Selecter", (0.5, 0.5), (0, 0), cell + 2, ORANGE)
+    return rect("Avatars", (0.5, 0.5), None, (0, 0), (w, h), children=[selecter] + buttons), path
+
+
+def profile_popup():
+    base = "ProfilePopup/Root"
+    card = base + "/Card"
+    grid, grid_path = avatar_grid(card, 5, 150)
+    grid["components"].append(portrait((0.5, 0.5), None, (0, -230), grid["components"][0]["fields"]["sizeDelta"]))
+    grid["components"][0]["fields"]["anchoredPosition"] = [250, -10]
+    name = input_field("NameInput", card + "/Me/NameInput", (520, 104), "Your name", limit=12, pos=(0, -90))
+    me = rect("Me", (0.5, 0.5), None, (-370, 0), (540, 600), components=[portrait((0.5, 0.5), None, (0, 380),
+                                                                                     (540, 560))], children=[
+        rect("Avatar", (0.5, 0.5), None, (0, 130), (280, 280), components=[
+            comp("AvatarUI", avatar=ref(card + "/Me/Avatar/Picture", "Image"),
+                 shadow=ref(card + "/Me/Avatar/Shadow", "Image"))], children=[
+            disc("Ring", (0.5, 0.5), (0, 0), 280, ORANGE),
+            disc("Back", (0.5, 0.5), (0, 0), 244, [1.0, 0.95, 0.86, 1]),
+            rect("Shadow", (0.5, 0.5), None, (8, -10), (210, 210), components=[image([0, 0, 0, 0.22], 0,
+                                                                                     preserveAspect=True)]),
+            rect("Picture", (0.5, 0.5), None, (0, 0), (210, 210), components=[image(WHITE, 0, preserveAspect=True)]),
+        ]),
+        name,
+        txt("Hint", "Letters, digits, spaces, _ and -", 28, SOFT_INK, pos=(0, -170), box=(540, 40), bold=False),
+        txt("Limit", "up to 12 characters", 28, SOFT_INK, pos=(0, -206), box=(540, 40), bold=False),
+    ])
+    save = button("SaveButton", card + "/SaveButton", (0.5, 0), (0, 60), (400, 124), GREEN, GREEN_LIP, radius=48,
+                  content=[txt("Caption", "SAVE", 60, WHITE, box=(340, 80), outline=3.5)])
+    body = rect("Card", (0.5, 0.5), None, (0, -20), (1360, 880),
+                components=[portrait((0.5, 0.5), None, (0, -20), (1000, 1560))], children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -16), (12, 12), components=[image(SHADOW, 60)]),
+        rect("Panel", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(PANEL, 56, raycast=True)]),
+        rect("Ribbon", (0.5, 1), None, (0, 0), (600, 116), components=[image(BLUE, 58)],
+             children=[label("Title", "PROFILE", 62)]),
+        txt("Pick", "PICK YOUR AVATAR", 36, INK, anchor=(0.5, 0.5), pos=(250, 300), box=(700, 50),
+            active=True),
+        me, grid, save,
+        close_button(card + "/CloseButton", (1, 1), (-20, -20)),
+    ])
+    body["children"][3]["components"].append(portrait((0.5, 0.5), None, (0, 60), (700, 50)))
+    component = comp("ProfilePopup", avatarUI=ref(card + "/Me/Avatar", "AvatarUI"),
+                     nameInput=ref(card + "/Me/NameInput", "InputField"),
+                     avatars=[ref(grid_path + "/Avatar%d" % i, "ButtonWithSound") for i in range(AVATAR_COUNT)],
+                     avatarSelecter=ref(grid_path + "/Selecter", "RectTransform"),
+                     saveButton=ref(card + "/SaveButton", "ButtonWithSound"),
+                     closeButton=ref(card + "/CloseButton", "ButtonWithSound"))
+    return popup_frame("ProfilePopup", component, [body])
+
+
+def switch(name, path, pos):
+    """An on/off switch: a track and a knob that slides over and turns green."""
+    return rect(name, (0.5, 0.5), None, pos, (160, 76), components=[
+        {"type": "Toggle", "fields": {"targetGraphic": ref(path + "/Track", "Image"), "isOn": True}},
+        comp("SwitchToggle", activeImage=ref(path + "/KnobOn", "Image"), inActiveImage=ref(path + "/KnobOff", "Image")),
+    ], children=[
+        rect("Track", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.84, 0.87, 0.95, 1], 38, raycast=True)]),
+        rect("Groove", (0, 0), (1, 1), (0, 0), (-14, -14), components=[image([0.10, 0.12, 0.26, 0.18], 31)]),
+        placed(disc("KnobOff", (0.5, 0.5), (-40, 0), 62, GREY)),
+        placed(disc("KnobOn", (0.5, 0.5), (40, 0), 62, [0.28, 0.80, 0.36, 0])),
+    ])
+
+
+def placed(obj):
+    """Writes the element's place into its transform too: the switch reads its knobs' places when it
+    wakes, before the first layout pass has brought the transform in step."""
+    x, y = obj["components"][0]["fields"]["anchoredPosition"]
+    obj.setdefault("transform", {})["position"] = [x, y, 0]
+    return obj
+
+
+def icon_speaker(s=1.0, color=INK):
+    return rect("Speaker", (0.5, 0.5), None, (0, 0), (70 * s, 70 * s), children=[
+        rect("Box", (0.5, 0.5), None, (-14 * s, 0), (18 * s, 26 * s), components=[image(color, 3 * s)]),
+        rect("Cone", (0.5, 0.5), None, (-2 * s, 0), (28 * s, 28 * s), rotation=45, components=[image(color, 4 * s)]),
+        rect("Wave1", (0.5, 0.5), None, (18 * s, 0), (6 * s, 22 * s), components=[image(color, 3 * s)]),
+        rect("Wave2", (0.5, 0.5), None, (28 * s, 0), (6 * s, 36 * s), components=[image(color, 3 * s)]),
+    ])
+
+
+def icon_note(s=1.0, color=INK):
+    return rect("Note", (0.5, 0.5), None, (0, 0), (70 * s, 70 * s), children=[
+        disc("HeadL", (0.5, 0.5), (-14 * s, -14 * s), 22 * s, color),
+        disc("HeadR", (0.5, 0.5), (14 * s, -8 * s), 22 * s, color),
+        rect("StemL", (0.5, 0.5), None, (-5 * s, 4 * s), (6 * s, 38 * s), components=[image(color, 3 * s)]),
+        rect("StemR", (0.5, 0.5), None, (23 * s, 10 * s), (6 * s, 38 * s), components=[image(color, 3 * s)]),
+        rect("Beam", (0.5, 0.5), None, (9 * s, 26 * s), (34 * s, 9 * s), rotation=10, components=[image(color, 3 * s)]),
+    ])
+
+
+def icon_phone(s=1.0, color=INK):
+    return rect("Phone", (0.5, 0.5), None, (0, 0), (70 * s, 70 * s), children=[
+        rect("Body", (0.5, 0.5), None, (0, 0), (30 * s, 50 * s), components=[image(color, 7 * s)]),
+        rect("Screen", (0.5, 0.5), None, (0, 2 * s), (20 * s, 34 * s), components=[image(PANEL, 3 * s)]),
+        rect("BuzzL", (0.5, 0.5), None, (-26 * s, 0), (6 * s, 26 * s), components=[image(color, 3 * s)]),
+        rect("BuzzR", (0.5, 0.5), None, (26 * s, 0), (6 * s, 26 * s), components=[image(color, 3 * s)]),
+    ])
+
+
+def setting_popup():
+    base = "SettingPopup/Root"
+    rows = [("Vibration", "VIBRATION", icon_phone(1.1, WHITE), PURPLE),
+            ("Sound", "SOUND", icon_speaker(1.1, WHITE), ORANGE), ("Music", "MUSIC", icon_note(1.1, WHITE), PINK)]
+    children = panel((820, 840), "SETTINGS", GREY)
+    # The ribbon's title takes taps: ten quick ones reveal the access-name entry.
+    ribbon = children[2]
+    ribbon["children"][0]["components"].append({"type": "Button", "fields": {
+        "targetGraphic": ref(base + "/Ribbon/Title", "Text"), "transition": "None"}})
+    ribbon["children"][0]["components"][1]["fields"]["raycastTarget"] = True
+    for i, (key, caption, icon, color) in enumerate(rows):
+        y = 240 - i * 150
+        path = base + "/" + key + "Row"
+        children.append(rect(key + "Row", (0.5, 0.5), None, (0, y), (680, 120), components=[image(WHITE, 36)],
+                             children=[
+            disc("IconBack", (0.5, 0.5), (-270, 0), 88, color, children=[icon]),
+            txt("Caption", caption, 42, INK, pos=(-40, 0), box=(340, 60), align="MiddleLeft"),
+            switch("Switch", path + "/Switch", (220, 0)),
+        ]))
+    cheat = input_field("CheatInput", base + "/CheatInput", (560, 90), "Access name", font=40, pos=(0, -165))
+    children += [
+        cheat,
+        rect("Version", (0.5, 0.5), None, (0, -375), (600, 40), components=[
+            text("", 28, SOFT_INK, False, "MiddleCenter"), comp("VersionText")]),
+        button("HomeButton", base + "/HomeButton", (0.5, 0.5), (0, -280), (400, 120), BLUE, BLUE_LIP, radius=46,
+               content=[rect("House", (0.5, 0.5), None, (-110, 4), (70, 70), children=[
+                   rect("Roof", (0.5, 0.5), None, (0, 12), (46, 46), rotation=45, components=[image(WHITE, 6)]),
+                   rect("Walls", (0.5, 0.5), None, (0, -10), (48, 36), components=[image(WHITE, 5)]),
+                   rect("Door", (0.5, 0.5), None, (0, -16), (14, 24), components=[image(BLUE, 3)])]),
+                   txt("Caption", "HOME", 54, WHITE, pos=(40, 2), box=(220, 80), outline=3.5)]),
+        close_button(base + "/CloseButton", (0.5, 0.5), (370, 380), 104),
+    ]
+    component = comp("SettingPopup", vibrationToggle=ref(base + "/VibrationRow/Switch", "Toggle"),
+                     soundToggle=ref(base + "/SoundRow/Switch", "Toggle"),
+                     musicToggle=ref(base + "/MusicRow/Switch", "Toggle"),
+                     cheatPasswordInput=ref(base + "/CheatInput", "InputField"),
+                     homeButton=ref(base + "/HomeButton", "ButtonWithSound"),
+                     closeButton=ref(base + "/CloseButton", "ButtonWithSound"),
+                     cheatLabel=ref(base + "/Ribbon/Title", "Button"))
+    return popup_frame("SettingPopup", component, children)
+
+
+def signal_icon():
+    bars = [rect("Bar%d" % i, (0.5, 0), None, (-60 + i * 40, 0), (26, 30 + i * 26), pivot=(0.5, 0),
+                 components=[image([0.62, 0.66, 0.76, 1], 8)]) for i in range(4)]
+    return rect("Signal", (0.5, 0.5), None, (0, 80), (200, 160), children=[
+        rect("Bars", (0.5, 0), None, (0, 0), (200, 120), pivot=(0.5, 0), children=bars),
+        disc("Cross", (1, 1), (-10, -10), 76, RED, children=[
+            rect("Bar1", (0.5, 0.5), None, (0, 0), (44, 12), rotation=45, components=[image(WHITE, 6)]),
+            rect("Bar2", (0.5, 0.5), None, (0, 0), (44, 12), rotation=-45, components=[image(WHITE, 6)])]),
+    ])
+
+
+def no_internet_popup():
+    base = "NoInternetPopup/Root"
+    content = panel((820, 660), "NO CONNECTION", RED, title_size=54) + [
+        signal_icon(),
+        txt("Message", "Check your connection and try again.", 38, INK, pos=(0, -70), box=(760, 60)),
+        button("RetryButton", base + "/RetryButton", (0.5, 0.5), (0, -200), (380, 120), BLUE, BLUE_LIP, radius=46,
+               content=[txt("Caption", "RETRY", 54, WHITE, box=(320, 80), outline=3.5)]),
+    ]
+    return popup_frame("NoInternetPopup", comp("NoInternetPopup", retryButton=ref(base + "/RetryButton",
+                                                                                   "ButtonWithSound")), content)
+
+
+def force_update_popup():
+    base = "ForceUpdatePopup/Root"
+    arrow = disc("Badge", (0.5, 0.5), (0, 90), 190, GREEN, children=[
+        rect("Head", (0.5, 0.5), None, (0, 22), (80, 80), rotation=45, components=[image(WHITE, 10)]),
+        rect("Cut", (0.5, 0.5), None, (0, -6), (80, 80), rotation=45, components=[image(GREEN, 10)]),
+        rect("Shaft", (0.5, 0.5), None, (0, -20), (30, 80), components=[image(WHITE, 8)]),
+    ])
+    content = panel((820, 700), "UPDATE", GREEN) + [
+        arrow,
+        txt("Message", "A new version of Hopscape is out!", 38, INK, pos=(0, -60), box=(760, 56)),
+        txt("Message2", "Update to keep playing.", 34, SOFT_INK, pos=(0, -110), box=(760, 50), bold=False),
+        button("UpdateButton", base + "/UpdateButton", (0.5, 0.5), (0, -230), (400, 120), GREEN, GREEN_LIP,
+               radius=46, content=[txt("Caption", "UPDATE", 54, WHITE, box=(340, 80), outline=3.5)]),
+    ]
+    return popup_frame("ForceUpdatePopup", comp("ForceUpdatePopup", updateButton=ref(base + "/UpdateButton",
+                                                                                      "ButtonWithSound")), content)
+
+
 # ---- output ---------------------------------------------------------------------------------
 
 def main():
@@ -700,6 +1147,14 @@ def main():
     write(out, "scenes", "Home", home_scene(levels))
     write(out, "assets", "Mat_HomeCloud", cloud_material())
     write(out, "templates", "LevelSelectorPopup", level_selector_popup(levels))
+    write(out, "templates", "SkinPopup", skin_popup())
+    write(out, "templates", "AvatarScrollUnit", avatar_scroll_unit())
+    write(out, "templates", "UnlockSkinPopup", unlock_skin_popup())
+    write(out, "templates", "MysteryPopup", mystery_popup())
+    write(out, "templates", "ProfilePopup", profile_popup())
+    write(out, "templates", "SettingPopup", setting_popup())
+    write(out, "templates", "NoInternetPopup", no_internet_popup())
+    write(out, "templates", "ForceUpdatePopup", force_update_popup())
 
 
 if __name__ == "__main__":
