@@ -88,10 +88,14 @@ def button(name, path, anchor, pos, size, face, lip, content=(), radius=None, ac
     return b
 
 
-def canvas_components(order, extra=()):
-    return [comp("Canvas", sortingOrder=order),
-            comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=REFERENCE,
-                 matchWidthOrHeight=1)] + list(extra)
+def canvas_components(order, extra=(), fit=True):
+    """A screen canvas; `fit` lets a tall or square screen match width and height alike."""
+    out = [comp("Canvas", sortingOrder=order),
+           comp("CanvasScaler", uiScaleMode="ScaleWithScreenSize", referenceResolution=REFERENCE,
+                matchWidthOrHeight=1)]
+    if fit:
+        out.append(comp("SafeAreaAndAspectScaler"))
+    return out + list(extra)
 
 
 def write(root, folder, name, data):
@@ -272,15 +276,19 @@ def loading_overlay():
             comp("FillPercentText", fill=ref(base + "/Bar/Fill", "Image"))]),
         txt("Caption", "LOADING", 46, WHITE, anchor=(0.5, 1), pos=(0, 46), box=(600, 60), outline=3.5),
     ])
-    hills = [disc("Hill%d" % i, (0.5, 0), p, s, c) for i, (p, s, c) in enumerate(
-        [((-760, -300), 900, [0.36, 0.74, 0.34, 1]), ((640, -380), 1100, [0.30, 0.66, 0.30, 1]),
-         ((-60, -520), 1200, [0.42, 0.80, 0.38, 1])])]
-    clouds = [rect("Cloud%d" % i, (0.5, 0.5), None, p, (w, w * 0.36), components=[image([1, 1, 1, 0.9], w * 0.18)],
+    hills = [disc("Hill%d" % i, (0.5, 0), p, s, c, components=[portrait((0.5, 0), None, pp, (s, s))])
+             for i, (p, pp, s, c) in enumerate(
+        [((-760, -300), (-420, -380), 900, [0.36, 0.74, 0.34, 1]),
+         ((640, -380), (470, -420), 1100, [0.30, 0.66, 0.30, 1]),
+         ((-60, -520), (20, -560), 1200, [0.42, 0.80, 0.38, 1])])]
+    clouds = [rect("Cloud%d" % i, (0.5, 0.5), None, p, (w, w * 0.36),
+                   components=[image([1, 1, 1, 0.9], w * 0.18), portrait((0.5, 0.5), None, pp, (w, w * 0.36))],
                    children=[disc("Puff", (0.5, 1), (w * 0.1, -w * 0.02), w * 0.42, [1, 1, 1, 0.9])])
-              for i, (p, w) in enumerate([((-700, 330), 300), ((720, 250), 380), ((-820, 60), 220)])]
+              for i, (p, pp, w) in enumerate([((-700, 330), (-290, 560), 300), ((720, 250), (260, 380), 380),
+                                              ((-820, 60), (-330, -330), 220)])]
     hero = rect("Hero", (0.5, 0.5), None, (0, -40), (340, 340), components=[
         comp("LoadGroup", icon=ref(base + "/Hero/Picture", "Image"), sprites=AVATARS),
-        portrait((0.5, 0.5), None, (0, 60), (420, 420))], children=[
+        portrait((0.5, 0.5), None, (0, 40), (560, 560))], children=[
         disc("Glow", (0.5, 0.5), (0, 0), 340, [1, 1, 1, 0.28]),
         rect("Picture", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(WHITE, 0, preserveAspect=True)]),
     ])
@@ -350,7 +358,7 @@ def home_stage():
         mesh("PodiumRim", "Cylinder", "Mat_CourseOrange", (PODIUM[0], -0.32, PODIUM[2]), scale=(2.5, 0.12, 2.5)),
         mesh("StartPad", "Box", "Mat_CoursePad", (-3.2, -0.05, 2.0), scale=(3, 0.2, 3)),
         mesh("StartStripe", "Box", "Mat_CourseCheckpoint", (-3.2, 0.07, 2.0), scale=(3.02, 0.05, 0.4)),
-        {"template": "Goal", "name": "Goal", "transform": {"position": [-6.5, 0.2, 11.0], "rotation": [0, 25, 0]}},
+        {"template": "Goal", "name": "Goal", "transform": {"position": [-10.0, 0.2, 17.0], "rotation": [0, 25, 0]}},
         tree("TreeL", (-6.8, -0.3, 4.5)), tree("TreeR", (6.2, -0.3, 1.5), 2.2, 1.9, "Mat_CourseTeal"),
         tree("TreeBack", (-1.5, -0.3, 7.2), 3.0, 2.4),
         cloud("Cloud1", (-14, 9, 30), 1.6), cloud("Cloud2", (16, 12, 38), 2.0), cloud("Cloud3", (2, 15, 50), 2.4),
@@ -608,7 +616,7 @@ def home_ui(levels):
 def home_canvas(levels):
     return {
         "name": HOME,
-        "components": canvas_components(0, [
+        "components": canvas_components(0, fit=False, extra=[
             comp("SafeAreaAndAspectScaler", needInSafeZone=[ref(SAFE, "RectTransform")]),
             comp("UIManager", refData="RefData", toastText=ref(HOME + "/Toast", "Text")),
             comp("PopupManager", popups=[{"popupTemplate": t} for t in POPUPS if t != "MysteryPopup"],
@@ -627,7 +635,9 @@ def home_canvas(levels):
 def home_scene(levels):
     return {"objects": [
         node("Main Camera", (0, 1.9, -7.2), (7, 0, 0), tag="MainCamera", components=[
-            comp("Camera", fieldOfView=50, farClipPlane=400)]),
+            comp("Camera", fieldOfView=50, farClipPlane=400),
+            comp("HomeCameraRig", portraitPosition=[0, 1.2, -10.0], portraitRotation=[17, 13.3, 0],
+                 portraitFieldOfView=52)]),
         node("Sun", (0, 30, 0), (50, -30, 0), components=[comp("Light", intensity=1.05, shadows=True)]),
         home_stage(),
         showoff_points(),
@@ -657,7 +667,7 @@ def level_selector_popup(levels):
         return out
 
     def port_spots(n):
-        return [(0, 200 + (n - 1 - i) * 290) for i in range(n)]
+        return [(0, 330 + (n - 1 - i) * 290) for i in range(n)]
 
     def cards(menu, items):
         s, p = spots(len(items)), port_spots(len(items))
@@ -798,7 +808,7 @@ def skin_popup():
                           rect("Icon", (0.5, 0.5), None, (-116, 0), (90, 90), children=[icon_gift(0.9)]),
                           txt("Caption", "OPEN GIFT", 46, WHITE, pos=(40, 2), box=(260, 80), outline=3.5)])
     actions_group = rect("Actions", (1, 0), None, (-430, 120), (460, 300),
-                         components=[portrait((0.5, 0), None, (0, 1230), (460, 300))], children=[
+                         components=[portrait((0.5, 0), None, (290, 1190), (460, 300))], children=[
         rect("UnlockText", (0.5, 0.5), None, (0, 120), (600, 70), active=False,
              components=[text("In MYSTERY GIFT", 46, WHITE, True, "MiddleCenter", 4)]),
         wear, unlock, open_btn])

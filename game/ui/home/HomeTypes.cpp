@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/skins/CharacterSkin.h"
 #include "game/ui/home/FillPercentText.h"
+#include "game/ui/home/HomeCameraRig.h"
 #include "game/ui/home/HomeManager.h"
 #include "game/ui/home/HomeUI.h"
 #include "game/ui/home/LevelSelectorHome.h"
@@ -31,6 +32,9 @@ REGISTER_COMPONENT(FillPercentText, field("fill", &FillPercentText::fill), field
 REGISTER_COMPONENT(HomeUI, field("hideOnInactive", &HomeUI::hideOnInactive),
                    field("mysteryGift", &HomeUI::mysteryGift), field("mysteryGiftNoti", &HomeUI::mysteryGiftNoti),
                    field("skinBtn", &HomeUI::skinBtn));
+REGISTER_COMPONENT(HomeCameraRig, field("portraitPosition", &HomeCameraRig::portraitPosition),
+                   field("portraitRotation", &HomeCameraRig::portraitRotation),
+                   field("portraitFieldOfView", &HomeCameraRig::portraitFieldOfView));
 REGISTER_COMPONENT(HomeManager, field("myCharacterShowoffPoints", &HomeManager::myCharacterShowoffPoints));
 REGISTER_COMPONENT(LevelSelectorUnit, field("sceneName", &LevelSelectorUnit::sceneName),
                    field("progress", &LevelSelectorUnit::progress),
@@ -48,5 +52,5 @@ REGISTER_COMPONENT(LevelSelectorPopup, inherits<HomePopup>(), field("mainMenu", 
                    field("closeButton", &LevelSelectorPopup::closeButton));
 
 REGISTRATION_MODULE(RegisterHomeTypes, LoadGroup, SceneTransition, TransitionScreenMotion, LoadingManager,
-                    FillPercentText, HomeUI, HomeManager, LevelSelectorUnit, LevelSelectorHome,
+                    FillPercentText, HomeCameraRig, HomeUI, HomeManager, LevelSelectorUnit, LevelSelectorHome,
                     LevelSelectorPopup);
