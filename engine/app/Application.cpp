@@ -12,6 +12,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/net/HttpClient.h"
 #include "engine/render/ImGuiLayer.h"
 
 #include <cstdio>
@@ -71,6 +72,7 @@ void Application::StopServices() {
     Runtime::I().Reset();
     AutomationDriver::StopRecording();
     Console::Shutdown();
+    HttpClient::Shutdown();
     SoundManager::Shutdown();
     EventLog::Close();
 }
