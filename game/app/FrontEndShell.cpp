@@ -2,6 +2,8 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/app/App.h"
+#include "game/app/CheatScript.h"
+#include "game/app/InternetChecker.h"
 #include "game/app/ServiceStandIns.h"
 #include "game/parkour/level/Item.h"
 #include "game/ui/home/HomeUI.h"
@@ -22,6 +24,8 @@ void InstallFrontEndShell() {
     };
     AppHooks::sceneTransitionExists = [] { return SceneTransition::I() != nullptr; };
     AppHooks::createLog = [] { App::CreateLog(); };
+    AppHooks::startInternetCheck = [] { InternetChecker::StartCheck(); };
+    CheatScript::Register();
     HomeUI::showMysteryPopup = [] {
         if (PopupManager* popups = PopupManager::I()) popups->ShowBP<MysteryPopup>();
     };

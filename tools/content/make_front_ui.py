@@ -312,6 +312,8 @@ def startup_scene():
         node("Startup", components=[comp("Startup", refData="RefData")]),
         node("Main Camera", (0, 2, -8), tag="MainCamera", components=[comp("Camera", fieldOfView=50)]),
         loading_overlay(),
+        node("ForceUpdateChecker", components=[comp("ForceUpdateChecker")]),
+        node("InternetChecker", components=[comp("InternetChecker")]),
     ]}
 
 
