@@ -22,6 +22,7 @@ public:
     static constexpr float STUCK_JUMP_TIME = 2;       // s without progress before a jump
     static constexpr float STUCK_RESTART_TIME = 4;    // s without progress before the route restarts
     static constexpr float DECLINE_GIVE_UP_TIME = 3;  // s a lose popup may stay without a decline button
+    static constexpr float OFFER_DECLINE_TIME = 1;    // s an offer stays up before it is declined
     static constexpr float SCALE_TOLERANCE = 0.01f;   // a size this near the hint's counts as taken
     static constexpr const char* EVENT = "autopilot";
 
