@@ -6,6 +6,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 #include "game/data/RefData.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
@@ -40,8 +41,10 @@ void App::SetFrameRateAndQualityLevel() {
         if (memory < LOW_MEMORY_MB) {
             engine::Time::SetTargetFrameRate(LOW_MEMORY_FRAME_RATE);
             qualityLevel = 0;
+            engine::QualitySettings::SetQualityLevel(qualityLevel, true);
         } else if (memory > HIGH_MEMORY_MB) {
             qualityLevel = 2;
+            engine::QualitySettings::SetQualityLevel(qualityLevel, true);
         }
     } catch (const std::exception& e) {
         engine::Log::Exception(e);
@@ -61,5 +64,6 @@ void App::SetActiveDebugConsole() {
 void App::Reset() {
     initialized = false;
     debugConsole = false;
-    qualityLevel = 1;
+    qualityLevel = engine::QualitySettings::DEFAULT_LEVEL;
+    engine::QualitySettings::Reset();
 }

@@ -6,6 +6,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 #include "game/app/App.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
@@ -52,5 +53,6 @@ TEST_F(AppTest, FrameRateAndQualityFollowTheDevicesMemory) {
         App::SetFrameRateAndQualityLevel();
         EXPECT_EQ(engine::Time::targetFrameRate(), c.frameRate);
         EXPECT_EQ(App::QualityLevel(), c.quality);
+        EXPECT_EQ(engine::QualitySettings::CurrentLevel(), c.quality) << "the renderer follows";
     }
 }
