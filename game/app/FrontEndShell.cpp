@@ -3,6 +3,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/app/App.h"
 #include "game/app/CheatScript.h"
+#include "game/app/FrontEndDumpSections.h"
 #include "game/app/InternetChecker.h"
 #include "game/app/ServiceStandIns.h"
 #include "game/parkour/level/Item.h"
@@ -35,4 +36,5 @@ void InstallFrontEndShell() {
             if (auto* popup = popups->Show<UnlockSkinPopup>()) popup->Set(item);
     };
     InstallServiceStandIns();
+    InstallFrontEndDumpSections();
 }

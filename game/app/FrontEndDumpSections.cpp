@@ -1,0 +1,80 @@
+#include "game/app/FrontEndDumpSections.h"
+
+#include <string>
+#include <vector>
+
+#include "engine/automation/AutomationDriver.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/core/TypeName.h"
+#include "engine/ui/Text.h"
+#include "game/app/App.h"
+#include "game/data/UserData.h"
+#include "game/ui/home/LevelSelectorUnit.h"
+#include "game/ui/home/SceneTransition.h"
+#include "game/ui/popups/PopupManager.h"
+
+namespace {
+
+using Section = decltype(engine::AutomationDriver::DumpState());
+
+Section PopupsSection() {
+    std::vector<Section> open;
+    if (PopupManager* popups = PopupManager::I()) {
+        for (const engine::Ref<Popup>& popup : popups->showing) {
+            if (!popup) continue;
+            open.push_back({{"type", engine::ShortName(engine::DemangledName(typeid(*popup)))},
+                            {"name", popup->gameObject().name()},
+                            {"open", popup->IsOpen()}});
+        }
+    }
+    return open;
+}
+
+Section ProfileSection() {
+    const UserData& user = UserData::Cache();
+    std::vector<Section> levels;
+    for (const UserLevelData& level : user.levels) levels.push_back({{"name", level.name}, {"cp", level.cp}});
+    std::vector<Section> skins;
+    for (SkinType kind : SKIN_TYPES) {
+        const SkinSelectionData& selection = user.GetSkinSelectionData(kind);
+        skins.push_back({{"kind", SkinTypeName(kind)}, {"worn", selection.CurrentId()}, {"owned", selection.ownedId}});
+    }
+    return {{"name", user.Name()},        {"avatar", user.avatarId},
+            {"open_app", user.openApp},   {"daily_index", user.dailyIndex},
+            {"can_claim_daily", user.CanClaimDaily()}, {"cheat", user.EnableCheat()},
+            {"levels", levels},           {"skins", skins}};
+}
+
+Section AppSection() {
+    SceneTransition* transition = SceneTransition::I();
+    return {{"initialized", App::Initialized()},
+            {"target_frame_rate", engine::Time::targetFrameRate()},
+            {"quality", App::QualityLevel()},
+            {"transition", transition ? (transition->loading ? "loading"
+                                         : transition->gameObject().activeSelf() ? "closing"
+                                                                                 : "idle")
+                                      : "none"}};
+}
+
+Section HomeSection() {
+    std::vector<Section> buttons;
+    for (LevelSelectorUnit* unit : engine::SceneManager::FindObjectsOfType<LevelSelectorUnit>(true)) {
+        buttons.push_back({{"path", unit->gameObject().Path()},
+                           {"scene", unit->SceneName()},
+                           {"shown", unit->gameObject().activeInHierarchy()},
+                           {"progress", unit->progressText ? unit->progressText->text : std::string()},
+                           {"online", unit->onlineNumber ? unit->onlineNumber->text : std::string()}});
+    }
+    return {{"level_buttons", buttons}};
+}
+
+}  // namespace
+
+void InstallFrontEndDumpSections() {
+    engine::AutomationDriver::SetDumpSection("popups", PopupsSection);
+    engine::AutomationDriver::SetDumpSection("profile", ProfileSection);
+    engine::AutomationDriver::SetDumpSection("app", AppSection);
+    engine::AutomationDriver::SetDumpSection("home", HomeSection);
+}
