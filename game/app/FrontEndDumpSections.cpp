@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/app/App.h"
 #include "game/data/UserData.h"
+#include "game/ui/home/HomeUI.h"
 #include "game/ui/home/LevelSelectorUnit.h"
 #include "game/ui/home/SceneTransition.h"
 #include "game/ui/popups/PopupManager.h"
@@ -67,7 +68,11 @@ Section HomeSection() {
                            {"progress", unit->progressText ? unit->progressText->text : std::string()},
                            {"online", unit->onlineNumber ? unit->onlineNumber->text : std::string()}});
     }
-    return {{"level_buttons", buttons}};
+    HomeUI* home = HomeUI::I();
+    bool gift = home && home->mysteryGift && home->mysteryGift->activeSelf();
+    bool notice = gift && home->mysteryGiftNoti && home->mysteryGiftNoti->activeSelf();
+    return {{"starts", HomeUI::startHomeCount}, {"gift_button", gift}, {"gift_notice", notice},
+            {"level_buttons", buttons}};
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
@@ -353,7 +354,8 @@ bool DeclineLosePopup(float dt) {
 }
 
 // Closes an open offer (any popup but the lose and end popups) as a player who does not want
-// it would, with its close button once it has been up a moment; without one, directly.
+// it would, with its close button once it has been up a moment; without one, directly. With the
+// setting "autopilot.offers" at "accept" it takes the offer with its watch (or OK) button.
 void DeclineOffer(PopupManager& popups, float dt) {
     State& s = S();
     Popup* offer = nullptr;
@@ -366,7 +368,14 @@ void DeclineOffer(PopupManager& popups, float dt) {
     if (!offer) return;
     s.offerTime += dt;
     if (s.offerTime < Autopilot::OFFER_DECLINE_TIME) return;
-    engine::Transform* close = offer->transform().Find("Root/CloseButton");
+    // Scripts that test offers have the autopilot take them instead (setting autopilot.offers).
+    bool accept = engine::Settings::GetString("autopilot.offers", "decline") == "accept";
+    engine::Transform* close = nullptr;
+    for (const char* path : {"Root/WatchAdsGroup/WatchButton", "Root/OkGroup/OkButton"}) {
+        engine::Transform* found = accept ? offer->transform().Find(path) : nullptr;
+        if (found && found->gameObject().activeInHierarchy()) close = found;
+    }
+    if (!close) close = offer->transform().Find("Root/CloseButton");
     auto* button = close ? close->gameObject().GetComponent<engine::Button>() : nullptr;
     if (button && button->IsInteractable() && close->gameObject().activeInHierarchy()) {
         button->Press();
@@ -376,7 +385,8 @@ void DeclineOffer(PopupManager& popups, float dt) {
         return;
     }
     s.offerTime = 0;
-    Write({{"action", "decline_offer"}, {"popup", offer->gameObject().name()}, {"checkpoint", CheckpointIndex()}});
+    Write({{"action", accept ? "accept_offer" : "decline_offer"}, {"popup", offer->gameObject().name()},
+           {"checkpoint", CheckpointIndex()}});
 }
 
 // ---- steering ------------------------------------------------------------------------------

@@ -52,6 +52,7 @@ void SkinPopup::ChangeTab(SkinSelectionTab& tab) {
     if (&tab == currentTab) return;
     if (currentTab) currentTab->SetActive(false);
     currentTab = &tab;
+    engine::EventLog::Write("skin_tab", {{"kind", SkinTypeName(tab.type)}});
     tab.SetActive(true);
     if (tab.units.empty()) tab.CreateUnit(*this);
     RefreshSelected();
