@@ -41,7 +41,7 @@ SOFT_INK = [0.35, 0.38, 0.52, 1]
 CARD_BACK = [0.92, 0.94, 1.0, 1]
 
 SKIN_KINDS = ["Character", "Backpack", "Face", "Pet"]
-# The popup templates this script writes; the home scene names only these.
+# The home scene's popups: templates its popup manager copies (the daily gift opens from its button).
 POPUPS = ["LevelSelectorPopup", "SkinPopup", "ProfilePopup", "SettingPopup", "NoInternetPopup", "ForceUpdatePopup",
           "UnlockSkinPopup", "MysteryPopup"]
 MYSTERY_SKIN = 8
@@ -81,7 +81,6 @@ def disc(name, anchor, pos, size, color, children=(), components=()):
 
 def button(name, path, anchor, pos, size, face, lip, content=(), radius=None, active=True, kind="ButtonWithSound",
            extra=()):
-    extra = [c for c in extra if c["type"] != "ShowPopupButton" or c["fields"]["popup"] in POPUPS]
     b = chunky_button(name, path, anchor, pos, size, face, lip, button_type=kind, radius=radius, content=content,
                       active=active)
     b["components"] += list(extra)
