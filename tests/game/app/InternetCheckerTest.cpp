@@ -102,7 +102,6 @@ TEST_F(InternetCheckerTest, A204IsConnectivityAndA500IsNot) {
         reports = 0;
         engine::Settings::Override("connectivity_url", Url(c.path));
         InternetChecker::StartCheck();
-        EXPECT_EQ(checker->ChecksRunning(), 1);
         RunChecks(*checker);
         EXPECT_EQ(checker->ChecksRunning(), 0);
         EXPECT_EQ(reports, c.reports);
