@@ -322,7 +322,7 @@ def startup_scene():
 SHOWOFF = {
     "Character": ((1.9, 0.0, 0.0), (0, 180, 0), (1, 1, 1)),
     "Backpack": ((1.9, 0.0, 0.0), (0, 20, 0), (1, 1, 1)),
-    "Face": ((1.7, -1.05, -2.2), (0, 180, 0), (1.25, 1.25, 1.25)),
+    "Face": ((1.7, -0.8, -2.2), (0, 180, 0), (1.25, 1.25, 1.25)),
     "Pet": ((1.9, 0.0, 0.0), (0, 235, 0), (1, 1, 1)),
 }
 PODIUM = (1.9, 0.0, 0.0)
@@ -664,11 +664,11 @@ def level_selector_popup(levels):
         for i in range(n):
             r, c = divmod(i, cols)
             in_row = min(cols, n - r * cols)
-            out.append(((c - (in_row - 1) / 2) * 510, 300 + (rows - 1 - r) * 300))
+            out.append(((c - (in_row - 1) / 2) * 510, 545 - r * 300))  # rows from the top down
         return out
 
     def port_spots(n):
-        return [(0, 330 + (n - 1 - i) * 290) for i in range(n)]
+        return [(0, 1230 - i * 290) for i in range(n)]
 
     def cards(menu, items):
         s, p = spots(len(items)), port_spots(len(items))
@@ -682,7 +682,7 @@ def level_selector_popup(levels):
     main_units = [base + "/Page/MainMenu/Level%d" % i for i in range(len(main))]
     lava_units = [base + "/Page/LavaMenu/Level%d" % i for i in range(len(lava))]
     tab_y = -150
-    page = rect("Page", (0.5, 0.5), None, (0, -10), (1240, 980),
+    page = rect("Page", (0.5, 0.5), None, (0, -20), (1240, 900),
                 components=[portrait((0.5, 0.5), None, (0, -20), (980, 1640))], children=[
         rect("Shadow", (0, 0), (1, 1), (0, -16), (12, 12), components=[image(SHADOW, 60)]),
         rect("Panel", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(PANEL, 56, raycast=True)]),
@@ -1064,14 +1064,14 @@ def setting_popup():
     base = "SettingPopup/Root"
     rows = [("Vibration", "VIBRATION", icon_phone(1.1, WHITE), PURPLE),
             ("Sound", "SOUND", icon_speaker(1.1, WHITE), ORANGE), ("Music", "MUSIC", icon_note(1.1, WHITE), PINK)]
-    children = panel((820, 840), "SETTINGS", GREY)
+    children = panel((820, 800), "SETTINGS", GREY)
     # The ribbon's title takes taps: ten quick ones reveal the access-name entry.
     ribbon = children[2]
     ribbon["children"][0]["components"].append({"type": "Button", "fields": {
         "targetGraphic": ref(base + "/Ribbon/Title", "Text"), "transition": "None"}})
     ribbon["children"][0]["components"][1]["fields"]["raycastTarget"] = True
     for i, (key, caption, icon, color) in enumerate(rows):
-        y = 240 - i * 150
+        y = 225 - i * 145
         path = base + "/" + key + "Row"
         children.append(rect(key + "Row", (0.5, 0.5), None, (0, y), (680, 120), components=[image(WHITE, 36)],
                              children=[
@@ -1079,18 +1079,18 @@ def setting_popup():
             txt("Caption", caption, 42, INK, pos=(-40, 0), box=(340, 60), align="MiddleLeft"),
             switch("Switch", path + "/Switch", (220, 0)),
         ]))
-    cheat = input_field("CheatInput", base + "/CheatInput", (560, 90), "Access name", font=40, pos=(0, -165))
+    cheat = input_field("CheatInput", base + "/CheatInput", (560, 90), "Access name", font=40, pos=(0, -150))
     children += [
         cheat,
-        rect("Version", (0.5, 0.5), None, (0, -375), (600, 40), components=[
+        rect("Version", (0.5, 0.5), None, (0, -358), (600, 40), components=[
             text("", 28, SOFT_INK, False, "MiddleCenter"), comp("VersionText")]),
-        button("HomeButton", base + "/HomeButton", (0.5, 0.5), (0, -280), (400, 120), BLUE, BLUE_LIP, radius=46,
+        button("HomeButton", base + "/HomeButton", (0.5, 0.5), (0, -262), (400, 116), BLUE, BLUE_LIP, radius=46,
                content=[rect("House", (0.5, 0.5), None, (-110, 4), (70, 70), children=[
                    rect("Roof", (0.5, 0.5), None, (0, 12), (46, 46), rotation=45, components=[image(WHITE, 6)]),
                    rect("Walls", (0.5, 0.5), None, (0, -10), (48, 36), components=[image(WHITE, 5)]),
                    rect("Door", (0.5, 0.5), None, (0, -16), (14, 24), components=[image(BLUE, 3)])]),
                    txt("Caption", "HOME", 54, WHITE, pos=(40, 2), box=(220, 80), outline=3.5)]),
-        close_button(base + "/CloseButton", (0.5, 0.5), (370, 380), 104),
+        close_button(base + "/CloseButton", (0.5, 0.5), (370, 360), 104),
     ]
     component = comp("SettingPopup", vibrationToggle=ref(base + "/VibrationRow/Switch", "Toggle"),
                      soundToggle=ref(base + "/SoundRow/Switch", "Toggle"),

@@ -257,6 +257,10 @@ def settings_button():
                                  rect("Hole", (0.5, 0.5), None, (0, 0), (22, 22),
                                       components=[image([0.62, 0.66, 0.76, 1], 11)])])])
     button["components"].append({"type": "ShowPopupButton", "fields": {"popup": "SettingPopup"}})
+    # A tall screen has no room beside the progress bar: the gear goes below its left end.
+    button["components"].append({"type": "OrientationLayout", "fields": {"portrait": {
+        "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5], "anchoredPosition": [90, -200],
+        "sizeDelta": [120, 120], "scale": [1, 1]}}})
     return button
 
 
