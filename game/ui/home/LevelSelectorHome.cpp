@@ -2,17 +2,11 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ui/home/LevelMenus.h"
+#include "game/ui/popups/ButtonBinding.h"
 
 void LevelSelectorHome::Awake() {
-    engine::Ref<LevelSelectorHome> self(this);
-    if (lavaButton)
-        lavaButton->onClick.AddListener([self] {
-            if (self) self->ShowLavaMenu();
-        });
-    if (backButton)
-        backButton->onClick.AddListener([self] {
-            if (self) self->BackToMainMenu();
-        });
+    BindClick(lavaButton.get(), *this, &LevelSelectorHome::ShowLavaMenu);
+    BindClick(backButton.get(), *this, &LevelSelectorHome::BackToMainMenu);
 }
 
 void LevelSelectorHome::Start() {

@@ -2,21 +2,12 @@
 
 #include "engine/core/GameObject.h"
 #include "game/ui/home/LevelMenus.h"
+#include "game/ui/popups/ButtonBinding.h"
 
 void LevelSelectorPopup::Awake() {
-    engine::Ref<LevelSelectorPopup> self(this);
-    if (lavaButton)
-        lavaButton->onClick.AddListener([self] {
-            if (self) self->ShowLavaMenu();
-        });
-    if (backButton)
-        backButton->onClick.AddListener([self] {
-            if (self) self->BackToMainMenu();
-        });
-    if (closeButton)
-        closeButton->onClick.AddListener([self] {
-            if (self) self->Close();
-        });
+    BindClick(lavaButton.get(), *this, &LevelSelectorPopup::ShowLavaMenu);
+    BindClick(backButton.get(), *this, &LevelSelectorPopup::BackToMainMenu);
+    BindClose(closeButton.get(), *this);
 }
 
 void LevelSelectorPopup::Show() {

@@ -5,6 +5,7 @@
 #include "engine/automation/EventLog.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "game/ui/popups/ButtonBinding.h"
 
 std::string ForceUpdatePopup::StoreAddress(const std::string& applicationId) {
     bool plain = !applicationId.empty() && std::all_of(applicationId.begin(), applicationId.end(), [](char c) {
@@ -13,13 +14,7 @@ std::string ForceUpdatePopup::StoreAddress(const std::string& applicationId) {
     return plain ? STORE_PAGE + applicationId : std::string();
 }
 
-void ForceUpdatePopup::Awake() {
-    engine::Ref<ForceUpdatePopup> self(this);
-    if (updateButton)
-        updateButton->onClick.AddListener([self] {
-            if (self) self->OnUpdateClick();
-        });
-}
+void ForceUpdatePopup::Awake() { BindClick(updateButton.get(), *this, &ForceUpdatePopup::OnUpdateClick); }
 
 void ForceUpdatePopup::OnUpdateClick() {
     std::string id = engine::Device::ApplicationIdentifier();

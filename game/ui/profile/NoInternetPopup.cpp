@@ -1,14 +1,9 @@
 #include "game/ui/profile/NoInternetPopup.h"
 
 #include "game/ui/popups/AppHooks.h"
+#include "game/ui/popups/ButtonBinding.h"
 
-void NoInternetPopup::Awake() {
-    engine::Ref<NoInternetPopup> self(this);
-    if (retryButton)
-        retryButton->onClick.AddListener([self] {
-            if (self) self->Close(true);
-        });
-}
+void NoInternetPopup::Awake() { BindClose(retryButton.get(), *this); }
 
 void NoInternetPopup::OnCloseAnimComplete() {
     ScalePopup::OnCloseAnimComplete();

@@ -8,6 +8,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/data/UserData.h"
 #include "game/ui/popups/AppHooks.h"
+#include "game/ui/popups/ButtonBinding.h"
 #include "game/ui/popups/ProfileSave.h"
 
 namespace {
@@ -47,14 +48,8 @@ void ProfilePopup::Awake() {
             if (self) self->SetAvatarId(id);
         });
     }
-    if (saveButton)
-        saveButton->onClick.AddListener([self] {
-            if (self) self->Save();
-        });
-    if (closeButton)
-        closeButton->onClick.AddListener([self] {
-            if (self) self->Close(true);
-        });
+    BindClick(saveButton.get(), *this, &ProfilePopup::Save);
+    BindClose(closeButton.get(), *this);
 }
 
 void ProfilePopup::Show() {

@@ -8,6 +8,7 @@
 #include "game/data/UserData.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/home/SceneTransition.h"
+#include "game/ui/popups/ButtonBinding.h"
 #include "game/ui/popups/ProfileSave.h"
 
 void SettingPopup::Awake() {
@@ -25,18 +26,9 @@ void SettingPopup::Awake() {
             SettingData::SetMusicEnable(on);
             AudioManager::SetMusic(on);
         });
-    if (homeButton)
-        homeButton->onClick.AddListener([self] {
-            if (self) self->GoToHome();
-        });
-    if (closeButton)
-        closeButton->onClick.AddListener([self] {
-            if (self) self->Close(true);
-        });
-    if (cheatLabel)
-        cheatLabel->onClick.AddListener([self] {
-            if (self) self->OnCheatLableClick();
-        });
+    BindClick(homeButton.get(), *this, &SettingPopup::GoToHome);
+    BindClose(closeButton.get(), *this);
+    BindClick(cheatLabel.get(), *this, &SettingPopup::OnCheatLableClick);
     if (cheatPasswordInput)
         cheatPasswordInput->onEndEdit.AddListener([self](const std::string& text) {
             if (self) self->OnCheatNameEntered(text);

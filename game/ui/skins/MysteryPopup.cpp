@@ -9,20 +9,14 @@
 #include "game/data/LocalTicks.h"
 #include "game/data/UserData.h"
 #include "game/ui/home/HomeUI.h"
+#include "game/ui/popups/ButtonBinding.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/ProfileSave.h"
 #include "game/ui/skins/UnlockSkinPopup.h"
 
 void MysteryPopup::Awake() {
-    engine::Ref<MysteryPopup> self(this);
-    if (claimButton)
-        claimButton->onClick.AddListener([self] {
-            if (self) self->Claim();
-        });
-    if (closeButton)
-        closeButton->onClick.AddListener([self] {
-            if (self) self->Close(true);
-        });
+    BindClick(claimButton.get(), *this, &MysteryPopup::Claim);
+    BindClose(closeButton.get(), *this);
 }
 
 void MysteryPopup::Show() {

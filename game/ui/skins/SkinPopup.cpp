@@ -8,6 +8,7 @@
 #include "game/data/UserData.h"
 #include "game/ui/home/HomeManager.h"
 #include "game/ui/home/HomeUI.h"
+#include "game/ui/popups/ButtonBinding.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/ProfileSave.h"
 #include "game/ui/popups/UIManager.h"
@@ -18,20 +19,10 @@ void SkinPopup::Awake() {
         equipSprite = equipBtnImage->sprite;
         equipColor = equipBtnImage->color;
     }
-    engine::Ref<SkinPopup> self(this);
-    auto bind = [&self](engine::Button* button, void (SkinPopup::*action)()) {
-        if (!button) return;
-        button->onClick.AddListener([self, action] {
-            if (self) (self.get()->*action)();
-        });
-    };
-    bind(equipBtn.get(), &SkinPopup::EquipClick);
-    bind(unlockBtn.get(), &SkinPopup::UnlockByAds);
-    bind(openBtn.get(), &SkinPopup::OpenClick);
-    if (closeButton)
-        closeButton->onClick.AddListener([self] {
-            if (self) self->Close(true);
-        });
+    BindClick(equipBtn.get(), *this, &SkinPopup::EquipClick);
+    BindClick(unlockBtn.get(), *this, &SkinPopup::UnlockByAds);
+    BindClick(openBtn.get(), *this, &SkinPopup::OpenClick);
+    BindClose(closeButton.get(), *this);
 }
 
 // ---- opening and tabs -----------------------------------------------------------------------

@@ -9,21 +9,14 @@
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 #include "game/parkour/control/PlayerController.h"
+#include "game/ui/popups/ButtonBinding.h"
 #include "game/ui/popups/ProfileSave.h"
 #include "game/ui/popups/UIManager.h"
 
 void UnlockSkinPopup::Awake() {
-    engine::Ref<UnlockSkinPopup> self(this);
-    if (watchButton)
-        watchButton->onClick.AddListener([self] {
-            if (self) self->UnlockByAds();
-        });
-    for (engine::Button* close : {okButton.get(), closeButton.get()}) {
-        if (!close) continue;
-        close->onClick.AddListener([self] {
-            if (self) self->Close(true);
-        });
-    }
+    BindClick(watchButton.get(), *this, &UnlockSkinPopup::UnlockByAds);
+    BindClose(okButton.get(), *this);
+    BindClose(closeButton.get(), *this);
 }
 
 void UnlockSkinPopup::Set(SkinType skinType, int skinId, bool needWatchAds) {

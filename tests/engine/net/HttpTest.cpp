@@ -2,16 +2,13 @@
 // becomes, the timeout, what the client refuses to do, and the listener's limits.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <string>
 #include <thread>
 
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpListener.h"
+#include "support/SilentPort.h"
 
 using namespace engine;
 
@@ -25,28 +22,6 @@ bool WaitDone(const HttpOperation& op, double limitSeconds) {
     while (!op.isDone() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return op.isDone();
 }
-
-// A port that takes connections into its backlog and never answers them.
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentPort() { ::close(fd_); }
-    int Port() const { return port_; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class HttpTest : public ::testing::Test {
 protected:
@@ -102,9 +77,9 @@ TEST_F(HttpTest, EachKindOfAnswerEndsAsItsResult) {
 }
 
 TEST_F(HttpTest, AServerThatNeverAnswersTimesOutAndTheCallerNeverWaits) {
-    SilentPort silent;
+    hopscape_test::SilentPort silent;
     auto started = Clock::now();
-    auto op = HttpClient::Send({"http://127.0.0.1:" + std::to_string(silent.Port()) + "/generate_204",
+    auto op = HttpClient::Send({silent.Url("/generate_204"),
                                 HttpMethod::Head, 0.5f});
     double sendTook = std::chrono::duration<double>(Clock::now() - started).count();
     EXPECT_LT(sendTook, 0.4) << "Send returns before the answer is due";
@@ -136,13 +111,13 @@ TEST_F(HttpTest, AnAnswerLongerThanTheLimitIsRefusedAndCancelledRequestsEnd) {
     EXPECT_EQ(op->result(), HttpResult::ProtocolError);
     EXPECT_LE(op->body().size(), 1000u);
 
-    SilentPort silent;
-    auto waiting = HttpClient::Send({"http://127.0.0.1:" + std::to_string(silent.Port()) + "/", HttpMethod::Get, 30.0f});
+    hopscape_test::SilentPort silent;
+    auto waiting = HttpClient::Send({silent.Url(), HttpMethod::Get, 30.0f});
     waiting->Cancel();
     ASSERT_TRUE(WaitDone(*waiting, 2));
     EXPECT_EQ(waiting->result(), HttpResult::Cancelled);
 
-    auto atShutdown = HttpClient::Send({"http://127.0.0.1:" + std::to_string(silent.Port()) + "/", HttpMethod::Get, 30.0f});
+    auto atShutdown = HttpClient::Send({silent.Url(), HttpMethod::Get, 30.0f});
     HttpClient::Shutdown();
     EXPECT_EQ(atShutdown->result(), HttpResult::Cancelled) << "nothing is left running at exit";
 }

@@ -2,10 +2,6 @@
 // within 3 s is not, and the frames go on while the request waits.
 #include <gtest/gtest.h>
 
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -19,32 +15,12 @@
 #include "engine/net/HttpListener.h"
 #include "game/app/InternetChecker.h"
 #include "game/services/RemoteValues.h"
+#include "support/SilentPort.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-class SilentPort {
-public:
-    SilentPort() {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(fd_, 8);
-        socklen_t len = sizeof a;
-        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
-        port_ = ntohs(a.sin_port);
-    }
-    ~SilentPort() { ::close(fd_); }
-    std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/generate_204"; }
-
-private:
-    int fd_ = -1;
-    int port_ = 0;
-};
 
 class InternetCheckerTest : public hopscape_test::RuntimeTest {
 protected:
@@ -109,8 +85,8 @@ TEST_F(InternetCheckerTest, A204IsConnectivityAndA500IsNot) {
 }
 
 TEST_F(InternetCheckerTest, NoAnswerIsNoConnectivityAfterThreeSecondsAndNoFrameWaitsForIt) {
-    SilentPort silent;
-    engine::Settings::Override("connectivity_url", silent.Url());
+    hopscape_test::SilentPort silent;
+    engine::Settings::Override("connectivity_url", silent.Url("/generate_204"));
     InternetChecker* checker = Make();
     auto started = Clock::now();
     InternetChecker::StartCheck();
