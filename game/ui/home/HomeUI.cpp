@@ -4,6 +4,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/data/UserData.h"
 #include "game/ui/popups/AppHooks.h"
+#include "game/ui/popups/ButtonBinding.h"
 #include "game/ui/popups/HomePopup.h"
 
 namespace {
@@ -17,13 +18,7 @@ void HomeUI::Awake() {
     HomePopup::setActiveHomeUI = [](bool active) {
         if (HomeUI* home = HomeUI::I()) home->SetActiveUI(active);
     };
-    if (mysteryGift)
-        if (auto* button = mysteryGift->GetComponent<engine::Button>()) {
-            engine::Ref<HomeUI> self(this);
-            button->onClick.AddListener([self] {
-                if (self) self->ShowMysteryPopup();
-            });
-        }
+    if (mysteryGift) BindClick(mysteryGift->GetComponent<engine::Button>(), *this, &HomeUI::ShowMysteryPopup);
 }
 
 void HomeUI::Start() {

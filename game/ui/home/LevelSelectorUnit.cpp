@@ -7,15 +7,9 @@
 #include "engine/ui/Button.h"
 #include "game/services/RemoteValues.h"
 #include "game/ui/home/SceneTransition.h"
+#include "game/ui/popups/ButtonBinding.h"
 
-void LevelSelectorUnit::Awake() {
-    if (auto* button = GetComponent<engine::Button>()) {
-        engine::Ref<LevelSelectorUnit> self(this);
-        button->onClick.AddListener([self] {
-            if (self) self->OnClick();
-        });
-    }
-}
+void LevelSelectorUnit::Awake() { BindClick(GetComponent<engine::Button>(), *this, &LevelSelectorUnit::OnClick); }
 
 std::string LevelSelectorUnit::SceneName() const {
     if (remoteValueKey.empty()) return sceneName;

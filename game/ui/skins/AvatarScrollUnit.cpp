@@ -2,15 +2,9 @@
 
 #include "engine/render/TextureLibrary.h"
 #include "engine/ui/Button.h"
+#include "game/ui/popups/ButtonBinding.h"
 
-void AvatarScrollUnit::Awake() {
-    if (auto* button = GetComponent<engine::Button>()) {
-        engine::Ref<AvatarScrollUnit> self(this);
-        button->onClick.AddListener([self] {
-            if (self) self->OnClick();
-        });
-    }
-}
+void AvatarScrollUnit::Awake() { BindClick(GetComponent<engine::Button>(), *this, &AvatarScrollUnit::OnClick); }
 
 void AvatarScrollUnit::SetLock(bool locked) {
     if (lockIcon) lockIcon->SetActive(locked);
