@@ -33,8 +33,8 @@ struct Option {
 };
 
 template <class T>
-std::function<std::string(const std::string&, LaunchOptions&)> Number(T LaunchOptions::*field, const char* name,
-                                                                       std::function<std::string(T)> check = {}) {
+std::function<std::string(const std::string&, LaunchOptions&)> Number(
+    T LaunchOptions::*field, const char* name, std::function<std::string(T)> check = {}) {
     return [field, name, check](const std::string& v, LaunchOptions& out) -> std::string {
         T parsed{};
         if (!ParseNumber(v, parsed)) return std::string(name) + ": not a number: " + v;
@@ -47,8 +47,8 @@ std::function<std::string(const std::string&, LaunchOptions&)> Number(T LaunchOp
     };
 }
 
-std::function<std::string(const std::string&, LaunchOptions&)> Text(std::optional<std::string> LaunchOptions::*field,
-                                                                     const char* name) {
+std::function<std::string(const std::string&, LaunchOptions&)> Text(
+    std::optional<std::string> LaunchOptions::*field, const char* name) {
     return [field, name](const std::string& v, LaunchOptions& out) -> std::string {
         if (v.empty()) return std::string(name) + " needs a value";
         out.*field = v;
@@ -64,33 +64,43 @@ std::function<std::string(const std::string&, LaunchOptions&)> Switch(bool Launc
 }
 
 std::string Size(int v) {
-    return v >= 1 && v <= LaunchOptions::MAX_SIZE ? "" : "must be 1 to " + std::to_string(LaunchOptions::MAX_SIZE);
+    return v >= 1 && v <= LaunchOptions::MAX_SIZE ? ""
+                                                  : "must be 1 to " + std::to_string(LaunchOptions::MAX_SIZE);
 }
 
 const std::vector<Option>& Options() {
     static const std::vector<Option> options = {
-        {"--headless", nullptr, nullptr, "run without a window, at a fixed frame time", Switch(&LaunchOptions::headless)},
+        {"--headless", nullptr, nullptr, "run without a window, at a fixed frame time",
+         Switch(&LaunchOptions::headless)},
         {"--scene", nullptr, "NAME", "open this scene of the build list first (default: the start-up scene)",
          Text(&LaunchOptions::scene, "--scene")},
         {"--data-dir", nullptr, "DIR", "keep the saved data, settings and logs in DIR",
          Text(&LaunchOptions::dataDir, "--data-dir")},
-        {"--seed", nullptr, "N", "seed of the game's random numbers (default 1)", Number(&LaunchOptions::seed, "--seed")},
+        {"--seed", nullptr, "N", "seed of the game's random numbers (default 1)",
+         Number(&LaunchOptions::seed, "--seed")},
         {"--fixed-dt", nullptr, "S", "seconds per frame when headless (default 1/60)",
-         Number<float>(&LaunchOptions::fixedDt, "--fixed-dt",
-                       [](float v) { return v > 0 && v <= 1 ? "" : "must be above 0 and at most 1 second"; })},
-        {"--script", nullptr, "FILE", "play an automation script (engine/automation/Script.h lists its commands)",
+         Number<float>(
+             &LaunchOptions::fixedDt, "--fixed-dt",
+             [](float v) { return v > 0 && v <= 1 ? "" : "must be above 0 and at most 1 second"; })},
+        {"--script", nullptr, "FILE",
+         "play an automation script (engine/automation/Script.h lists its commands)",
          Text(&LaunchOptions::script, "--script")},
-        {"--events", nullptr, "FILE", "write the run's events as JSON lines", Text(&LaunchOptions::events, "--events")},
+        {"--events", nullptr, "FILE", "write the run's events as JSON lines",
+         Text(&LaunchOptions::events, "--events")},
         {"--frames", nullptr, "N", "stop after N frames",
-         Number<int>(&LaunchOptions::frames, "--frames", [](int v) { return v >= 0 ? "" : "must be 0 or more"; })},
+         Number<int>(&LaunchOptions::frames, "--frames",
+                     [](int v) { return v >= 0 ? "" : "must be 0 or more"; })},
         {"--seconds", nullptr, "S", "stop after S seconds of game time",
-         Number<float>(&LaunchOptions::seconds, "--seconds", [](float v) { return v > 0 ? "" : "must be above 0"; })},
-        {"--screenshot", nullptr, "FILE", "write a PNG of the last frame", Text(&LaunchOptions::screenshot, "--screenshot")},
+         Number<float>(&LaunchOptions::seconds, "--seconds",
+                       [](float v) { return v > 0 ? "" : "must be above 0"; })},
+        {"--screenshot", nullptr, "FILE", "write a PNG of the last frame",
+         Text(&LaunchOptions::screenshot, "--screenshot")},
         {"--width", nullptr, "W", "window (or offscreen picture) width in pixels (default 1280)",
          Number<int>(&LaunchOptions::width, "--width", Size)},
         {"--height", nullptr, "H", "window (or offscreen picture) height in pixels (default 720)",
          Number<int>(&LaunchOptions::height, "--height", Size)},
-        {"--autopilot", nullptr, nullptr, "let the autopilot play the level", Switch(&LaunchOptions::autopilot)},
+        {"--autopilot", nullptr, nullptr, "let the autopilot play the level",
+         Switch(&LaunchOptions::autopilot)},
         {"--record", nullptr, "FILE", "write every input of the run as a script to replay",
          Text(&LaunchOptions::record, "--record")},
         {"--set", nullptr, "KEY=VALUE", "override a setting for this run (may be repeated)",
@@ -162,7 +172,8 @@ std::string LaunchUsage(const std::string& program) {
            "       [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]\n"
            "       [--width W --height H] [--autopilot] [--record FILE] [--set KEY=VALUE]...\n"
            "       [--verbose] [--help] [--version]\n"
-           "       " + program + " validate [CONTENT_DIR]\n";
+           "       " +
+           program + " validate [CONTENT_DIR]\n";
 }
 
 std::string LaunchHelp(const std::string& program, const std::vector<std::string>& scenes) {
@@ -171,18 +182,25 @@ std::string LaunchHelp(const std::string& program, const std::vector<std::string
         std::string left = "  " + std::string(o.name);
         if (o.alias) left += ", " + std::string(o.alias);
         if (o.value) left += " " + std::string(o.value);
-        if (left.size() < 26) left.resize(26, ' ');
-        else left += "\n" + std::string(26, ' ');
+        if (left.size() < 26)
+            left.resize(26, ' ');
+        else
+            left += "\n" + std::string(26, ' ');
         out += left + o.help + "\n";
     }
     out += "  validate [CONTENT_DIR]  check every scene, template and asset, then exit\n";
     out += "\nScenes, in build order (index 0 first):\n ";
     if (scenes.empty()) out += " (the build list does not read)";
     for (size_t i = 0; i < scenes.size(); ++i) out += " " + std::to_string(i) + ":" + scenes[i];
-    out += "\n\nExamples:\n"
-           "  " + program + "                     start the game in a window, at the loading screen\n"
-           "  " + program + " --headless --scene CourseWorld --autopilot --seconds 60 --events run.jsonl\n"
-           "                                 let the autopilot play the main course for a minute\n";
+    out +=
+        "\n\nExamples:\n"
+        "  " +
+        program +
+        "                     start the game in a window, at the loading screen\n"
+        "  " +
+        program +
+        " --headless --scene CourseWorld --autopilot --seconds 60 --events run.jsonl\n"
+        "                                 let the autopilot play the main course for a minute\n";
     return out;
 }
 

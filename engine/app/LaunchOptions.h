@@ -20,17 +20,17 @@ struct LaunchOptions {
     std::optional<std::string> scene;
     std::optional<std::string> dataDir;
     uint64_t seed = 1;
-    float fixedDt = 1.0f / 60.0f;   // seconds per frame when headless
-    int frames = -1;                 // stop after this many frames (-1: no limit)
-    float seconds = -1;              // or after this much game time
+    float fixedDt = 1.0f / 60.0f;  // seconds per frame when headless
+    int frames = -1;               // stop after this many frames (-1: no limit)
+    float seconds = -1;            // or after this much game time
     int width = 1280, height = 720;
-    std::optional<std::string> screenshot;   // PNG of the last frame (offscreen when headless)
-    std::optional<std::string> script;       // automation script to run
-    std::optional<std::string> events;       // JSON-lines events file
-    std::optional<std::string> record;       // write every input of the run as a script
+    std::optional<std::string> screenshot;  // PNG of the last frame (offscreen when headless)
+    std::optional<std::string> script;      // automation script to run
+    std::optional<std::string> events;      // JSON-lines events file
+    std::optional<std::string> record;      // write every input of the run as a script
     bool autopilot = false;
-    std::vector<std::pair<std::string, std::string>> settings;   // --set overrides
-    bool verbose = false;            // info lines on the console too
+    std::vector<std::pair<std::string, std::string>> settings;  // --set overrides
+    bool verbose = false;                                       // info lines on the console too
     bool help = false;
     bool version = false;
 

@@ -138,7 +138,8 @@ NetworkReachability Device::InternetReachability() {
     if (v == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
     if (v == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
     if (!v.empty()) Log::Warning("Setting device.reachability is none, carrier or wifi, not " + v);
-    return HasDefaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return HasDefaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                             : NetworkReachability::NotReachable;
 }
 
 int Device::ScreenWidth() { return S().screenWidth; }

@@ -99,7 +99,8 @@ private:
         if (r.method == HttpMethod::Head) curl_easy_setopt(t.easy, CURLOPT_NOBODY, 1L);
         curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
         curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, t.state.get());
-        for (const auto& [name, value] : r.headers) t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
+        for (const auto& [name, value] : r.headers)
+            t.headers = curl_slist_append(t.headers, (name + ": " + value).c_str());
         if (t.headers) curl_easy_setopt(t.easy, CURLOPT_HTTPHEADER, t.headers);
         curl_easy_setopt(t.easy, CURLOPT_PRIVATE, t.state.get());
         curl_multi_add_handle(multi, t.easy);
@@ -172,8 +173,10 @@ private:
                     }
                     CURLcode code = message->data.result;
                     HttpResult result = Classify(code, status, tooLong);
-                    std::string error = result == HttpResult::Success ? std::string() : curl_easy_strerror(code);
-                    if (result == HttpResult::ProtocolError && !tooLong) error = "HTTP " + std::to_string(status);
+                    std::string error =
+                        result == HttpResult::Success ? std::string() : curl_easy_strerror(code);
+                    if (result == HttpResult::ProtocolError && !tooLong)
+                        error = "HTTP " + std::to_string(status);
                     Finish(multi, *it, result, error);
                     transfers.erase(it);
                     break;
@@ -200,17 +203,25 @@ private:
 
 const char* HttpResultName(HttpResult result) {
     switch (result) {
-        case HttpResult::InProgress: return "InProgress";
-        case HttpResult::Success: return "Success";
-        case HttpResult::ConnectionError: return "ConnectionError";
-        case HttpResult::ProtocolError: return "ProtocolError";
-        case HttpResult::Timeout: return "Timeout";
-        case HttpResult::Cancelled: return "Cancelled";
+        case HttpResult::InProgress:
+            return "InProgress";
+        case HttpResult::Success:
+            return "Success";
+        case HttpResult::ConnectionError:
+            return "ConnectionError";
+        case HttpResult::ProtocolError:
+            return "ProtocolError";
+        case HttpResult::Timeout:
+            return "Timeout";
+        case HttpResult::Cancelled:
+            return "Cancelled";
     }
     return "Unknown";
 }
 
-bool HttpOperation::isDone() const { return result() != HttpResult::InProgress; }
+bool HttpOperation::isDone() const {
+    return result() != HttpResult::InProgress;
+}
 
 HttpResult HttpOperation::result() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
@@ -245,8 +256,12 @@ std::shared_ptr<HttpOperation> HttpClient::Send(HttpRequest request) {
     return operation;
 }
 
-int HttpClient::PendingCount() { return Worker::I().Pending(); }
+int HttpClient::PendingCount() {
+    return Worker::I().Pending();
+}
 
-void HttpClient::Shutdown() { Worker::I().Shutdown(); }
+void HttpClient::Shutdown() {
+    Worker::I().Shutdown();
+}
 
 }  // namespace engine

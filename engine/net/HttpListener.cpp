@@ -24,8 +24,8 @@ struct Pending {
 };
 
 MHD_Result Reply(MHD_Connection* connection, const HttpServerResponse& answer) {
-    MHD_Response* response =
-        MHD_create_response_from_buffer(answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
+    MHD_Response* response = MHD_create_response_from_buffer(
+        answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
     MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
     MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
@@ -53,7 +53,8 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
     }
     if (pending->tooLarge) return Reply(connection, {413, "request body too large\n"});
     HttpServerRequest request{method, url ? url : "", std::move(pending->body)};
-    HttpServerResponse answer = impl->handler ? impl->handler(request) : HttpServerResponse{404, "not found\n"};
+    HttpServerResponse answer =
+        impl->handler ? impl->handler(request) : HttpServerResponse{404, "not found\n"};
     return Reply(connection, answer);
 }
 
@@ -65,7 +66,9 @@ void OnCompleted(void*, MHD_Connection*, void** context, MHD_RequestTerminationC
 }  // namespace
 
 HttpListener::HttpListener() : impl_(std::make_unique<Impl>()) {}
-HttpListener::~HttpListener() { Stop(); }
+HttpListener::~HttpListener() {
+    Stop();
+}
 
 bool HttpListener::Start(const HttpListenerOptions& options, HttpHandler handler, std::string& error) {
     Stop();
@@ -75,10 +78,10 @@ bool HttpListener::Start(const HttpListenerOptions& options, HttpHandler handler
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(options.port));
     address.sin_addr.s_addr = htonl(options.loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
-    impl_->daemon = MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD, 0, nullptr, nullptr,
-                                     &OnRequest, impl_.get(), MHD_OPTION_SOCK_ADDR, &address,
-                                     MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
-                                     MHD_OPTION_CONNECTION_TIMEOUT, 10u, MHD_OPTION_END);
+    impl_->daemon =
+        MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD, 0, nullptr, nullptr, &OnRequest, impl_.get(),
+                         MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
+                         MHD_OPTION_CONNECTION_TIMEOUT, 10u, MHD_OPTION_END);
     if (!impl_->daemon) {
         error = "cannot listen on port " + std::to_string(options.port) + ": " + std::strerror(errno);
         return false;
@@ -95,7 +98,11 @@ void HttpListener::Stop() {
     impl_->port = 0;
 }
 
-bool HttpListener::IsRunning() const { return impl_->daemon != nullptr; }
-int HttpListener::Port() const { return impl_->port; }
+bool HttpListener::IsRunning() const {
+    return impl_->daemon != nullptr;
+}
+int HttpListener::Port() const {
+    return impl_->port;
+}
 
 }  // namespace engine

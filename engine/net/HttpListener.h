@@ -27,8 +27,8 @@ struct HttpServerResponse {
 using HttpHandler = std::function<HttpServerResponse(const HttpServerRequest& request)>;
 
 struct HttpListenerOptions {
-    int port = 0;               // 0: any free port (Port() tells which)
-    bool loopbackOnly = true;   // false listens on every interface
+    int port = 0;                     // 0: any free port (Port() tells which)
+    bool loopbackOnly = true;         // false listens on every interface
     size_t maxBodyBytes = 64 * 1024;  // a longer body gets 413 and never reaches the handler
 };
 

@@ -25,13 +25,19 @@ QualityState& S() {
     return s;
 }
 
-int Clamped(int level) { return std::clamp(level, 0, QualitySettings::LEVEL_COUNT - 1); }
+int Clamped(int level) {
+    return std::clamp(level, 0, QualitySettings::LEVEL_COUNT - 1);
+}
 
 }  // namespace
 
-const QualityPreset& QualitySettings::Preset(int level) { return PRESETS[Clamped(level)]; }
+const QualityPreset& QualitySettings::Preset(int level) {
+    return PRESETS[Clamped(level)];
+}
 
-int QualitySettings::CurrentLevel() { return S().level; }
+int QualitySettings::CurrentLevel() {
+    return S().level;
+}
 
 QualityPreset QualitySettings::Current() {
     QualityPreset preset = Preset(S().level);
@@ -50,6 +56,8 @@ void QualitySettings::SetQualityLevel(int level, bool applyExpensiveChanges) {
     if (applyExpensiveChanges) S().expensiveLevel = S().level;
 }
 
-void QualitySettings::Reset() { S() = QualityState{}; }
+void QualitySettings::Reset() {
+    S() = QualityState{};
+}
 
 }  // namespace engine

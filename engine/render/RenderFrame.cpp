@@ -72,7 +72,8 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
         f.cameraRotation = camera->transform().rotation();
         f.fieldOfView = camera->fieldOfView;
         f.nearClip = camera->nearClipPlane;
-        f.farClip = std::max(std::min(camera->farClipPlane, quality.drawDistance), camera->nearClipPlane + 0.01f);
+        float farthest = std::min(camera->farClipPlane, quality.drawDistance);
+        f.farClip = std::max(farthest, camera->nearClipPlane + 0.01f);
     }
     f.view = Matrix4x4::View(f.cameraPosition, f.cameraRotation);
     f.projection = Matrix4x4::Perspective(f.fieldOfView, aspect, f.nearClip, f.farClip);

@@ -14,5 +14,5 @@ REGISTER_COMPONENT(InternetChecker);
 REGISTER_COMPONENT(ForceUpdateChecker);
 REGISTER_COMPONENT(GameUtility);
 
-REGISTRATION_MODULE(RegisterAppTypes, ShaderWarmup, EnableDepthTexture, Startup, InternetChecker, ForceUpdateChecker,
-                    GameUtility);
+REGISTRATION_MODULE(RegisterAppTypes, ShaderWarmup, EnableDepthTexture, Startup, InternetChecker,
+                    ForceUpdateChecker, GameUtility);

@@ -21,9 +21,11 @@ std::string Lower(std::string text) {
 }  // namespace
 
 void CheatScript::Register() {
-    engine::Console::Register("cp", "Set Checkpoint", &CheatScript::SetCheckpoint, {"checkpointIndex", {"scene", ""}});
+    engine::Console::Register("cp", "Set Checkpoint", &CheatScript::SetCheckpoint,
+                              {"checkpointIndex", {"scene", ""}});
     engine::Console::Register("fps", FPS_DESCRIPTION, &CheatScript::SetFps, {"number"});
-    engine::Console::Register("ui", "Show or Hide UI, 0-base, 1-control, 2-text", &CheatScript::ShowHideUI, {"cmdId"});
+    engine::Console::Register("ui", "Show or Hide UI, 0-base, 1-control, 2-text", &CheatScript::ShowHideUI,
+                              {"cmdId"});
 }
 
 std::string CheatScript::SetCheckpoint(int checkpointIndex, const std::string& scene) {

@@ -5,9 +5,13 @@
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/profile/ForceUpdatePopup.h"
 
-void ForceUpdateChecker::Awake() { engine::DontDestroyOnLoad(&gameObject()); }
+void ForceUpdateChecker::Awake() {
+    engine::DontDestroyOnLoad(&gameObject());
+}
 
-void ForceUpdateChecker::Start() { StartSequence(Run()); }
+void ForceUpdateChecker::Start() {
+    StartSequence(Run());
+}
 
 engine::Sequence ForceUpdateChecker::Run() {
     co_await engine::WaitUntil(RemoteValues::FetchCompleted);

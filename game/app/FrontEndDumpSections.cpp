@@ -40,12 +40,17 @@ Section ProfileSection() {
     std::vector<Section> skins;
     for (SkinType kind : SKIN_TYPES) {
         const SkinSelectionData& selection = user.GetSkinSelectionData(kind);
-        skins.push_back({{"kind", SkinTypeName(kind)}, {"worn", selection.CurrentId()}, {"owned", selection.ownedId}});
+        skins.push_back(
+            {{"kind", SkinTypeName(kind)}, {"worn", selection.CurrentId()}, {"owned", selection.ownedId}});
     }
-    return {{"name", user.Name()},        {"avatar", user.avatarId},
-            {"open_app", user.openApp},   {"daily_index", user.dailyIndex},
-            {"can_claim_daily", user.CanClaimDaily()}, {"cheat", user.EnableCheat()},
-            {"levels", levels},           {"skins", skins}};
+    return {{"name", user.Name()},
+            {"avatar", user.avatarId},
+            {"open_app", user.openApp},
+            {"daily_index", user.dailyIndex},
+            {"can_claim_daily", user.CanClaimDaily()},
+            {"cheat", user.EnableCheat()},
+            {"levels", levels},
+            {"skins", skins}};
 }
 
 Section AppSection() {
@@ -53,7 +58,7 @@ Section AppSection() {
     return {{"initialized", App::Initialized()},
             {"target_frame_rate", engine::Time::targetFrameRate()},
             {"quality", App::QualityLevel()},
-            {"transition", transition ? (transition->loading ? "loading"
+            {"transition", transition ? (transition->loading                     ? "loading"
                                          : transition->gameObject().activeSelf() ? "closing"
                                                                                  : "idle")
                                       : "none"}};
@@ -71,7 +76,9 @@ Section HomeSection() {
     HomeUI* home = HomeUI::I();
     bool gift = home && home->mysteryGift && home->mysteryGift->activeSelf();
     bool notice = gift && home->mysteryGiftNoti && home->mysteryGiftNoti->activeSelf();
-    return {{"starts", HomeUI::startHomeCount}, {"gift_button", gift}, {"gift_notice", notice},
+    return {{"starts", HomeUI::startHomeCount},
+            {"gift_button", gift},
+            {"gift_notice", notice},
             {"level_buttons", buttons}};
 }
 

@@ -17,7 +17,8 @@ public:
 
     // Shows a rewarded video for placement `why` with analytics `parameters`; `onCompleted`
     // runs once the reward is earned. Without a video the player is told so.
-    void ShowRewardedAd(std::function<void()> onCompleted, const std::string& why, const Parameters& parameters);
+    void ShowRewardedAd(std::function<void()> onCompleted, const std::string& why,
+                        const Parameters& parameters);
 
     void Awake() override;
     void OnDestroy() override;

@@ -22,10 +22,13 @@ void InternetChecker::Awake() {
     // loopback, and no request ever leaves the machine.
     endpoint = std::make_unique<engine::HttpListener>();
     std::string error;
-    bool started = endpoint->Start({}, [](const engine::HttpServerRequest& request) {
-        if (request.path == CHECK_PATH) return engine::HttpServerResponse{204, ""};
-        return engine::HttpServerResponse{404, "not found\n"};
-    }, error);
+    bool started = endpoint->Start(
+        {},
+        [](const engine::HttpServerRequest& request) {
+            if (request.path == CHECK_PATH) return engine::HttpServerResponse{204, ""};
+            return engine::HttpServerResponse{404, "not found\n"};
+        },
+        error);
     if (!started) {
         engine::Log::Error("InternetChecker: no loopback endpoint: " + error);
         endpoint.reset();
@@ -37,7 +40,9 @@ void InternetChecker::OnDestroy() {
     endpoint.reset();
 }
 
-void InternetChecker::Start() { StartSequence(Repeat()); }
+void InternetChecker::Start() {
+    StartSequence(Repeat());
+}
 
 void InternetChecker::StartCheck() {
     if (InternetChecker* checker = I()) checker->StartSequence(checker->Check());

@@ -17,8 +17,8 @@
 
 class InternetChecker : public engine::Component {
 public:
-    static constexpr float CHECK_INTERVAL = 30;      // seconds
-    static constexpr float REQUEST_TIMEOUT = 3;      // seconds
+    static constexpr float CHECK_INTERVAL = 30;  // seconds
+    static constexpr float REQUEST_TIMEOUT = 3;  // seconds
     static constexpr const char* CHECK_PATH = "/generate_204";
     static constexpr const char* URL_SETTING = "connectivity_url";
     static constexpr const char* REPEAT_KEY = "repeat_internet_check";

@@ -13,7 +13,9 @@ namespace {
 
 std::optional<double> adsRequestedAt;
 
-std::string RemoteKey(const std::string& key) { return "remote." + key; }
+std::string RemoteKey(const std::string& key) {
+    return "remote." + key;
+}
 
 }  // namespace
 
@@ -23,7 +25,8 @@ void InstallServiceStandIns() {
         if (!adsRequestedAt) adsRequestedAt = engine::Time::unscaledTimeAsDouble();
     };
     RewardedVideo::initialized = [] {
-        return adsRequestedAt && engine::Time::unscaledTimeAsDouble() >= *adsRequestedAt + ServiceStandIns::ADS_INIT_SECONDS;
+        return adsRequestedAt &&
+               engine::Time::unscaledTimeAsDouble() >= *adsRequestedAt + ServiceStandIns::ADS_INIT_SECONDS;
     };
     RemoteValues::fetchCompleted = [] {
         return engine::Time::unscaledTimeAsDouble() >= ServiceStandIns::REMOTE_FETCH_SECONDS;

@@ -13,7 +13,9 @@ void Startup::Awake() {
     }
 }
 
-void Startup::Start() { StartSequence(GoHome()); }
+void Startup::Start() {
+    StartSequence(GoHome());
+}
 
 engine::Sequence Startup::GoHome() {
     for (int i = 0; i < FRAMES_BEFORE_HOME; ++i) co_await engine::NextFrame();

@@ -62,13 +62,14 @@ int main(int argc, char** argv) {
     if (options.scene) {
         std::vector<std::string> scenes = SceneNames();
         if (std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end()) {
-            std::cerr << "hopscape: unknown scene " << *options.scene << "; the scenes are: " << Joined(scenes)
-                      << "\n";
+            std::cerr << "hopscape: unknown scene " << *options.scene
+                      << "; the scenes are: " << Joined(scenes) << "\n";
             return 2;
         }
     }
     if (options.RunsUntilQuit())
-        std::cerr << "hopscape: headless with no --frames, --seconds or --script: running until quit (Ctrl+C)\n";
+        std::cerr << "hopscape: headless with no --frames, --seconds or --script:"
+                     " running until quit (Ctrl+C)\n";
     if (options.version) {
         std::cout << "hopscape " << HOPSCAPE_VERSION << "\n";
         return 0;

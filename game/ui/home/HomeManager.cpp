@@ -15,7 +15,9 @@ void HomeManager::Start() {
     if (const RefData* ref = RefData::I()) AudioManager::PlayAsMusic(ref->audio.homeMusic);
 }
 
-void HomeManager::OnDestroy() { StopMoving(); }
+void HomeManager::OnDestroy() {
+    StopMoving();
+}
 
 void HomeManager::CreateCharacter(std::optional<std::vector<int>> allSkinId) {
     CharacterSkin* old = currentChar.get();
@@ -63,8 +65,10 @@ void HomeManager::MoveBySkinPopup(std::optional<SkinType> kind) {
     if (!point) return;
     engine::Transform& t = preview->transform();
     engine::GameObject* link = &preview->gameObject();
-    moveCharTweens[0] = engine::Tweens::Move(t, point->transform().position() + offset, MOVE_TIME)->SetLink(link);
-    moveCharTweens[1] = engine::Tweens::RotateQuaternion(t, point->transform().rotation(), MOVE_TIME)->SetLink(link);
+    moveCharTweens[0] =
+        engine::Tweens::Move(t, point->transform().position() + offset, MOVE_TIME)->SetLink(link);
+    moveCharTweens[1] =
+        engine::Tweens::RotateQuaternion(t, point->transform().rotation(), MOVE_TIME)->SetLink(link);
     moveCharTweens[2] = engine::Tweens::Scale(t, point->transform().localScale(), MOVE_TIME)->SetLink(link);
 }
 

@@ -21,7 +21,7 @@ public:
     SkinPartParents myCharacterShowoffPoints;
     engine::Ref<CharacterSkin> currentChar;
     std::array<engine::TweenPtr, 3> moveCharTweens;  // move, turn, scale
-    engine::Vector3 offset;                           // zero until first needed
+    engine::Vector3 offset;                          // zero until first needed
 
     // Dresses the preview in `allSkinId` (one id per kind), or in the worn skins without ids.
     // The same character only changes its parts; another one replaces the model in place.

@@ -26,12 +26,14 @@ REGISTER_COMPONENT(LoadGroup, field("icon", &LoadGroup::icon), field("sprites", 
 REGISTER_COMPONENT(SceneTransition, field("loadGroup", &SceneTransition::loadGroup));
 REGISTER_COMPONENT(TransitionScreenMotion, field("animator", &TransitionScreenMotion::animator),
                    field("curtain", &TransitionScreenMotion::curtain),
-                   field("badge", &TransitionScreenMotion::badge), field("edge", &TransitionScreenMotion::edge));
+                   field("badge", &TransitionScreenMotion::badge),
+                   field("edge", &TransitionScreenMotion::edge));
 REGISTER_COMPONENT(LoadingManager, field("fillBar", &LoadingManager::fillBar));
-REGISTER_COMPONENT(FillPercentText, field("fill", &FillPercentText::fill), field("label", &FillPercentText::label));
+REGISTER_COMPONENT(FillPercentText, field("fill", &FillPercentText::fill),
+                   field("label", &FillPercentText::label));
 REGISTER_COMPONENT(HomeUI, field("hideOnInactive", &HomeUI::hideOnInactive),
-                   field("mysteryGift", &HomeUI::mysteryGift), field("mysteryGiftNoti", &HomeUI::mysteryGiftNoti),
-                   field("skinBtn", &HomeUI::skinBtn));
+                   field("mysteryGift", &HomeUI::mysteryGift),
+                   field("mysteryGiftNoti", &HomeUI::mysteryGiftNoti), field("skinBtn", &HomeUI::skinBtn));
 REGISTER_COMPONENT(HomeCameraRig, field("portraitPosition", &HomeCameraRig::portraitPosition),
                    field("portraitRotation", &HomeCameraRig::portraitRotation),
                    field("portraitFieldOfView", &HomeCameraRig::portraitFieldOfView));
@@ -45,8 +47,10 @@ REGISTER_COMPONENT(LevelSelectorHome, field("mainMenu", &LevelSelectorHome::main
                    field("lavaMenu", &LevelSelectorHome::lavaMenu), field("units", &LevelSelectorHome::units),
                    field("lavaButton", &LevelSelectorHome::lavaButton),
                    field("backButton", &LevelSelectorHome::backButton));
-REGISTER_COMPONENT(LevelSelectorPopup, inherits<HomePopup>(), field("mainMenu", &LevelSelectorPopup::mainMenu),
-                   field("lavaMenu", &LevelSelectorPopup::lavaMenu), field("units", &LevelSelectorPopup::units),
+REGISTER_COMPONENT(LevelSelectorPopup, inherits<HomePopup>(),
+                   field("mainMenu", &LevelSelectorPopup::mainMenu),
+                   field("lavaMenu", &LevelSelectorPopup::lavaMenu),
+                   field("units", &LevelSelectorPopup::units),
                    field("lavaButton", &LevelSelectorPopup::lavaButton),
                    field("backButton", &LevelSelectorPopup::backButton),
                    field("closeButton", &LevelSelectorPopup::closeButton));

@@ -14,7 +14,7 @@ public:
     static constexpr float MYSTERY_POPUP_DELAY = 0.75f;  // seconds after the home screen starts
     static constexpr float SHAKE_TIME = 0.25f;           // seconds of real time
     static constexpr int SHAKE_VIBRATO = 10;
-    static constexpr float SHAKE_RANDOMNESS = 90;        // degrees
+    static constexpr float SHAKE_RANDOMNESS = 90;  // degrees
 
     std::vector<engine::Ref<engine::GameObject>> hideOnInactive;
     engine::Ref<engine::GameObject> mysteryGift;      // the gift button; its Button opens the gift

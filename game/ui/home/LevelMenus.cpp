@@ -52,4 +52,3 @@ void Switch(engine::RectTransform* outgoing, engine::RectTransform* incoming, bo
 }
 
 }  // namespace LevelMenus
-

@@ -14,6 +14,10 @@ void LevelSelectorHome::Start() {
     LevelMenus::Fill(mainMenu->gameObject().GetComponentsInChildren<LevelSelectorUnit>());
 }
 
-void LevelSelectorHome::ShowLavaMenu() { LevelMenus::Switch(mainMenu.get(), lavaMenu.get(), menuMoving, this); }
+void LevelSelectorHome::ShowLavaMenu() {
+    LevelMenus::Switch(mainMenu.get(), lavaMenu.get(), menuMoving, this);
+}
 
-void LevelSelectorHome::BackToMainMenu() { LevelMenus::Switch(lavaMenu.get(), mainMenu.get(), menuMoving, this); }
+void LevelSelectorHome::BackToMainMenu() {
+    LevelMenus::Switch(lavaMenu.get(), mainMenu.get(), menuMoving, this);
+}

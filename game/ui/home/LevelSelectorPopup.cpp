@@ -18,6 +18,10 @@ void LevelSelectorPopup::Show() {
     LevelMenus::Fill(list);
 }
 
-void LevelSelectorPopup::ShowLavaMenu() { LevelMenus::Switch(mainMenu.get(), lavaMenu.get(), menuMoving, this); }
+void LevelSelectorPopup::ShowLavaMenu() {
+    LevelMenus::Switch(mainMenu.get(), lavaMenu.get(), menuMoving, this);
+}
 
-void LevelSelectorPopup::BackToMainMenu() { LevelMenus::Switch(lavaMenu.get(), mainMenu.get(), menuMoving, this); }
+void LevelSelectorPopup::BackToMainMenu() {
+    LevelMenus::Switch(lavaMenu.get(), mainMenu.get(), menuMoving, this);
+}

@@ -9,7 +9,9 @@
 #include "game/ui/home/SceneTransition.h"
 #include "game/ui/popups/ButtonBinding.h"
 
-void LevelSelectorUnit::Awake() { BindClick(GetComponent<engine::Button>(), *this, &LevelSelectorUnit::OnClick); }
+void LevelSelectorUnit::Awake() {
+    BindClick(GetComponent<engine::Button>(), *this, &LevelSelectorUnit::OnClick);
+}
 
 std::string LevelSelectorUnit::SceneName() const {
     if (remoteValueKey.empty()) return sceneName;
@@ -17,7 +19,8 @@ std::string LevelSelectorUnit::SceneName() const {
 }
 
 void LevelSelectorUnit::SetProgress(int curr, int total) {
-    if (progress) progress->fillAmount = total > 0 ? static_cast<float>(curr) / static_cast<float>(total) : 0.0f;
+    if (progress)
+        progress->fillAmount = total > 0 ? static_cast<float>(curr) / static_cast<float>(total) : 0.0f;
     if (progressText) progressText->text = std::to_string(curr) + "/" + std::to_string(total);
 }
 

@@ -11,7 +11,7 @@
 class LevelSelectorUnit : public engine::Component {
 public:
     std::string sceneName;
-    engine::Ref<engine::Image> progress;     // a filled image
+    engine::Ref<engine::Image> progress;  // a filled image
     engine::Ref<engine::Text> progressText;
     engine::Ref<engine::Text> onlineNumber;  // may be none
     std::string remoteValueKey;              // may be empty

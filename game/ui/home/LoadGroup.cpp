@@ -2,7 +2,9 @@
 
 #include "engine/core/Random.h"
 
-void LoadGroup::Awake() { PickPicture(); }
+void LoadGroup::Awake() {
+    PickPicture();
+}
 
 void LoadGroup::SetGlow(bool active) {
     if (active) PickPicture();

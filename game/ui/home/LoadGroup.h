@@ -11,7 +11,7 @@
 class LoadGroup : public engine::Component {
 public:
     engine::Ref<engine::Image> icon;
-    std::vector<std::string> sprites;                 // picture names; at least one
+    std::vector<std::string> sprites;                    // picture names; at least one
     std::vector<engine::Ref<engine::GameObject>> glows;  // on while the screen covers the game
 
     // Active: a new random picture first, then the glows on; inactive: the glows off.

@@ -5,9 +5,13 @@
 #include "engine/tween/Tweens.h"
 #include "game/services/RewardedVideo.h"
 
-void LoadingManager::Awake() { engine::DontDestroyOnLoad(&gameObject()); }
+void LoadingManager::Awake() {
+    engine::DontDestroyOnLoad(&gameObject());
+}
 
-void LoadingManager::Start() { StartSequence(Run()); }
+void LoadingManager::Start() {
+    StartSequence(Run());
+}
 
 void LoadingManager::OnDestroy() {
     if (fillTween) fillTween->Kill();

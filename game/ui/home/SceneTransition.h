@@ -35,7 +35,9 @@ public:
     // build list is refused (logged) before anything moves.
     void LoadScene(const std::string& sceneName, std::function<void()> onComplete = {});
     void LoadScene(int sceneIndex, std::function<void()> onComplete = {});
-    void GoToHome(std::function<void()> onComplete = {}) { LoadScene(HOME_SCENE_INDEX, std::move(onComplete)); }
+    void GoToHome(std::function<void()> onComplete = {}) {
+        LoadScene(HOME_SCENE_INDEX, std::move(onComplete));
+    }
 
     // Plays the covering animation and stops the music.
     void Open();

@@ -9,7 +9,7 @@ class GridArrange : public engine::Component {
 public:
     engine::Vector2 cellSize{200, 220};  // canvas units
     engine::Vector2 spacing{20, 20};
-    engine::Vector2 padding{20, 20};     // left and right, top and bottom
+    engine::Vector2 padding{20, 20};  // left and right, top and bottom
 
     // Columns that fit `width`, at least one.
     int ColumnsFor(float width) const;

@@ -5,11 +5,13 @@
 
 void OrientationLayout::Awake() {
     engine::RectTransform& rect = engine::RectTransform::Ensure(gameObject());
-    landscape = {rect.anchorMin, rect.anchorMax, rect.pivot, rect.anchoredPosition, rect.sizeDelta,
-                 rect.localScale()};
+    landscape = {rect.anchorMin,        rect.anchorMax, rect.pivot,
+                 rect.anchoredPosition, rect.sizeDelta, rect.localScale()};
 }
 
-void OrientationLayout::OnEnable() { Apply(engine::Device::Orientation()); }
+void OrientationLayout::OnEnable() {
+    Apply(engine::Device::Orientation());
+}
 
 void OrientationLayout::LateUpdate() {
     engine::ScreenOrientation now = engine::Device::Orientation();

@@ -48,8 +48,8 @@ REGISTER_STRUCT(RectPlacement, field("anchorMin", &RectPlacement::anchorMin),
                 field("anchoredPosition", &RectPlacement::anchoredPosition),
                 field("sizeDelta", &RectPlacement::sizeDelta), field("scale", &RectPlacement::scale));
 REGISTER_COMPONENT(OrientationLayout, field("portrait", &OrientationLayout::portrait));
-REGISTER_COMPONENT(GridArrange, field("cellSize", &GridArrange::cellSize), field("spacing", &GridArrange::spacing),
-                   field("padding", &GridArrange::padding));
+REGISTER_COMPONENT(GridArrange, field("cellSize", &GridArrange::cellSize),
+                   field("spacing", &GridArrange::spacing), field("padding", &GridArrange::padding));
 
 REGISTRATION_MODULE(RegisterPopupTypes, Popup, ScalePopup, ScaleFromButtonPopup, HomePopup, ConfirmPopup,
                     PopupEntry, ScaleFromButtonPopupSetting, PopupManager, UIManager, ButtonWithSound,

@@ -16,7 +16,9 @@ void AvatarUI::SetAvatar(int avatarId) {
     }
 }
 
-void AvatarUI::OnEnable() { SetAvatar(UserData::Cache().avatarId); }
+void AvatarUI::OnEnable() {
+    SetAvatar(UserData::Cache().avatarId);
+}
 
 void AvatarUI::RefreshAll() {
     int id = UserData::Cache().avatarId;

@@ -8,13 +8,17 @@
 #include "game/ui/popups/ButtonBinding.h"
 
 std::string ForceUpdatePopup::StoreAddress(const std::string& applicationId) {
-    bool plain = !applicationId.empty() && std::all_of(applicationId.begin(), applicationId.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.';
-    });
+    bool plain =
+        !applicationId.empty() && std::all_of(applicationId.begin(), applicationId.end(), [](char c) {
+            return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                   c == '.';
+        });
     return plain ? STORE_PAGE + applicationId : std::string();
 }
 
-void ForceUpdatePopup::Awake() { BindClick(updateButton.get(), *this, &ForceUpdatePopup::OnUpdateClick); }
+void ForceUpdatePopup::Awake() {
+    BindClick(updateButton.get(), *this, &ForceUpdatePopup::OnUpdateClick);
+}
 
 void ForceUpdatePopup::OnUpdateClick() {
     std::string id = engine::Device::ApplicationIdentifier();

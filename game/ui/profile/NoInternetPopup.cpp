@@ -3,7 +3,9 @@
 #include "game/ui/popups/AppHooks.h"
 #include "game/ui/popups/ButtonBinding.h"
 
-void NoInternetPopup::Awake() { BindClose(retryButton.get(), *this); }
+void NoInternetPopup::Awake() {
+    BindClose(retryButton.get(), *this);
+}
 
 void NoInternetPopup::OnCloseAnimComplete() {
     ScalePopup::OnCloseAnimComplete();

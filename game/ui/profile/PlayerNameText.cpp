@@ -4,7 +4,9 @@
 #include "engine/ui/Text.h"
 #include "game/data/UserData.h"
 
-void PlayerNameText::OnEnable() { Refresh(); }
+void PlayerNameText::OnEnable() {
+    Refresh();
+}
 
 void PlayerNameText::Refresh() {
     if (auto* label = GetComponent<engine::Text>()) label->text = UserData::Cache().Name();

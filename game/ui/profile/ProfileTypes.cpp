@@ -20,16 +20,22 @@ REGISTER_COMPONENT(PlayerNameText);
 
 REGISTER_COMPONENT(ProfilePopup, inherits<ScalePopup>(), field("avatarUI", &ProfilePopup::avatarUI),
                    field("nameInput", &ProfilePopup::nameInput), field("avatars", &ProfilePopup::avatars),
-                   field("avatarSelecter", &ProfilePopup::avatarSelecter), field("saveButton", &ProfilePopup::saveButton),
+                   field("avatarSelecter", &ProfilePopup::avatarSelecter),
+                   field("saveButton", &ProfilePopup::saveButton),
                    field("closeButton", &ProfilePopup::closeButton));
-REGISTER_COMPONENT(SettingPopup, inherits<ScalePopup>(), field("vibrationToggle", &SettingPopup::vibrationToggle),
-                   field("soundToggle", &SettingPopup::soundToggle), field("musicToggle", &SettingPopup::musicToggle),
+REGISTER_COMPONENT(SettingPopup, inherits<ScalePopup>(),
+                   field("vibrationToggle", &SettingPopup::vibrationToggle),
+                   field("soundToggle", &SettingPopup::soundToggle),
+                   field("musicToggle", &SettingPopup::musicToggle),
                    field("cheatPasswordInput", &SettingPopup::cheatPasswordInput),
-                   field("homeButton", &SettingPopup::homeButton), field("closeButton", &SettingPopup::closeButton),
+                   field("homeButton", &SettingPopup::homeButton),
+                   field("closeButton", &SettingPopup::closeButton),
                    field("cheatLabel", &SettingPopup::cheatLabel));
-REGISTER_COMPONENT(NoInternetPopup, inherits<ScalePopup>(), field("retryButton", &NoInternetPopup::retryButton));
-REGISTER_COMPONENT(ForceUpdatePopup, inherits<ScalePopup>(), field("updateButton", &ForceUpdatePopup::updateButton));
+REGISTER_COMPONENT(NoInternetPopup, inherits<ScalePopup>(),
+                   field("retryButton", &NoInternetPopup::retryButton));
+REGISTER_COMPONENT(ForceUpdatePopup, inherits<ScalePopup>(),
+                   field("updateButton", &ForceUpdatePopup::updateButton));
 REGISTER_COMPONENT(VersionText);
 
-REGISTRATION_MODULE(RegisterProfileTypes, AvatarUI, PlayerNameText, ProfilePopup, SettingPopup, NoInternetPopup,
-                    ForceUpdatePopup, VersionText);
+REGISTRATION_MODULE(RegisterProfileTypes, AvatarUI, PlayerNameText, ProfilePopup, SettingPopup,
+                    NoInternetPopup, ForceUpdatePopup, VersionText);

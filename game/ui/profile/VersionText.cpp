@@ -5,5 +5,6 @@
 #include "engine/ui/Text.h"
 
 void VersionText::OnEnable() {
-    if (auto* label = GetComponent<engine::Text>()) label->text = "Version " + engine::Device::ApplicationVersion();
+    if (auto* label = GetComponent<engine::Text>())
+        label->text = "Version " + engine::Device::ApplicationVersion();
 }

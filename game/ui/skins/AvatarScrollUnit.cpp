@@ -4,7 +4,9 @@
 #include "engine/ui/Button.h"
 #include "game/ui/popups/ButtonBinding.h"
 
-void AvatarScrollUnit::Awake() { BindClick(GetComponent<engine::Button>(), *this, &AvatarScrollUnit::OnClick); }
+void AvatarScrollUnit::Awake() {
+    BindClick(GetComponent<engine::Button>(), *this, &AvatarScrollUnit::OnClick);
+}
 
 void AvatarScrollUnit::SetLock(bool locked) {
     if (lockIcon) lockIcon->SetActive(locked);

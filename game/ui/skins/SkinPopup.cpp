@@ -51,7 +51,9 @@ void SkinPopup::ChangeTab(SkinSelectionTab& tab) {
     if (HomeManager* home = HomeManager::I()) home->MoveBySkinPopup(tab.type);
 }
 
-void SkinPopup::OnChangeTabClick(SkinType skinType) { ChangeTab(tabs[skinType]); }
+void SkinPopup::OnChangeTabClick(SkinType skinType) {
+    ChangeTab(tabs[skinType]);
+}
 
 // ---- selection ------------------------------------------------------------------------------
 
@@ -92,7 +94,8 @@ void SkinPopup::RefreshButton() {
     if (!currentTab) return;
     AvatarScrollUnit* unit = currentTab->ShowingUnit();
     bool locked = unit && unit->Lock();
-    bool mystery = locked && currentTab->type == SkinType::Character && currentTab->showingId == Const::MYSTERY_SKIN;
+    bool mystery =
+        locked && currentTab->type == SkinType::Character && currentTab->showingId == Const::MYSTERY_SKIN;
     auto show = [](auto& ref, bool shown) {
         if (ref) ref->gameObject().SetActive(shown);
     };
@@ -107,7 +110,8 @@ void SkinPopup::RefreshButton() {
         };
     }
     if (!locked && equipBtn) {
-        bool worn = UserData::Cache().GetSkinSelectionData(currentTab->type).CurrentId() == currentTab->showingId;
+        bool worn =
+            UserData::Cache().GetSkinSelectionData(currentTab->type).CurrentId() == currentTab->showingId;
         equipBtn->interactable = !worn;
         if (equipBtnImage) {
             equipBtnImage->sprite = worn ? disableSprite : equipSprite;
@@ -124,7 +128,8 @@ void SkinPopup::EquipClick() {
     if (selection.CurrentId() == currentTab->showingId || !selection.GetOwned(currentTab->showingId)) return;
     selection.equipId = currentTab->showingId;
     SaveProfile("skin worn");
-    engine::EventLog::Write("skin_equipped", {{"kind", SkinTypeName(currentTab->type)}, {"id", currentTab->showingId}});
+    engine::EventLog::Write("skin_equipped",
+                            {{"kind", SkinTypeName(currentTab->type)}, {"id", currentTab->showingId}});
     MoveTickToEquip(-1);
     RefreshButton();
     CheckAndChangePlayer(false);
@@ -143,7 +148,8 @@ void SkinPopup::UnlockByAds() {
             SaveProfile("skin unlocked");
             engine::EventLog::Write("skin_unlocked", {{"kind", SkinTypeName(kind)}, {"id", id}});
             // The video may have outlived the popup, or the player may have changed tabs.
-            if (self && self->currentTab && self->currentTab->type == kind && self->currentTab->showingId == id)
+            if (self && self->currentTab && self->currentTab->type == kind &&
+                self->currentTab->showingId == id)
                 self->OnUnlockCompleted();
         },
         UNLOCK_PLACEMENT, std::string(SkinTypeName(kind)) + std::to_string(id));

@@ -59,7 +59,9 @@ void SkinSelectionTab::OnUnitSelected(int id) {
     if (skinPopup) skinPopup->RefreshSelected();
 }
 
-AvatarScrollUnit* SkinSelectionTab::ShowingUnit() const { return Unit(showingId); }
+AvatarScrollUnit* SkinSelectionTab::ShowingUnit() const {
+    return Unit(showingId);
+}
 
 AvatarScrollUnit* SkinSelectionTab::Unit(int id) const {
     if (id < 0 || id >= static_cast<int>(units.size())) return nullptr;

@@ -20,24 +20,29 @@
 #include "game/ui/skins/UnlockSkinPopup.h"
 
 REGISTER_COMPONENT(AvatarScrollUnit, field("avatar", &AvatarScrollUnit::avatar),
-                   field("lockIcon", &AvatarScrollUnit::lockIcon), field("newTag", &AvatarScrollUnit::newTag));
+                   field("lockIcon", &AvatarScrollUnit::lockIcon),
+                   field("newTag", &AvatarScrollUnit::newTag));
 REGISTER_COMPONENT(SkinTabButton, field("activeColor", &SkinTabButton::activeColor),
-                   field("inactiveColor", &SkinTabButton::inactiveColor), field("button", &SkinTabButton::button),
-                   field("face", &SkinTabButton::face));
+                   field("inactiveColor", &SkinTabButton::inactiveColor),
+                   field("button", &SkinTabButton::button), field("face", &SkinTabButton::face));
 REGISTER_STRUCT(SkinSelectionTab, field("scroll", &SkinSelectionTab::scroll),
-                field("skinTabButton", &SkinSelectionTab::skinTabButton), field("type", &SkinSelectionTab::type));
+                field("skinTabButton", &SkinSelectionTab::skinTabButton),
+                field("type", &SkinSelectionTab::type));
 // Written in files as {"items": [character, backpack, face, pet]}.
 REGISTER_STRUCT_AS(SkinTabs, SkinTabs, field("items", &SkinTabs::items));
 REGISTER_COMPONENT(SkinPopup, inherits<HomePopup>(),
                    field("avatarScrollUnitTemplate", &SkinPopup::avatarScrollUnitTemplate),
                    field("tabs", &SkinPopup::tabs), field("tickIcon", &SkinPopup::tickIcon),
-                   field("selectedFrame", &SkinPopup::selectedFrame), field("disableColor", &SkinPopup::disableColor),
-                   field("unlockBtn", &SkinPopup::unlockBtn), field("equipBtn", &SkinPopup::equipBtn),
-                   field("equipBtnImage", &SkinPopup::equipBtnImage), field("openBtn", &SkinPopup::openBtn),
-                   field("unlockText", &SkinPopup::unlockText), field("closeButton", &SkinPopup::closeButton));
+                   field("selectedFrame", &SkinPopup::selectedFrame),
+                   field("disableColor", &SkinPopup::disableColor), field("unlockBtn", &SkinPopup::unlockBtn),
+                   field("equipBtn", &SkinPopup::equipBtn), field("equipBtnImage", &SkinPopup::equipBtnImage),
+                   field("openBtn", &SkinPopup::openBtn), field("unlockText", &SkinPopup::unlockText),
+                   field("closeButton", &SkinPopup::closeButton));
 REGISTER_COMPONENT(UnlockSkinPopup, inherits<ScalePopup>(), field("avatar", &UnlockSkinPopup::avatar),
-                   field("okGroup", &UnlockSkinPopup::okGroup), field("watchAdsGroup", &UnlockSkinPopup::watchAdsGroup),
-                   field("watchButton", &UnlockSkinPopup::watchButton), field("okButton", &UnlockSkinPopup::okButton),
+                   field("okGroup", &UnlockSkinPopup::okGroup),
+                   field("watchAdsGroup", &UnlockSkinPopup::watchAdsGroup),
+                   field("watchButton", &UnlockSkinPopup::watchButton),
+                   field("okButton", &UnlockSkinPopup::okButton),
                    field("closeButton", &UnlockSkinPopup::closeButton));
 REGISTER_COMPONENT(MysteryGiftUnit, field("claimedTick", &MysteryGiftUnit::claimedTick),
                    field("background", &MysteryGiftUnit::background),
@@ -45,9 +50,10 @@ REGISTER_COMPONENT(MysteryGiftUnit, field("claimedTick", &MysteryGiftUnit::claim
                    field("activeGlow", &MysteryGiftUnit::activeGlow));
 REGISTER_COMPONENT(MysteryPopup, inherits<ScaleFromButtonPopup>(),
                    field("mysteryGiftUnits", &MysteryPopup::mysteryGiftUnits),
-                   field("claimButton", &MysteryPopup::claimButton), field("nextDayText", &MysteryPopup::nextDayText),
+                   field("claimButton", &MysteryPopup::claimButton),
+                   field("nextDayText", &MysteryPopup::nextDayText),
                    field("closeButton", &MysteryPopup::closeButton));
 REGISTER_COMPONENT(SkinAvatarImage, field("type", &SkinAvatarImage::type), field("id", &SkinAvatarImage::id));
 
-REGISTRATION_MODULE(RegisterSkinShopTypes, AvatarScrollUnit, SkinTabButton, SkinSelectionTab, SkinTabs, SkinPopup,
-                    UnlockSkinPopup, MysteryGiftUnit, MysteryPopup, SkinAvatarImage);
+REGISTRATION_MODULE(RegisterSkinShopTypes, AvatarScrollUnit, SkinTabButton, SkinSelectionTab, SkinTabs,
+                    SkinPopup, UnlockSkinPopup, MysteryGiftUnit, MysteryPopup, SkinAvatarImage);

@@ -16,12 +16,12 @@ public:
     static constexpr float INACTIVE_Y = -30;   // canvas units
     static constexpr float MOVE_TIME = 0.25f;  // seconds
 
-    engine::Sprite activeButtonSprite;    // pictures, when the layout has them
+    engine::Sprite activeButtonSprite;  // pictures, when the layout has them
     engine::Sprite inactiveButtonSprite;
     engine::Color activeColor = engine::Color::white();    // the face's tint on show ...
     engine::Color inactiveColor = engine::Color::white();  // ... and off show
-    engine::Ref<engine::Button> button;  // this object's button when unset
-    engine::Ref<engine::Image> face;     // the button's target graphic when unset
+    engine::Ref<engine::Button> button;                    // this object's button when unset
+    engine::Ref<engine::Image> face;                       // the button's target graphic when unset
     bool notFirstShow = false;
     engine::TweenPtr moveTween;
 

@@ -27,7 +27,8 @@ void UnlockSkinPopup::Set(SkinType skinType, int skinId, bool needWatchAds) {
             avatar->sprite = engine::TextureLibrary::Load(ref->GetSkinInfo(type, id).avatar);
     if (watchAdsGroup) watchAdsGroup->SetActive(needWatchAds);
     if (okGroup) okGroup->SetActive(!needWatchAds);
-    engine::EventLog::Write("skin_offer", {{"kind", SkinTypeName(type)}, {"id", id}, {"watch", needWatchAds}});
+    engine::EventLog::Write("skin_offer",
+                            {{"kind", SkinTypeName(type)}, {"id", id}, {"watch", needWatchAds}});
 }
 
 void UnlockSkinPopup::Set(Item& offer) {
@@ -61,7 +62,8 @@ void UnlockSkinPopup::UnlockSkin() {
         // player still gets what the video paid for.
         UserData::Cache().UnlockSkin(type, id, true);
         SaveProfile("skin unlocked in a level");
-        if (auto* player = engine::FindObjectOfType<PlayerController>()) player->ChangeSkinWithFx(CHANGE_DELAY);
+        if (auto* player = engine::FindObjectOfType<PlayerController>())
+            player->ChangeSkinWithFx(CHANGE_DELAY);
     }
     engine::EventLog::Write("skin_unlocked", {{"kind", SkinTypeName(type)}, {"id", id}});
     Close(true);

@@ -18,7 +18,7 @@ public:
     engine::Ref<engine::GameObject> watchAdsGroup;
     SkinType type = SkinType::Character;
     int id = 0;
-    engine::Ref<Item> item;  // the pick-up in the level, or none
+    engine::Ref<Item> item;                   // the pick-up in the level, or none
     engine::Ref<engine::Button> watchButton;  // in watchAdsGroup
     engine::Ref<engine::Button> okButton;     // in okGroup
     engine::Ref<engine::Button> closeButton;  // declines the offer

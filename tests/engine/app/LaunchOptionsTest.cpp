@@ -77,9 +77,10 @@ TEST(LaunchOptions, ImpossibleValuesAreRefusedWithTheirName) {
 
 TEST(LaunchOptions, TheHelpListsEveryOptionTheScenesAndExamples) {
     std::string help = LaunchHelp("hopscape", {"Startup", "Home", "CourseWorld"});
-    for (const char* option : {"--headless", "--scene", "--data-dir", "--seed", "--fixed-dt", "--script", "--events",
-                               "--frames", "--seconds", "--screenshot", "--width", "--height", "--autopilot",
-                               "--record", "--set", "--verbose, -v", "--help, -h", "--version, -V", "validate"})
+    for (const char* option :
+         {"--headless", "--scene", "--data-dir", "--seed", "--fixed-dt", "--script", "--events", "--frames",
+          "--seconds", "--screenshot", "--width", "--height", "--autopilot", "--record", "--set",
+          "--verbose, -v", "--help, -h", "--version, -V", "validate"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("0:Startup 1:Home 2:CourseWorld"), std::string::npos);
     EXPECT_NE(help.find("Examples:"), std::string::npos);

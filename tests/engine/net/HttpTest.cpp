@@ -27,7 +27,9 @@ class HttpTest : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string error;
-        ASSERT_TRUE(server.Start({}, [this](const HttpServerRequest& r) { return Answer(r); }, error)) << error;
+        ASSERT_TRUE(server.Start(
+            {}, [this](const HttpServerRequest& r) { return Answer(r); }, error))
+            << error;
         ASSERT_GT(server.Port(), 0);
     }
     void TearDown() override {
@@ -79,8 +81,7 @@ TEST_F(HttpTest, EachKindOfAnswerEndsAsItsResult) {
 TEST_F(HttpTest, AServerThatNeverAnswersTimesOutAndTheCallerNeverWaits) {
     hopscape_test::SilentPort silent;
     auto started = Clock::now();
-    auto op = HttpClient::Send({silent.Url("/generate_204"),
-                                HttpMethod::Head, 0.5f});
+    auto op = HttpClient::Send({silent.Url("/generate_204"), HttpMethod::Head, 0.5f});
     double sendTook = std::chrono::duration<double>(Clock::now() - started).count();
     EXPECT_LT(sendTook, 0.4) << "Send returns before the answer is due";
     EXPECT_FALSE(op->isDone());
@@ -128,10 +129,14 @@ TEST_F(HttpTest, TheListenerRefusesLargeBodiesAndReportsAPortInUse) {
     HttpListenerOptions options;
     options.maxBodyBytes = 16;
     bool reached = false;
-    ASSERT_TRUE(small.Start(options, [&](const HttpServerRequest&) {
-        reached = true;
-        return HttpServerResponse{200, "ok"};
-    }, error)) << error;
+    ASSERT_TRUE(small.Start(
+        options,
+        [&](const HttpServerRequest&) {
+            reached = true;
+            return HttpServerResponse{200, "ok"};
+        },
+        error))
+        << error;
     EXPECT_NE(small.Port(), server.Port()) << "port 0 picks a free one each time";
 
     // A body over the limit: 413, and the handler never sees it.
@@ -142,7 +147,8 @@ TEST_F(HttpTest, TheListenerRefusesLargeBodiesAndReportsAPortInUse) {
     a.sin_port = htons(static_cast<uint16_t>(small.Port()));
     ASSERT_EQ(::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     std::string body(100, 'b');
-    std::string request = "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + body;
+    std::string request =
+        "POST /x HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: 100\r\nConnection: close\r\n\r\n" + body;
     ASSERT_EQ(::send(fd, request.data(), request.size(), 0), static_cast<ssize_t>(request.size()));
     char reply[256] = {};
     ssize_t got = ::recv(fd, reply, sizeof reply - 1, 0);

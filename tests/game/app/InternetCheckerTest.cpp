@@ -29,9 +29,13 @@ protected:
         RemoteValues::Reset();
         engine::Settings::Override("device.reachability", "wifi");
         std::string error;
-        ASSERT_TRUE(server.Start({}, [](const engine::HttpServerRequest& r) {
-            return engine::HttpServerResponse{r.path == "/fail" ? 500 : 204, ""};
-        }, error)) << error;
+        ASSERT_TRUE(server.Start(
+            {},
+            [](const engine::HttpServerRequest& r) {
+                return engine::HttpServerResponse{r.path == "/fail" ? 500 : 204, ""};
+            },
+            error))
+            << error;
     }
     void TearDown() override {
         engine::HttpClient::Shutdown();
@@ -44,7 +48,9 @@ protected:
         checker->OnNoInternet.push_back([this] { ++reports; });
         return checker;
     }
-    std::string Url(const char* path) const { return "http://127.0.0.1:" + std::to_string(server.Port()) + path; }
+    std::string Url(const char* path) const {
+        return "http://127.0.0.1:" + std::to_string(server.Port()) + path;
+    }
     // Frames until no check runs (real time passes for the request), at most `limit` seconds.
     // Returns the frames run and the longest one.
     std::pair<int, double> RunChecks(InternetChecker& checker, double limit = 6) {

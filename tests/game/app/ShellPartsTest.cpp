@@ -125,8 +125,10 @@ TEST_F(ShellParts, TheCheckpointCommandTargetsLevelsByNameIgnoringCase) {
 
 TEST_F(ShellParts, TheConsoleKnowsTheThreeCommands) {
     CheatScript::Register();
-    for (const char* name : {"cp", "fps", "ui"}) EXPECT_NE(engine::Console::Commands().Find(name), nullptr) << name;
-    EXPECT_EQ(engine::Console::Commands().Find("ui")->description, "Show or Hide UI, 0-base, 1-control, 2-text");
+    for (const char* name : {"cp", "fps", "ui"})
+        EXPECT_NE(engine::Console::Commands().Find(name), nullptr) << name;
+    EXPECT_EQ(engine::Console::Commands().Find("ui")->description,
+              "Show or Hide UI, 0-base, 1-control, 2-text");
     EXPECT_EQ(engine::Console::Commands().Find("cp")->description, "Set Checkpoint");
     engine::Console::Execute("fps 45");
     EXPECT_EQ(engine::Time::targetFrameRate(), 45);

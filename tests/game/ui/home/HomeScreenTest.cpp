@@ -42,9 +42,12 @@ protected:
         unit->sceneName = scene;
         unit->progress = engine::GameObject::Create("Fill", &o->transform())->AddComponent<engine::Image>();
         unit->progress->fillAmount = 0.9f;  // as laid out
-        unit->progressText = engine::GameObject::Create("Text", &o->transform())->AddComponent<engine::Text>();
+        unit->progressText =
+            engine::GameObject::Create("Text", &o->transform())->AddComponent<engine::Text>();
         unit->progressText->text = "laid out";
-        if (online) unit->onlineNumber = engine::GameObject::Create("N", &o->transform())->AddComponent<engine::Text>();
+        if (online)
+            unit->onlineNumber =
+                engine::GameObject::Create("N", &o->transform())->AddComponent<engine::Text>();
         return unit;
     }
     static int Online(const LevelSelectorUnit* unit) { return std::stoi(unit->onlineNumber->text); }
@@ -119,8 +122,8 @@ TEST_F(HomeScreenTest, ButtonsShowSavedProgressAndOnlineCountsThatFallDownTheLis
         const LevelSelectorUnit* unit;
         int min, max;
     };
-    std::vector<Range> ranges = {{course, 3000, 4500}, {escape, 2600, 4200}, {lava, 2200, 3900},
-                                 {unknown, 1800, 3600}};
+    std::vector<Range> ranges = {
+        {course, 3000, 4500}, {escape, 2600, 4200}, {lava, 2200, 3900}, {unknown, 1800, 3600}};
     int mins[] = {1400, 1000, 600, 400, 400, 400};
     int maxs[] = {3300, 3000, 2700, 2400, 2100, 1800};
     for (int i = 0; i < 6; ++i) ranges.push_back({extra[i], mins[i], maxs[i]});

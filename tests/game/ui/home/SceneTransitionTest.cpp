@@ -33,8 +33,10 @@ protected:
                 return true;
             };
         };
-        engine::SceneManager::SetBuildList({{"Startup", marker("S")}, {"Home", marker("H")}, {"Level", marker("L")}});
-        engine::SceneManager::AddSceneLoadedListener([this](engine::Scene& s) { loaded.push_back(s.name()); });
+        engine::SceneManager::SetBuildList(
+            {{"Startup", marker("S")}, {"Home", marker("H")}, {"Level", marker("L")}});
+        engine::SceneManager::AddSceneLoadedListener(
+            [this](engine::Scene& s) { loaded.push_back(s.name()); });
         ASSERT_TRUE(engine::SceneManager::LoadScene(0));
         loaded.clear();
         builds = 0;
@@ -47,7 +49,8 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("SceneTransition");
         std::string error;
         auto* animator = object->AddComponent<engine::Animator>();
-        animator->SetController(engine::AnimatorController::Parse(CONTROLLER, "SceneTransition.json", &error));
+        animator->SetController(
+            engine::AnimatorController::Parse(CONTROLLER, "SceneTransition.json", &error));
         return object->AddComponent<SceneTransition>();
     }
     static void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
@@ -110,7 +113,8 @@ TEST_F(SceneTransitionTest, RefusesAnUnknownSceneWithoutMovingAndCloseOnAHiddenS
     transition->LoadScene("Nowhere");
     EXPECT_FALSE(transition->loading);
     EXPECT_FALSE(transition->gameObject().activeSelf());
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Error, "SceneTransition: no scene named Nowhere in the build list"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogLevel::Error, "SceneTransition: no scene named Nowhere in the build list"));
     transition->LoadScene(7);
     EXPECT_FALSE(transition->loading);
 
@@ -126,7 +130,8 @@ TEST_F(SceneTransitionTest, ShowHoldsTheCoveringPoseAndANewChangeCancelsAPending
     Seconds(2);
     EXPECT_TRUE(transition->gameObject().activeSelf()) << "Show stands still until told otherwise";
     EXPECT_EQ(transition->animator->speed, 0.0f);
-    EXPECT_FLOAT_EQ(TransitionScreenMotion::CurtainOffset(true, 0), 0) << "the start of Close covers the screen";
+    EXPECT_FLOAT_EQ(TransitionScreenMotion::CurtainOffset(true, 0), 0)
+        << "the start of Close covers the screen";
 
     // Close, then a new change before the hide is due: the screen must stay up for it.
     transition->Close();

@@ -168,7 +168,8 @@ TEST_F(ProfileAndSettings, TheUpdateOpensThisApplicationsStorePageOnly) {
     auto* update = Open<ForceUpdatePopup>("ForceUpdatePopup");
     ASSERT_NE(update, nullptr);
     update->updateButton->Press();
-    EXPECT_EQ(engine::Device::LastOpenedURL(), "https://play.google.com/store/apps/details?id=com.hopscape.game");
+    EXPECT_EQ(engine::Device::LastOpenedURL(),
+              "https://play.google.com/store/apps/details?id=com.hopscape.game");
     EXPECT_EQ(ForceUpdatePopup::StoreAddress("com.example.app_2"),
               "https://play.google.com/store/apps/details?id=com.example.app_2");
     for (const char* bad : {"", "x&y=1", "a b", "com.game/../../x", "id#frag"})
