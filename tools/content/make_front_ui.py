@@ -283,12 +283,12 @@ def loading_overlay():
     clouds = [rect("Cloud%d" % i, (0.5, 0.5), None, p, (w, w * 0.36),
                    components=[image([1, 1, 1, 0.9], w * 0.18), portrait((0.5, 0.5), None, pp, (w, w * 0.36))],
                    children=[disc("Puff", (0.5, 1), (w * 0.1, -w * 0.02), w * 0.42, [1, 1, 1, 0.9])])
-              for i, (p, pp, w) in enumerate([((-700, 330), (-290, 560), 300), ((720, 250), (260, 380), 380),
+              for i, (p, pp, w) in enumerate([((-700, 330), (-290, 400), 300), ((720, 250), (300, 370), 380),
                                               ((-820, 60), (-330, -330), 220)])]
     hero = rect("Hero", (0.5, 0.5), None, (0, -40), (340, 340), components=[
         comp("LoadGroup", icon=ref(base + "/Hero/Picture", "Image"), sprites=AVATARS),
         portrait((0.5, 0.5), None, (0, 40), (560, 560))], children=[
-        disc("Glow", (0.5, 0.5), (0, 0), 340, [1, 1, 1, 0.28]),
+        rect("Glow", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([1, 1, 1, 0.28], 280)]),
         rect("Picture", (0, 0), (1, 1), (0, 0), (0, 0), components=[image(WHITE, 0, preserveAspect=True)]),
     ])
     tip = txt("Tip", "Reach a checkpoint and your run is saved", 36, [1, 1, 1, 0.95], anchor=(0.5, 0), pos=(0, 100),
