@@ -13,6 +13,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/RenderOrder.h"
+#include "engine/net/HttpClient.h"
 
 #include <cstdio>
 
@@ -22,6 +23,9 @@ bool headless = false;
 }  // namespace
 
 void Application::Configure(const LaunchOptions& options) {
+    // The console shows what needs attention; --verbose shows the running commentary too. The
+    // log file gets every line either way.
+    Log::SetConsoleLevel(options.verbose ? LogLevel::Info : LogLevel::Warning);
     Paths::Configure(options.dataDir);
     Log::AddSink(std::make_shared<FileLogSink>(Paths::StatePath() + "/hopscape.log"));
     Settings::Load();
@@ -71,6 +75,7 @@ void Application::StopServices() {
     Runtime::I().Reset();
     AutomationDriver::StopRecording();
     Console::Shutdown();
+    HttpClient::Shutdown();
     SoundManager::Shutdown();
     EventLog::Close();
 }
@@ -88,6 +93,7 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     const bool rendered = !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
     StopServices();
+    if (code == 0 && AutomationDriver::Failed()) return EXIT_SCRIPT_FAILED;
     return code;
 }
 

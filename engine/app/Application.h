@@ -10,6 +10,8 @@ namespace engine {
 
 class Application {
 public:
+    static constexpr int EXIT_SCRIPT_FAILED = 3;  // a script command failed (logged)
+
     // Prepares folders, settings and the generator from the options. Call before anything
     // touches the disk.
     static void Configure(const LaunchOptions& options);
@@ -28,7 +30,7 @@ public:
     // Everything a launch asks for: the events file, the script (a malformed one returns 2
     // before anything runs), the recording, the autopilot request, audio, then the headless
     // loop or the windowed/offscreen one (a window without --headless; offscreen when a
-    // headless run wants screenshots). Returns the exit code.
+    // headless run wants screenshots). Returns the exit code: 3 when a script command failed.
     static int Run(const LaunchOptions& options, const std::function<void()>& boot);
     // What Run does around its loop, for programs that step frames themselves (benchmarks):
     // the events file, the script and recording, the autopilot request, audio and the console

@@ -36,6 +36,7 @@ struct DriverState {
     std::function<void(bool)> autopilot;
     bool autopilotWanted = false;
     std::map<std::string, std::function<Value()>> sections;
+    bool failed = false;  // a command could not do what it says
     // Recording.
     std::FILE* record = nullptr;
     int lastRecordedFrame = 1;
@@ -53,9 +54,14 @@ GameObject* FindByPath(const std::string& path) {
     return nullptr;
 }
 
+// A command that cannot do what it says ends the run: a test that drives the game must not pass
+// by going on without it.
 void Fail(const ScriptCommand& c, const std::string& why) {
     Log::Error("Script line " + std::to_string(c.line) + ": " + why);
     EventLog::Write("script_error", {{"line", c.line}, {"message", why}});
+    S().failed = true;
+    S().next = S().script.size();
+    Runtime::I().RequestQuit();
 }
 
 // Runs one command; returns false when the script must wait before the next one.
@@ -258,6 +264,8 @@ bool AutomationDriver::ScriptTakesScreenshots() {
     }
     return false;
 }
+
+bool AutomationDriver::Failed() { return S().failed; }
 
 bool AutomationDriver::Finished() {
     const auto& s = S();

@@ -23,6 +23,9 @@ public:
     static bool ScriptTakesScreenshots();
     // True once every command of the script has run (also without a script).
     static bool Finished();
+    // True once a command failed (no object at a tap path, a screenshot not taken, ...): the
+    // script stopped there and the run was asked to end.
+    static bool Failed();
 
     // Adds the per-frame step (Input phase, before scripted input plays). Idempotent.
     static void Install();

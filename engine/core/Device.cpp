@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
+#include <thread>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -73,6 +75,34 @@ std::string FallbackId() {
     return id;
 }
 
+// Whether the kernel has a default route (IPv4 or IPv6) that is up, through an interface other
+// than loopback: the machine could reach the internet if the network beyond it is there.
+bool HasDefaultRoute() {
+    constexpr unsigned RTF_UP_FLAG = 0x1;
+    std::ifstream v4("/proc/net/route");
+    std::string line;
+    std::getline(v4, line);  // the header
+    while (std::getline(v4, line)) {
+        std::istringstream fields(line);
+        std::string iface, destination, gateway;
+        unsigned flags = 0;
+        if (!(fields >> iface >> destination >> gateway >> std::hex >> flags)) continue;
+        if (iface != "lo" && destination == "00000000" && (flags & RTF_UP_FLAG)) return true;
+    }
+    std::ifstream v6("/proc/net/ipv6_route");
+    while (std::getline(v6, line)) {
+        std::istringstream fields(line);
+        std::string destination, prefix, source, sourcePrefix, nextHop, metric, refs, use, flagText, iface;
+        if (!(fields >> destination >> prefix >> source >> sourcePrefix >> nextHop >> metric >> refs >> use >>
+              flagText >> iface))
+            continue;
+        unsigned flags = static_cast<unsigned>(std::strtoul(flagText.c_str(), nullptr, 16));
+        if (iface != "lo" && prefix == "00" && destination == std::string(32, '0') && (flags & RTF_UP_FLAG))
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 int Device::SystemMemorySize() {
@@ -103,10 +133,13 @@ std::string Device::ApplicationIdentifier() { return Settings::GetString("applic
 std::string Device::ApplicationVersion() { return Settings::GetString("application_version", HOPSCAPE_VERSION); }
 
 NetworkReachability Device::InternetReachability() {
-    std::string v = Settings::GetString("device.reachability", "wifi");
+    std::string v = Settings::GetString("device.reachability", "");
     if (v == "none") return NetworkReachability::NotReachable;
     if (v == "carrier") return NetworkReachability::ReachableViaCarrierDataNetwork;
-    return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (v == "wifi") return NetworkReachability::ReachableViaLocalAreaNetwork;
+    if (!v.empty()) Log::Warning("Setting device.reachability is none, carrier or wifi, not " + v);
+    return HasDefaultRoute() ? NetworkReachability::ReachableViaLocalAreaNetwork
+                             : NetworkReachability::NotReachable;
 }
 
 int Device::ScreenWidth() { return S().screenWidth; }
@@ -131,6 +164,11 @@ void Device::Vibrate() { ++S().vibrations; }
 int Device::VibrationCount() { return S().vibrations; }
 
 void Device::OpenURL(const std::string& url) {
+    // Web addresses only: the desktop's opener would also start programs for other schemes.
+    if (url.rfind("https://", 0) != 0 && url.rfind("http://", 0) != 0) {
+        Log::Warning("Not opening " + url + ": only http and https addresses are opened");
+        return;
+    }
     S().lastUrl = url;
     Log::Info("Open URL " + url);
     if (Settings::GetString("device.open_url", "on") == "off") return;
@@ -140,7 +178,10 @@ void Device::OpenURL(const std::string& url) {
     pid_t pid = 0;
     if (posix_spawnp(&pid, "xdg-open", nullptr, nullptr, argv, environ) != 0) {
         Log::Warning("Cannot open URL " + url);
+        return;
     }
+    // Reaped when it ends, so no finished opener lingers as a zombie.
+    std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
 const std::string& Device::LastOpenedURL() { return S().lastUrl; }

@@ -26,7 +26,8 @@ public:
     static std::string ApplicationIdentifier();
     static std::string ApplicationVersion();
 
-    // Setting "device.reachability": "none", "carrier" or "wifi" (default).
+    // Reachable (over the local network) when a network interface other than loopback has a
+    // default route; setting "device.reachability" ("none", "carrier", "wifi") overrides.
     static NetworkReachability InternetReachability();
 
     static int ScreenWidth();
@@ -39,8 +40,8 @@ public:
     static void Vibrate();
     static int VibrationCount();
 
-    // Opens a web or store address with the desktop's opener (no shell involved); setting
-    // "device.open_url" = "off" only logs it.
+    // Opens a web or store address (http or https only) with the desktop's opener, the address
+    // as one argument (no shell involved); setting "device.open_url" = "off" only logs it.
     static void OpenURL(const std::string& url);
     static const std::string& LastOpenedURL();
 

@@ -1,10 +1,12 @@
 #include "engine/render/ParticleEffect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
@@ -103,7 +105,10 @@ void ParticleEffect::Schedule() {
 
 void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particle>& out) {
     float s = sizeScale > 0 ? sizeScale : 1.0f;
-    for (int i = 0; i < b.count && particles_.size() + out.size() < kMaxParticles; ++i) {
+    // The quality preset thins the sparks out; every burst keeps at least one.
+    float amount = QualitySettings::Current().particleAmount;
+    int count = std::max(1, static_cast<int>(std::lround(b.count * amount)));
+    for (int i = 0; i < count && particles_.size() + out.size() < kMaxParticles; ++i) {
         // A direction spread evenly over the sphere.
         float z = Next01() * 2 - 1, phi = Next01() * 2 * Mathf::PI, r = std::sqrt(std::max(0.0f, 1 - z * z));
         Vector3 dir(r * std::cos(phi), z, r * std::sin(phi));

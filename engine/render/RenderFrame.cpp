@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/TransformMatrix.h"
 
@@ -57,6 +58,13 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
     f.width = std::max(1, width);
     f.height = std::max(1, height);
     f.settings = RenderSettings::Current();
+    // The quality preset bounds what the scene asks for: shadows, their reach, the view's reach
+    // (the fog closes in before the far plane cuts the world off).
+    const QualityPreset quality = QualitySettings::Current();
+    f.settings.shadows = f.settings.shadows && quality.shadows;
+    f.settings.shadowDistance = std::min(f.settings.shadowDistance, quality.shadowDistance);
+    f.settings.fogEndDistance = std::min(f.settings.fogEndDistance, quality.drawDistance);
+    f.settings.fogStartDistance = std::min(f.settings.fogStartDistance, quality.drawDistance * 0.6f);
     float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
     if (camera) {
         f.hasCamera = true;
@@ -64,7 +72,8 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
         f.cameraRotation = camera->transform().rotation();
         f.fieldOfView = camera->fieldOfView;
         f.nearClip = camera->nearClipPlane;
-        f.farClip = std::max(camera->farClipPlane, camera->nearClipPlane + 0.01f);
+        float farthest = std::min(camera->farClipPlane, quality.drawDistance);
+        f.farClip = std::max(farthest, camera->nearClipPlane + 0.01f);
     }
     f.view = Matrix4x4::View(f.cameraPosition, f.cameraRotation);
     f.projection = Matrix4x4::Perspective(f.fieldOfView, aspect, f.nearClip, f.farClip);

@@ -18,6 +18,10 @@ struct Sprite {
     bool IsEmpty() const { return name.empty() && !texture; }
 };
 
+// The whole of picture `name` of content/textures (TextureLibrary) as a sprite; a picture that
+// cannot be read gives a sprite of that name with no size and no texture.
+Sprite LoadSprite(const std::string& name);
+
 inline bool operator==(const Sprite& a, const Sprite& b) {
     return a.name == b.name && a.texture == b.texture && a.uvMin == b.uvMin && a.uvMax == b.uvMax;
 }

@@ -6,9 +6,11 @@
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
 #include "game/data/RefData.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
+#include "game/services/AudioManager.h"
 
 void App::Init(const RefData& refData) {
     if (initialized) return;
@@ -19,6 +21,8 @@ void App::Init(const RefData& refData) {
     if (profile.EnableCheat()) CreateLog();
     SetFrameRateAndQualityLevel();
     refData.Init();
+    // The start-up scene has no UI manager to connect the settings to the sound manager.
+    AudioManager::Install();
     SettingData::Apply();
     profile.Init(refData);
     try {
@@ -37,8 +41,10 @@ void App::SetFrameRateAndQualityLevel() {
         if (memory < LOW_MEMORY_MB) {
             engine::Time::SetTargetFrameRate(LOW_MEMORY_FRAME_RATE);
             qualityLevel = 0;
+            engine::QualitySettings::SetQualityLevel(qualityLevel, true);
         } else if (memory > HIGH_MEMORY_MB) {
             qualityLevel = 2;
+            engine::QualitySettings::SetQualityLevel(qualityLevel, true);
         }
     } catch (const std::exception& e) {
         engine::Log::Exception(e);
@@ -58,5 +64,6 @@ void App::SetActiveDebugConsole() {
 void App::Reset() {
     initialized = false;
     debugConsole = false;
-    qualityLevel = 1;
+    qualityLevel = engine::QualitySettings::DEFAULT_LEVEL;
+    engine::QualitySettings::Reset();
 }

@@ -22,6 +22,7 @@
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/UIManager.h"
+#include "game/app/FrontEndShell.h"
 
 namespace {
 
@@ -100,4 +101,5 @@ void InstallGameShell() {
     };
     Autopilot::Install();
     InstallLevelDumpSections();
+    InstallFrontEndShell();
 }

@@ -13,7 +13,10 @@
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
 #include "game/parkour/variants/VariantTypes.h"
+#include "game/ui/home/HomeTypes.h"
 #include "game/ui/hud/HudTypes.h"
+#include "game/ui/profile/ProfileTypes.h"
+#include "game/ui/skins/SkinShopTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/skins/SkinTypes.h"
@@ -33,6 +36,9 @@ void RegisterAllTypes() {
     RegisterItemTypes();
     RegisterEndPopupTypes();
     RegisterHudTypes();
+    RegisterHomeTypes();
+    RegisterProfileTypes();
+    RegisterSkinShopTypes();
     RegisterAITypes();
     RegisterVariantTypes();
     RegisterAutopilotTypes();

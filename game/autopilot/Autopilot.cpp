@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/physics/CharacterController.h"
@@ -28,6 +29,7 @@
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_Zipline.h"
+#include "game/ui/popups/EndGamePopup.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 
@@ -71,6 +73,7 @@ struct State {
     engine::Ref<LosePopup> popup;          // the lose popup being declined
     float popupTime = 0;
     std::optional<Vector2> safeCube;       // the colour-block cube run to, (x, z)
+    float offerTime = 0;                   // how long another popup has been in front
 };
 
 State& S() {
@@ -371,6 +374,42 @@ bool DeclineLosePopup(float dt) {
     return true;
 }
 
+// Closes an open offer (any popup but the lose and end popups) as a player who does not want
+// it would, with its close button once it has been up a moment; without one, directly. With the
+// setting "autopilot.offers" at "accept" it takes the offer with its watch (or OK) button.
+void DeclineOffer(PopupManager& popups, float dt) {
+    State& s = S();
+    Popup* offer = nullptr;
+    for (const engine::Ref<Popup>& shown : popups.showing) {
+        if (!shown || !shown->IsOpen() || dynamic_cast<LosePopup*>(shown.get()) ||
+            dynamic_cast<EndGamePopup*>(shown.get()))
+            continue;
+        offer = shown.get();
+    }
+    if (!offer) return;
+    s.offerTime += dt;
+    if (s.offerTime < Autopilot::OFFER_DECLINE_TIME) return;
+    // Scripts that test offers have the autopilot take them instead (setting autopilot.offers).
+    bool accept = engine::Settings::GetString("autopilot.offers", "decline") == "accept";
+    engine::Transform* close = nullptr;
+    for (const char* path : {"Root/WatchAdsGroup/WatchButton", "Root/OkGroup/OkButton"}) {
+        engine::Transform* found = accept ? offer->transform().Find(path) : nullptr;
+        if (found && found->gameObject().activeInHierarchy()) close = found;
+    }
+    if (!close) close = offer->transform().Find("Root/CloseButton");
+    auto* button = close ? close->gameObject().GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable() && close->gameObject().activeInHierarchy()) {
+        button->Press();
+    } else if (s.offerTime >= Autopilot::DECLINE_GIVE_UP_TIME) {
+        offer->Close(true);
+    } else {
+        return;
+    }
+    s.offerTime = 0;
+    Write({{"action", accept ? "accept_offer" : "decline_offer"}, {"popup", offer->gameObject().name()},
+           {"checkpoint", CheckpointIndex()}});
+}
+
 // ---- steering ------------------------------------------------------------------------------
 
 Vector2 XZ(const Vector3& v) {
@@ -513,11 +552,13 @@ void Autopilot::Step() {
     if (!motor) return SendStick({});
     if (DeclineLosePopup(dt)) return SendStick({});
     // Another popup in front (a tutorial, a reward): the controller ignores the stick meanwhile,
-    // which is waiting, not being stuck.
+    // which is waiting, not being stuck. An offer (a skin at a checkpoint) is declined.
     if (PopupManager* popups = PopupManager::I(); popups && !popups->Empty()) {
+        DeclineOffer(*popups, dt);
         ResetProgress();
         return SendStick({});
     }
+    S().offerTime = 0;
     if (GameManager* level = GameManager::I(); level && !level->IsRunning()) return SendStick({});
     if (motor->IsDead()) {
         s.wasDead = true;

@@ -24,6 +24,7 @@ public:
     static constexpr float STUCK_JUMP_TIME = 2;       // s without progress before a jump
     static constexpr float STUCK_RESTART_TIME = 4;    // s without progress before the route restarts
     static constexpr float DECLINE_GIVE_UP_TIME = 3;  // s a lose popup may stay without a decline button
+    static constexpr float OFFER_DECLINE_TIME = 1;    // s an offer stays up before it is declined
     static constexpr float SCALE_TOLERANCE = 0.01f;   // a size this near the hint's counts as taken
     static constexpr float SAFE_CUBE_REACH = 0.3f;    // m from a safe cube's centre that count as on it
     static constexpr float ZIPLINE_WAIT_RADIUS = 3;   // m from a zipline without a handle where it waits

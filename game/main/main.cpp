@@ -1,10 +1,14 @@
 // The game's entry point: reads the command line, prepares folders and settings, and runs the
 // frame loop over the build list of scenes.
+#include <algorithm>
 #include <iostream>
+#include <string>
+#include <vector>
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
 #include "engine/assets/BuildList.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/assets/ContentValidator.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -28,6 +32,18 @@ int Validate(int argc, char** argv) {
     return 1;
 }
 
+// The scene names of the build list, for the help and to check --scene before anything starts.
+std::vector<std::string> SceneNames() {
+    std::vector<std::string> errors;
+    return engine::ReadBuildList(*engine::ContentLibrary::Default(), errors);
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const std::string& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -35,13 +51,25 @@ int main(int argc, char** argv) {
     engine::LaunchOptions options;
     std::string error;
     if (!engine::ParseLaunchOptions(argc, argv, options, error)) {
-        std::cerr << "hopscape: " << error << "\n" << engine::LaunchUsage("hopscape");
+        std::cerr << "hopscape: " << error << "\n" << engine::LaunchUsage("hopscape")
+                  << "(hopscape --help lists every option)\n";
         return 2;
     }
     if (options.help) {
-        std::cout << engine::LaunchUsage("hopscape");
+        std::cout << engine::LaunchHelp("hopscape", SceneNames());
         return 0;
     }
+    if (options.scene) {
+        std::vector<std::string> scenes = SceneNames();
+        if (std::find(scenes.begin(), scenes.end(), *options.scene) == scenes.end()) {
+            std::cerr << "hopscape: unknown scene " << *options.scene
+                      << "; the scenes are: " << Joined(scenes) << "\n";
+            return 2;
+        }
+    }
+    if (options.RunsUntilQuit())
+        std::cerr << "hopscape: headless with no --frames, --seconds or --script:"
+                     " running until quit (Ctrl+C)\n";
     if (options.version) {
         std::cout << "hopscape " << HOPSCAPE_VERSION << "\n";
         return 0;
@@ -60,12 +88,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     auto boot = [&] {
+        // --scene was checked against the build list above.
         int index = options.scene ? engine::SceneManager::GetBuildIndexByName(*options.scene) : 0;
-        if (index < 0) {
-            engine::Log::Error("Unknown scene " + *options.scene + ", starting from the start-up scene");
-            index = 0;
-        }
-        engine::SceneManager::LoadScene(index);
+        engine::SceneManager::LoadScene(std::max(index, 0));
     };
     return engine::Application::Run(options, boot);
 }

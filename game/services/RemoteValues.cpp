@@ -8,7 +8,15 @@ bool RemoteValues::GetBool(const std::string& key, bool fallback) {
     return getBool ? getBool(key, fallback) : fallback;
 }
 
+std::string RemoteValues::GetString(const std::string& key, const std::string& fallback) {
+    return getString ? getString(key, fallback) : fallback;
+}
+
+bool RemoteValues::FetchCompleted() { return !fetchCompleted || fetchCompleted(); }
+
 void RemoteValues::Reset() {
     getLong = nullptr;
     getBool = nullptr;
+    getString = nullptr;
+    fetchCompleted = nullptr;
 }

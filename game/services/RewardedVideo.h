@@ -11,8 +11,20 @@ struct RewardedVideo {
                                      const std::string& detail)>
         show;
 
+    // The ad service's start-up (asked for by the loading screen) and whether it has finished.
+    static inline std::function<void()> initialize;
+    static inline std::function<bool()> initialized;
+
     // False, and nothing happens, when no hook is connected or it cannot offer a video.
     static bool Show(std::function<void()> onCompleted, const std::string& why, const std::string& detail);
+    // Nothing when no service is connected.
+    static void Initialize();
+    // True when no service is connected: there is nothing to wait for.
+    static bool IsInitialized();
 
-    static void Reset() { show = nullptr; }
+    static void Reset() {
+        show = nullptr;
+        initialize = nullptr;
+        initialized = nullptr;
+    }
 };

@@ -1,6 +1,8 @@
 #!/bin/sh
 # The game driven by scripts from the command line: a malformed script stops the run with exit
-# code 2 and names its line; a good one runs to its end, writes its dump and the events file.
+# code 2 and names its line; a command that fails ends the run with exit code 3; a good one runs
+# to its end, writes its dump and the events file. Bad launch options get exit code 2 with a
+# message, and the console shows warnings and errors unless --verbose asks for more.
 set -u
 game="$1"
 dir="$2"
@@ -19,4 +21,34 @@ printf '# a short tour\nframes 10\nscene Home\nwait 0.5\ndump %s\n' "$dir/state.
 grep -q '"event":"scene_loaded","scene":"Home","index":1' "$dir/events.jsonl" || fail "no Home load event"
 grep -q '"scene": "Home"' "$dir/state.json" || fail "the dump does not show the Home scene"
 [ -s "$dir/data/hopscape.log" ] || fail "no log file in the state folder"
+# A command that cannot do what it says (no object at the tap path) ends the run at once: exit 3.
+printf 'frames 5\ntap Nowhere/Button\nwait 30\n' > "$dir/failing.txt"
+"$game" --headless --data-dir "$dir/data" --script "$dir/failing.txt" --events "$dir/failing.jsonl" 2> "$dir/failing.err"
+code=$?
+[ "$code" -eq 3 ] || fail "a failing tap gave exit $code, not 3"
+grep -q "Script line 2: tap: no interface object at Nowhere/Button" "$dir/failing.err" || fail "the failure is not logged"
+grep -q '"event":"script_error","line":2' "$dir/failing.jsonl" || fail "no script_error event"
+last=$(tail -1 "$dir/failing.jsonl" | grep -o '"t":[0-9.]*' | cut -d: -f2)
+awk -v t="$last" 'BEGIN { exit !(t < 5) }' || fail "the run went on after the failure (last event at $t s)"
+
+# Launch options: an unknown scene lists the scenes; impossible values are refused.
+"$game" --headless --scene Nowhere 2> "$dir/scene.err"
+code=$?
+[ "$code" -eq 2 ] || fail "an unknown scene gave exit $code, not 2"
+grep -q "unknown scene Nowhere; the scenes are: Startup, Home, CourseWorld" "$dir/scene.err" \
+    || fail "the scenes are not listed: $(cat "$dir/scene.err")"
+"$game" --width 0 2> "$dir/width.err"
+[ $? -eq 2 ] || fail "--width 0 was taken"
+grep -q -- "--width must be 1 to 16384, got 0" "$dir/width.err" || fail "--width 0 not explained"
+"$game" --help > "$dir/help.txt" || fail "--help failed"
+grep -q -- "--fixed-dt S" "$dir/help.txt" && grep -q "1:Home" "$dir/help.txt" && grep -q "Examples:" "$dir/help.txt" \
+    || fail "the help is incomplete"
+
+# Quiet by default, the running commentary with --verbose; an endless headless run says so once.
+"$game" --headless --frames 5 --data-dir "$dir/data" 2> "$dir/quiet.err" || fail "a short run failed"
+if grep -q "^\[info\]" "$dir/quiet.err"; then fail "info lines without --verbose"; fi
+"$game" --headless --frames 5 --verbose --data-dir "$dir/data" 2> "$dir/verbose.err" || fail "a verbose run failed"
+grep -q "^\[info\] Headless run ended after 5 frames" "$dir/verbose.err" || fail "no info lines with --verbose"
+timeout 2 "$game" --headless --data-dir "$dir/data" 2> "$dir/endless.err"
+[ "$(grep -c "running until quit" "$dir/endless.err")" -eq 1 ] || fail "an endless headless run did not say so once"
 echo "script_run: ok"

@@ -248,6 +248,25 @@ def color_swatch():
                 ])
 
 
+def settings_button():
+    """The way out of a level before its end: a gear that opens the settings (home is there)."""
+    path = HUD + "/SettingsButton"
+    teeth = [rect("Tooth%d" % i, (0.5, 0.5), None, (0, 0), (18, 70), rotation=i * 45, components=[image(WHITE, 5)])
+             for i in range(4)]
+    button = chunky_button("SettingsButton", path, (0, 1), (90, -90), (120, 120), [0.62, 0.66, 0.76, 1],
+                         [0.42, 0.45, 0.55, 1], button_type="ButtonWithSound", content=[
+                             rect("Gear", (0.5, 0.5), None, (0, 0), (72, 72), children=teeth + [
+                                 rect("Wheel", (0.5, 0.5), None, (0, 0), (52, 52), components=[image(WHITE, 26)]),
+                                 rect("Hole", (0.5, 0.5), None, (0, 0), (22, 22),
+                                      components=[image([0.62, 0.66, 0.76, 1], 11)])])])
+    button["components"].append({"type": "ShowPopupButton", "fields": {"popup": "SettingPopup"}})
+    # A tall screen has no room beside the progress bar: the gear goes below its left end.
+    button["components"].append({"type": "OrientationLayout", "fields": {"portrait": {
+        "anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0.5, 0.5], "anchoredPosition": [90, -200],
+        "sizeDelta": [120, 120], "scale": [1, 1]}}})
+    return button
+
+
 def in_game_ui():
     return stretch("InGameUI", components=[
         {"type": "InGameUI", "fields": {
@@ -274,7 +293,7 @@ def in_game_ui():
         stretch("ControlUI", components=[{"type": "CanvasGroup", "fields": {}}], children=[
             joystick(), reset_cam_button(), skip_button(), scale_slider(), jump_button(),
         ]),
-        progress_bar(), lava_warning(), color_swatch(),
+        progress_bar(), lava_warning(), color_swatch(), settings_button(),
     ])
 
 
@@ -289,7 +308,8 @@ def level_ui():
                                                                                   "RectTransform")]}},
             {"type": "UIManager", "fields": {"refData": "RefData", "toastText": ref("LevelUI/Toast", "Text")}},
             {"type": "PopupManager", "fields": {
-                "popups": [{"popupTemplate": "EndGamePopup"}, {"popupTemplate": "LosePopup"}],
+                "popups": [{"popupTemplate": "EndGamePopup"}, {"popupTemplate": "LosePopup"},
+                           {"popupTemplate": "UnlockSkinPopup"}, {"popupTemplate": "SettingPopup"}],
                 "moveToSafeArea": ref("LevelUI", "SafeAreaAndAspectScaler")}},
         ],
         "children": [

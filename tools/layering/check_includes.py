@@ -63,12 +63,13 @@ AREAS = {
                        "engine/automation"],
     "game/ui/hud": ["game/ui/popups"],
     "game/ui/home": ["game/ui/popups"],
-    "game/ui/skins": ["game/ui/popups"],
+    "game/ui/skins": ["game/ui/home"],
+    "game/ui/profile": ["game/ui/home"],
     "game/ui/steal": ["game/ui/popups"],
     # Plays the game as a person does, through input and the interface.
     "game/autopilot": ["game/ui/hud", "game/ui/steal"],
     # The shell wires every seam to its implementation; the executable starts it.
-    "game/app": ["game/autopilot", "game/ui/home", "game/ui/skins", "engine/app"],
+    "game/app": ["game/autopilot", "game/ui/home", "game/ui/skins", "game/ui/profile", "engine/app"],
     "game/main": ["game/app"],
 }
 

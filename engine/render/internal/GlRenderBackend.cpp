@@ -10,6 +10,7 @@
 
 #include "engine/core/Settings.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/internal/GlShaders.h"
 
@@ -60,7 +61,8 @@ struct GlRenderBackend::Impl {
     GLuint shadowFbo = 0, shadowTexture = 0;
     int shadowSize = 2048;
     GLuint sceneFbo = 0, sceneColor = 0, sceneDepth = 0, resolveFbo = 0, resolveColor = 0;
-    int targetWidth = 0, targetHeight = 0, samples = 4;
+    int targetWidth = 0, targetHeight = 0, samples = 4, maxSamples = 0;
+    int requestedSamples = 4;  // what the quality asks for; `samples` may be lower if refused
     bool resolved = false;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     uint64_t frameNumber = 0;
@@ -69,6 +71,7 @@ struct GlRenderBackend::Impl {
     void EvictUnused();
     bool EnsureTargets(int w, int h);
     void DeleteTargets();
+    void FollowQuality();
     void DrawItems(const RenderFrame& f, const std::vector<int>& order, bool shadowPass);
     void ShadowPass(const RenderFrame& f);
     void SkyPass(const RenderFrame& f);
@@ -157,7 +160,8 @@ bool GlRenderBackend::Init(std::string& error) {
     glBindVertexArray(0);
 
     // The shadow map: a depth texture compared in the shader (hardware filtered).
-    s.shadowSize = std::clamp(Settings::GetInt("render.shadow_map_size", 2048), 256, 8192);
+    QualityPreset quality = QualitySettings::Current();
+    s.shadowSize = quality.shadowMapSize > 0 ? quality.shadowMapSize : 2048;
     glGenTextures(1, &s.shadowTexture);
     glBindTexture(GL_TEXTURE_2D, s.shadowTexture);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, s.shadowSize, s.shadowSize, 0, GL_DEPTH_COMPONENT,
@@ -182,7 +186,8 @@ bool GlRenderBackend::Init(std::string& error) {
     }
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    s.samples = std::clamp(Settings::GetInt("render.msaa", 4), 0, std::max(0, static_cast<int>(maxSamples)));
+    s.maxSamples = std::max(0, static_cast<int>(maxSamples));
+    s.samples = s.requestedSamples = std::clamp(quality.msaa, 0, s.maxSamples);
 
     if (ImGui::GetCurrentContext()) {
         s.imgui = ImGui_ImplOpenGL3_Init("#version 330 core") && ImGui_ImplOpenGL3_CreateDeviceObjects();
@@ -465,10 +470,29 @@ void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
     glDisable(GL_BLEND);
 }
 
+// A quality change takes effect at the next frame: a new shadow map size or multisampling
+// reallocates its target.
+void GlRenderBackend::Impl::FollowQuality() {
+    QualityPreset quality = QualitySettings::Current();
+    if (quality.shadowMapSize > 0 && quality.shadowMapSize != shadowSize) {
+        shadowSize = quality.shadowMapSize;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize, shadowSize, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glBindTexture(GL_TEXTURE_2D, 0);
+    }
+    int wanted = std::clamp(quality.msaa, 0, maxSamples);
+    if (wanted != requestedSamples) {
+        samples = requestedSamples = wanted;
+        DeleteTargets();
+    }
+}
+
 void GlRenderBackend::DrawWorld(const RenderFrame& frame) {
     Impl& s = *impl_;
     if (!s.ready) return;
     ++s.frameNumber;
+    s.FollowQuality();
     if (!s.EnsureTargets(frame.width, frame.height)) return;
     s.resolved = false;
     if (frame.shadows) s.ShadowPass(frame);

@@ -114,6 +114,8 @@ T* PopupManager::ShowBP() {
         engine::GameObject* copy = engine::Instantiate(entry.popup, &transform());
         T* shown = copy ? copy->GetComponent<T>() : nullptr;
         if (!shown) break;
+        // Named like a copy made by Show: scripts and the state dump find it by its own name.
+        copy->SetName(entry.popup->rootName());
         shown->startButton = entry.button;
         ShowCopy(*shown);
         return shown;

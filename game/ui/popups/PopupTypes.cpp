@@ -4,7 +4,9 @@
 
 #include "game/ui/popups/ButtonWithSound.h"
 #include "game/ui/popups/ConfirmPopup.h"
+#include "game/ui/popups/GridArrange.h"
 #include "game/ui/popups/HomePopup.h"
+#include "game/ui/popups/OrientationLayout.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/PunchScaleLoop.h"
 #include "game/ui/popups/SafeAreaAndAspectScaler.h"
@@ -41,6 +43,15 @@ REGISTER_COMPONENT(ShowPopupButton, field("popup", &ShowPopupButton::popup));
 REGISTER_COMPONENT(SwitchToggle, field("activeImage", &SwitchToggle::activeImage),
                    field("inActiveImage", &SwitchToggle::inActiveImage));
 
+REGISTER_STRUCT(RectPlacement, field("anchorMin", &RectPlacement::anchorMin),
+                field("anchorMax", &RectPlacement::anchorMax), field("pivot", &RectPlacement::pivot),
+                field("anchoredPosition", &RectPlacement::anchoredPosition),
+                field("sizeDelta", &RectPlacement::sizeDelta), field("scale", &RectPlacement::scale));
+REGISTER_COMPONENT(OrientationLayout, field("portrait", &OrientationLayout::portrait));
+REGISTER_COMPONENT(GridArrange, field("cellSize", &GridArrange::cellSize),
+                   field("spacing", &GridArrange::spacing), field("padding", &GridArrange::padding));
+
 REGISTRATION_MODULE(RegisterPopupTypes, Popup, ScalePopup, ScaleFromButtonPopup, HomePopup, ConfirmPopup,
                     PopupEntry, ScaleFromButtonPopupSetting, PopupManager, UIManager, ButtonWithSound,
-                    PunchScaleLoop, SafeAreaAndAspectScaler, ShowPopupButton, SwitchToggle);
+                    PunchScaleLoop, SafeAreaAndAspectScaler, ShowPopupButton, SwitchToggle, RectPlacement,
+                    OrientationLayout, GridArrange);

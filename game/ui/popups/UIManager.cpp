@@ -1,5 +1,7 @@
 #include "game/ui/popups/UIManager.h"
 
+#include "engine/assets/Instantiate.h"
+#include "engine/assets/Template.h"
 #include "engine/automation/EventLog.h"
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
@@ -12,13 +14,24 @@
 #include "game/services/Haptics.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
+#include "game/ui/popups/AppHooks.h"
 
 void UIManager::Awake() {
     Bramble::Singleton<UIManager>::Awake();
     if (gameObject().IsBeingDestroyed()) return;
     AudioManager::Install();
     if (initApp) initApp(refData.get());
+    CreateSceneTransition();
     if (toastText) toastTextStartY = toastText->transform().localPosition().y;
+}
+
+void UIManager::CreateSceneTransition() {
+    // The transition screen lives for the run; the first scene with a UI manager makes it, so
+    // a level opened directly can still go home.
+    const RefData* ref = refData ? refData.get() : RefData::I();
+    if (!ref || ref->sceneTransition.empty()) return;
+    if (!AppHooks::sceneTransitionExists || AppHooks::sceneTransitionExists()) return;
+    if (auto screen = engine::Template::Load(ref->sceneTransition)) engine::Instantiate(*screen);
 }
 
 void UIManager::ShowToastText(const std::string& message) {

@@ -44,4 +44,8 @@ public:
 
     void Awake() override;
     void Update() override;
+
+private:
+    // Makes the run's scene transition screen from the reference data when there is none yet.
+    void CreateSceneTransition();
 };

@@ -104,3 +104,32 @@ TEST(DeviceFacts, UniqueIdIsStableAndNeverTheRawMachineId) {
     Settings::Override("device.memory_mb", "2199");
     EXPECT_EQ(Device::SystemMemorySize(), 2199);
 }
+
+TEST(DeviceFacts, ReachabilityFollowsTheSettingOrTheDefaultRoute) {
+    struct Case {
+        const char* setting;
+        NetworkReachability expected;
+    };
+    for (Case c : {Case{"none", NetworkReachability::NotReachable},
+                   Case{"carrier", NetworkReachability::ReachableViaCarrierDataNetwork},
+                   Case{"wifi", NetworkReachability::ReachableViaLocalAreaNetwork}}) {
+        Settings::Override("device.reachability", c.setting);
+        EXPECT_EQ(Device::InternetReachability(), c.expected) << c.setting;
+    }
+    // Without the setting the answer is the machine's: a default route off loopback, or none.
+    Settings::Override("device.reachability", "");
+    NetworkReachability machine = Device::InternetReachability();
+    EXPECT_TRUE(machine == NetworkReachability::NotReachable ||
+                machine == NetworkReachability::ReachableViaLocalAreaNetwork);
+    Settings::Override("device.reachability", "wifi");
+}
+
+TEST(DeviceFacts, OnlyWebAddressesAreOpened) {
+    Settings::Override("device.open_url", "off");
+    Device::OpenURL("https://example.org/store?id=com.hopscape.game");
+    EXPECT_EQ(Device::LastOpenedURL(), "https://example.org/store?id=com.hopscape.game");
+    for (const char* refused : {"file:///etc/passwd", "-x", "javascript:alert(1)", ""}) {
+        Device::OpenURL(refused);
+        EXPECT_EQ(Device::LastOpenedURL(), "https://example.org/store?id=com.hopscape.game") << refused;
+    }
+}

@@ -6,7 +6,10 @@
 
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/render/QualitySettings.h"
+#include "engine/audio/SoundManager.h"
 #include "game/app/App.h"
+#include "game/data/SettingData.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 
@@ -52,5 +55,19 @@ TEST_F(AppTest, FrameRateAndQualityFollowTheDevicesMemory) {
         App::SetFrameRateAndQualityLevel();
         EXPECT_EQ(engine::Time::targetFrameRate(), c.frameRate);
         EXPECT_EQ(App::QualityLevel(), c.quality);
+        EXPECT_EQ(engine::QualitySettings::CurrentLevel(), c.quality) << "the renderer follows";
     }
+}
+
+TEST_F(AppTest, TheStartUpAppliesTheSoundSettingsWithoutAUIManager) {
+    SettingData::audioSwitches = nullptr;  // nothing connected yet: the start-up scene has no UI manager
+    SettingData::SetMusicEnable(false);
+    SettingData::SetSoundEnable(true);
+    auto ref = std::make_shared<RefData>();
+    App::Init(*ref);
+    EXPECT_EQ(engine::SoundManager::CategoryVolume(engine::AudioCategory::Music), 0.0f);
+    EXPECT_EQ(engine::SoundManager::CategoryVolume(engine::AudioCategory::Sound), 1.0f);
+    SettingData::SetMusicEnable(true);
+    SettingData::Apply();
+    EXPECT_EQ(engine::SoundManager::CategoryVolume(engine::AudioCategory::Music), 1.0f);
 }
