@@ -103,9 +103,9 @@ struct Station {
 };
 
 engine::BoxCollider* AddBox(const Vector3& centre, const Vector3& size,
-                            const Quaternion& rot = Quaternion::identity()) {
+                            const Quaternion& rot = Quaternion::Identity()) {
     auto* go = engine::GameObject::Create("Course");
-    go->transform().SetPositionAndRotation(centre, rot);
+    go->GetTransform().SetPositionAndRotation(centre, rot);
     auto* box = go->AddComponent<engine::BoxCollider>();
     box->size = size;
     return box;
@@ -115,7 +115,7 @@ engine::BoxCollider* AddBox(const Vector3& centre, const Vector3& size,
 void AddSlope(const Vector3& lowEdge, const Vector3& dir, float degrees, float length, float width) {
     float yaw = std::atan2(-dir.z, dir.x) * engine::Mathf::Rad2Deg;
     Quaternion q =
-        Quaternion::AngleAxis(yaw, Vector3::up()) * Quaternion::AngleAxis(degrees, Vector3::forward());
+        Quaternion::AngleAxis(yaw, Vector3::Up()) * Quaternion::AngleAxis(degrees, Vector3::Forward());
     const float thick = 0.5f;
     Vector3 edgeLocal(-length / 2, thick / 2, 0);
     AddBox(lowEdge - q * edgeLocal, {length, thick, width}, q);
@@ -150,7 +150,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
     auto lane = [&](int i) { return origin + Vector3(0, 0, (i - 1) * s.laneSpacing); };
     switch (kind) {
         case Kind::Ramp:
-            if (value > 0) AddSlope(origin + Vector3(4, 0, 0), Vector3::right(), value, 10, width);
+            if (value > 0) AddSlope(origin + Vector3(4, 0, 0), Vector3::Right(), value, 10, width);
             break;
         case Kind::Stairs:
             for (int i = 0; i < 8; ++i) {
@@ -170,7 +170,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
             break;
         case Kind::Funnel:
             for (int i = 0; i < kLanes; ++i) {
-                for (Vector3 d : {Vector3::right(), Vector3::left(), Vector3::forward(), Vector3::back()}) {
+                for (Vector3 d : {Vector3::Right(), Vector3::Left(), Vector3::Forward(), Vector3::Back()}) {
                     AddSlope(lane(i) + d * 0.6f, d, 40, 6, 8);
                 }
             }
@@ -182,7 +182,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
             Vector3 size = kind == Kind::Spin ? Vector3(6, 0.5f, 6) : Vector3(4, 0.5f, 4);
             for (int i = 0; i < kLanes; ++i) {
                 auto* p = AddBox(PlatformCentre(s, i, 0), size);
-                s.platforms.push_back(&p->transform());
+                s.platforms.push_back(&p->GetTransform());
             }
             break;
         }
@@ -226,7 +226,7 @@ void MovePlatforms(const std::vector<Station>& course, int t) {
     for (const Station& s : course) {
         for (int i = 0; i < static_cast<int>(s.platforms.size()); ++i) {
             s.platforms[i]->SetPositionAndRotation(PlatformCentre(s, i, t),
-                                                   Quaternion::AngleAxis(PlatformYaw(s, t), Vector3::up()));
+                                                   Quaternion::AngleAxis(PlatformYaw(s, t), Vector3::Up()));
         }
     }
 }
@@ -240,7 +240,7 @@ struct Input {
 };
 
 btDiscreteDynamicsWorld& World() {
-    return engine::detail::PhysicsWorld::I().bt();
+    return engine::detail::PhysicsWorld::I().Bt();
 }
 
 // Ours, driven as the game's motor drives it: gravity, a ground hold and jumps are the
@@ -262,7 +262,7 @@ struct Ours {
     }
     void SetActive(bool on) { cc->SetEnabled(on); }
     void Place(const Vector3& feet) {
-        cc->transform().SetPosition(feet);
+        cc->GetTransform().SetPosition(feet);
         vy = 0;
         grounded = false;
     }
@@ -276,12 +276,12 @@ struct Ours {
         }
         engine::CollisionFlags f = cc->Move(in.walk * kDt + in.carry + Vector3(0, vy * kDt, 0));
         if (vy > 0 && engine::HasFlag(f, engine::CollisionFlags::Above)) vy = 0;
-        grounded = cc->isGrounded();
+        grounded = cc->IsGrounded();
     }
-    Vector3 Centre() const { return cc->transform().position() + Vector3(0, kHeight / 2, 0); }
+    Vector3 Centre() const { return cc->GetTransform().Position() + Vector3(0, kHeight / 2, 0); }
     float VerticalSpeed() const { return vy; }
     const btCollisionObject* Self() const {
-        return cc->physicsBody() ? cc->physicsBody()->object.get() : nullptr;
+        return cc->PhysicsBody() ? cc->PhysicsBody()->object.get() : nullptr;
     }
 };
 
@@ -345,7 +345,7 @@ struct Visit {
 };
 
 Vector3 Rotate(float yawDegrees, const Vector3& v) {
-    return Quaternion::AngleAxis(yawDegrees, Vector3::up()) * v;
+    return Quaternion::AngleAxis(yawDegrees, Vector3::Up()) * v;
 }
 
 Vector3 StartFeet(const Station& s, int lane, int t) {
@@ -391,7 +391,7 @@ Input ScriptedInput(const Station& s, int lane, int k) {
             in.jump = k % 60 == 30;
             break;
         case Kind::Overlap:
-            in.walk = k > 30 ? Vector3(3, 0, 0) : Vector3::zero();
+            in.walk = k > 30 ? Vector3(3, 0, 0) : Vector3::Zero();
             break;
         default:
             break;
@@ -401,7 +401,7 @@ Input ScriptedInput(const Station& s, int lane, int k) {
 
 // The platform's displacement at `feet` from step t-1 to t.
 Vector3 Carry(const Station& s, int lane, int t, const Vector3& feet) {
-    if (s.platforms.empty()) return Vector3::zero();
+    if (s.platforms.empty()) return Vector3::Zero();
     Vector3 c0 = PlatformCentre(s, lane, t - 1), c1 = PlatformCentre(s, lane, t);
     float dyaw = PlatformYaw(s, t) - PlatformYaw(s, t - 1);
     return c1 + Rotate(dyaw, feet - c0) - feet;

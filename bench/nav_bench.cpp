@@ -68,7 +68,7 @@ void Build(benchmark::State& state, const NavMeshBuildInput& input) {
     int polygons = 0;
     for (auto _ : state) {
         auto mesh = NavMesh::Build(input, NavMeshBuildSettings{});
-        polygons = mesh->polygonCount();
+        polygons = mesh->PolygonCount();
         benchmark::DoNotOptimize(mesh.get());
     }
     state.counters["polygons"] = polygons;
@@ -126,7 +126,7 @@ void AgentFrames(benchmark::State& state, bool rivals) {
     std::vector<NavMeshAgent*> agents;
     for (int n = 0; n < state.range(0); ++n) {
         auto* go = engine::GameObject::Create("Agent");
-        go->transform().SetPosition(RandomPoint(rng));
+        go->GetTransform().SetPosition(RandomPoint(rng));
         auto* agent = go->AddComponent<NavMeshAgent>();
         agent->updatePosition = !rivals;
         agent->updateRotation = !rivals;
@@ -137,13 +137,13 @@ void AgentFrames(benchmark::State& state, bool rivals) {
     for (auto _ : state) {
         for (NavMeshAgent* agent : agents) {
             if (rivals) {
-                Vector3 v = agent->remainingDistance() > agent->stoppingDistance ? agent->desiredVelocity()
+                Vector3 v = agent->RemainingDistance() > agent->stoppingDistance ? agent->DesiredVelocity()
                                                                                  : Vector3{};
-                engine::Transform& t = agent->transform();
-                t.SetPosition(t.position() + Vector3(v.x, 0, v.z) * FRAME);
-                agent->SetNextPosition(t.position());
+                engine::Transform& t = agent->GetTransform();
+                t.SetPosition(t.Position() + Vector3(v.x, 0, v.z) * FRAME);
+                agent->SetNextPosition(t.Position());
             }
-            if (!agent->hasPath()) {
+            if (!agent->HasPath()) {
                 agent->SetDestination(RandomPoint(rng));
                 ++replans;
             }

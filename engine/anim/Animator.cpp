@@ -40,10 +40,10 @@ private:
         const std::vector<Ref<Animator>> snapshot = animators_;  // enabling and disabling happen mid-pass
         for (const Ref<Animator>& ref : snapshot) {
             Animator* a = ref.get();
-            if (!a || !a->isActiveAndEnabled()) continue;
+            if (!a || !a->IsActiveAndEnabled()) continue;
             try {
-                a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::unscaledDeltaTime()
-                                                                            : Time::deltaTime());
+                a->Update(a->updateMode == AnimatorUpdateMode::UnscaledTime ? Time::UnscaledDeltaTime()
+                                                                            : Time::DeltaTime());
             } catch (const std::exception& e) {
                 Log::Exception(e);  // a failing root-motion target must not stop the frame
             }
@@ -96,13 +96,13 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
 void Animator::Rebind() {
     parameters_.clear();
     layers_.clear();
-    deltaPosition_ = Vector3::zero();
-    deltaRotation_ = Quaternion::identity();
+    deltaPosition_ = Vector3::Zero();
+    deltaRotation_ = Quaternion::Identity();
     if (!controller_) return;
-    for (const AnimatorParameter& p : controller_->parameters()) {
+    for (const AnimatorParameter& p : controller_->Parameters()) {
         parameters_.push_back({p.defaultFloat, p.defaultInt, p.defaultBool});
     }
-    for (const AnimatorLayer& l : controller_->layers()) {
+    for (const AnimatorLayer& l : controller_->Layers()) {
         LayerRun run;
         run.state = l.defaultState;
         layers_.push_back(run);
@@ -122,13 +122,13 @@ int Animator::Resolve(int id, std::string_view name, AnimatorParameterType a, An
     const int index = controller_->FindParameter(id);
     if (index < 0) {
         Warn(WarningKind::MissingParameter, id,
-             "Animator: parameter not found: " + label + " on " + gameObject().Path());
+             "Animator: parameter not found: " + label + " on " + GetGameObject().Path());
         return -1;
     }
-    const AnimatorParameterType type = controller_->parameters()[index].type;
+    const AnimatorParameterType type = controller_->Parameters()[index].type;
     if (type != a && type != b) {
         Warn(WarningKind::WrongType, id,
-             "Animator: parameter " + label + " has another type on " + gameObject().Path());
+             "Animator: parameter " + label + " has another type on " + GetGameObject().Path());
         return -1;
     }
     return index;
@@ -178,7 +178,7 @@ bool Animator::HasParameter(int id) const {
 void Animator::PlayState(int stateHash, int layer, float normalizedTime, std::string_view name) {
     if (!controller_) return;
     if (layer < 0) {
-        for (int l = 0; l < layerCount() && layer < 0; ++l) {
+        for (int l = 0; l < LayerCount() && layer < 0; ++l) {
             if (controller_->FindState(l, stateHash) >= 0) layer = l;
         }
     }
@@ -186,7 +186,7 @@ void Animator::PlayState(int stateHash, int layer, float normalizedTime, std::st
     if (state < 0) {
         const std::string label = name.empty() ? "#" + std::to_string(stateHash) : std::string(name);
         Warn(WarningKind::MissingState, stateHash,
-             "Animator: state not found: " + label + " on " + gameObject().Path());
+             "Animator: state not found: " + label + " on " + GetGameObject().Path());
         return;
     }
     LayerRun& run = layers_[layer];
@@ -205,7 +205,7 @@ bool Animator::HasState(int layer, int stateHash) const {
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     if (!controller_ || state < 0) return {};
-    const AnimatorState& s = controller_->layers()[layer].states[state];
+    const AnimatorState& s = controller_->Layers()[layer].states[state];
     AnimatorStateInfo info;
     info.shortNameHash = s.nameHash;
     info.fullPathHash = s.fullPathHash;
@@ -219,18 +219,18 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
 
 AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
     if (layer < 0) throw ArgumentOutOfRangeException("layer");
-    if (layer >= layerCount()) return {};
+    if (layer >= LayerCount()) return {};
     return Info(layer, layers_[layer].state, layers_[layer].time);
 }
 
 AnimatorStateInfo Animator::GetNextAnimatorStateInfo(int layer) const {
     if (layer < 0) throw ArgumentOutOfRangeException("layer");
-    if (layer >= layerCount() || layers_[layer].next < 0) return {};
+    if (layer >= LayerCount() || layers_[layer].next < 0) return {};
     return Info(layer, layers_[layer].next, layers_[layer].nextTime);
 }
 
 bool Animator::IsInTransition(int layer) const {
-    return layer >= 0 && layer < layerCount() && layers_[layer].next >= 0;
+    return layer >= 0 && layer < LayerCount() && layers_[layer].next >= 0;
 }
 
 float Animator::TransitionProgress(int layer) const {
@@ -240,13 +240,13 @@ float Animator::TransitionProgress(int layer) const {
 }
 
 const std::string& Animator::CurrentStateName(int layer) const {
-    if (layer < 0 || layer >= layerCount() || layers_[layer].state < 0) return NO_NAME;
-    return controller_->layers()[layer].states[layers_[layer].state].name;
+    if (layer < 0 || layer >= LayerCount() || layers_[layer].state < 0) return NO_NAME;
+    return controller_->Layers()[layer].states[layers_[layer].state].name;
 }
 
 const std::string& Animator::NextStateName(int layer) const {
     if (!IsInTransition(layer)) return NO_NAME;
-    return controller_->layers()[layer].states[layers_[layer].next].name;
+    return controller_->Layers()[layer].states[layers_[layer].next].name;
 }
 
 // --- stepping ---
@@ -259,7 +259,7 @@ float Animator::Rate(const AnimatorState& s) const {
 bool Animator::Holds(const AnimatorTransition& t) const {
     for (const AnimatorCondition& c : t.conditions) {
         const ParameterValue& v = parameters_[c.parameter];
-        const bool isInt = controller_->parameters()[c.parameter].type == AnimatorParameterType::Int;
+        const bool isInt = controller_->Parameters()[c.parameter].type == AnimatorParameterType::Int;
         const float number = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.mode) {
@@ -305,7 +305,7 @@ bool Animator::ExitTimeReached(const AnimatorTransition& t, float previous, floa
 void Animator::Begin(LayerRun& run, const AnimatorTransition& t) {
     // The triggers it tested are spent, so one press fires one transition.
     for (const AnimatorCondition& c : t.conditions) {
-        if (controller_->parameters()[c.parameter].type == AnimatorParameterType::Trigger) {
+        if (controller_->Parameters()[c.parameter].type == AnimatorParameterType::Trigger) {
             parameters_[c.parameter].b = false;
         }
     }
@@ -324,7 +324,7 @@ void Animator::Begin(LayerRun& run, const AnimatorTransition& t) {
 
 void Animator::TakeTransitions(int layer, float previous, bool fresh) {
     LayerRun& run = layers_[layer];
-    const AnimatorLayer& l = controller_->layers()[layer];
+    const AnimatorLayer& l = controller_->Layers()[layer];
     for (const AnimatorTransition& t : l.anyStateTransitions) {
         if (t.destination == run.state && !t.canTransitionToSelf) continue;
         if (Holds(t) && ExitTimeReached(t, previous, run.time, fresh)) {
@@ -341,14 +341,14 @@ void Animator::TakeTransitions(int layer, float previous, bool fresh) {
 }
 
 void Animator::Update(float deltaTime) {
-    deltaPosition_ = Vector3::zero();
-    deltaRotation_ = Quaternion::identity();
+    deltaPosition_ = Vector3::Zero();
+    deltaRotation_ = Quaternion::Identity();
     if (!controller_) return;
     const float step = deltaTime * speed;
     MotionCurve::Delta motion;
-    for (int li = 0; li < layerCount(); ++li) {
+    for (int li = 0; li < LayerCount(); ++li) {
         LayerRun& run = layers_[li];
-        const AnimatorLayer& layer = controller_->layers()[li];
+        const AnimatorLayer& layer = controller_->Layers()[li];
         if (run.state < 0) continue;
         const AnimatorState& current = layer.states[run.state];
         const bool fresh = run.fresh;
@@ -382,17 +382,17 @@ void Animator::Update(float deltaTime) {
 // --- root motion ---
 
 void Animator::ApplyRootMotion(const MotionCurve::Delta& motion) {
-    Transform& t = transform();
+    Transform& t = GetTransform();
     // Clips move in the model's own axes, and a bigger model takes bigger steps.
-    deltaPosition_ = t.rotation() * Vector3::Scale(motion.position, t.lossyScale());
+    deltaPosition_ = t.Rotation() * Vector3::Scale(motion.position, t.LossyScale());
     deltaRotation_ = Quaternion::Euler(motion.rotation);
     if (!applyRootMotion) return;
     if (auto* target = GetComponent<IRootMotionTarget>()) {
         target->ApplyRootMotion(deltaPosition_, deltaRotation_);
         return;
     }
-    if (deltaPosition_ != Vector3::zero()) t.SetPosition(t.position() + deltaPosition_);
-    if (motion.rotation != Vector3::zero()) t.SetLocalRotation(t.localRotation() * deltaRotation_);
+    if (deltaPosition_ != Vector3::Zero()) t.SetPosition(t.Position() + deltaPosition_);
+    if (motion.rotation != Vector3::Zero()) t.SetLocalRotation(t.LocalRotation() * deltaRotation_);
 }
 
 }  // namespace engine

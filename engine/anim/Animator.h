@@ -49,8 +49,8 @@ public:
     // --- controller ---
     // Installs a controller and rebinds to its defaults; null leaves the animator inert.
     void SetController(std::shared_ptr<const AnimatorController> controller);
-    const std::shared_ptr<const AnimatorController>& runtimeAnimatorController() const { return controller_; }
-    int layerCount() const { return static_cast<int>(layers_.size()); }
+    const std::shared_ptr<const AnimatorController>& RuntimeAnimatorController() const { return controller_; }
+    int LayerCount() const { return static_cast<int>(layers_.size()); }
 
     // --- parameters (by name, or by StringToHash id) ---
     // An unknown name, or a value of the wrong type, is logged once and ignored.
@@ -101,8 +101,8 @@ public:
     const std::string& NextStateName(int layer) const;
 
     // --- root motion of the last step (world metres; a turn in the object's own axes) ---
-    const Vector3& deltaPosition() const { return deltaPosition_; }
-    const Quaternion& deltaRotation() const { return deltaRotation_; }
+    const Vector3& DeltaPosition() const { return deltaPosition_; }
+    const Quaternion& DeltaRotation() const { return deltaRotation_; }
 
     void Awake() override;
     void Start() override;

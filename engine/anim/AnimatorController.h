@@ -89,9 +89,9 @@ public:
     static std::shared_ptr<const AnimatorController> LoadContent(const std::string& relativePath,
                                                                  std::string* error);
 
-    const std::string& name() const { return name_; }
-    const std::vector<AnimatorParameter>& parameters() const { return parameters_; }
-    const std::vector<AnimatorLayer>& layers() const { return layers_; }
+    const std::string& Name() const { return name_; }
+    const std::vector<AnimatorParameter>& Parameters() const { return parameters_; }
+    const std::vector<AnimatorLayer>& Layers() const { return layers_; }
 
     // Index of the parameter with this name hash, or -1.
     int FindParameter(int nameHash) const;

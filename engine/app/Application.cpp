@@ -42,7 +42,7 @@ int Application::RunHeadless(const LaunchOptions& options, const std::function<v
     int frame = 0;
     while (!Runtime::I().QuitRequested()) {
         if (options.frames >= 0 && frame >= options.frames) break;
-        if (options.seconds >= 0 && Time::timeAsDouble() >= options.seconds) break;
+        if (options.seconds >= 0 && Time::TimeAsDouble() >= options.seconds) break;
         Runtime::I().Frame(options.fixedDt);
         ++frame;
     }
@@ -98,7 +98,7 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
 }
 
 void Application::Quit() { Runtime::I().RequestQuit(); }
-bool Application::isQuitRequested() { return Runtime::I().QuitRequested(); }
-bool Application::isHeadless() { return headless; }
+bool Application::IsQuitRequested() { return Runtime::I().QuitRequested(); }
+bool Application::IsHeadless() { return headless; }
 
 }  // namespace engine

@@ -40,8 +40,8 @@ public:
     static void StopServices();
 
     static void Quit();
-    static bool isQuitRequested();
-    static bool isHeadless();
+    static bool IsQuitRequested();
+    static bool IsHeadless();
 };
 
 }  // namespace engine

@@ -16,7 +16,7 @@ int listenerId = 0;
 
 // Static geometry: moving bodies and characters are not floors to plan on.
 bool IsStatic(const Collider& c) {
-    if (c.isTrigger || !c.isActiveAndEnabled()) return false;
+    if (c.isTrigger || !c.IsActiveAndEnabled()) return false;
     if (c.GetComponentInParent<CharacterController>()) return false;
     Rigidbody* body = c.GetComponentInParent<Rigidbody>();
     return !body || body->isKinematic;
@@ -39,22 +39,22 @@ void SceneNavBaker::Bake() {
     NavMeshBuildInput input;
     for (BoxCollider* box : SceneManager::FindObjectsOfType<BoxCollider>()) {
         if (!IsStatic(*box)) continue;
-        const Transform& t = box->transform();
-        input.AddBox(t.TransformPoint(box->center), Vector3::Scale(box->size, t.lossyScale()), t.rotation());
+        const Transform& t = box->GetTransform();
+        input.AddBox(t.TransformPoint(box->center), Vector3::Scale(box->size, t.LossyScale()), t.Rotation());
     }
     for (MeshCollider* mesh : SceneManager::FindObjectsOfType<MeshCollider>()) {
         if (!IsStatic(*mesh) || mesh->triangles.empty()) continue;
-        const Transform& t = mesh->transform();
+        const Transform& t = mesh->GetTransform();
         try {
-            input.AddMesh(mesh->vertices, mesh->triangles, t.position(), t.rotation(), t.lossyScale());
+            input.AddMesh(mesh->vertices, mesh->triangles, t.Position(), t.Rotation(), t.LossyScale());
         } catch (const std::exception& e) {
-            Log::Warning("Mesh collider left out of the navigation mesh: " + mesh->gameObject().Path() + ": " +
+            Log::Warning("Mesh collider left out of the navigation mesh: " + mesh->GetGameObject().Path() + ": " +
                          e.what());
         }
     }
     auto built = NavMesh::Build(input);
-    Log::Info("Navigation mesh built: " + std::to_string(built->polygonCount()) + " polygons in " +
-              std::to_string(built->buildMilliseconds()) + " ms");
+    Log::Info("Navigation mesh built: " + std::to_string(built->PolygonCount()) + " polygons in " +
+              std::to_string(built->BuildMilliseconds()) + " ms");
     NavMesh::SetActive(std::move(built));
 }
 

@@ -23,14 +23,14 @@ constexpr float kMaxFrameSeconds = 0.1f;
 
 bool LimitReached(const LaunchOptions& options, int frame) {
     if (options.frames >= 0 && frame >= options.frames) return true;
-    return options.seconds >= 0 && Time::timeAsDouble() >= options.seconds;
+    return options.seconds >= 0 && Time::TimeAsDouble() >= options.seconds;
 }
 
 // Whether the frame about to run is the last one the limits allow (fixed frame time only).
 bool NextIsLast(const LaunchOptions& options, int frame) {
     if (options.frames >= 0 && frame + 1 >= options.frames) return true;
     return options.seconds >= 0 &&
-           Time::timeAsDouble() + options.fixedDt * std::max(0.0f, Time::timeScale()) >= options.seconds;
+           Time::TimeAsDouble() + options.fixedDt * std::max(0.0f, Time::TimeScale()) >= options.seconds;
 }
 
 WindowOptions WindowOptionsFor(const LaunchOptions& options) {
@@ -64,7 +64,7 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
         int code = RunHeadless(options, boot);
         return screenshotPath.empty() ? code : 1;
     }
-    bool offscreen = window.isOffscreen();
+    bool offscreen = window.IsOffscreen();
     RenderSystem::SetOnDemand(offscreen);
     window.SetEventSink([](const InputEvent& e) { Input::Inject(e); });
 
@@ -77,7 +77,7 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
     int frame = 0;
     bool lastDrawn = false;
     auto previous = Clock::now();
-    while (!isQuitRequested() && !LimitReached(limits, frame)) {
+    while (!IsQuitRequested() && !LimitReached(limits, frame)) {
         if (!window.PollEvents()) break;
         float dt = limits.fixedDt;
         if (offscreen) {
@@ -86,15 +86,15 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
             auto now = Clock::now();
             float real = std::chrono::duration<float>(now - previous).count();
             previous = now;
-            dt = frame == 0 ? 1.0f / std::max(1, Time::targetFrameRate()) : std::min(real, kMaxFrameSeconds);
+            dt = frame == 0 ? 1.0f / std::max(1, Time::TargetFrameRate()) : std::min(real, kMaxFrameSeconds);
         }
         auto frameStart = Clock::now();
         Runtime::I().Frame(dt);
         lastDrawn = RenderSystem::DrewThisFrame();
         ++frame;
-        if (!offscreen && Time::targetFrameRate() > 0) {
+        if (!offscreen && Time::TargetFrameRate() > 0) {
             // Sleep away what is left of the frame's share of a second (vsync may already have).
-            auto budget = std::chrono::duration<double>(1.0 / Time::targetFrameRate());
+            auto budget = std::chrono::duration<double>(1.0 / Time::TargetFrameRate());
             auto until = frameStart + std::chrono::duration_cast<Clock::duration>(budget);
             if (Clock::now() < until) std::this_thread::sleep_until(until);
         }

@@ -14,11 +14,11 @@ public:
         : name_(std::move(name)), asset_(std::move(asset)) {}
 
     const T* get() const { return asset_.get(); }
-    const std::shared_ptr<const T>& shared() const { return asset_; }
+    const std::shared_ptr<const T>& Shared() const { return asset_; }
     explicit operator bool() const { return asset_ != nullptr; }
     const T* operator->() const { return asset_.get(); }
     const T& operator*() const { return *asset_; }
-    const std::string& name() const { return name_; }
+    const std::string& Name() const { return name_; }
 
     friend bool operator==(const AssetRef& a, const AssetRef& b) { return a.asset_ == b.asset_; }
 

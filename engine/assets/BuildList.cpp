@@ -16,7 +16,7 @@ std::vector<std::string> ReadBuildList(ContentLibrary& library, std::vector<std:
     std::vector<std::string> names;
     std::optional<std::string> text;
     try {
-        text = AtomicFile::ReadText(library.root() + "/" + kFile);
+        text = AtomicFile::ReadText(library.Root() + "/" + kFile);
     } catch (const std::exception& e) {
         errors.push_back(std::string(kFile) + ": " + e.what());
         return names;

@@ -89,20 +89,20 @@ void ComponentRegistry::Install(std::unique_ptr<RegisteredType> type) {
         for (size_t j = 0; j < i; ++j) {
             if (type->fields_[i].name == type->fields_[j].name)
                 throw ArgumentException("field '" + type->fields_[i].name + "' registered twice",
-                                        type->name());
+                                        type->Name());
         }
     }
     for (const auto& old : types_) {
-        bool sameClass = old->type() == type->type();
-        bool sameName = old->name() == type->name() && old->category() == type->category();
+        bool sameClass = old->Type() == type->Type();
+        bool sameName = old->Name() == type->Name() && old->GetCategory() == type->GetCategory();
         // Loaded content points at the first entry, so a second registration of a class keeps
         // it rather than replacing it.
         if (sameClass && sameName) return;
         if (sameClass) {
-            throw ArgumentException("the class is already registered as '" + old->name() + "'", type->name());
+            throw ArgumentException("the class is already registered as '" + old->Name() + "'", type->Name());
         }
         if (sameName) {
-            throw ArgumentException("the name '" + type->name() + "' is already registered for another class",
+            throw ArgumentException("the name '" + type->Name() + "' is already registered for another class",
                                     "name");
         }
     }
@@ -111,7 +111,7 @@ void ComponentRegistry::Install(std::unique_ptr<RegisteredType> type) {
 
 const ComponentType* ComponentRegistry::FindComponent(std::string_view name) const {
     for (const auto& t : types_) {
-        if (t->category() == RegisteredType::Category::Component && t->name() == name)
+        if (t->GetCategory() == RegisteredType::Category::Component && t->Name() == name)
             return static_cast<const ComponentType*>(t.get());
     }
     return nullptr;
@@ -119,7 +119,7 @@ const ComponentType* ComponentRegistry::FindComponent(std::string_view name) con
 
 const ComponentType* ComponentRegistry::FindComponent(std::type_index type) const {
     for (const auto& t : types_) {
-        if (t->category() == RegisteredType::Category::Component && t->type() == type)
+        if (t->GetCategory() == RegisteredType::Category::Component && t->Type() == type)
             return static_cast<const ComponentType*>(t.get());
     }
     return nullptr;
@@ -127,7 +127,7 @@ const ComponentType* ComponentRegistry::FindComponent(std::type_index type) cons
 
 const AssetType* ComponentRegistry::FindAsset(std::string_view name) const {
     for (const auto& t : types_) {
-        if (t->category() == RegisteredType::Category::Asset && t->name() == name)
+        if (t->GetCategory() == RegisteredType::Category::Asset && t->Name() == name)
             return static_cast<const AssetType*>(t.get());
     }
     return nullptr;
@@ -135,7 +135,7 @@ const AssetType* ComponentRegistry::FindAsset(std::string_view name) const {
 
 const AssetType* ComponentRegistry::FindAsset(std::type_index type) const {
     for (const auto& t : types_) {
-        if (t->category() == RegisteredType::Category::Asset && t->type() == type)
+        if (t->GetCategory() == RegisteredType::Category::Asset && t->Type() == type)
             return static_cast<const AssetType*>(t.get());
     }
     return nullptr;
@@ -143,7 +143,7 @@ const AssetType* ComponentRegistry::FindAsset(std::type_index type) const {
 
 const RegisteredType* ComponentRegistry::FindType(std::type_index type) const {
     for (const auto& t : types_) {
-        if (t->type() == type) return t.get();
+        if (t->Type() == type) return t.get();
     }
     return nullptr;
 }
@@ -156,7 +156,7 @@ const EnumType* ComponentRegistry::FindEnum(std::type_index type) const {
 std::vector<std::string> ComponentRegistry::ComponentNames() const {
     std::vector<std::string> names;
     for (const auto& t : types_) {
-        if (t->category() == RegisteredType::Category::Component) names.push_back(t->name());
+        if (t->GetCategory() == RegisteredType::Category::Component) names.push_back(t->Name());
     }
     return names;
 }
@@ -182,7 +182,7 @@ bool TypeIsA(const ComponentType& type, const std::type_info& target, bool (*pro
 
 std::string ComponentDisplayName(const std::type_info& type) {
     if (const ComponentType* t = ComponentRegistry::I().FindComponent(std::type_index(type)))
-        return t->name();
+        return t->Name();
     return ShortName(DemangledName(type));
 }
 
@@ -203,7 +203,7 @@ void ReadContext::ReadStruct(const std::type_info& type, void* value, const Json
         return;
     }
     if (!node.IsObject()) {
-        Error("expected an object of " + t->name() + " fields, found " + node.KindName());
+        Error("expected an object of " + t->Name() + " fields, found " + node.KindName());
         return;
     }
     for (const std::string& key : node.Keys()) {
@@ -213,7 +213,7 @@ void ReadContext::ReadStruct(const std::type_info& type, void* value, const Json
         if (!f) {
             std::string known;
             for (const std::string& n : t->FieldNames()) known += (known.empty() ? "" : ", ") + n;
-            Error("unknown field of " + t->name() + " (known: " + (known.empty() ? "none" : known) + ")");
+            Error("unknown field of " + t->Name() + " (known: " + (known.empty() ? "none" : known) + ")");
         } else if (owner) {
             f->read(owner, node.Get(key), *this);
         } else {

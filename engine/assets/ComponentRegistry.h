@@ -103,10 +103,10 @@ public:
     enum class Category { Component, Asset, Struct };
     virtual ~RegisteredType() = default;
 
-    const std::string& name() const { return name_; }
-    std::type_index type() const { return type_; }
-    const std::type_info& typeInfo() const { return *info_; }
-    Category category() const { return category_; }
+    const std::string& Name() const { return name_; }
+    std::type_index Type() const { return type_; }
+    const std::type_info& TypeInfo() const { return *info_; }
+    Category GetCategory() const { return category_; }
 
     // A field by name, own or inherited; `owner` (may be null) is moved to the declaring class.
     const FieldInfo* FindField(std::string_view name, void** owner = nullptr) const;
@@ -164,7 +164,7 @@ public:
     std::shared_ptr<void> Create() const { return create_(); }
     // Set when the type reads its own files (REGISTER_ASSET_LOADER): called with the file's
     // path; it throws to report a problem.
-    const Loader& loader() const { return loader_; }
+    const Loader& GetLoader() const { return loader_; }
 
 private:
     friend class ComponentRegistry;
@@ -177,8 +177,8 @@ class EnumType {
 public:
     EnumType(std::string name, std::vector<std::pair<std::string, int64_t>> values)
         : name_(std::move(name)), values_(std::move(values)) {}
-    const std::string& name() const { return name_; }
-    const std::vector<std::pair<std::string, int64_t>>& values() const { return values_; }
+    const std::string& Name() const { return name_; }
+    const std::vector<std::pair<std::string, int64_t>>& Values() const { return values_; }
     bool Find(std::string_view name, int64_t& value) const;
     bool Declares(int64_t value) const;
     std::string NameList() const;

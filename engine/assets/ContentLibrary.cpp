@@ -138,7 +138,7 @@ struct ContentLibrary::Impl : assets_internal::Loader {
                 case State::Ready:
                     if (e.type == std::type_index(type)) return e.value;
                     errors.push_back(file + ": the asset is a " + e.typeName + ", not a " +
-                                     assetType->name());
+                                     assetType->Name());
                     return nullptr;
                 case State::Failed:
                     errors.insert(errors.end(), e.errors.begin(), e.errors.end());
@@ -150,7 +150,7 @@ struct ContentLibrary::Impl : assets_internal::Loader {
         }
         AssetEntry& done = assets[name];
         done.type = std::type_index(type);
-        done.typeName = assetType->name();
+        done.typeName = assetType->Name();
         loading.push_back(file);
         std::vector<std::string> own;
         std::shared_ptr<void> value = Read(*assetType, file, own);
@@ -168,13 +168,13 @@ struct ContentLibrary::Impl : assets_internal::Loader {
 
     std::shared_ptr<void> Read(const AssetType& type, const std::string& file,
                                std::vector<std::string>& errors) {
-        if (type.loader()) {
+        if (type.GetLoader()) {
             try {
                 if (!AtomicFile::Exists(root + "/" + file)) {
                     errors.push_back(file + ": file not found");
                     return nullptr;
                 }
-                auto value = type.loader()(root + "/" + file);
+                auto value = type.GetLoader()(root + "/" + file);
                 if (!value) errors.push_back(file + ": the asset's reader returned nothing");
                 return value;
             } catch (const std::exception& e) {
@@ -195,14 +195,14 @@ struct ContentLibrary::Impl : assets_internal::Loader {
         }
         auto declared = doc->find("$type");
         if (declared != doc->end() &&
-            (!declared->is_string() || declared->get<std::string>() != type.name())) {
-            ctx.Error("the file declares \"$type\" " + declared->dump() + " but is read as " + type.name());
+            (!declared->is_string() || declared->get<std::string>() != type.Name())) {
+            ctx.Error("the file declares \"$type\" " + declared->dump() + " but is read as " + type.Name());
             return nullptr;
         }
         std::shared_ptr<void> value = type.Create();
         try {
             JsonNode node = JsonNode::Wrap(doc.get());
-            ctx.PushMember(type.name());
+            ctx.PushMember(type.Name());
             for (const std::string& key : node.Keys()) {
                 if (key == "$type") continue;
                 void* owner = value.get();
@@ -211,7 +211,7 @@ struct ContentLibrary::Impl : assets_internal::Loader {
                 if (!f) {
                     std::string known;
                     for (const std::string& n : type.FieldNames()) known += (known.empty() ? "" : ", ") + n;
-                    ctx.Error("unknown field of " + type.name() +
+                    ctx.Error("unknown field of " + type.Name() +
                               " (known: " + (known.empty() ? "none" : known) + ")");
                 } else {
                     f->read(owner, node.Get(key), ctx);
@@ -241,7 +241,7 @@ void ContentLibrary::SetDefault(std::shared_ptr<ContentLibrary> library) {
     DefaultSlot() = std::move(library);
 }
 
-const std::string& ContentLibrary::root() const {
+const std::string& ContentLibrary::Root() const {
     return impl_->root;
 }
 
@@ -278,7 +278,7 @@ bool ContentLibrary::CheckAsset(const std::string& name, std::vector<std::string
         return false;
     }
     size_t before = errors.size();
-    return LoadAsset(type->typeInfo(), name, errors) != nullptr && errors.size() == before;
+    return LoadAsset(type->TypeInfo(), name, errors) != nullptr && errors.size() == before;
 }
 
 std::shared_ptr<const CompiledScene> ContentLibrary::CompileScene(const std::string& name,

@@ -25,7 +25,7 @@ public:
     // Points the default at another library (tests, tools); null goes back to the content folder.
     static void SetDefault(std::shared_ptr<ContentLibrary> library);
 
-    const std::string& root() const;
+    const std::string& Root() const;
 
     // Each returns null with the messages in `errors` when the file does not load. A failed
     // file is remembered with its messages until Clear.

@@ -165,7 +165,7 @@ void ReadColor(const JsonNode& node, Color& value, ReadContext& ctx) {
 bool ReadEnum(const JsonNode& node, const std::type_info& type, int64_t min, int64_t max, int64_t& value,
               ReadContext& ctx) {
     const EnumType* e = ComponentRegistry::I().FindEnum(std::type_index(type));
-    std::string name = e ? e->name() : ShortName(DemangledName(type));
+    std::string name = e ? e->Name() : ShortName(DemangledName(type));
     if (node.IsString()) {
         std::string text = node.AsString();
         if (!e) {

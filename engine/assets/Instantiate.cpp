@@ -14,15 +14,15 @@ namespace engine {
 namespace {
 
 Scene& SceneFor(Transform* parent) {
-    return parent ? *parent->gameObject().scene() : Runtime::I().ActiveScene();
+    return parent ? *parent->GetGameObject().GetScene() : Runtime::I().ActiveScene();
 }
 
 GameObject* FromTemplate(const Template& original, Transform* parent, const Vector3* position,
                          const Quaternion* rotation) {
-    std::string name = original.rootName() + "(Clone)";
+    std::string name = original.RootName() + "(Clone)";
     assets_internal::BuildOptions options{parent, &name, position, rotation};
     std::vector<std::string> errors;
-    auto roots = assets_internal::Build(*original.blueprint(), SceneFor(parent), options, errors);
+    auto roots = assets_internal::Build(*original.Blueprint(), SceneFor(parent), options, errors);
     for (const std::string& e : errors) Log::Error(e);
     return roots.empty() ? nullptr : roots.front();
 }
@@ -45,21 +45,21 @@ struct ClonePair {
 void Gather(GameObject& o, int parent, std::vector<std::pair<GameObject*, int>>& out) {
     int index = static_cast<int>(out.size());
     out.emplace_back(&o, parent);
-    for (Transform* child : o.transform().children()) Gather(child->gameObject(), index, out);
+    for (Transform* child : o.GetTransform().Children()) Gather(child->GetGameObject(), index, out);
 }
 
 GameObject* CopyObject(GameObject& original, Transform* parent, bool isRoot, Scene& scene, ObjectRemap& remap,
                        std::vector<ClonePair>& pairs) {
-    GameObject* copy = GameObject::CreateIn(scene, original.name(), parent);
+    GameObject* copy = GameObject::CreateIn(scene, original.Name(), parent);
     // The root stays off until every reference is remapped.
-    copy->SetActive(isRoot ? false : original.activeSelf());
-    copy->SetTag(original.tag());
-    copy->SetLayer(original.layer());
-    copy->transform().SetLocalPosition(original.transform().localPosition());
-    copy->transform().SetLocalRotation(original.transform().localRotation());
-    copy->transform().SetLocalScale(original.transform().localScale());
+    copy->SetActive(isRoot ? false : original.ActiveSelf());
+    copy->SetTag(original.Tag());
+    copy->SetLayer(original.Layer());
+    copy->GetTransform().SetLocalPosition(original.GetTransform().LocalPosition());
+    copy->GetTransform().SetLocalRotation(original.GetTransform().LocalRotation());
+    copy->GetTransform().SetLocalScale(original.GetTransform().LocalScale());
     remap.Add(&original, copy);
-    for (const auto& owned : original.components()) {
+    for (const auto& owned : original.Components()) {
         Component* c = owned.get();
         const ComponentType* type = ComponentRegistry::I().FindComponent(std::type_index(typeid(*c)));
         if (!type || !type->CanCreate()) {
@@ -68,7 +68,7 @@ GameObject* CopyObject(GameObject& original, Transform* parent, bool isRoot, Sce
             continue;
         }
         Component* made = type->Create(*copy);
-        made->SetEnabled(c->enabled());
+        made->SetEnabled(c->Enabled());
         type->ForEachField(type->Cast(c), type->Cast(made),
                            [](const FieldInfo& f, void* from, void* to) { f.copy(from, to); });
         remap.Add(c, made);
@@ -90,7 +90,7 @@ GameObject* Clone(GameObject& original, Transform* parent, const Vector3* positi
     std::vector<GameObject*> copies;
     Scene& scene = SceneFor(parent);
     for (auto& [o, p] : originals) {
-        Transform* under = p < 0 ? parent : &copies[static_cast<size_t>(p)]->transform();
+        Transform* under = p < 0 ? parent : &copies[static_cast<size_t>(p)]->GetTransform();
         copies.push_back(CopyObject(*o, under, p < 0, scene, remap, pairs));
     }
     for (const ClonePair& pair : pairs) {
@@ -100,14 +100,14 @@ GameObject* Clone(GameObject& original, Transform* parent, const Vector3* positi
                                 });
     }
     GameObject* root = copies.front();
-    root->SetName(original.name() + "(Clone)");
+    root->SetName(original.Name() + "(Clone)");
     if (position || rotation) {
-        root->transform().SetPositionAndRotation(position ? *position : root->transform().position(),
-                                                 rotation ? *rotation : root->transform().rotation());
+        root->GetTransform().SetPositionAndRotation(position ? *position : root->GetTransform().Position(),
+                                                 rotation ? *rotation : root->GetTransform().Rotation());
     }
     if (want && wanted) *wanted = Ref<Component>(dynamic_cast<Component*>(remap.Find(want)));
     Ref<GameObject> alive(root);
-    root->SetActive(original.activeSelf());
+    root->SetActive(original.ActiveSelf());
     return alive.get();
 }
 
@@ -142,7 +142,7 @@ GameObject* Instantiate(GameObject& original, const Vector3& position, const Qua
 
 Component* InstantiateComponent(Component& original, Transform* parent) {
     Ref<Component> copy;
-    Clone(original.gameObject(), parent, nullptr, nullptr, &original, &copy);
+    Clone(original.GetGameObject(), parent, nullptr, nullptr, &original, &copy);
     return copy.get();
 }
 

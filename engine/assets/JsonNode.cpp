@@ -11,7 +11,7 @@ const Json* J(const void* p) {
 }
 }  // namespace
 
-JsonNode::Kind JsonNode::kind() const {
+JsonNode::Kind JsonNode::GetKind() const {
     const Json* j = J(value_);
     if (!j) return Kind::Missing;
     switch (j->type()) {
@@ -36,7 +36,7 @@ JsonNode::Kind JsonNode::kind() const {
 }
 
 std::string JsonNode::KindName() const {
-    switch (kind()) {
+    switch (GetKind()) {
         case Kind::Missing:
             return "nothing";
         case Kind::Null:

@@ -17,18 +17,18 @@ public:
     // Wraps a value of the JSON library; only engine/assets makes these.
     static JsonNode Wrap(const void* value) { return JsonNode(value); }
 
-    Kind kind() const;
+    Kind GetKind() const;
     // "a string", "an array", ... for messages.
     std::string KindName() const;
 
-    bool IsMissing() const { return kind() == Kind::Missing; }
-    bool IsNull() const { return kind() == Kind::Null; }
-    bool IsBool() const { return kind() == Kind::Bool; }
-    bool IsNumber() const { return kind() == Kind::Integer || kind() == Kind::Float; }
-    bool IsInteger() const { return kind() == Kind::Integer; }
-    bool IsString() const { return kind() == Kind::String; }
-    bool IsArray() const { return kind() == Kind::Array; }
-    bool IsObject() const { return kind() == Kind::Object; }
+    bool IsMissing() const { return GetKind() == Kind::Missing; }
+    bool IsNull() const { return GetKind() == Kind::Null; }
+    bool IsBool() const { return GetKind() == Kind::Bool; }
+    bool IsNumber() const { return GetKind() == Kind::Integer || GetKind() == Kind::Float; }
+    bool IsInteger() const { return GetKind() == Kind::Integer; }
+    bool IsString() const { return GetKind() == Kind::String; }
+    bool IsArray() const { return GetKind() == Kind::Array; }
+    bool IsObject() const { return GetKind() == Kind::Object; }
 
     // The value itself; call only after checking the kind.
     bool AsBool() const;

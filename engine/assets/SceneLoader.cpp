@@ -9,7 +9,7 @@ namespace engine {
 
 bool BuildScene(const CompiledScene& compiled, Scene& scene, std::vector<std::string>& errors) {
     size_t before = errors.size();
-    assets_internal::Build(compiled.blueprint(), scene, {}, errors);
+    assets_internal::Build(compiled.Blueprint(), scene, {}, errors);
     return errors.size() == before;
 }
 

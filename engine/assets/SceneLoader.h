@@ -20,8 +20,8 @@ class CompiledScene {
 public:
     CompiledScene(std::string name, std::shared_ptr<const assets_internal::Blueprint> blueprint)
         : name_(std::move(name)), blueprint_(std::move(blueprint)) {}
-    const std::string& name() const { return name_; }
-    const assets_internal::Blueprint& blueprint() const { return *blueprint_; }
+    const std::string& Name() const { return name_; }
+    const assets_internal::Blueprint& Blueprint() const { return *blueprint_; }
 
 private:
     std::string name_;

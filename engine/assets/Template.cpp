@@ -7,7 +7,7 @@
 
 namespace engine {
 
-const std::string& Template::rootName() const {
+const std::string& Template::RootName() const {
     return blueprint_->nodes[static_cast<size_t>(blueprint_->roots.front())].name;
 }
 
@@ -25,9 +25,9 @@ TemplateRef TemplateRef::Load(const std::string& name) {
     return TemplateRef(Template::Load(name));
 }
 
-const std::string& TemplateRef::name() const {
+const std::string& TemplateRef::Name() const {
     static const std::string none;
-    return target_ ? target_->name() : none;
+    return target_ ? target_->Name() : none;
 }
 
 std::vector<const ComponentType*> Template::RootComponentTypes() const {

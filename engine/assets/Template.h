@@ -19,9 +19,9 @@ public:
         : name_(std::move(name)), blueprint_(std::move(blueprint)) {}
 
     // The file's name (content/templates/NAME.json).
-    const std::string& name() const { return name_; }
+    const std::string& Name() const { return name_; }
     // The name of the root object, which copies carry with "(Clone)" after it.
-    const std::string& rootName() const;
+    const std::string& RootName() const;
 
     // The registered types of the root object's components, in file order (what a copy's root
     // will carry), so callers can ask what a template is without making a copy.
@@ -32,7 +32,7 @@ public:
     // A template of the content folder, cached; null (logged) when it does not load.
     static std::shared_ptr<const Template> Load(const std::string& name);
 
-    const std::shared_ptr<const assets_internal::Blueprint>& blueprint() const { return blueprint_; }
+    const std::shared_ptr<const assets_internal::Blueprint>& Blueprint() const { return blueprint_; }
 
 private:
     std::string name_;

@@ -16,11 +16,11 @@ public:
     static TemplateRef Load(const std::string& name);
 
     const Template* get() const { return target_.get(); }
-    const std::shared_ptr<const Template>& shared() const { return target_; }
+    const std::shared_ptr<const Template>& Shared() const { return target_; }
     explicit operator bool() const { return target_ != nullptr; }
     const Template* operator->() const { return target_.get(); }
     // The template's name; empty for an empty reference.
-    const std::string& name() const;
+    const std::string& Name() const;
 
     friend bool operator==(const TemplateRef& a, const TemplateRef& b) { return a.target_ == b.target_; }
 

@@ -7,11 +7,11 @@ namespace engine {
 
 class AudioClip {
 public:
-    const std::string& name() const { return name_; }
-    int channels() const { return channels_; }
-    int frequency() const { return frequency_; }    // samples per second of the file
-    long long samples() const { return samples_; }  // frames per channel
-    float length() const {
+    const std::string& Name() const { return name_; }
+    int Channels() const { return channels_; }
+    int Frequency() const { return frequency_; }    // samples per second of the file
+    long long Samples() const { return samples_; }  // frames per channel
+    float Length() const {
         return frequency_ > 0 ? static_cast<float>(samples_) / frequency_ : 0.0f;
     }  // seconds
 

@@ -17,9 +17,9 @@ void NullAudioBackend::FreeClips() {
 
 bool NullAudioBackend::Start(int voice, int, const AudioClip& clip, AudioCategory category, float volume,
                              bool loop, bool) {
-    voices_[voice] = NullVoice{clip.length(), loop, volume};
+    voices_[voice] = NullVoice{clip.Length(), loop, volume};
     record_.push_back(
-        AudioPlayRecord{clip.name(), category, volume, loop, Time::timeAsDouble(), Time::frameCount()});
+        AudioPlayRecord{clip.Name(), category, volume, loop, Time::TimeAsDouble(), Time::FrameCount()});
     return true;
 }
 

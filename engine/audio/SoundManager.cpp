@@ -137,7 +137,7 @@ void Open(bool headless) {
     ++s.generation;
     s.backend->SetPaused(s.paused);
     s.systemId = Runtime::I().AddSystem(
-        FramePhase::Input, [] { SoundManager::Update(Time::unscaledDeltaTime()); }, UPDATE_ORDER);
+        FramePhase::Input, [] { SoundManager::Update(Time::UnscaledDeltaTime()); }, UPDATE_ORDER);
     s.sceneListenerId = SceneManager::AddSceneLoadedListener([](Scene&) { OnSceneLoaded(); });
 }
 
@@ -260,14 +260,14 @@ int SoundManager::StartVoice(AudioCategory category, std::shared_ptr<const Audio
     ManagerState& s = S();
     // A clip kept from before the mixer was reopened: its data went with the old mixer.
     if (clip->generation_ != s.generation) {
-        clip = LoadClip(clip->name());
+        clip = LoadClip(clip->Name());
         if (!clip) return 0;
     }
     if (s.paused && category != AudioCategory::Music) return 0;
     if (category == AudioCategory::Music) {
         Prune();
         for (Voice& v : s.voices) {
-            if (v.id == s.musicVoice && v.clip->name() == clip->name() && v.loop && loop) {
+            if (v.id == s.musicVoice && v.clip->Name() == clip->Name() && v.loop && loop) {
                 v.volume = volume;
                 v.stopOnSceneChange = stopOnSceneChange;
                 Apply(v);
@@ -281,7 +281,7 @@ int SoundManager::StartVoice(AudioCategory category, std::shared_ptr<const Audio
     if (!s.backend->Start(id, clip->handle_, *clip, category, effective, loop, s.paused)) return 0;
     s.voices.push_back(Voice{id, clip, category, volume, loop, stopOnSceneChange, effective});
     if (category == AudioCategory::Music) s.musicVoice = id;
-    AudioPlayRecord record{clip->name(), category, effective, loop, Time::timeAsDouble(), Time::frameCount()};
+    AudioPlayRecord record{clip->Name(), category, effective, loop, Time::TimeAsDouble(), Time::FrameCount()};
     auto listeners = s.listeners;  // a listener may remove itself
     for (auto& [lid, listener] : listeners) listener(record);
     return id;
@@ -345,7 +345,7 @@ std::vector<AudioVoice> SoundManager::Voices() {
     Prune();
     std::vector<AudioVoice> out;
     for (const Voice& v : S().voices) {
-        out.push_back(AudioVoice{v.id, v.clip->name(), v.category, Clamp01(v.volume), v.applied, v.loop,
+        out.push_back(AudioVoice{v.id, v.clip->Name(), v.category, Clamp01(v.volume), v.applied, v.loop,
                                  v.stopOnSceneChange});
     }
     return out;

@@ -66,10 +66,10 @@ void Fail(const ScriptCommand& c, const std::string& why) {
 
 // Runs one command; returns false when the script must wait before the next one.
 bool Run(const ScriptCommand& c) {
-    const int frame = Time::frameCount();
+    const int frame = Time::FrameCount();
     switch (c.op) {
         case ScriptOp::Wait:
-            S().waitUntilTime = Time::timeAsDouble() + c.a - 1e-6;
+            S().waitUntilTime = Time::TimeAsDouble() + c.a - 1e-6;
             return false;
         case ScriptOp::Frames:
             S().waitUntilFrame = frame + c.n;
@@ -217,7 +217,7 @@ void Record(const InputEvent& e) {
     if (!S().record) return;
     std::string line = RecordLine(e);
     if (line.empty()) return;
-    const int frame = Time::frameCount();
+    const int frame = Time::FrameCount();
     if (frame > S().lastRecordedFrame) {
         std::fprintf(S().record, "frames %d\n", frame - S().lastRecordedFrame);
         S().lastRecordedFrame = frame;
@@ -271,8 +271,8 @@ bool AutomationDriver::Finished() {
     const auto& s = S();
     if (s.next < s.script.size()) return false;
     // The last command may still be waiting, or its gesture still playing.
-    if (Time::frameCount() < s.waitUntilFrame) return false;
-    if (s.waitUntilTime >= 0 && Time::timeAsDouble() < s.waitUntilTime) return false;
+    if (Time::FrameCount() < s.waitUntilFrame) return false;
+    if (s.waitUntilTime >= 0 && Time::TimeAsDouble() < s.waitUntilTime) return false;
     return ScriptedInput::PendingCount() == 0;
 }
 
@@ -293,8 +293,8 @@ void AutomationDriver::Reset() {
 void AutomationDriver::Step() {
     auto& s = S();
     while (s.next < s.script.size()) {
-        if (Time::frameCount() < s.waitUntilFrame) return;
-        if (s.waitUntilTime >= 0 && Time::timeAsDouble() < s.waitUntilTime) return;
+        if (Time::FrameCount() < s.waitUntilFrame) return;
+        if (s.waitUntilTime >= 0 && Time::TimeAsDouble() < s.waitUntilTime) return;
         s.waitUntilTime = -1;
         const ScriptCommand& c = s.script[s.next++];
         if (!Run(c)) return;
@@ -322,11 +322,11 @@ void AutomationDriver::SetDumpSection(const std::string& name, std::function<Val
 
 Value AutomationDriver::DumpState() {
     Scene& scene = SceneManager::GetActiveScene();
-    Value::Object state{{"scene", scene.name()},
-                        {"index", scene.buildIndex()},
-                        {"frame", Time::frameCount()},
-                        {"time", Time::timeAsDouble()},
-                        {"timeScale", Time::timeScale()},
+    Value::Object state{{"scene", scene.Name()},
+                        {"index", scene.BuildIndex()},
+                        {"frame", Time::FrameCount()},
+                        {"time", Time::TimeAsDouble()},
+                        {"timeScale", Time::TimeScale()},
                         {"popups", Value::Array{}}};
     for (auto& [name, section] : S().sections) state[name] = section();
     return state;

@@ -43,7 +43,7 @@ bool EventLog::Open(const std::string& path) {
     }
     S().lines = 0;
     S().sceneListener = SceneManager::AddSceneLoadedListener(
-        [](Scene& scene) { Write("scene_loaded", {{"scene", scene.name()}, {"index", scene.buildIndex()}}); });
+        [](Scene& scene) { Write("scene_loaded", {{"scene", scene.Name()}, {"index", scene.BuildIndex()}}); });
     S().logSink = std::make_shared<EventLogSink>();
     Log::AddSink(S().logSink);
     return true;
@@ -63,7 +63,7 @@ bool EventLog::IsOpen() { return S().file != nullptr; }
 void EventLog::Write(const std::string& event, const Value::Object& fields) {
     if (!S().file || S().writing) return;
     S().writing = true;
-    nlohmann::ordered_json line = {{"frame", Time::frameCount()}, {"t", Time::timeAsDouble()}, {"event", event}};
+    nlohmann::ordered_json line = {{"frame", Time::FrameCount()}, {"t", Time::TimeAsDouble()}, {"event", event}};
     for (const ValueMember& field : fields) line[field.key] = ToJson(field.value);
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), S().file);

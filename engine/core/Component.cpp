@@ -8,18 +8,18 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::transform() const { return gameObject_->transform(); }
+Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
 
-const std::string& Component::name() const { return gameObject_->name(); }
+const std::string& Component::Name() const { return gameObject_->Name(); }
 
 bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
-    if (!gameObject_->activeInHierarchy()) return;
+    if (!gameObject_->ActiveInHierarchy()) return;
     if (enabled && !enableSent_) {
         enableSent_ = true;
         OnEnable();

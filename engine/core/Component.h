@@ -25,14 +25,14 @@ public:
     Component() = default;
     ~Component() override;
 
-    GameObject& gameObject() const { return *gameObject_; }
-    Transform& transform() const;
-    const std::string& name() const;
+    GameObject& GetGameObject() const { return *gameObject_; }
+    Transform& GetTransform() const;
+    const std::string& Name() const;
     bool CompareTag(std::string_view tag) const;
 
-    bool enabled() const { return enabled_; }
+    bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool IsActiveAndEnabled() const;
 
     template <class T>
     T* GetComponent() const;

@@ -15,7 +15,7 @@ GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(s
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string name, Transform* parent) {
-    Scene& scene = parent ? *parent->gameObject().scene() : Runtime::I().ActiveScene();
+    Scene& scene = parent ? *parent->GetGameObject().GetScene() : Runtime::I().ActiveScene();
     return CreateIn(scene, std::move(name), parent);
 }
 
@@ -33,22 +33,22 @@ GameObject* GameObject::CreateIn(Scene& scene, std::string name, Transform* pare
 
 void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
 
-bool GameObject::activeInHierarchy() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (!t->gameObject().activeSelf_) return false;
+bool GameObject::ActiveInHierarchy() const {
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+        if (!t->GetGameObject().activeSelf_) return false;
     }
     return true;
 }
 
 void GameObject::SetActive(bool active) {
     if (activeSelf_ == active) return;
-    bool was = activeInHierarchy();
+    bool was = ActiveInHierarchy();
     activeSelf_ = active;
     HierarchyActivityChanged(was);
 }
 
 void GameObject::HierarchyActivityChanged(bool wasActiveInHierarchy) {
-    bool now = activeInHierarchy();
+    bool now = ActiveInHierarchy();
     if (now == wasActiveInHierarchy) return;
     if (now) {
         Activate();
@@ -65,7 +65,7 @@ void GameObject::Activate() {
             c->awoken_ = true;
             c->Awake();
         }
-        if (c && c->enabled_ && !c->enableSent_ && activeInHierarchy()) {
+        if (c && c->enabled_ && !c->enableSent_ && ActiveInHierarchy()) {
             c->enableSent_ = true;
             c->OnEnable();
         }
@@ -73,7 +73,7 @@ void GameObject::Activate() {
     if (!self) return;
     auto children = transform_.children_;
     for (Transform* child : children) {
-        if (self && child->gameObject().activeSelf_ && activeInHierarchy()) child->gameObject().Activate();
+        if (self && child->GetGameObject().activeSelf_ && ActiveInHierarchy()) child->GetGameObject().Activate();
     }
 }
 
@@ -91,13 +91,13 @@ void GameObject::Deactivate() {
     if (!self) return;
     auto children = transform_.children_;
     for (Transform* child : children) {
-        if (self && child->gameObject().activeSelf_) child->gameObject().Deactivate();
+        if (self && child->GetGameObject().activeSelf_) child->GetGameObject().Deactivate();
     }
 }
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const Transform* t = transform_.parent(); t; t = t->parent()) path = t->gameObject().name() + "/" + path;
+    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
     return path;
 }
 
@@ -106,11 +106,11 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     c->gameObject_ = this;
     components_.push_back(std::move(component));
     Runtime::I().Register(c);
-    if (!activeInHierarchy()) return;  // Awake waits for the first activation
+    if (!ActiveInHierarchy()) return;  // Awake waits for the first activation
     Ref<Component> alive(c);
     c->awoken_ = true;
     c->Awake();
-    if (alive && c->enabled_ && !c->enableSent_ && activeInHierarchy()) {
+    if (alive && c->enabled_ && !c->enableSent_ && ActiveInHierarchy()) {
         c->enableSent_ = true;
         c->OnEnable();
     }

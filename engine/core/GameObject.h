@@ -24,22 +24,22 @@ public:
     static GameObject* CreateIn(Scene& scene, std::string name, Transform* parent = nullptr);
     ~GameObject() override;
 
-    const std::string& name() const { return name_; }
+    const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
-    const std::string& tag() const { return tag_; }
+    const std::string& Tag() const { return tag_; }
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
-    int layer() const { return layer_; }
+    int Layer() const { return layer_; }
     void SetLayer(int layer);
 
-    bool activeSelf() const { return activeSelf_; }
-    bool activeInHierarchy() const;
+    bool ActiveSelf() const { return activeSelf_; }
+    bool ActiveInHierarchy() const;
     void SetActive(bool active);
     bool IsBeingDestroyed() const { return pendingDestroy_; }
 
-    Transform& transform() { return transform_; }
-    const Transform& transform() const { return transform_; }
-    Scene* scene() const { return scene_; }
+    Transform& GetTransform() { return transform_; }
+    const Transform& GetTransform() const { return transform_; }
+    Scene* GetScene() const { return scene_; }
     // Slash-separated names from the root, e.g. "Canvas/HUD/JumpButton".
     std::string Path() const;
 
@@ -60,7 +60,7 @@ public:
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
     template <class T>
     T* GetComponentInParent() const;
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
     friend class Scene;
@@ -112,10 +112,10 @@ std::vector<T*> GameObject::GetComponents() const {
 
 template <class T>
 T* GameObject::GetComponentInChildren(bool includeInactive) const {
-    if (!includeInactive && !activeInHierarchy()) return nullptr;
+    if (!includeInactive && !ActiveInHierarchy()) return nullptr;
     if (T* own = GetComponent<T>()) return own;
-    for (Transform* child : transform_.children()) {
-        if (T* found = child->gameObject().GetComponentInChildren<T>(includeInactive)) return found;
+    for (Transform* child : transform_.Children()) {
+        if (T* found = child->GetGameObject().GetComponentInChildren<T>(includeInactive)) return found;
     }
     return nullptr;
 }
@@ -123,18 +123,18 @@ T* GameObject::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
     std::vector<T*> out;
-    if (!includeInactive && !activeInHierarchy()) return out;
+    if (!includeInactive && !ActiveInHierarchy()) return out;
     for (T* own : GetComponents<T>()) out.push_back(own);
-    for (Transform* child : transform_.children()) {
-        for (T* found : child->gameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
+    for (Transform* child : transform_.Children()) {
+        for (T* found : child->GetGameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
     }
     return out;
 }
 
 template <class T>
 T* GameObject::GetComponentInParent() const {
-    for (const Transform* t = &transform_; t; t = t->parent()) {
-        if (T* found = t->gameObject().GetComponent<T>()) return found;
+    for (const Transform* t = &transform_; t; t = t->Parent()) {
+        if (T* found = t->GetGameObject().GetComponent<T>()) return found;
     }
     return nullptr;
 }

@@ -25,7 +25,7 @@ public:
 
     // Unique for the run, never reused.
     uint64_t GetInstanceID() const { return id_; }
-    const std::shared_ptr<detail::Anchor>& anchor() const { return anchor_; }
+    const std::shared_ptr<detail::Anchor>& Anchor() const { return anchor_; }
 
 private:
     std::shared_ptr<detail::Anchor> anchor_;
@@ -37,7 +37,7 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* target) : anchor_(target ? target->anchor() : nullptr), ptr_(target) {}
+    Ref(T* target) : anchor_(target ? target->Anchor() : nullptr), ptr_(target) {}
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
     Ref(const Ref<U>& other) : anchor_(other.get() ? other.get()->anchor() : nullptr), ptr_(other.get()) {}
 

@@ -31,7 +31,7 @@ public:
     static void InitState(uint64_t seed);
     static int Range(int min, int max) { return Engine().Range(min, max); }
     static float Range(float min, float max) { return Engine().Range(min, max); }
-    static float value() { return Engine().Value(); }
+    static float Value() { return Engine().Value(); }
     static Rng& Engine();
 };
 

@@ -76,7 +76,7 @@ void Runtime::RunStarts() {
         for (auto& ref : pending) {
             Component* c = ref.get();
             if (!c) continue;
-            if (!c->isActiveAndEnabled() || c->destroying_) {
+            if (!c->IsActiveAndEnabled() || c->destroying_) {
                 starts_.push_back(c);
                 continue;
             }
@@ -93,7 +93,7 @@ void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
     const size_t count = list.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = list[i];
-        if (!c || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         switch (hook) {
             case Component::kUpdate: c->Update(); break;
             case Component::kLateUpdate: c->LateUpdate(); break;
@@ -186,7 +186,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
 void Runtime::Quit() {
     for (Scene* scene : LoadedScenes()) {
         for (GameObject* o : scene->AllObjects()) {
-            for (auto& c : o->components()) c->OnApplicationQuit();
+            for (auto& c : o->Components()) c->OnApplicationQuit();
         }
     }
 }
@@ -239,7 +239,7 @@ void Runtime::DestroyComponentNow(Component& c) {
 void Runtime::DestroyNow(Object* object) {
     if (!object) return;
     if (auto* c = dynamic_cast<Component*>(object)) {
-        GameObject& owner = c->gameObject();
+        GameObject& owner = c->GetGameObject();
         DestroyComponentNow(*c);
         owner.RemoveComponent(c);
         return;
@@ -249,7 +249,7 @@ void Runtime::DestroyNow(Object* object) {
     Ref<GameObject> self(go);
     go->pendingDestroy_ = true;
     // Children first, so a parent's OnDestroy still sees a consistent (shrinking) tree.
-    while (self && !go->transform_.children_.empty()) DestroyNow(&go->transform_.children_.back()->gameObject());
+    while (self && !go->transform_.children_.empty()) DestroyNow(&go->transform_.children_.back()->GetGameObject());
     if (!self) return;
     for (size_t i = go->components_.size(); i-- > 0 && self;) {
         if (i < go->components_.size()) DestroyComponentNow(*go->components_[i]);
@@ -263,17 +263,17 @@ void Runtime::DestroyNow(Object* object) {
 
 void Runtime::KeepAcrossLoads(GameObject* object) {
     if (!object) return;
-    if (object->transform().parent()) {
+    if (object->GetTransform().Parent()) {
         Log::Warning("DontDestroyOnLoad only works for root objects: " + object->Path());
         return;
     }
     Scene& persistent = PersistentScene();
-    Scene* from = object->scene();
+    Scene* from = object->GetScene();
     if (from == &persistent) return;
     auto& roots = from->roots_;
-    roots.erase(std::remove(roots.begin(), roots.end(), &object->transform()), roots.end());
+    roots.erase(std::remove(roots.begin(), roots.end(), &object->GetTransform()), roots.end());
     from->MoveSubtreeTo(*object, persistent);
-    persistent.roots_.push_back(&object->transform());
+    persistent.roots_.push_back(&object->GetTransform());
 }
 
 }  // namespace engine

@@ -14,7 +14,7 @@ Scene::~Scene() { DestroyAll(); }
 std::vector<GameObject*> Scene::GetRootGameObjects() const {
     std::vector<GameObject*> out;
     out.reserve(roots_.size());
-    for (Transform* t : roots_) out.push_back(&t->gameObject());
+    for (Transform* t : roots_) out.push_back(&t->GetGameObject());
     return out;
 }
 
@@ -29,15 +29,15 @@ GameObject* Scene::FindByPath(const std::string& path) const {
     size_t slash = path.find('/');
     std::string first = path.substr(0, slash);
     for (Transform* root : roots_) {
-        if (root->gameObject().name() != first) continue;
-        if (slash == std::string::npos) return &root->gameObject();
-        if (Transform* t = root->Find(path.substr(slash + 1))) return &t->gameObject();
+        if (root->GetGameObject().Name() != first) continue;
+        if (slash == std::string::npos) return &root->GetGameObject();
+        if (Transform* t = root->Find(path.substr(slash + 1))) return &t->GetGameObject();
     }
     return nullptr;
 }
 
 void Scene::DestroyAll() {
-    while (!roots_.empty()) DestroyImmediate(&roots_.back()->gameObject());
+    while (!roots_.empty()) DestroyImmediate(&roots_.back()->GetGameObject());
 }
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
@@ -60,7 +60,7 @@ void Scene::MoveSubtreeTo(GameObject& root, Scene& target) {
         GameObject* o = stack.back();
         stack.pop_back();
         if (auto owned = Release(*o)) target.Adopt(std::move(owned));
-        for (Transform* c : o->transform().children()) stack.push_back(&c->gameObject());
+        for (Transform* c : o->GetTransform().Children()) stack.push_back(&c->GetGameObject());
     }
 }
 

@@ -16,10 +16,10 @@ public:
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
 
-    const std::string& name() const { return name_; }
-    int buildIndex() const { return buildIndex_; }
+    const std::string& Name() const { return name_; }
+    int BuildIndex() const { return buildIndex_; }
     std::vector<GameObject*> GetRootGameObjects() const;
-    int rootCount() const { return static_cast<int>(roots_.size()); }
+    int RootCount() const { return static_cast<int>(roots_.size()); }
     // Every object of the scene, roots and children, in creation order.
     std::vector<GameObject*> AllObjects() const;
     // An object by slash-separated path from a root ("Canvas/HUD/Jump"); null when absent.

@@ -29,7 +29,7 @@ void LogNotInBuildList(const std::string& what) {
 
 void SceneManager::SetBuildList(std::vector<SceneEntry> scenes) { S().buildList = std::move(scenes); }
 
-int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
+int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
 
 int SceneManager::GetBuildIndexByName(const std::string& name) {
     for (size_t i = 0; i < S().buildList.size(); ++i) {

@@ -29,9 +29,9 @@ struct SceneEntry {
 // A scene load in progress: done a few frames after it was asked for.
 class AsyncOperation {
 public:
-    bool isDone() const { return done_; }
-    float progress() const { return done_ ? 1.0f : progress_; }
-    bool failed() const { return failed_; }
+    bool IsDone() const { return done_; }
+    float Progress() const { return done_ ? 1.0f : progress_; }
+    bool Failed() const { return failed_; }
 
 private:
     friend class SceneManager;
@@ -44,7 +44,7 @@ private:
 class SceneManager {
 public:
     static void SetBuildList(std::vector<SceneEntry> scenes);
-    static int sceneCountInBuildSettings();
+    static int SceneCountInBuildSettings();
     // -1 when no scene of the build list has that name.
     static int GetBuildIndexByName(const std::string& name);
     static const std::string& GetSceneNameByBuildIndex(int index);
@@ -81,10 +81,10 @@ template <class T>
 T* SceneManager::FindObjectOfType(bool includeInactive) {
     for (Scene* scene : Runtime::I().LoadedScenes()) {
         for (GameObject* o : scene->AllObjects()) {
-            if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (const auto& c : o->components()) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            for (const auto& c : o->Components()) {
                 auto* t = dynamic_cast<T*>(c.get());
-                if (t && (includeInactive || c->enabled())) return t;
+                if (t && (includeInactive || c->Enabled())) return t;
             }
         }
     }
@@ -96,10 +96,10 @@ std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
     for (Scene* scene : Runtime::I().LoadedScenes()) {
         for (GameObject* o : scene->AllObjects()) {
-            if (!includeInactive && !o->activeInHierarchy()) continue;
-            for (const auto& c : o->components()) {
+            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            for (const auto& c : o->Components()) {
                 auto* t = dynamic_cast<T*>(c.get());
-                if (t && (includeInactive || c->enabled())) out.push_back(t);
+                if (t && (includeInactive || c->Enabled())) out.push_back(t);
             }
         }
     }

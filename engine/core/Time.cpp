@@ -28,21 +28,21 @@ constexpr float kFixedDeltaTime = 0.02f;
 
 }  // namespace
 
-float Time::time() { return static_cast<float>(C().time); }
-double Time::timeAsDouble() { return C().time; }
-double Time::unscaledTimeAsDouble() { return C().unscaledTime; }
-float Time::deltaTime() { return C().inFixed ? kFixedDeltaTime * C().timeScale : C().deltaTime; }
-float Time::unscaledTime() { return static_cast<float>(C().unscaledTime); }
-float Time::unscaledDeltaTime() { return C().unscaledDeltaTime; }
-float Time::fixedDeltaTime() { return kFixedDeltaTime; }
-float Time::fixedTime() { return static_cast<float>(C().fixedTime); }
-float Time::timeScale() { return C().timeScale; }
+float Time::GetTime() { return static_cast<float>(C().time); }
+double Time::TimeAsDouble() { return C().time; }
+double Time::UnscaledTimeAsDouble() { return C().unscaledTime; }
+float Time::DeltaTime() { return C().inFixed ? kFixedDeltaTime * C().timeScale : C().deltaTime; }
+float Time::UnscaledTime() { return static_cast<float>(C().unscaledTime); }
+float Time::UnscaledDeltaTime() { return C().unscaledDeltaTime; }
+float Time::FixedDeltaTime() { return kFixedDeltaTime; }
+float Time::FixedTime() { return static_cast<float>(C().fixedTime); }
+float Time::TimeScale() { return C().timeScale; }
 void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
-int Time::frameCount() { return C().frameCount; }
-float Time::realtimeSinceStartup() { return static_cast<float>(C().realtime); }
-int Time::targetFrameRate() { return C().targetFrameRate; }
+int Time::FrameCount() { return C().frameCount; }
+float Time::RealtimeSinceStartup() { return static_cast<float>(C().realtime); }
+int Time::TargetFrameRate() { return C().targetFrameRate; }
 void Time::SetTargetFrameRate(int fps) { C().targetFrameRate = fps; }
-bool Time::inFixedTimeStep() { return C().inFixed; }
+bool Time::InFixedTimeStep() { return C().inFixed; }
 
 void Time::BeginFrame(float unscaledDelta) {
     Clock& c = C();

@@ -5,21 +5,21 @@ namespace engine {
 
 class Time {
 public:
-    static float time();
-    static double timeAsDouble();            // the same clock at full precision
-    static double unscaledTimeAsDouble();
-    static float deltaTime();
-    static float unscaledTime();
-    static float unscaledDeltaTime();
-    static float fixedDeltaTime();            // seconds per physics step: 0.02 (50 Hz)
-    static float fixedTime();
-    static float timeScale();
+    static float GetTime();
+    static double TimeAsDouble();            // the same clock at full precision
+    static double UnscaledTimeAsDouble();
+    static float DeltaTime();
+    static float UnscaledTime();
+    static float UnscaledDeltaTime();
+    static float FixedDeltaTime();            // seconds per physics step: 0.02 (50 Hz)
+    static float FixedTime();
+    static float TimeScale();
     static void SetTimeScale(float scale);    // negative values are treated as 0
-    static int frameCount();
-    static float realtimeSinceStartup();
-    static int targetFrameRate();
+    static int FrameCount();
+    static float RealtimeSinceStartup();
+    static int TargetFrameRate();
     static void SetTargetFrameRate(int fps);
-    static bool inFixedTimeStep();
+    static bool InFixedTimeStep();
 
     // --- driven by the frame loop ---
     static void BeginFrame(float unscaledDelta);   // advances both clocks by one frame

@@ -30,22 +30,22 @@ Vector3 Transform::TransformVector(const Vector3& v) const {
     return parent_ ? parent_->TransformVector(local) : local;
 }
 
-Vector3 Transform::position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+Vector3 Transform::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
 
 void Transform::SetPosition(const Vector3& v) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(v) : v;
     Touch();
 }
 
-Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
+Quaternion Transform::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->rotation()) * q : q).normalized();
+    localRotation_ = (parent_ ? Quaternion::Inverse(parent_->Rotation()) * q : q).Normalized();
     Touch();
 }
 
-Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+Vector3 Transform::LossyScale() const {
+    return parent_ ? Vector3::Scale(parent_->LossyScale(), localScale_) : localScale_;
 }
 
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
@@ -54,7 +54,7 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 void Transform::Translate(const Vector3& delta, Space relativeTo) {
-    SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
+    SetPosition(Position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
 void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
@@ -62,17 +62,17 @@ void Transform::Rotate(const Vector3& eulers, Space relativeTo) {
     if (relativeTo == Space::Self) {
         SetLocalRotation(localRotation_ * r);
     } else {
-        SetRotation(r * rotation());
+        SetRotation(r * Rotation());
     }
 }
 
 void Transform::LookAt(const Vector3& worldPosition, const Vector3& worldUp) {
-    Vector3 d = worldPosition - position();
-    if (d.sqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(d, worldUp));
+    Vector3 d = worldPosition - Position();
+    if (d.SqrMagnitude() > 0) SetRotation(Quaternion::LookRotation(d, worldUp));
 }
 
 std::vector<Transform*>& Transform::Siblings() const {
-    return parent_ ? parent_->children_ : owner_->scene()->roots_;
+    return parent_ ? parent_->children_ : owner_->GetScene()->roots_;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
@@ -81,16 +81,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     for (Transform* p = newParent; p; p = p->parent_) {
         if (p == this) return;
     }
-    Vector3 worldPos = position();
-    Quaternion worldRot = rotation();
-    Vector3 worldScale = lossyScale();
+    Vector3 worldPos = Position();
+    Quaternion worldRot = Rotation();
+    Vector3 worldScale = LossyScale();
 
     auto& oldSiblings = Siblings();
     oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
-    bool wasActive = owner_->activeInHierarchy();
+    bool wasActive = owner_->ActiveInHierarchy();
 
-    Scene* oldScene = owner_->scene();
-    Scene* newScene = newParent ? newParent->owner_->scene() : oldScene;
+    Scene* oldScene = owner_->GetScene();
+    Scene* newScene = newParent ? newParent->owner_->GetScene() : oldScene;
     if (newScene != oldScene) oldScene->MoveSubtreeTo(*owner_, *newScene);
     parent_ = newParent;
     Touch();
@@ -99,20 +99,20 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (worldPositionStays) {
         SetPosition(worldPos);
         SetRotation(worldRot);
-        Vector3 parentScale = parent_ ? parent_->lossyScale() : Vector3::one();
+        Vector3 parentScale = parent_ ? parent_->LossyScale() : Vector3::One();
         localScale_ = Vector3::Scale(worldScale, SafeInverseScale(parentScale));
     }
     owner_->HierarchyActivityChanged(wasActive);
 }
 
-Transform& Transform::root() {
+Transform& Transform::Root() {
     Transform* t = this;
     while (t->parent_) t = t->parent_;
     return *t;
 }
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= ChildCount()) return nullptr;
     return children_[static_cast<size_t>(index)];
 }
 
@@ -144,7 +144,7 @@ Transform* Transform::Find(std::string_view path) const {
         std::string_view name = path.substr(0, slash);
         const Transform* next = nullptr;
         for (Transform* c : at->children_) {
-            if (c->owner_->name() == name) {
+            if (c->owner_->Name() == name) {
                 next = c;
                 break;
             }

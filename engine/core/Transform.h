@@ -20,61 +20,61 @@ public:
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
-    GameObject& gameObject() const { return *owner_; }
+    GameObject& GetGameObject() const { return *owner_; }
 
     // --- local values ---
-    const Vector3& localPosition() const { return localPosition_; }
+    const Vector3& LocalPosition() const { return localPosition_; }
     void SetLocalPosition(const Vector3& v) {
         localPosition_ = v;
         Touch();
     }
-    const Quaternion& localRotation() const { return localRotation_; }
+    const Quaternion& LocalRotation() const { return localRotation_; }
     void SetLocalRotation(const Quaternion& q) {
-        localRotation_ = q.normalized();
+        localRotation_ = q.Normalized();
         Touch();
     }
-    const Vector3& localScale() const { return localScale_; }
+    const Vector3& LocalScale() const { return localScale_; }
     void SetLocalScale(const Vector3& v) {
         localScale_ = v;
         Touch();
     }
-    Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
+    Vector3 LocalEulerAngles() const { return localRotation_.EulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
     // --- world values ---
-    Vector3 position() const;
+    Vector3 Position() const;
     void SetPosition(const Vector3& v);
-    Quaternion rotation() const;
+    Quaternion Rotation() const;
     void SetRotation(const Quaternion& q);
-    Vector3 eulerAngles() const { return rotation().eulerAngles(); }
+    Vector3 EulerAngles() const { return Rotation().EulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
     // Scale in world space, ignoring the skew that rotated parents can add.
-    Vector3 lossyScale() const;
+    Vector3 LossyScale() const;
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
-    Vector3 forward() const { return rotation() * Vector3::forward(); }
-    Vector3 right() const { return rotation() * Vector3::right(); }
-    Vector3 up() const { return rotation() * Vector3::up(); }
+    Vector3 Forward() const { return Rotation() * Vector3::Forward(); }
+    Vector3 Right() const { return Rotation() * Vector3::Right(); }
+    Vector3 Up() const { return Rotation() * Vector3::Up(); }
     void SetForward(const Vector3& f) { SetRotation(Quaternion::LookRotation(f)); }
 
     Vector3 TransformPoint(const Vector3& p) const;
     Vector3 InverseTransformPoint(const Vector3& p) const;
-    Vector3 TransformDirection(const Vector3& d) const { return rotation() * d; }
-    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(rotation()) * d; }
+    Vector3 TransformDirection(const Vector3& d) const { return Rotation() * d; }
+    Vector3 InverseTransformDirection(const Vector3& d) const { return Quaternion::Inverse(Rotation()) * d; }
     Vector3 TransformVector(const Vector3& v) const;
 
     void Translate(const Vector3& delta, Space relativeTo = Space::Self);
     void Rotate(const Vector3& eulers, Space relativeTo = Space::Self);
-    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::up());
+    void LookAt(const Vector3& worldPosition, const Vector3& worldUp = Vector3::Up());
 
     // --- hierarchy ---
-    Transform* parent() const { return parent_; }
+    Transform* Parent() const { return parent_; }
     // Keeps the world pose by default, as moving an object under another in an editor does.
     void SetParent(Transform* newParent, bool worldPositionStays = true);
-    Transform& root();
-    int childCount() const { return static_cast<int>(children_.size()); }
+    Transform& Root();
+    int ChildCount() const { return static_cast<int>(children_.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& children() const { return children_; }
+    const std::vector<Transform*>& Children() const { return children_; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -105,7 +105,7 @@ private:
     std::vector<Transform*> children_;
     Vector3 localPosition_;
     Quaternion localRotation_;
-    Vector3 localScale_ = Vector3::one();
+    Vector3 localScale_ = Vector3::One();
 };
 
 }  // namespace engine

@@ -59,7 +59,7 @@ Value::Value(const char* text) {
     if (text) data_ = std::string(text);
 }
 
-Value::Kind Value::kind() const {
+Value::Kind Value::GetKind() const {
     switch (data_.index()) {
         case 1: return Kind::Bool;
         case 2:
@@ -136,8 +136,8 @@ std::size_t Value::size() const {
 }
 
 bool operator==(const Value& a, const Value& b) {
-    if (a.kind() != b.kind()) return false;
-    switch (a.kind()) {
+    if (a.GetKind() != b.GetKind()) return false;
+    switch (a.GetKind()) {
         case Value::Kind::Null: return true;
         case Value::Kind::Integer: {
             // Compare across signed and unsigned storage without wrapping.

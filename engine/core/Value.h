@@ -78,10 +78,10 @@ public:
     Value(Array items) : data_(std::move(items)) {}
     Value(Object members) : data_(std::move(members)) {}
 
-    Kind kind() const;
-    bool IsNull() const { return kind() == Kind::Null; }
-    bool IsObject() const { return kind() == Kind::Object; }
-    bool IsArray() const { return kind() == Kind::Array; }
+    Kind GetKind() const;
+    bool IsNull() const { return GetKind() == Kind::Null; }
+    bool IsObject() const { return GetKind() == Kind::Object; }
+    bool IsArray() const { return GetKind() == Kind::Array; }
 
     // Readers: the value when it is of that kind, otherwise the fallback (or an empty one).
     // AsDouble reads integers too; AsInteger reads no value past int64, AsUnsigned no negative.

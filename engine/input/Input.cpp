@@ -89,14 +89,14 @@ PointerState* FindPointer(int id) {
 // A stick reading with a radial dead zone: below it nothing, above it the rest of the range
 // stretched back to 0..1 so small pushes still start gently.
 Vector2 ApplyDeadZone(Vector2 v, float deadZone) {
-    float m = v.magnitude();
-    if (m <= deadZone || m <= 0) return Vector2::zero();
+    float m = v.Magnitude();
+    if (m <= deadZone || m <= 0) return Vector2::Zero();
     float scaled = std::min(1.0f, (m - deadZone) / (1.0f - deadZone));
     return v * (scaled / m);
 }
 
 Vector2 ClampUnit(Vector2 v) {
-    float m = v.magnitude();
+    float m = v.Magnitude();
     return m > 1.0f ? v / m : v;
 }
 
@@ -189,7 +189,7 @@ void ForgetLastFrame() {
     std::erase_if(s.pointers, [](const PointerState& p) { return p.id != 0 && !p.held; });
     for (auto& p : s.pointers) {
         p.down = p.up = false;
-        p.delta = Vector2::zero();
+        p.delta = Vector2::Zero();
     }
     std::erase_if(s.keys, [](const auto& kv) { return !kv.second.held; });
     for (auto& [name, f] : s.keys) f.down = f.up = false;
@@ -210,7 +210,7 @@ void UpdateVirtualControls() {
                  (KeyHeld("a") || KeyHeld("left") ? 1.0f : 0.0f);
         keys.y =
             (KeyHeld("w") || KeyHeld("up") ? 1.0f : 0.0f) - (KeyHeld("s") || KeyHeld("down") ? 1.0f : 0.0f);
-        keys = keys.normalized();
+        keys = keys.Normalized();
     }
     float deadZone = ControllerDeadZone();
     Vector2 pad = ApplyDeadZone({s.axes[0], s.axes[1]}, deadZone);
@@ -219,7 +219,7 @@ void UpdateVirtualControls() {
 
     float speed =
         static_cast<float>(Settings::GetDouble("input.camera_stick_speed", 900.0));  // px/s at full tilt
-    s.cameraDrag = ApplyDeadZone({s.axes[2], s.axes[3]}, deadZone) * (speed * Time::unscaledDeltaTime());
+    s.cameraDrag = ApplyDeadZone({s.axes[2], s.axes[3]}, deadZone) * (speed * Time::UnscaledDeltaTime());
 
     for (auto& [name, binding] : s.bindings) {
         bool held = false, wentDown = false;
@@ -337,14 +337,14 @@ const PointerState* Input::GetPointer(int id) {
     return FindPointer(id);
 }
 
-int Input::touchCount() {
+int Input::TouchCount() {
     return static_cast<int>(std::count_if(S().pointers.begin(), S().pointers.end(),
                                           [](const PointerState& p) { return p.id != 0 && p.held; }));
 }
 
-Vector2 Input::mousePosition() {
+Vector2 Input::MousePosition() {
     const PointerState* p = FindPointer(0);
-    return p ? p->position : Vector2::zero();
+    return p ? p->position : Vector2::Zero();
 }
 
 float Input::GetAxis(int axis) {

@@ -75,8 +75,8 @@ public:
     // Pointers that are held or changed this frame (the mouse stays listed once it has moved).
     static const std::vector<PointerState>& Pointers();
     static const PointerState* GetPointer(int id);
-    static int touchCount();  // held pointers other than the mouse
-    static Vector2 mousePosition();
+    static int TouchCount();  // held pointers other than the mouse
+    static Vector2 MousePosition();
 
     // --- game controller ---
     static float GetAxis(int axis);  // -1..1, sticks y up, before any dead zone

@@ -106,7 +106,7 @@ void ScriptedInput::Clear() {
 }
 
 void ScriptedInput::Play() {
-    int now = Time::frameCount();
+    int now = Time::FrameCount();
     auto& pending = S().pending;
     auto end = pending.upper_bound(now);
     std::vector<InputEvent> due;

@@ -10,7 +10,7 @@ struct VirtualStick {
     float horizontal = 0;
     float vertical = 0;
 
-    Vector2 value() const { return {horizontal, vertical}; }
+    Vector2 Value() const { return {horizontal, vertical}; }
     bool IsZero() const { return horizontal == 0 && vertical == 0; }
 };
 

@@ -20,8 +20,8 @@ struct Bounds {
         return b;
     }
     Vector3 size() const { return extents * 2.0f; }
-    Vector3 min() const { return center - extents; }
-    Vector3 max() const { return center + extents; }
+    Vector3 Min() const { return center - extents; }
+    Vector3 Max() const { return center + extents; }
     // Points on the faces count as inside.
     bool Contains(const Vector3& p) const {
         return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&

@@ -30,20 +30,20 @@ Vector3 operator*(const Quaternion& q, const Vector3& v) {
 }
 
 Quaternion Quaternion::AngleAxis(float degrees, const Vector3& axis) {
-    Vector3 n = axis.normalized();
-    if (n.sqrMagnitude() == 0) return identity();
+    Vector3 n = axis.Normalized();
+    if (n.SqrMagnitude() == 0) return Identity();
     float half = degrees * Mathf::Deg2Rad * 0.5f;
     float s = std::sin(half);
     return {n.x * s, n.y * s, n.z * s, std::cos(half)};
 }
 
 Quaternion Quaternion::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vector3::up()) * AngleAxis(x, Vector3::right()) * AngleAxis(z, Vector3::forward());
+    return AngleAxis(y, Vector3::Up()) * AngleAxis(x, Vector3::Right()) * AngleAxis(z, Vector3::Forward());
 }
 
-Vector3 Quaternion::eulerAngles() const {
+Vector3 Quaternion::EulerAngles() const {
     // Inverse of Euler(): q = Ry * Rx * Rz.
-    Quaternion q = normalized();
+    Quaternion q = Normalized();
     float sinX = 2.0f * (q.w * q.x - q.y * q.z);
     sinX = Mathf::Clamp(sinX, -1.0f, 1.0f);
     float ex, ey, ez;
@@ -60,20 +60,20 @@ Vector3 Quaternion::eulerAngles() const {
     return {Normalize360(ex), Normalize360(ey), Normalize360(ez)};
 }
 
-Quaternion Quaternion::normalized() const {
+Quaternion Quaternion::Normalized() const {
     float m = std::sqrt(x * x + y * y + z * z + w * w);
-    if (m < 1e-12f) return identity();
+    if (m < 1e-12f) return Identity();
     return {x / m, y / m, z / m, w / m};
 }
 
 Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
-    Vector3 f = forward.normalized();
-    if (f.sqrMagnitude() == 0) return identity();
-    Vector3 r = Vector3::Cross(up, f).normalized();
-    if (r.sqrMagnitude() == 0) {
+    Vector3 f = forward.Normalized();
+    if (f.SqrMagnitude() == 0) return Identity();
+    Vector3 r = Vector3::Cross(up, f).Normalized();
+    if (r.SqrMagnitude() == 0) {
         // Forward parallel to up: any right vector will do.
-        r = Vector3::Cross(Vector3::forward(), f).normalized();
-        if (r.sqrMagnitude() == 0) r = Vector3::right();
+        r = Vector3::Cross(Vector3::Forward(), f).Normalized();
+        if (r.SqrMagnitude() == 0) r = Vector3::Right();
     }
     Vector3 u = Vector3::Cross(f, r);
     // Columns r, u, f form the rotation matrix.
@@ -95,20 +95,20 @@ Quaternion Quaternion::LookRotation(const Vector3& forward, const Vector3& up) {
         float s = std::sqrt(1.0f + m22 - m00 - m11) * 2.0f;
         q = {(m02 + m20) / s, (m12 + m21) / s, 0.25f * s, (m10 - m01) / s};
     }
-    return q.normalized();
+    return q.Normalized();
 }
 
 Quaternion Quaternion::FromToRotation(const Vector3& from, const Vector3& to) {
-    Vector3 a = from.normalized(), b = to.normalized();
+    Vector3 a = from.Normalized(), b = to.Normalized();
     float d = Vector3::Dot(a, b);
-    if (d > 0.999999f) return identity();
+    if (d > 0.999999f) return Identity();
     if (d < -0.999999f) {
-        Vector3 axis = Vector3::Cross(Vector3::right(), a);
-        if (axis.sqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::up(), a);
+        Vector3 axis = Vector3::Cross(Vector3::Right(), a);
+        if (axis.SqrMagnitude() < 1e-6f) axis = Vector3::Cross(Vector3::Up(), a);
         return AngleAxis(180.0f, axis);
     }
     Vector3 c = Vector3::Cross(a, b);
-    return Quaternion(c.x, c.y, c.z, 1.0f + d).normalized();
+    return Quaternion(c.x, c.y, c.z, 1.0f + d).Normalized();
 }
 
 Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn, float t) {
@@ -120,7 +120,7 @@ Quaternion Quaternion::SlerpUnclamped(const Quaternion& a, const Quaternion& bIn
     }
     if (d > 0.9995f) {
         return Quaternion(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t)
-            .normalized();
+            .Normalized();
     }
     float theta = std::acos(d);
     float s = std::sin(theta);
@@ -133,7 +133,7 @@ Quaternion Quaternion::Slerp(const Quaternion& a, const Quaternion& b, float t) 
 }
 
 float Quaternion::Angle(const Quaternion& a, const Quaternion& b) {
-    float d = std::min(std::fabs(Dot(a.normalized(), b.normalized())), 1.0f);
+    float d = std::min(std::fabs(Dot(a.Normalized(), b.Normalized())), 1.0f);
     return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * Mathf::Rad2Deg;
 }
 

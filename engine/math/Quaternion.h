@@ -10,12 +10,12 @@ struct Quaternion {
     constexpr Quaternion() = default;
     constexpr Quaternion(float x_, float y_, float z_, float w_) : x(x_), y(y_), z(z_), w(w_) {}
 
-    static constexpr Quaternion identity() { return {0, 0, 0, 1}; }
+    static constexpr Quaternion Identity() { return {0, 0, 0, 1}; }
     static Quaternion Euler(float x, float y, float z);
     static Quaternion Euler(const Vector3& e) { return Euler(e.x, e.y, e.z); }
     static Quaternion AngleAxis(float degrees, const Vector3& axis);
     // Looks along `forward` with `up` as close to up as possible; a zero forward gives identity.
-    static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::up());
+    static Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vector3::Up());
     static Quaternion FromToRotation(const Vector3& from, const Vector3& to);
     static Quaternion Inverse(const Quaternion& q) { return {-q.x, -q.y, -q.z, q.w}; }
     static Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
@@ -26,8 +26,8 @@ struct Quaternion {
     static float Angle(const Quaternion& a, const Quaternion& b);
 
     // Euler angles in degrees, each in [0, 360).
-    Vector3 eulerAngles() const;
-    Quaternion normalized() const;
+    Vector3 EulerAngles() const;
+    Quaternion Normalized() const;
 };
 
 Quaternion operator*(const Quaternion& a, const Quaternion& b);

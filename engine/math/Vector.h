@@ -10,14 +10,14 @@ struct Vector2 {
     constexpr Vector2() = default;
     constexpr Vector2(float x_, float y_) : x(x_), y(y_) {}
 
-    float magnitude() const { return std::sqrt(x * x + y * y); }
-    constexpr float sqrMagnitude() const { return x * x + y * y; }
-    Vector2 normalized() const;
+    float Magnitude() const { return std::sqrt(x * x + y * y); }
+    constexpr float SqrMagnitude() const { return x * x + y * y; }
+    Vector2 Normalized() const;
 
-    static constexpr Vector2 zero() { return {0, 0}; }
-    static constexpr Vector2 one() { return {1, 1}; }
+    static constexpr Vector2 Zero() { return {0, 0}; }
+    static constexpr Vector2 One() { return {1, 1}; }
     static constexpr float Dot(Vector2 a, Vector2 b) { return a.x * b.x + a.y * b.y; }
-    static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).magnitude(); }
+    static float Distance(Vector2 a, Vector2 b) { return Vector2(a.x - b.x, a.y - b.y).Magnitude(); }
 };
 
 constexpr Vector2 operator+(Vector2 a, Vector2 b) { return {a.x + b.x, a.y + b.y}; }
@@ -33,20 +33,20 @@ struct Vector3 {
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_) : x(x_), y(y_), z(z_) {}
 
-    float magnitude() const { return std::sqrt(x * x + y * y + z * z); }
-    constexpr float sqrMagnitude() const { return x * x + y * y + z * z; }
-    Vector3 normalized() const;
+    float Magnitude() const { return std::sqrt(x * x + y * y + z * z); }
+    constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
+    Vector3 Normalized() const;
     float& operator[](int i) { return i == 0 ? x : (i == 1 ? y : z); }
     float operator[](int i) const { return i == 0 ? x : (i == 1 ? y : z); }
 
-    static constexpr Vector3 zero() { return {0, 0, 0}; }
-    static constexpr Vector3 one() { return {1, 1, 1}; }
-    static constexpr Vector3 up() { return {0, 1, 0}; }
-    static constexpr Vector3 down() { return {0, -1, 0}; }
-    static constexpr Vector3 forward() { return {0, 0, 1}; }
-    static constexpr Vector3 back() { return {0, 0, -1}; }
-    static constexpr Vector3 right() { return {1, 0, 0}; }
-    static constexpr Vector3 left() { return {-1, 0, 0}; }
+    static constexpr Vector3 Zero() { return {0, 0, 0}; }
+    static constexpr Vector3 One() { return {1, 1, 1}; }
+    static constexpr Vector3 Up() { return {0, 1, 0}; }
+    static constexpr Vector3 Down() { return {0, -1, 0}; }
+    static constexpr Vector3 Forward() { return {0, 0, 1}; }
+    static constexpr Vector3 Back() { return {0, 0, -1}; }
+    static constexpr Vector3 Right() { return {1, 0, 0}; }
+    static constexpr Vector3 Left() { return {-1, 0, 0}; }
 
     static constexpr float Dot(const Vector3& a, const Vector3& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
     static constexpr Vector3 Cross(const Vector3& a, const Vector3& b) {

@@ -108,13 +108,13 @@ bool NavMesh::Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit) c
 bool NavMesh::empty() const {
     return data_->empty();
 }
-int NavMesh::polygonCount() const {
+int NavMesh::PolygonCount() const {
     return data_->polygonCount;
 }
-const NavMeshBuildSettings& NavMesh::settings() const {
+const NavMeshBuildSettings& NavMesh::Settings() const {
     return data_->settings;
 }
-double NavMesh::buildMilliseconds() const {
+double NavMesh::BuildMilliseconds() const {
     return data_->buildMilliseconds;
 }
 

@@ -52,10 +52,10 @@ public:
     bool Raycast(const Vector3& from, const Vector3& to, NavMeshHit& hit) const;
 
     bool empty() const;
-    int polygonCount() const;
-    const NavMeshBuildSettings& settings() const;
+    int PolygonCount() const;
+    const NavMeshBuildSettings& Settings() const;
     // Milliseconds the build took (wall clock).
-    double buildMilliseconds() const;
+    double BuildMilliseconds() const;
 
 private:
     friend struct detail::NavAgentState;

@@ -16,7 +16,7 @@ NavMeshAgent::~NavMeshAgent() {
 void NavMeshAgent::OnEnable() {
     detail::AgentRegistry::Add(*state_);
     state_->EnsureCurrent();
-    if (!state_->placed()) state_->Place(state_->Current());
+    if (!state_->Placed()) state_->Place(state_->Current());
 }
 
 void NavMeshAgent::OnDisable() {
@@ -31,10 +31,10 @@ void NavMeshAgent::OnDisable() {
 bool NavMeshAgent::SetDestination(const Vector3& target) {
     detail::NavAgentState& s = *state_;
     s.EnsureCurrent();
-    if (!s.placed()) s.Place(s.Current());
-    if (!s.placed()) {
+    if (!s.Placed()) s.Place(s.Current());
+    if (!s.Placed()) {
         if (!s.warnedOffMesh) {
-            Log::Warning("NavMeshAgent " + gameObject().Path() +
+            Log::Warning("NavMeshAgent " + GetGameObject().Path() +
                          ": SetDestination needs an agent on a navigation mesh");
             s.warnedOffMesh = true;
         }
@@ -52,23 +52,23 @@ bool NavMeshAgent::Warp(const Vector3& position) {
     return state_->WarpTo(position);
 }
 
-float NavMeshAgent::remainingDistance() const {
+float NavMeshAgent::RemainingDistance() const {
     state_->EnsureCurrent();
     state_->Refresh();
     return state_->remaining;
 }
 
-Vector3 NavMeshAgent::desiredVelocity() const {
+Vector3 NavMeshAgent::DesiredVelocity() const {
     state_->EnsureCurrent();
     state_->Refresh();
     return state_->Desired();
 }
 
-Vector3 NavMeshAgent::velocity() const {
+Vector3 NavMeshAgent::Velocity() const {
     return state_->velocity;
 }
 
-Vector3 NavMeshAgent::nextPosition() const {
+Vector3 NavMeshAgent::NextPosition() const {
     state_->EnsureCurrent();
     return state_->Current();
 }
@@ -77,22 +77,22 @@ void NavMeshAgent::SetNextPosition(const Vector3& position) {
     state_->MoveTo(position);
 }
 
-bool NavMeshAgent::hasPath() const {
+bool NavMeshAgent::HasPath() const {
     state_->EnsureCurrent();
     state_->Refresh();
     return state_->hasPath;
 }
 
-NavMeshPathStatus NavMeshAgent::pathStatus() const {
+NavMeshPathStatus NavMeshAgent::PathStatus() const {
     return state_->status;
 }
 
-bool NavMeshAgent::isOnNavMesh() const {
+bool NavMeshAgent::IsOnNavMesh() const {
     state_->EnsureCurrent();
-    return state_->placed();
+    return state_->Placed();
 }
 
-NavMeshPath NavMeshAgent::path() const {
+NavMeshPath NavMeshAgent::Path() const {
     detail::NavAgentState& s = *state_;
     s.EnsureCurrent();
     s.Refresh();

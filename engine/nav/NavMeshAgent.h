@@ -59,28 +59,28 @@ public:
     bool Warp(const Vector3& position);
 
     // Path length still to walk, m; 0 without a path.
-    float remainingDistance() const;
+    float RemainingDistance() const;
     // Velocity the agent steers for, m/s; zero when stopped, without a path, or within the
     // stopping distance.
-    Vector3 desiredVelocity() const;
+    Vector3 DesiredVelocity() const;
     // The simulated velocity, m/s.
-    Vector3 velocity() const;
+    Vector3 Velocity() const;
     // The simulated position, baseOffset above the mesh (where the transform goes when
     // updatePosition is on).
-    Vector3 nextPosition() const;
+    Vector3 NextPosition() const;
     // Moves the simulated position to `position`, held to the mesh. When the mesh cannot lead
     // there (a teleport, a fall, a jump over a gap) the agent is placed at the mesh point
     // nearest `position` and plans its path again from there.
     void SetNextPosition(const Vector3& position);
 
-    bool hasPath() const;
+    bool HasPath() const;
     // Paths are planned during SetDestination itself, so this is always false.
-    bool pathPending() const { return false; }
+    bool PathPending() const { return false; }
     // Of the most recent path (kept after arrival); Invalid before the first one.
-    NavMeshPathStatus pathStatus() const;
-    bool isOnNavMesh() const;
+    NavMeshPathStatus PathStatus() const;
+    bool IsOnNavMesh() const;
     // The rest of the path: the agent's position, then the corners ahead; empty without a path.
-    NavMeshPath path() const;
+    NavMeshPath Path() const;
 
     // One step of every enabled agent by `deltaTime` seconds. The frame does this each frame;
     // tools and benchmarks may call it directly.

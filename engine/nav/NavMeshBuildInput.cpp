@@ -27,7 +27,7 @@ void CheckTriangles(size_t vertexCount, const std::vector<int>& triangles, const
 void NavMeshBuildInput::AddBox(const Vector3& center, const Vector3& size, const Quaternion& rotation,
                                bool walkable) {
     const Vector3 h(std::fabs(size.x) * 0.5f, std::fabs(size.y) * 0.5f, std::fabs(size.z) * 0.5f);
-    const Quaternion q = rotation.normalized();
+    const Quaternion q = rotation.Normalized();
     NavMeshBuildSource source;
     source.walkable = walkable;
     // Corner i has bit 0 for +x, bit 1 for +y, bit 2 for +z.
@@ -52,7 +52,7 @@ void NavMeshBuildInput::AddMesh(const std::vector<Vector3>& vertices, const std:
                                 const Vector3& position, const Quaternion& rotation, const Vector3& scale,
                                 bool walkable) {
     CheckTriangles(vertices.size(), triangles, "triangles");
-    const Quaternion q = rotation.normalized();
+    const Quaternion q = rotation.Normalized();
     NavMeshBuildSource source;
     source.walkable = walkable;
     source.triangles = triangles;

@@ -27,7 +27,7 @@ public:
     // A box of edge lengths `size` (m; the sign of each edge is ignored) centred on `center`
     // and turned by `rotation`, all in world space.
     void AddBox(const Vector3& center, const Vector3& size,
-                const Quaternion& rotation = Quaternion::identity(), bool walkable = true);
+                const Quaternion& rotation = Quaternion::Identity(), bool walkable = true);
     // A triangle mesh given in an object's space, placed by that object's world pose
     // (world = position + rotation * (scale ∘ vertex)). Throws ArgumentException when the
     // index count is not a multiple of three or an index lies outside the vertex list.

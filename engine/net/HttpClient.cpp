@@ -219,26 +219,26 @@ const char* HttpResultName(HttpResult result) {
     return "Unknown";
 }
 
-bool HttpOperation::isDone() const {
-    return result() != HttpResult::InProgress;
+bool HttpOperation::IsDone() const {
+    return Result() != HttpResult::InProgress;
 }
 
-HttpResult HttpOperation::result() const {
+HttpResult HttpOperation::Result() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->result;
 }
 
-long HttpOperation::responseCode() const {
+long HttpOperation::ResponseCode() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->responseCode;
 }
 
-std::string HttpOperation::error() const {
+std::string HttpOperation::Error() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->error;
 }
 
-std::string HttpOperation::body() const {
+std::string HttpOperation::Body() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->body;
 }

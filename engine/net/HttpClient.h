@@ -45,11 +45,11 @@ struct HttpRequest {
 // A request in flight, shared between the caller and the worker. Read from the main thread.
 class HttpOperation {
 public:
-    bool isDone() const;
-    HttpResult result() const;
-    long responseCode() const;  // 0 without an answer
-    std::string error() const;  // why it failed, for logs
-    std::string body() const;
+    bool IsDone() const;
+    HttpResult Result() const;
+    long ResponseCode() const;  // 0 without an answer
+    std::string Error() const;  // why it failed, for logs
+    std::string Body() const;
     // Gives up the request; it ends as Cancelled soon after (nothing when already done).
     void Cancel();
 

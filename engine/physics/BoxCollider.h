@@ -7,7 +7,7 @@ namespace engine {
 class BoxCollider : public Collider {
 public:
     Vector3 center;                 // local offset, m
-    Vector3 size = Vector3::one();  // edge lengths before the object's scale, m
+    Vector3 size = Vector3::One();  // edge lengths before the object's scale, m
 
     ColliderShape Describe() const override;
 };

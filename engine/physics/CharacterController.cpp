@@ -25,7 +25,7 @@ bool Finite(const Vector3& v) {
 
 // Rebuilds the swept capsule when the tuning or the object's scale changed.
 bool RefreshCapsule(CharacterController& cc, detail::ControllerState& s) {
-    Vector3 scale = cc.transform().lossyScale();
+    Vector3 scale = cc.GetTransform().LossyScale();
     if (s.sweepShape && cc.radius == s.radius && cc.height == s.height && cc.skinWidth == s.skinWidth &&
         cc.center == s.center && scale == s.scale) {
         return false;
@@ -36,7 +36,7 @@ bool RefreshCapsule(CharacterController& cc, detail::ControllerState& s) {
     s.center = cc.center;
     s.scale = scale;
     if (!std::isfinite(cc.radius) || !std::isfinite(cc.height) || cc.radius <= 0 || !Finite(cc.center)) {
-        Log::Warning("CharacterController on " + cc.gameObject().Path() +
+        Log::Warning("CharacterController on " + cc.GetGameObject().Path() +
                      " has an invalid size; using the smallest capsule");
     }
     float across = std::max(std::fabs(scale.x), std::fabs(scale.z));
@@ -46,7 +46,7 @@ bool RefreshCapsule(CharacterController& cc, detail::ControllerState& s) {
     s.worldHeight = std::max(h, 2.0f * s.worldRadius);
     float skin = std::isfinite(cc.skinWidth) ? cc.skinWidth : 0.0f;
     s.skin = std::clamp(skin, kMinSkin, std::max(kMinSkin, s.worldRadius));
-    s.offset = Finite(cc.center) ? Vector3::Scale(cc.center, scale) : Vector3::zero();
+    s.offset = Finite(cc.center) ? Vector3::Scale(cc.center, scale) : Vector3::Zero();
     float cylinder = s.worldHeight - 2.0f * s.worldRadius;
     s.sweepShape = std::make_unique<btCapsuleShape>(s.worldRadius + s.skin, cylinder);
     s.probeShape = std::make_unique<btCapsuleShape>(s.worldRadius + s.skin + detail::kContactGap, cylinder);
@@ -78,49 +78,49 @@ void CharacterController::OnEnable() {
     state_->hasLast = false;
 }
 
-bool CharacterController::isGrounded() const {
+bool CharacterController::IsGrounded() const {
     return state_->grounded;
 }
 
-CollisionFlags CharacterController::collisionFlags() const {
+CollisionFlags CharacterController::GetCollisionFlags() const {
     return state_->flags;
 }
 
-Vector3 CharacterController::velocity() const {
+Vector3 CharacterController::Velocity() const {
     return state_->velocity;
 }
 
 CollisionFlags CharacterController::Move(const Vector3& motion) {
     detail::ControllerState& s = *state_;
-    detail::ColliderBody* body = physicsBody();
-    if (!isActiveAndEnabled() || !body || body->registryIndex < 0 || !body->inWorld)
+    detail::ColliderBody* body = PhysicsBody();
+    if (!IsActiveAndEnabled() || !body || body->registryIndex < 0 || !body->inWorld)
         return CollisionFlags::None;
     detail::PhysicsWorld& world = detail::PhysicsWorld::I();
     world.EnsureSynced();
     if (RefreshCapsule(*this, s)) world.SyncNow(*this);
 
-    Transform& t = transform();
-    Vector3 root = t.position();
-    Quaternion rot = t.rotation();
+    Transform& t = GetTransform();
+    Vector3 root = t.Position();
+    Quaternion rot = t.Rotation();
     Vector3 offset = rot * s.offset;
     Vector3 centre = root + offset;
 
     // Push out first when something may have moved into the capsule: a teleport, a resize, or
     // a moving collider near it since the last check.
     if (!s.hasLast || !(centre == s.lastCenter)) s.needsRecovery = true;
-    if (!s.needsRecovery && world.syncStamp() != s.checkedStamp) {
+    if (!s.needsRecovery && world.SyncStamp() != s.checkedStamp) {
         Vector3 reach(s.worldRadius + s.skin, 0.5f * s.worldHeight + s.skin, s.worldRadius + s.skin);
         if (world.MovedSince(detail::ToBt(centre - reach), detail::ToBt(centre + reach), s.checkedStamp)) {
             s.needsRecovery = true;
         }
     }
-    s.checkedStamp = world.syncStamp();
+    s.checkedStamp = world.SyncStamp();
 
     Vector3 wanted = motion;
     if (!Finite(wanted)) {
-        Log::Warning("CharacterController.Move on " + gameObject().Path() +
+        Log::Warning("CharacterController.Move on " + GetGameObject().Path() +
                      " got a motion that is not a number");
-        wanted = Vector3::zero();
+        wanted = Vector3::Zero();
     }
 
     s.hits.clear();
@@ -135,12 +135,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     Vector3 newRoot = centre - offset;
     if (!(newRoot == root)) t.SetPosition(newRoot);
     world.MoveObject(*body->object, btTransform(btQuaternion::getIdentity(), detail::ToBt(centre)));
-    body->lastPos = t.position();
+    body->lastPos = t.Position();
     body->lastRot = rot;
     s.lastCenter = body->lastPos + offset;
     s.hasLast = true;
-    float dt = Time::deltaTime();
-    s.velocity = dt > 0 ? (body->lastPos - root) / dt : Vector3::zero();
+    float dt = Time::DeltaTime();
+    s.velocity = dt > 0 ? (body->lastPos - root) / dt : Vector3::Zero();
     s.flags = flags;
     s.grounded = HasFlag(flags, CollisionFlags::Below);
 
@@ -151,9 +151,9 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     hits.swap(s.hits);
     Ref<CharacterController> self(this);
     std::vector<Ref<Component>> targets;
-    for (const auto& c : gameObject().components()) targets.emplace_back(c.get());
-    float total = wanted.magnitude();
-    Vector3 direction = total > 0 ? wanted / total : Vector3::zero();
+    for (const auto& c : GetGameObject().Components()) targets.emplace_back(c.get());
+    float total = wanted.Magnitude();
+    Vector3 direction = total > 0 ? wanted / total : Vector3::Zero();
     for (const auto& record : hits) {
         if (!record.collider) continue;
         ControllerHit hit;
@@ -165,7 +165,7 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
         hit.moveLength = record.moveLength;
         for (auto& target : targets) {
             Component* c = target.get();
-            if (c && c->isActiveAndEnabled() && record.collider) c->OnControllerColliderHit(hit);
+            if (c && c->IsActiveAndEnabled() && record.collider) c->OnControllerColliderHit(hit);
             if (!self) return flags;
         }
     }
@@ -176,8 +176,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
 
 void CharacterController::ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation) {
     Move(deltaPosition);
-    if (!(deltaRotation == Quaternion::identity()))
-        transform().SetRotation(deltaRotation * transform().rotation());
+    if (!(deltaRotation == Quaternion::Identity()))
+        GetTransform().SetRotation(deltaRotation * GetTransform().Rotation());
 }
 
 }  // namespace engine

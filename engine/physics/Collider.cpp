@@ -26,17 +26,17 @@ void Collider::OnDisable() {
     detail::PhysicsWorld::I().RemoveCollider(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const {
+Rigidbody* Collider::AttachedRigidbody() const {
     return GetComponent<Rigidbody>();
 }
 
-Bounds Collider::bounds() const {
-    const Transform& t = transform();
-    if (!body_ || body_->registryIndex < 0 || !body_->shape) return Bounds(t.position(), Vector3::zero());
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+Bounds Collider::GetBounds() const {
+    const Transform& t = GetTransform();
+    if (!body_ || body_->registryIndex < 0 || !body_->shape) return Bounds(t.Position(), Vector3::Zero());
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation();
     btTransform pose =
-        detail::ToBt(p + q * body_->shapeOffset, body_->built.upright ? Quaternion::identity() : q);
+        detail::ToBt(p + q * body_->shapeOffset, body_->built.upright ? Quaternion::Identity() : q);
     btVector3 lo, hi;
     body_->shape->getAabb(pose, lo, hi);
     Vector3 min = detail::FromBt(lo), max = detail::FromBt(hi);

@@ -28,9 +28,9 @@ public:
 
     // World-space box around the collider; an empty box at the object's position while the
     // collider is not in the world (disabled, inactive or without a usable shape).
-    Bounds bounds() const;
+    Bounds GetBounds() const;
     // The Rigidbody that moves this collider, or null for a static one.
-    Rigidbody* attachedRigidbody() const;
+    Rigidbody* AttachedRigidbody() const;
 
     // The geometry to build; each collider kind describes itself.
     virtual ColliderShape Describe() const = 0;
@@ -39,7 +39,7 @@ public:
     void OnDisable() override;
 
     // Engine internals: the world's record of this collider (null while not in the world).
-    detail::ColliderBody* physicsBody() const { return body_.get(); }
+    detail::ColliderBody* PhysicsBody() const { return body_.get(); }
 
 private:
     friend class detail::PhysicsWorld;

@@ -14,7 +14,7 @@ struct ColliderShape {
     enum class Kind { Box, Sphere, Capsule, Mesh };
     Kind kind = Kind::Box;
     Vector3 center;                 // local offset of the shape, m
-    Vector3 size = Vector3::one();  // box edge lengths, m
+    Vector3 size = Vector3::One();  // box edge lengths, m
     float radius = 0.5f;            // sphere and capsule, m
     float height = 2.0f;            // capsule end to end, m
     int direction = 1;              // capsule axis: 0 x, 1 y, 2 z

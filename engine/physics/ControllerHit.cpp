@@ -5,16 +5,16 @@
 
 namespace engine {
 
-GameObject& ControllerHit::gameObject() const {
-    return collider->gameObject();
+GameObject& ControllerHit::GetGameObject() const {
+    return collider->GetGameObject();
 }
 
-Transform& ControllerHit::transform() const {
-    return collider->transform();
+Transform& ControllerHit::GetTransform() const {
+    return collider->GetTransform();
 }
 
-Rigidbody* ControllerHit::rigidbody() const {
-    return collider ? collider->attachedRigidbody() : nullptr;
+Rigidbody* ControllerHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
 }
 
 }  // namespace engine

@@ -19,9 +19,9 @@ struct ControllerHit {
     Vector3 moveDirection;  // unit direction of the whole Move that touched it
     float moveLength = 0;   // distance travelled in that Move before the touch, m
 
-    GameObject& gameObject() const;
-    Transform& transform() const;
-    Rigidbody* rigidbody() const;
+    GameObject& GetGameObject() const;
+    Transform& GetTransform() const;
+    Rigidbody* GetRigidbody() const;
 };
 
 }  // namespace engine

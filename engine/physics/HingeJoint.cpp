@@ -15,7 +15,7 @@ HingeJoint::~HingeJoint() {
 }
 
 void HingeJoint::Awake() {
-    if (!GetComponent<Rigidbody>()) gameObject().AddComponent<Rigidbody>();
+    if (!GetComponent<Rigidbody>()) GetGameObject().AddComponent<Rigidbody>();
 }
 
 // The hinge itself is built by the world before the next step, once both bodies are in it.
@@ -27,12 +27,12 @@ void HingeJoint::OnDisable() {
     detail::PhysicsWorld::I().RemoveJoint(*this);
 }
 
-float HingeJoint::angle() const {
+float HingeJoint::Angle() const {
     if (!state_->constraint) return 0;
     return state_->constraint->getHingeAngle() * Mathf::Rad2Deg;
 }
 
-float HingeJoint::velocity() const {
+float HingeJoint::Velocity() const {
     const detail::JointState& s = *state_;
     if (!s.constraint || !s.bodyA) return 0;
     btVector3 axisWorld =

@@ -27,18 +27,18 @@ public:
 
     Ref<Rigidbody> connectedBody;     // none: hinged to the world where the anchor is now
     Vector3 anchor;                   // pivot in the object's space, m
-    Vector3 axis = Vector3::right();  // hinge axis in the object's space
+    Vector3 axis = Vector3::Right();  // hinge axis in the object's space
     bool useLimits = false;
     JointLimits limits;  // allowed angle range when useLimits
 
-    float angle() const;     // current angle about the axis, degrees (0 where it was built)
-    float velocity() const;  // degrees/s
+    float Angle() const;     // current angle about the axis, degrees (0 where it was built)
+    float Velocity() const;  // degrees/s
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-    detail::JointState* physicsState() const { return state_.get(); }
+    detail::JointState* PhysicsState() const { return state_.get(); }
 
 private:
     friend class detail::PhysicsWorld;

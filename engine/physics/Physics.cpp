@@ -120,11 +120,11 @@ struct AllRays : btCollisionWorld::RayResultCallback {
 
 bool RayEnds(const Vector3& origin, const Vector3& direction, float maxDistance, btVector3& from,
              btVector3& to, float& length) {
-    if (!Finite(origin) || !Finite(direction) || direction.sqrMagnitude() == 0 || !(maxDistance > 0))
+    if (!Finite(origin) || !Finite(direction) || direction.SqrMagnitude() == 0 || !(maxDistance > 0))
         return false;
     length = std::min(maxDistance, kMaxQueryDistance);
     from = detail::ToBt(origin);
-    to = detail::ToBt(origin + direction.normalized() * length);
+    to = detail::ToBt(origin + direction.Normalized() * length);
     return true;
 }
 
@@ -163,7 +163,7 @@ std::vector<Collider*> Overlap(const Vector3& position, float radius, int mask, 
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(position)));
     SphereOverlap cb(&probe, mask, HitsTriggers(q), firstOnly);
-    world.bt().contactTest(&probe, cb);
+    world.Bt().contactTest(&probe, cb);
     std::sort(cb.found.begin(), cb.found.end(),
               [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
     return cb.found;
@@ -181,7 +181,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
     PhysicsWorld& world = PhysicsWorld::I();
     world.EnsureSynced();
     ClosestRay cb(from, to, layerMask, HitsTriggers(triggers));
-    world.bt().rayTest(from, to, cb);
+    world.Bt().rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
     hit = MakeHit(cb.m_collisionObject, cb.child, cb.triangle, cb.m_hitPointWorld, cb.m_hitNormalWorld,
                   length * cb.m_closestHitFraction);
@@ -203,7 +203,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
     PhysicsWorld& world = PhysicsWorld::I();
     world.EnsureSynced();
     AllRays cb(from, to, layerMask, HitsTriggers(triggers));
-    world.bt().rayTest(from, to, cb);
+    world.Bt().rayTest(from, to, cb);
     std::sort(cb.hits.begin(), cb.hits.end(), [](const RaycastHit& a, const RaycastHit& b) {
         if (a.distance != b.distance) return a.distance < b.distance;
         return a.collider->GetInstanceID() < b.collider->GetInstanceID();
@@ -239,7 +239,7 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
     world.EnsureSynced();
     btSphereShape sphere(radius);
     ClosestSweep cb(from, to, layerMask, HitsTriggers(triggers));
-    world.bt().convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+    world.Bt().convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.hasHit()) return false;
     hit = MakeHit(cb.m_hitCollisionObject, cb.child, cb.triangle, cb.m_hitPointWorld, cb.m_hitNormalWorld,
@@ -292,15 +292,15 @@ bool Physics::GetIgnoreLayerCollision(int layer1, int layer2) {
     return !PhysicsWorld::I().LayersCollide(layer1, layer2);
 }
 
-Vector3 Physics::gravity() {
-    return PhysicsWorld::I().gravity();
+Vector3 Physics::Gravity() {
+    return PhysicsWorld::I().Gravity();
 }
 
 void Physics::SetGravity(const Vector3& g) {
     PhysicsWorld::I().SetGravity(g);
 }
 
-bool Physics::queriesHitTriggers() {
+bool Physics::QueriesHitTriggers() {
     return PhysicsWorld::I().queriesHitTriggers;
 }
 

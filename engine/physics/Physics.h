@@ -60,10 +60,10 @@ public:
     static bool GetIgnoreLayerCollision(int layer1, int layer2);
 
     // --- settings ---
-    static Vector3 gravity();  // m/s², default (0, -9.81, 0)
+    static Vector3 Gravity();  // m/s², default (0, -9.81, 0)
     static void SetGravity(const Vector3& g);
     // What UseGlobal means for queries; default true.
-    static bool queriesHitTriggers();
+    static bool QueriesHitTriggers();
     static void SetQueriesHitTriggers(bool hit);
 
     // --- stepping ---

@@ -5,12 +5,12 @@
 
 namespace engine {
 
-Transform* RaycastHit::transform() const {
-    return collider ? &collider->transform() : nullptr;
+Transform* RaycastHit::GetTransform() const {
+    return collider ? &collider->GetTransform() : nullptr;
 }
 
-Rigidbody* RaycastHit::rigidbody() const {
-    return collider ? collider->attachedRigidbody() : nullptr;
+Rigidbody* RaycastHit::GetRigidbody() const {
+    return collider ? collider->AttachedRigidbody() : nullptr;
 }
 
 }  // namespace engine

@@ -15,8 +15,8 @@ struct RaycastHit {
     Collider* collider = nullptr;
     int triangleIndex = -1;  // the mesh triangle hit, -1 for other shapes
 
-    Transform* transform() const;
-    Rigidbody* rigidbody() const;
+    Transform* GetTransform() const;
+    Rigidbody* GetRigidbody() const;
 };
 
 }  // namespace engine

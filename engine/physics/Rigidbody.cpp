@@ -26,9 +26,9 @@ void Rigidbody::OnDisable() {
     detail::PhysicsWorld::I().RemoveBody(*this);
 }
 
-Vector3 Rigidbody::velocity() const {
+Vector3 Rigidbody::Velocity() const {
     if (InWorld(state_.get())) return detail::FromBt(state_->body->getLinearVelocity());
-    return state_->hasVelocity ? state_->velocity : Vector3::zero();
+    return state_->hasVelocity ? state_->velocity : Vector3::Zero();
 }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
@@ -42,9 +42,9 @@ void Rigidbody::SetVelocity(const Vector3& v) {
     state_->hasVelocity = true;
 }
 
-Vector3 Rigidbody::angularVelocity() const {
+Vector3 Rigidbody::AngularVelocity() const {
     if (InWorld(state_.get())) return detail::FromBt(state_->body->getAngularVelocity());
-    return state_->hasAngularVelocity ? state_->angularVelocity : Vector3::zero();
+    return state_->hasAngularVelocity ? state_->angularVelocity : Vector3::Zero();
 }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
@@ -58,8 +58,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
     state_->hasAngularVelocity = true;
 }
 
-Vector3 Rigidbody::worldCenterOfMass() const {
-    return transform().position();
+Vector3 Rigidbody::WorldCenterOfMass() const {
+    return GetTransform().Position();
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -81,7 +81,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
 
 void Rigidbody::AddForceAtPosition(const Vector3& force, const Vector3& position, ForceMode mode) {
     AddForce(force, mode);
-    Vector3 turn = Vector3::Cross(position - worldCenterOfMass(), force);
+    Vector3 turn = Vector3::Cross(position - WorldCenterOfMass(), force);
     switch (mode) {
         case ForceMode::Force:
             state_->torque += turn;

@@ -52,13 +52,13 @@ public:
     bool isKinematic = false;
     RigidbodyConstraints constraints = RigidbodyConstraints::None;
 
-    Vector3 velocity() const;  // m/s
+    Vector3 Velocity() const;  // m/s
     void SetVelocity(const Vector3& v);
-    Vector3 angularVelocity() const;  // rad/s about each world axis
+    Vector3 AngularVelocity() const;  // rad/s about each world axis
     void SetAngularVelocity(const Vector3& w);
 
     // World position of the centre of mass (the object's origin).
-    Vector3 worldCenterOfMass() const;
+    Vector3 WorldCenterOfMass() const;
 
     void AddForce(const Vector3& force, ForceMode mode = ForceMode::Force);
     // A force at a world point: pushes and turns the body.
@@ -71,7 +71,7 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    detail::BodyState* physicsState() const { return state_.get(); }
+    detail::BodyState* PhysicsState() const { return state_.get(); }
 
 private:
     friend class detail::PhysicsWorld;

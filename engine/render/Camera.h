@@ -23,15 +23,15 @@ public:
     DepthTextureMode depthTextureMode = DepthTextureMode::None;
 
     // The camera that draws: the first active one tagged "MainCamera", else the first active one.
-    static Camera* main();
+    static Camera* Main();
 
     // The screen it draws to (engine::Device's screen size).
-    int pixelWidth() const;
-    int pixelHeight() const;
-    float aspect() const;
+    int PixelWidth() const;
+    int PixelHeight() const;
+    float Aspect() const;
 
-    Matrix4x4 worldToCameraMatrix() const;
-    Matrix4x4 projectionMatrix() const;
+    Matrix4x4 WorldToCameraMatrix() const;
+    Matrix4x4 ProjectionMatrix() const;
 
     Vector3 WorldToScreenPoint(const Vector3& world) const;
     Vector3 WorldToViewportPoint(const Vector3& world) const;

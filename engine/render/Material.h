@@ -11,7 +11,7 @@ namespace engine {
 
 struct Material {
     std::string name = "Default";
-    Color color = Color::white();  // "_Color"; alpha below 1 draws in the transparent pass
+    Color color = Color::White();  // "_Color"; alpha below 1 draws in the transparent pass
     float fade = 1;                // "_Fade": 1 fully shown, 0 invisible (alpha multiplier)
     float scaleTile = 0.02f;       // "_ScaleTile": tiles of 0.02 / scaleTile metres; 0 plain
     float emissiveIntensity = 0;   // "_EmissiveIntensity": 0 lit only .. 1 glows its full colour

@@ -33,7 +33,7 @@ void MaterialPropertyBlock::SetFloat(int id, float value) {
 
 Color MaterialPropertyBlock::GetColor(int id) const {
     auto* e = Find(colors_, id);
-    return e ? e->value : Color::clear();
+    return e ? e->value : Color::Clear();
 }
 
 float MaterialPropertyBlock::GetFloat(int id) const {

@@ -27,7 +27,7 @@ public:
     bool HasColor(int id) const;
     bool HasFloat(int id) const;
 
-    bool isEmpty() const { return colors_.empty() && floats_.empty(); }
+    bool IsEmpty() const { return colors_.empty() && floats_.empty(); }
     void Clear();
 
 private:

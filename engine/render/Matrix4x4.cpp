@@ -24,7 +24,7 @@ Matrix4x4 Matrix4x4::Scale(const Vector3& s) {
 
 Matrix4x4 Matrix4x4::Rotate(const Quaternion& q) {
     // Columns are the images of the axes, so the matrix agrees with `q * v`.
-    Vector3 x = q * Vector3::right(), y = q * Vector3::up(), z = q * Vector3::forward();
+    Vector3 x = q * Vector3::Right(), y = q * Vector3::Up(), z = q * Vector3::Forward();
     Matrix4x4 r;
     r(0, 0) = x.x, r(1, 0) = x.y, r(2, 0) = x.z;
     r(0, 1) = y.x, r(1, 1) = y.y, r(2, 1) = y.z;
@@ -70,7 +70,7 @@ Matrix4x4 Matrix4x4::Ortho(float left, float right, float bottom, float top, flo
 
 Matrix4x4 Matrix4x4::View(const Vector3& eye, const Quaternion& rotation) {
     // The inverse of the eye's rigid pose: transpose the rotation, rotate the translation back.
-    Matrix4x4 r = Rotate(rotation).transpose();
+    Matrix4x4 r = Rotate(rotation).Transpose();
     Vector3 t = r.MultiplyVector(-eye);
     r(0, 3) = t.x;
     r(1, 3) = t.y;
@@ -80,14 +80,14 @@ Matrix4x4 Matrix4x4::View(const Vector3& eye, const Quaternion& rotation) {
     return r;
 }
 
-Matrix4x4 Matrix4x4::transpose() const {
+Matrix4x4 Matrix4x4::Transpose() const {
     Matrix4x4 r;
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) r(row, col) = (*this)(col, row);
     return r;
 }
 
-Matrix4x4 Matrix4x4::inverse() const {
+Matrix4x4 Matrix4x4::Inverse() const {
     // Cofactor expansion (as in the MESA GLU code); a singular matrix gives the identity.
     const float* a = m;
     float inv[16];

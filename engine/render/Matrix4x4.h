@@ -30,8 +30,8 @@ struct Matrix4x4 {
     // World to view for an eye at `eye` looking along `rotation`'s forward (+z stays forward).
     static Matrix4x4 View(const Vector3& eye, const Quaternion& rotation);
 
-    Matrix4x4 inverse() const;
-    Matrix4x4 transpose() const;
+    Matrix4x4 Inverse() const;
+    Matrix4x4 Transpose() const;
 
     Vector4 Multiply(const Vector4& v) const;
     // Full projective transform with the divide by w.

@@ -26,7 +26,7 @@ struct Builder {
     // A flat grid on the plane through `center` spanned by the half extents `u` and `v`; its
     // front is cross(u, v).
     void QuadGrid(const Vector3& center, const Vector3& u, const Vector3& w, int cells) {
-        Vector3 normal = Vector3::Cross(u, w).normalized();
+        Vector3 normal = Vector3::Cross(u, w).Normalized();
         uint32_t base = static_cast<uint32_t>(v.size());
         for (int y = 0; y <= cells; ++y) {
             for (int x = 0; x <= cells; ++x) {
@@ -58,7 +58,7 @@ struct Builder {
                 float phi = 2.0f * Mathf::PI * s / segments;
                 float c = std::cos(phi), sn = std::sin(phi);
                 Add({r.radius * c, r.y, r.radius * sn},
-                    Vector3(r.normalRadial * c, r.normalY, r.normalRadial * sn).normalized());
+                    Vector3(r.normalRadial * c, r.normalY, r.normalRadial * sn).Normalized());
             }
         }
         for (size_t k = 0; k + 1 < rows.size(); ++k) {
@@ -120,8 +120,8 @@ void Mesh::SetGeometry(std::vector<Vector3> vertices, std::vector<uint32_t> indi
         RecalculateNormals();
     } else {
         for (Vector3& n : normals_) {
-            float len = n.magnitude();
-            n = len > 0 ? n / len : Vector3::up();
+            float len = n.Magnitude();
+            n = len > 0 ? n / len : Vector3::Up();
         }
     }
     RecalculateBounds();
@@ -129,7 +129,7 @@ void Mesh::SetGeometry(std::vector<Vector3> vertices, std::vector<uint32_t> indi
 }
 
 void Mesh::RecalculateNormals() {
-    normals_.assign(vertices_.size(), Vector3::zero());
+    normals_.assign(vertices_.size(), Vector3::Zero());
     for (size_t t = 0; t + 2 < indices_.size(); t += 3) {
         uint32_t a = indices_[t], b = indices_[t + 1], c = indices_[t + 2];
         // The cross product's length is twice the area: bigger faces weigh more.
@@ -139,8 +139,8 @@ void Mesh::RecalculateNormals() {
         normals_[c] += face;
     }
     for (Vector3& n : normals_) {
-        float len = n.magnitude();
-        n = len > 0 ? n / len : Vector3::up();
+        float len = n.Magnitude();
+        n = len > 0 ? n / len : Vector3::Up();
     }
     ++version_;
 }
@@ -160,7 +160,7 @@ void Mesh::RecalculateBounds() {
 
 std::shared_ptr<Mesh> Mesh::Box() {
     Builder b;
-    const Vector3 axes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    const Vector3 axes[3] = {Vector3::Right(), Vector3::Up(), Vector3::Forward()};
     for (int a = 0; a < 3; ++a) {
         for (float sign : {1.0f, -1.0f}) {
             Vector3 n = axes[a] * sign;
@@ -209,7 +209,7 @@ std::shared_ptr<Mesh> Mesh::Plane(int subdivisions) {
         throw ArgumentOutOfRangeException("subdivisions", "A plane needs at least one cell");
     Builder b;
     // Front up: cross(x, -z) = +y.
-    b.QuadGrid(Vector3::zero(), Vector3(5, 0, 0), Vector3(0, 0, -5), subdivisions);
+    b.QuadGrid(Vector3::Zero(), Vector3(5, 0, 0), Vector3(0, 0, -5), subdivisions);
     return b.Finish();
 }
 

@@ -39,20 +39,20 @@ public:
     // One shared, read-only instance per kind (Custom has none: null).
     static std::shared_ptr<const Mesh> Primitive(MeshKind kind);
 
-    const std::vector<Vector3>& vertices() const { return vertices_; }
-    const std::vector<Vector3>& normals() const { return normals_; }
-    const std::vector<uint32_t>& indices() const { return indices_; }
-    int vertexCount() const { return static_cast<int>(vertices_.size()); }
-    int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
-    const Bounds& bounds() const { return bounds_; }
+    const std::vector<Vector3>& Vertices() const { return vertices_; }
+    const std::vector<Vector3>& Normals() const { return normals_; }
+    const std::vector<uint32_t>& Indices() const { return indices_; }
+    int VertexCount() const { return static_cast<int>(vertices_.size()); }
+    int TriangleCount() const { return static_cast<int>(indices_.size() / 3); }
+    const Bounds& GetBounds() const { return bounds_; }
 
     // Replaces the geometry with the same checks as FromArrays.
     void SetGeometry(std::vector<Vector3> vertices, std::vector<uint32_t> indices,
                      std::vector<Vector3> normals = {});
     void RecalculateNormals();
 
-    uint64_t id() const { return id_; }
-    uint32_t version() const { return version_; }
+    uint64_t Id() const { return id_; }
+    uint32_t Version() const { return version_; }
 
 private:
     void RecalculateBounds();

@@ -60,10 +60,10 @@ SurfaceParams MeshRenderer::Surface() const {
     return s;
 }
 
-Bounds MeshRenderer::worldBounds() const {
+Bounds MeshRenderer::WorldBounds() const {
     const Mesh* m = ResolvedMesh();
-    Bounds local = m ? m->bounds() : Bounds{};
-    Matrix4x4 world = LocalToWorldMatrix(transform());
+    Bounds local = m ? m->GetBounds() : Bounds{};
+    Matrix4x4 world = LocalToWorldMatrix(GetTransform());
     Vector3 center = world.MultiplyPoint3x4(local.center);
     // The extents of a transformed box: the absolute matrix applied to the local extents.
     Vector3 e;

@@ -13,7 +13,7 @@ namespace engine {
 
 // The material's values with the renderer's property block applied: what the shader gets.
 struct SurfaceParams {
-    Color color = Color::white();
+    Color color = Color::White();
     float fade = 1;
     float scaleTile = 0;
     float emissiveIntensity = 0;
@@ -43,12 +43,12 @@ public:
     // Copies the block in (an empty block removes the overrides) and out.
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
-    bool HasPropertyBlock() const { return !block_.isEmpty(); }
-    const MaterialPropertyBlock& propertyBlock() const { return block_; }
+    bool HasPropertyBlock() const { return !block_.IsEmpty(); }
+    const MaterialPropertyBlock& PropertyBlock() const { return block_; }
 
     SurfaceParams Surface() const;
     // World-space box around the mesh (from its local bounds and the object's transform).
-    Bounds worldBounds() const;
+    Bounds WorldBounds() const;
 
     void OnEnable() override;
     void OnDisable() override;

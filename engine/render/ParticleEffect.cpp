@@ -118,7 +118,7 @@ void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particl
         if (b.puff) {
             dir.y = std::fabs(dir.y) * 0.8f + 0.2f;
             p.position = at + dir * (0.3f * s * Next01());
-            p.velocity = dir.normalized() * speed;
+            p.velocity = dir.Normalized() * speed;
             p.life = 0.5f + 0.35f * Next01();
             p.startSize = 0.32f * s;
             p.endSize = 0.95f * s;
@@ -146,7 +146,7 @@ void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particl
 void ParticleEffect::Simulate(float dt) {
     if (!playing_ || dt <= 0 || !std::isfinite(dt)) return;
     elapsed_ += dt;
-    Vector3 origin = transform().position();
+    Vector3 origin = GetTransform().Position();
     while (emitting_ && nextBurst_ < bursts_.size() && bursts_[nextBurst_].at <= elapsed_) {
         const Burst& b = bursts_[nextBurst_];
         if (b.rocket && particles_.size() < kMaxParticles) {
@@ -214,7 +214,7 @@ void ParticleEffect::Simulate(float dt) {
 }
 
 void ParticleEffect::Update() {
-    Simulate(Time::deltaTime());
+    Simulate(Time::DeltaTime());
 }
 
 void ParticleEffect::OnEnable() {

@@ -45,10 +45,10 @@ public:
     void Stop(bool clear = false);
     void Clear();
     // True from Play until it stops emitting and its last particle is gone.
-    bool isPlaying() const { return playing_; }
-    bool isEmitting() const { return emitting_; }
+    bool IsPlaying() const { return playing_; }
+    bool IsEmitting() const { return emitting_; }
 
-    const std::vector<Particle>& particles() const { return particles_; }
+    const std::vector<Particle>& Particles() const { return particles_; }
     // Advances the effect by `dt` seconds (Update does this with the game's frame time).
     void Simulate(float dt);
 

@@ -57,7 +57,7 @@ namespace {
 
 std::shared_ptr<Material> CharacterMaterial() {
     static const std::shared_ptr<Material> m = [] {
-        auto mat = Material::Create("Character", Color::white());
+        auto mat = Material::Create("Character", Color::White());
         mat->scaleTile = 0;
         mat->tileContrast = 0;
         mat->smoothness = 0.45f;
@@ -67,8 +67,8 @@ std::shared_ptr<Material> CharacterMaterial() {
 }
 
 Transform* FindDeep(Transform& root, std::string_view name) {
-    if (root.gameObject().name() == name) return &root;
-    for (Transform* child : root.children()) {
+    if (root.GetGameObject().Name() == name) return &root;
+    for (Transform* child : root.Children()) {
         if (Transform* found = FindDeep(*child, name)) return found;
     }
     return nullptr;
@@ -89,27 +89,27 @@ void PrimitiveCharacter::BuildParts() {
     if (built_) return;
     built_ = true;
     // A copy of a built character already has its parts; it only needs its colours again.
-    if (transform().Find("Model")) {
+    if (GetTransform().Find("Model")) {
         ApplyColors();
         return;
     }
-    GameObject* model = GameObject::Create("Model", &transform());
+    GameObject* model = GameObject::Create("Model", &GetTransform());
     auto joint = [](const char* name, Transform& parent, const Vector3& at) {
         GameObject* j = GameObject::Create(name, &parent);
-        j->transform().SetLocalPosition(at);
-        return &j->transform();
+        j->GetTransform().SetLocalPosition(at);
+        return &j->GetTransform();
     };
-    Transform* torso = joint("Torso", model->transform(), kHip);
+    Transform* torso = joint("Torso", model->GetTransform(), kHip);
     joint("Head", *torso, kNeck);
     joint("ArmL", *torso, {-kShoulder.x, kShoulder.y, kShoulder.z});
     joint("ArmR", *torso, kShoulder);
-    joint("LegL", model->transform(), {-kLegRoot.x, kLegRoot.y, kLegRoot.z});
-    joint("LegR", model->transform(), kLegRoot);
+    joint("LegL", model->GetTransform(), {-kLegRoot.x, kLegRoot.y, kLegRoot.z});
+    joint("LegR", model->GetTransform(), kLegRoot);
     for (const MeshPart& part : kMeshParts) {
-        Transform* parent = FindDeep(model->transform(), part.parent);
+        Transform* parent = FindDeep(model->GetTransform(), part.parent);
         GameObject* go = GameObject::Create(part.name, parent);
-        go->transform().SetLocalPosition(part.position);
-        go->transform().SetLocalScale(part.scale);
+        go->GetTransform().SetLocalPosition(part.position);
+        go->GetTransform().SetLocalScale(part.scale);
         auto* r = go->AddComponent<MeshRenderer>();
         r->meshKind = part.kind;
         r->material = CharacterMaterial();
@@ -118,13 +118,13 @@ void PrimitiveCharacter::BuildParts() {
 }
 
 void PrimitiveCharacter::ApplyColors() {
-    Transform* model = transform().Find("Model");
+    Transform* model = GetTransform().Find("Model");
     if (!model) return;
     int colorId = Shader::PropertyToID(PROPERTY_COLOR);
     int tileId = Shader::PropertyToID(PROPERTY_SCALE_TILE);
     for (const MeshPart& part : kMeshParts) {
         Transform* t = FindDeep(*model, part.name);
-        MeshRenderer* r = t ? t->gameObject().GetComponent<MeshRenderer>() : nullptr;
+        MeshRenderer* r = t ? t->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
         if (!r) continue;
         Color c = bodyColor;
         switch (part.paint) {
@@ -159,7 +159,7 @@ void PrimitiveCharacter::ApplyColors() {
 }
 
 Transform* PrimitiveCharacter::Part(std::string_view name) const {
-    Transform* model = transform().Find("Model");
+    Transform* model = GetTransform().Find("Model");
     return model ? FindDeep(*model, name) : nullptr;
 }
 
@@ -192,7 +192,7 @@ CharacterAnimState PrimitiveCharacter::CurrentState() const {
 void PrimitiveCharacter::SnapPose() {
     CharacterAnimState state = CurrentState();
     kind_ = PoseKindFromStateName(state.stateName);
-    CharacterPoseInput in{kind_, state.normalizedTime, state.speed, Time::time(), runPhase_};
+    CharacterPoseInput in{kind_, state.normalizedTime, state.speed, Time::GetTime(), runPhase_};
     transition_ = 1;
     ApplyPose(EvaluateCharacterPose(in), 1.0f);
 }
@@ -205,7 +205,7 @@ void PrimitiveCharacter::LateUpdate() {
         sourceSearched_ = false;
     }
     FindSource();
-    float dt = Time::deltaTime();
+    float dt = Time::DeltaTime();
     bool handDriven = !source_;
     if (handDriven) normalizedTime += dt;
     CharacterAnimState state = CurrentState();
@@ -218,24 +218,24 @@ void PrimitiveCharacter::LateUpdate() {
     float moveSpeed = std::isfinite(state.speed) ? std::fabs(state.speed) : 0.0f;
     runPhase_ = std::fmod(runPhase_ + dt * StrideRate(moveSpeed), 1000.0f);
     CharacterPoseInput in{kind_, std::isfinite(state.normalizedTime) ? state.normalizedTime : 0.0f, moveSpeed,
-                          Time::time(), runPhase_};
+                          Time::GetTime(), runPhase_};
     transition_ = poseBlendTime > 0 ? std::min(1.0f, transition_ + dt / poseBlendTime) : 1.0f;
     ApplyPose(EvaluateCharacterPose(in), Mathf::SmoothStep(0, 1, transition_));
 }
 
 void PrimitiveCharacter::CaptureTransitionStart() {
-    Transform* model = transform().Find("Model");
+    Transform* model = GetTransform().Find("Model");
     if (!model) return;
     for (size_t i = 0; i < kJointNames.size(); ++i) {
         Transform* t = FindDeep(*model, kJointNames[i]);
-        fromRotation_[i] = t ? t->localRotation() : Quaternion::identity();
+        fromRotation_[i] = t ? t->LocalRotation() : Quaternion::Identity();
     }
-    fromOffset_ = model->localPosition();
+    fromOffset_ = model->LocalPosition();
     transition_ = 0;
 }
 
 void PrimitiveCharacter::ApplyPose(const CharacterPose& pose, float weight) {
-    Transform* model = transform().Find("Model");
+    Transform* model = GetTransform().Find("Model");
     if (!model) return;
     const Vector3* euler[] = {&pose.rootEuler,     &pose.torsoEuler,   &pose.headEuler,    &pose.armLeftEuler,
                               &pose.armRightEuler, &pose.legLeftEuler, &pose.legRightEuler};

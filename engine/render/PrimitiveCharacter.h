@@ -41,7 +41,7 @@ public:
     void SetState(std::string_view name, float normalizedTime = 0, float speed = 0);
     // The state it shows this frame (from the source or the fields).
     CharacterAnimState CurrentState() const;
-    CharacterPoseKind currentKind() const { return kind_; }
+    CharacterPoseKind CurrentKind() const { return kind_; }
 
     // Pushes the colour fields to the parts (after changing them, e.g. on a skin change).
     void ApplyColors();

@@ -6,10 +6,10 @@ namespace engine {
 
 struct Ray {
     Vector3 origin;
-    Vector3 direction = Vector3::forward();
+    Vector3 direction = Vector3::Forward();
 
     Ray() = default;
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.normalized()) {}
+    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(d.Normalized()) {}
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 

@@ -68,8 +68,8 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
     float aspect = static_cast<float>(f.width) / static_cast<float>(f.height);
     if (camera) {
         f.hasCamera = true;
-        f.cameraPosition = camera->transform().position();
-        f.cameraRotation = camera->transform().rotation();
+        f.cameraPosition = camera->GetTransform().Position();
+        f.cameraRotation = camera->GetTransform().Rotation();
         f.fieldOfView = camera->fieldOfView;
         f.nearClip = camera->nearClipPlane;
         float farthest = std::min(camera->farClipPlane, quality.drawDistance);
@@ -78,15 +78,15 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
     f.view = Matrix4x4::View(f.cameraPosition, f.cameraRotation);
     f.projection = Matrix4x4::Perspective(f.fieldOfView, aspect, f.nearClip, f.farClip);
     f.viewProjection = f.projection * f.view;
-    Vector3 forward = f.cameraRotation * Vector3::forward();
+    Vector3 forward = f.cameraRotation * Vector3::Forward();
 
     // The light: the scene's sun, or the settings' stand-in.
     if (Light* sun = Light::Sun()) {
-        f.light = {sun->transform().forward().normalized(), sun->color, sun->intensity, sun->shadows,
+        f.light = {sun->GetTransform().Forward().Normalized(), sun->color, sun->intensity, sun->shadows,
                    Mathf::Clamp01(sun->shadowStrength)};
     } else {
-        Vector3 dir = f.settings.sunDirection.sqrMagnitude() > 0 ? f.settings.sunDirection.normalized()
-                                                                 : Vector3::down();
+        Vector3 dir = f.settings.sunDirection.SqrMagnitude() > 0 ? f.settings.sunDirection.Normalized()
+                                                                 : Vector3::Down();
         f.light = {dir, f.settings.sunColor, f.settings.sunIntensity, true, 0.6f};
     }
     f.shadows = f.hasCamera && f.settings.shadows && f.light.shadows && f.settings.shadowDistance > 0;
@@ -99,8 +99,8 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
     Vector3 shadowCenter;  // in light space
     if (f.shadows) {
         Quaternion lightRot = Quaternion::LookRotation(
-            f.light.direction, std::fabs(f.light.direction.y) > 0.99f ? Vector3::forward() : Vector3::up());
-        lightView = Matrix4x4::View(Vector3::zero(), lightRot);
+            f.light.direction, std::fabs(f.light.direction.y) > 0.99f ? Vector3::Forward() : Vector3::Up());
+        lightView = Matrix4x4::View(Vector3::Zero(), lightRot);
         Vector3 c = lightView.MultiplyPoint3x4(focus);
         float texel = 2.0f * shadowRadius / static_cast<float>(std::max(1, shadowMapSize));
         c.x = std::floor(c.x / texel) * texel;
@@ -118,7 +118,7 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
     f.items.reserve(renderers.size());
     for (const MeshRenderer* r : renderers) {
         const Mesh* mesh = r->ResolvedMesh();
-        if (!mesh || mesh->triangleCount() == 0) {
+        if (!mesh || mesh->TriangleCount() == 0) {
             ++f.culled;
             continue;
         }
@@ -130,11 +130,11 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
             ++f.culled;
             continue;
         }
-        item.model = LocalToWorldMatrix(r->transform());
+        item.model = LocalToWorldMatrix(r->GetTransform());
         item.castShadows = r->castShadows && !item.surface.transparent && !item.surface.unlit;
         item.receiveShadows = r->receiveShadows;
-        Vector3 center = item.model.MultiplyPoint3x4(mesh->bounds().center);
-        float objectRadius = mesh->bounds().extents.magnitude() * MaxColumnScale(item.model);
+        Vector3 center = item.model.MultiplyPoint3x4(mesh->GetBounds().center);
+        float objectRadius = mesh->GetBounds().extents.Magnitude() * MaxColumnScale(item.model);
         item.visible = f.hasCamera && SphereInside(planes, center, objectRadius);
         item.depth = Vector3::Dot(center - f.cameraPosition, forward);
         if (f.shadows && item.castShadows) {
@@ -165,7 +165,7 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
 
     if (f.hasCamera) {
         for (const ParticleEffect* fx : RenderRegistry<ParticleEffect>::All()) {
-            for (const Particle& p : fx->particles()) {
+            for (const Particle& p : fx->Particles()) {
                 SpriteItem s{p.position, p.Size(), p.CurrentColor(), p.additive,
                              Vector3::Dot(p.position - f.cameraPosition, forward)};
                 if (s.depth <= f.nearClip || s.color.a <= 0.002f || s.size <= 0) continue;

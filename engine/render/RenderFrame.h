@@ -36,8 +36,8 @@ struct SpriteItem {
 };
 
 struct FrameLight {
-    Vector3 direction = Vector3::down();  // the way the light travels (unit)
-    Color color = Color::white();
+    Vector3 direction = Vector3::Down();  // the way the light travels (unit)
+    Color color = Color::White();
     float intensity = 1;
     bool shadows = true;
     float shadowStrength = 0.6f;

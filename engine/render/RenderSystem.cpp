@@ -39,7 +39,7 @@ void DrawWorld() {
     s.requested = false;
     s.drawing = true;
     RenderFrame frame =
-        BuildRenderFrame(Camera::main(), s.window->width(), s.window->height(), s.gl->shadowMapSize());
+        BuildRenderFrame(Camera::Main(), s.window->Width(), s.window->Height(), s.gl->ShadowMapSize());
     s.gl->DrawWorld(frame);
     s.stats.frames++;
     s.stats.opaque = static_cast<int>(frame.opaque.size());
@@ -50,7 +50,7 @@ void DrawWorld() {
 
 void DrawLabels() {
     if (!S().drawing) return;
-    if (Camera* camera = Camera::main()) WorldLabel::DrawAll(*camera);
+    if (Camera* camera = Camera::Main()) WorldLabel::DrawAll(*camera);
 }
 
 void Present() {
@@ -58,8 +58,8 @@ void Present() {
     if (!s.gl || !s.window || !s.drawing) return;  // shots asked for after the world was skipped wait a frame
     s.gl->Resolve();
     Screenshot::WritePending();
-    if (!s.window->isOffscreen()) {
-        s.gl->BlitToScreen(s.window->width(), s.window->height());
+    if (!s.window->IsOffscreen()) {
+        s.gl->BlitToScreen(s.window->Width(), s.window->Height());
         s.window->SwapBuffers();
     }
 }
@@ -72,7 +72,7 @@ void RenderSystem::InitNull() {
 
 bool RenderSystem::InitGpu(Window& window) {
     Shutdown();
-    if (!window.isOpen()) {
+    if (!window.IsOpen()) {
         Log::Error("Rendering needs an open window; drawing nothing");
         return false;
     }

@@ -12,7 +12,7 @@ public:
     TextureHandle() = default;
     // The back end's own name for the texture (an OpenGL texture name); 0 is none.
     static TextureHandle FromBackend(std::uint64_t id) { return TextureHandle(id); }
-    std::uint64_t backendId() const { return id_; }
+    std::uint64_t BackendId() const { return id_; }
 
     explicit operator bool() const { return id_ != 0; }
     friend bool operator==(TextureHandle a, TextureHandle b) = default;

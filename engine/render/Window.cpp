@@ -276,10 +276,10 @@ void Window::Close() {
 
 // --- the rest ---
 
-bool Window::isOpen() const {
+bool Window::IsOpen() const {
     return impl_->window != nullptr;
 }
-bool Window::isOffscreen() const {
+bool Window::IsOffscreen() const {
     return impl_->offscreen;
 }
 void Window::SetEventSink(std::function<void(const InputEvent&)> sink) {
@@ -341,16 +341,16 @@ void Window::SetFullscreen(bool fullscreen) {
     s.Emit(resized);
 }
 
-bool Window::isFullscreen() const {
+bool Window::IsFullscreen() const {
     return impl_->fullscreen;
 }
-bool Window::vsync() const {
+bool Window::Vsync() const {
     return impl_->vsync;
 }
-int Window::width() const {
+int Window::Width() const {
     return impl_->width;
 }
-int Window::height() const {
+int Window::Height() const {
     return impl_->height;
 }
 

@@ -39,8 +39,8 @@ public:
     // display, EGL or a GL 3.3 core context is not available; nothing stays open then.
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
-    bool isOpen() const;
-    bool isOffscreen() const;
+    bool IsOpen() const;
+    bool IsOffscreen() const;
 
     // Receives every translated event (pointers, keys, text, controller, resize, quit).
     void SetEventSink(std::function<void(const InputEvent&)> sink);
@@ -49,13 +49,13 @@ public:
     void SwapBuffers();
 
     void SetFullscreen(bool fullscreen);
-    bool isFullscreen() const;
-    void ToggleFullscreen() { SetFullscreen(!isFullscreen()); }
-    bool vsync() const;
+    bool IsFullscreen() const;
+    void ToggleFullscreen() { SetFullscreen(!IsFullscreen()); }
+    bool Vsync() const;
 
     // The drawable size in pixels (what the renderer draws and engine::Device reports).
-    int width() const;
-    int height() const;
+    int Width() const;
+    int Height() const;
 
     // The remembered windowed size and fullscreen choice applied to `options`.
     static WindowOptions WithPrefs(WindowOptions options);

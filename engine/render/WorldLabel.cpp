@@ -103,21 +103,21 @@ void DrawLabel(ImDrawList* list, const WorldLabel& label, const WorldLabel::Plac
 
 WorldLabel::Placement WorldLabel::ComputePlacement(const Camera& camera) const {
     Placement p;
-    Vector3 world = transform().position();
+    Vector3 world = GetTransform().Position();
     Vector3 screen = camera.WorldToScreenPoint(world);
     p.depth = screen.z;
     p.screen = {screen.x, screen.y};
-    float distance = Vector3::Distance(world, camera.transform().position());
+    float distance = Vector3::Distance(world, camera.GetTransform().Position());
     if (text.empty() || screen.z <= camera.nearClipPlane || distance > maxDistance) return p;
     // Pixels per metre at that depth, from the vertical field of view.
-    float pixelsPerMetre = static_cast<float>(camera.pixelHeight()) /
+    float pixelsPerMetre = static_cast<float>(camera.PixelHeight()) /
                            (2.0f * screen.z * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
     p.pixelSize = Mathf::Clamp(fontSize * kMetresPerFontSize * pixelsPerMetre, minPixelSize,
                                std::max(minPixelSize, maxPixelSize));
     // Off screen by more than a few lines: nothing of it could show.
     float margin = p.pixelSize * 4.0f;
-    p.visible = screen.x > -margin && screen.x < camera.pixelWidth() + margin && screen.y > -margin &&
-                screen.y < camera.pixelHeight() + margin;
+    p.visible = screen.x > -margin && screen.x < camera.PixelWidth() + margin && screen.y > -margin &&
+                screen.y < camera.PixelHeight() + margin;
     return p;
 }
 
@@ -131,7 +131,7 @@ void WorldLabel::DrawAll(const Camera& camera) {
     }
     std::stable_sort(shown.begin(), shown.end(),
                      [](const auto& a, const auto& b) { return a.second.depth > b.second.depth; });
-    for (const auto& [label, p] : shown) DrawLabel(list, *label, p, camera.pixelHeight());
+    for (const auto& [label, p] : shown) DrawLabel(list, *label, p, camera.PixelHeight());
 }
 
 void WorldLabel::OnEnable() {

@@ -17,7 +17,7 @@ class WorldLabel : public Component {
 public:
     std::string text;
     float fontSize = 3.0f;  // world size: one line is fontSize × 0.1 m tall
-    Color color = Color::white();
+    Color color = Color::White();
     bool bold = false;
     float maxDistance = 30.0f;  // metres from the camera
     bool outline = true;        // a dark rim that keeps the text readable on any background

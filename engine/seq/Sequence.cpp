@@ -51,7 +51,7 @@ constexpr double kTimeSlack = 1e-6;
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-    const double now = realtime ? Time::unscaledTime() : Time::time();
+    const double now = realtime ? Time::UnscaledTime() : Time::GetTime();
     SequenceScheduler::Suspend(h.promise().state, h, realtime ? WaitKind::RealSeconds : WaitKind::Seconds,
                                now + seconds - kTimeSlack);
 }

@@ -53,7 +53,7 @@ public:
     Sequence& operator=(Sequence&& other) noexcept;
     ~Sequence();
 
-    bool valid() const { return static_cast<bool>(handle_); }
+    bool Valid() const { return static_cast<bool>(handle_); }
 
     // Awaiting a sequence from another one runs it to its end before the parent goes on.
     bool await_ready() const noexcept { return !handle_ || handle_.done(); }

@@ -15,9 +15,9 @@ SequenceScheduler& SequenceScheduler::I() {
 }
 
 SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
-    if (!sequence.valid()) return {};
-    if (!host.gameObject().activeInHierarchy()) {
-        Log::Warning("Sequence not started: object '" + host.gameObject().name() + "' is inactive");
+    if (!sequence.Valid()) return {};
+    if (!host.GetGameObject().ActiveInHierarchy()) {
+        Log::Warning("Sequence not started: object '" + host.GetGameObject().Name() + "' is inactive");
         return {};
     }
     auto state = std::make_shared<SequenceState>();
@@ -62,7 +62,7 @@ void SequenceScheduler::Suspend(SequenceState* state, std::coroutine_handle<> le
     state->leaf = leaf;
     state->wait = kind;
     state->wakeAt = wakeAt;
-    state->resumeFrame = Time::frameCount() + 1;
+    state->resumeFrame = Time::FrameCount() + 1;
     state->until = std::move(until);
 }
 
@@ -70,10 +70,10 @@ bool SequenceScheduler::Due(const SequenceState& s, bool endOfFrame) const {
     if (endOfFrame) return s.wait == WaitKind::EndOfFrame;
     if (s.wait == WaitKind::EndOfFrame) return false;
     // A wait that began this frame is looked at from the next frame on.
-    if (Time::frameCount() < s.resumeFrame) return false;
+    if (Time::FrameCount() < s.resumeFrame) return false;
     switch (s.wait) {
-        case WaitKind::Seconds: return Time::timeAsDouble() >= s.wakeAt;
-        case WaitKind::RealSeconds: return Time::unscaledTimeAsDouble() >= s.wakeAt;
+        case WaitKind::Seconds: return Time::TimeAsDouble() >= s.wakeAt;
+        case WaitKind::RealSeconds: return Time::UnscaledTimeAsDouble() >= s.wakeAt;
         case WaitKind::Until: return s.until && s.until();
         case WaitKind::NextFrame:
         case WaitKind::None: return true;

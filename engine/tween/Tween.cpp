@@ -16,8 +16,8 @@ namespace {
 constexpr int MAX_CYCLES_PER_STEP = 64;
 
 bool IsObjectActive(Object* o) {
-    if (auto* go = dynamic_cast<GameObject*>(o)) return go->activeInHierarchy();
-    if (auto* c = dynamic_cast<Component*>(o)) return c->isActiveAndEnabled();
+    if (auto* go = dynamic_cast<GameObject*>(o)) return go->ActiveInHierarchy();
+    if (auto* c = dynamic_cast<Component*>(o)) return c->IsActiveAndEnabled();
     return true;
 }
 

@@ -102,13 +102,13 @@ public:
     TweenPtr OnComplete(std::function<void()> action);      // when it reaches its end
     TweenPtr OnKill(std::function<void()> action);          // when it ends for any reason
 
-    Ease ease() const { return ease_; }
-    LoopType loopType() const { return loopType_; }
-    bool ignoreTimeScale() const { return ignoreTimeScale_; }
-    bool isRelative() const { return relative_; }
-    bool isSpeedBased() const { return speedBased_; }
-    bool autoKill() const { return autoKill_; }
-    Object* target() const { return target_.get(); }
+    Ease GetEase() const { return ease_; }
+    LoopType GetLoopType() const { return loopType_; }
+    bool IgnoreTimeScale() const { return ignoreTimeScale_; }
+    bool IsRelative() const { return relative_; }
+    bool IsSpeedBased() const { return speedBased_; }
+    bool AutoKill() const { return autoKill_; }
+    Object* Target() const { return target_.get(); }
 
     // Moves the tween on by `deltaTime` seconds of its own clock. The tween manager calls this
     // once a frame; tests and tools may step a tween by hand.

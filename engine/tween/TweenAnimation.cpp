@@ -93,21 +93,21 @@ void TweenAnimation::Kill(bool complete) {
 }
 
 IColorTarget* TweenAnimation::FindColorTarget() const {
-    return gameObject().GetComponent<IColorTarget>();
+    return GetGameObject().GetComponent<IColorTarget>();
 }
 
 void TweenAnimation::CaptureRest() {
-    const Transform& t = transform();
-    restPosition_ = t.localPosition();
-    restRotation_ = t.localRotation();
-    restScale_ = t.localScale();
+    const Transform& t = GetTransform();
+    restPosition_ = t.LocalPosition();
+    restRotation_ = t.LocalRotation();
+    restScale_ = t.LocalScale();
     if (IColorTarget* c = FindColorTarget()) restColor_ = c->GetColor();
     restCaptured_ = true;
 }
 
 void TweenAnimation::RestoreRest() {
     // Only the channel this animation drives: other code may own the rest of the pose.
-    Transform& t = transform();
+    Transform& t = GetTransform();
     switch (animationType) {
         case TweenAnimationType::Move:
         case TweenAnimationType::LocalMove:
@@ -130,7 +130,7 @@ void TweenAnimation::RestoreRest() {
 void TweenAnimation::Build() {
     if (!restCaptured_) CaptureRest();
     settled_ = true;
-    Transform& tr = transform();
+    Transform& tr = GetTransform();
     TweenPtr t;
     switch (animationType) {
         case TweenAnimationType::Move:
@@ -151,14 +151,14 @@ void TweenAnimation::Build() {
         case TweenAnimationType::Fade:
         case TweenAnimationType::Color: {
             if (!FindColorTarget()) {
-                Log::Warning("TweenAnimation: no colour target on " + gameObject().Path());
+                Log::Warning("TweenAnimation: no colour target on " + GetGameObject().Path());
                 return;
             }
             // Looked up on every step: the colour component may be replaced while it runs.
-            Ref<GameObject> object(&gameObject());
+            Ref<GameObject> object(&GetGameObject());
             auto get = [object]() -> Color {
                 IColorTarget* c = object ? object->GetComponent<IColorTarget>() : nullptr;
-                return c ? c->GetColor() : Color::white();
+                return c ? c->GetColor() : Color::White();
             };
             auto set = [object](const Color& color) {
                 if (IColorTarget* c = object ? object->GetComponent<IColorTarget>() : nullptr)
@@ -178,7 +178,7 @@ void TweenAnimation::Build() {
     t->SetRelative(isRelative);
     t->SetAutoKill(autoKill);
     t->SetUpdate(ignoreTimeScale);
-    t->SetLink(&gameObject());
+    t->SetLink(&GetGameObject());
     tween_ = std::move(t);
 }
 

@@ -38,7 +38,7 @@ public:
     TweenAnimationType animationType = TweenAnimationType::Move;
     Vector3 endValue;                 // Move/LocalMove: metres; Rotate/LocalRotate: degrees; Scale: factors
     float endAlpha = 0;               // Fade: 0 transparent .. 1 opaque
-    Color endColor = Color::white();  // Color
+    Color endColor = Color::White();  // Color
     float duration = 1;               // seconds per cycle
     float delay = 0;                  // seconds before the first cycle
     Ease ease = DEFAULT_EASE;
@@ -61,7 +61,7 @@ public:
     void Kill(bool complete = false);
 
     // The tween last built (it may have ended since), or null when none is built or it was killed.
-    const TweenPtr& tween() const { return tween_; }
+    const TweenPtr& Tween() const { return tween_; }
 
     void Start() override;
     void OnDestroy() override;

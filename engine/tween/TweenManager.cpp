@@ -27,7 +27,7 @@ void TweenManager::Add(TweenPtr tween) {
 }
 
 void TweenManager::Update() {
-    Update(Time::deltaTime(), Time::unscaledDeltaTime());
+    Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
@@ -49,7 +49,7 @@ void TweenManager::Step(Tween& tween, float deltaTime, float unscaledDeltaTime) 
     // A failing callback ends its own tween, not the frame.
     try {
         if (!tween.CheckLink()) return;
-        tween.Advance(tween.ignoreTimeScale() ? unscaledDeltaTime : deltaTime);
+        tween.Advance(tween.IgnoreTimeScale() ? unscaledDeltaTime : deltaTime);
     } catch (const std::exception& e) {
         Log::Exception(e);
         tween.KillNow();
@@ -72,7 +72,7 @@ int TweenManager::Kill(const Object* target, bool complete) {
     if (!target) return 0;
     std::vector<TweenPtr> hits;
     for (const auto& t : tweens_) {
-        if (t && t->IsActive() && !t->IsNested() && t->target() == target) hits.push_back(t);
+        if (t && t->IsActive() && !t->IsNested() && t->Target() == target) hits.push_back(t);
     }
     for (auto& t : hits) t->Kill(complete);
     if (!updating_) Compact();
@@ -92,7 +92,7 @@ int TweenManager::KillAll(bool complete) {
 bool TweenManager::IsTweening(const Object* target) const {
     if (!target) return false;
     return std::any_of(tweens_.begin(), tweens_.end(), [&](const TweenPtr& t) {
-        return t && t->IsActive() && !t->IsNested() && t->target() == target;
+        return t && t->IsActive() && !t->IsNested() && t->Target() == target;
     });
 }
 

@@ -85,7 +85,7 @@ void TweenSequence::ApplyAt(int loop, float progress) {
     const float length = Duration();
     const float position = std::clamp(progress * length, 0.0f, length);
     if (loop != cycle_) {
-        if (cycle_ >= 0 && loop > cycle_ && loopType() != LoopType::Yoyo) {
+        if (cycle_ >= 0 && loop > cycle_ && GetLoopType() != LoopType::Yoyo) {
             // A new cycle from the top: every item back at its start, latest first, so the
             // earliest item's start value is the one left standing. No callbacks on the way back.
             const bool saved = firingCallbacks_;

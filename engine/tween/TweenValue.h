@@ -85,10 +85,10 @@ struct TweenValue<Quaternion> {
 private:
     // The same turn repeated k times.
     static Quaternion Power(Quaternion q, int k) {
-        q = q.normalized();
+        q = q.Normalized();
         if (q.w < 0) q = {-q.x, -q.y, -q.z, -q.w};
         const float s = std::sqrt(std::max(0.0f, 1.0f - q.w * q.w));
-        if (s < 1e-6f) return Quaternion::identity();
+        if (s < 1e-6f) return Quaternion::Identity();
         const float degrees = 2.0f * std::acos(Mathf::Clamp(q.w, -1.0f, 1.0f)) * Mathf::Rad2Deg;
         return Quaternion::AngleAxis(degrees * static_cast<float>(k), Vector3(q.x / s, q.y / s, q.z / s));
     }

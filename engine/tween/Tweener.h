@@ -33,21 +33,21 @@ public:
     }
 
     // Known once the tween has started (relative end values resolve then).
-    const T& startValue() const { return start_; }
-    const T& endValue() const { return HasStartedUp() ? end_ : endSetting_; }
+    const T& StartValue() const { return start_; }
+    const T& EndValue() const { return HasStartedUp() ? end_ : endSetting_; }
 
 protected:
     void Startup() override {
         if (!hasFrom_) start_ = getter_();
-        end_ = isRelative() ? TweenValue<T>::Add(start_, endSetting_) : endSetting_;
-        if (isSpeedBased()) {
+        end_ = IsRelative() ? TweenValue<T>::Add(start_, endSetting_) : endSetting_;
+        if (IsSpeedBased()) {
             const float speed = Duration();
             SetDuration(speed > 0 ? TweenValue<T>::Distance(start_, end_) / speed : 0.0f);
         }
     }
 
     void ApplyAt(int loop, float progress) override {
-        if (loopType() == LoopType::Incremental && loop > 0) {
+        if (GetLoopType() == LoopType::Incremental && loop > 0) {
             setter_(TweenValue<T>::Interpolate(TweenValue<T>::Shift(start_, start_, end_, loop),
                                                TweenValue<T>::Shift(end_, start_, end_, loop), progress));
             return;

@@ -17,17 +17,17 @@ namespace {
 template <class T, class Get, class Set>
 std::shared_ptr<Tweener<T>> OnTransform(Transform& transform, Get get, Set set, const T& end,
                                         float duration) {
-    Ref<GameObject> object(&transform.gameObject());
+    Ref<GameObject> object(&transform.GetGameObject());
     auto t = std::make_shared<Tweener<T>>(
         [object, get] {
             GameObject* o = object.get();
-            return o ? get(o->transform()) : T{};
+            return o ? get(o->GetTransform()) : T{};
         },
         [object, set](const T& v) {
-            if (GameObject* o = object.get()) set(o->transform(), v);
+            if (GameObject* o = object.get()) set(o->GetTransform(), v);
         },
         end, duration);
-    t->SetTarget(&transform.gameObject());
+    t->SetTarget(&transform.GetGameObject());
     TweenManager::I().Add(t);
     return t;
 }
@@ -110,14 +110,14 @@ std::shared_ptr<TweenSequence> Tweens::NewSequence() {
 
 std::shared_ptr<Tweener<Vector3>> Tweens::Move(Transform& transform, const Vector3& end, float duration) {
     return OnTransform<Vector3>(
-        transform, [](Transform& t) { return t.position(); },
+        transform, [](Transform& t) { return t.Position(); },
         [](Transform& t, const Vector3& v) { t.SetPosition(v); }, end, duration);
 }
 
 std::shared_ptr<Tweener<Vector3>> Tweens::LocalMove(Transform& transform, const Vector3& end,
                                                     float duration) {
     return OnTransform<Vector3>(
-        transform, [](Transform& t) { return t.localPosition(); },
+        transform, [](Transform& t) { return t.LocalPosition(); },
         [](Transform& t, const Vector3& v) { t.SetLocalPosition(v); }, end, duration);
 }
 
@@ -126,9 +126,9 @@ namespace {
 std::shared_ptr<Tweener<float>> MoveAxis(Transform& transform, int axis, bool local, float end,
                                          float duration) {
     return OnTransform<float>(
-        transform, [axis, local](Transform& t) { return (local ? t.localPosition() : t.position())[axis]; },
+        transform, [axis, local](Transform& t) { return (local ? t.LocalPosition() : t.Position())[axis]; },
         [axis, local](Transform& t, const float& v) {
-            Vector3 p = local ? t.localPosition() : t.position();
+            Vector3 p = local ? t.LocalPosition() : t.Position();
             p[axis] = v;
             if (local) {
                 t.SetLocalPosition(p);
@@ -142,7 +142,7 @@ std::shared_ptr<Tweener<float>> MoveAxis(Transform& transform, int axis, bool lo
 TweenPtr RotateEuler(Transform& transform, const Vector3& end, float duration, RotateMode mode, bool local) {
     if (mode == RotateMode::FastBeyond360) {
         return OnTransform<Vector3>(
-            transform, [local](Transform& t) { return local ? t.localEulerAngles() : t.eulerAngles(); },
+            transform, [local](Transform& t) { return local ? t.LocalEulerAngles() : t.EulerAngles(); },
             [local](Transform& t, const Vector3& e) {
                 if (local) {
                     t.SetLocalEulerAngles(e);
@@ -153,7 +153,7 @@ TweenPtr RotateEuler(Transform& transform, const Vector3& end, float duration, R
             end, duration);
     }
     return OnTransform<Quaternion>(
-        transform, [local](Transform& t) { return local ? t.localRotation() : t.rotation(); },
+        transform, [local](Transform& t) { return local ? t.LocalRotation() : t.Rotation(); },
         [local](Transform& t, const Quaternion& q) {
             if (local) {
                 t.SetLocalRotation(q);
@@ -195,20 +195,20 @@ TweenPtr Tweens::LocalRotate(Transform& transform, const Vector3& end, float dur
 std::shared_ptr<Tweener<Quaternion>> Tweens::RotateQuaternion(Transform& transform, const Quaternion& end,
                                                               float duration) {
     return OnTransform<Quaternion>(
-        transform, [](Transform& t) { return t.rotation(); },
+        transform, [](Transform& t) { return t.Rotation(); },
         [](Transform& t, const Quaternion& q) { t.SetRotation(q); }, end, duration);
 }
 
 std::shared_ptr<Tweener<Quaternion>> Tweens::LocalRotateQuaternion(Transform& transform,
                                                                    const Quaternion& end, float duration) {
     return OnTransform<Quaternion>(
-        transform, [](Transform& t) { return t.localRotation(); },
+        transform, [](Transform& t) { return t.LocalRotation(); },
         [](Transform& t, const Quaternion& q) { t.SetLocalRotation(q); }, end, duration);
 }
 
 std::shared_ptr<Tweener<Vector3>> Tweens::Scale(Transform& transform, const Vector3& end, float duration) {
     return OnTransform<Vector3>(
-        transform, [](Transform& t) { return t.localScale(); },
+        transform, [](Transform& t) { return t.LocalScale(); },
         [](Transform& t, const Vector3& v) { t.SetLocalScale(v); }, end, duration);
 }
 
@@ -249,7 +249,7 @@ TweenPtr Tweens::ShakeRotation(Transform& transform, float duration, const Vecto
     Rng& rng = TweenManager::I().Random();
     const float unevenness = Mathf::Clamp(randomness, 0.0f, 180.0f) / 180.0f;
     const int swings = Swings(duration, vibrato);
-    std::vector<Vector3> points{Vector3::zero()};
+    std::vector<Vector3> points{Vector3::Zero()};
     for (int i = 0; i < swings; ++i) {
         const float size =
             (fadeOut ? 1.0f - static_cast<float>(i) / swings : 1.0f) * (i % 2 == 0 ? 1.0f : -1.0f);
@@ -258,20 +258,20 @@ TweenPtr Tweens::ShakeRotation(Transform& transform, float duration, const Vecto
             p[axis] = strength[axis] * size * (1.0f - unevenness * rng.Value());
         points.push_back(p);
     }
-    points.push_back(Vector3::zero());
+    points.push_back(Vector3::Zero());
 
-    Ref<GameObject> object(&transform.gameObject());
+    Ref<GameObject> object(&transform.GetGameObject());
     auto rest = std::make_shared<Quaternion>();
     auto t = std::make_shared<OffsetPathTween>(
         [object, rest] {
-            if (GameObject* o = object.get()) *rest = o->transform().localRotation();
+            if (GameObject* o = object.get()) *rest = o->GetTransform().LocalRotation();
         },
         [object, rest](const Vector3& offset) {
             if (GameObject* o = object.get())
-                o->transform().SetLocalRotation(*rest * Quaternion::Euler(offset));
+                o->GetTransform().SetLocalRotation(*rest * Quaternion::Euler(offset));
         },
         std::move(points), duration);
-    t->SetTarget(&transform.gameObject());
+    t->SetTarget(&transform.GetGameObject());
     TweenManager::I().Add(t);
     return t;
 }
@@ -280,24 +280,24 @@ TweenPtr Tweens::PunchScale(Transform& transform, const Vector3& punch, float du
                             float elasticity) {
     const float back = Mathf::Clamp01(elasticity);
     const int swings = Swings(duration, vibrato);
-    std::vector<Vector3> points{Vector3::zero()};
+    std::vector<Vector3> points{Vector3::Zero()};
     for (int i = 0; i < swings; ++i) {
         const float size = 1.0f - static_cast<float>(i) / swings;
         points.push_back(punch * (i % 2 == 0 ? size : -size * back));
     }
-    points.push_back(Vector3::zero());
+    points.push_back(Vector3::Zero());
 
-    Ref<GameObject> object(&transform.gameObject());
+    Ref<GameObject> object(&transform.GetGameObject());
     auto rest = std::make_shared<Vector3>();
     auto t = std::make_shared<OffsetPathTween>(
         [object, rest] {
-            if (GameObject* o = object.get()) *rest = o->transform().localScale();
+            if (GameObject* o = object.get()) *rest = o->GetTransform().LocalScale();
         },
         [object, rest](const Vector3& offset) {
-            if (GameObject* o = object.get()) o->transform().SetLocalScale(*rest + offset);
+            if (GameObject* o = object.get()) o->GetTransform().SetLocalScale(*rest + offset);
         },
         std::move(points), duration);
-    t->SetTarget(&transform.gameObject());
+    t->SetTarget(&transform.GetGameObject());
     TweenManager::I().Add(t);
     return t;
 }

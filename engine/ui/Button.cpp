@@ -3,7 +3,7 @@
 namespace engine {
 
 void Button::Press() {
-    if (isActiveAndEnabled() && IsInteractable()) onClick.Invoke();
+    if (IsActiveAndEnabled() && IsInteractable()) onClick.Invoke();
 }
 
 void Button::OnPointerClick(PointerEventData&) {

@@ -22,9 +22,9 @@ long long& NextOrder() {
 
 }  // namespace
 
-bool Canvas::isRootCanvas() const {
-    for (const Transform* t = transform().parent(); t; t = t->parent()) {
-        if (auto* c = t->gameObject().GetComponent<Canvas>(); c && c->enabled()) return false;
+bool Canvas::IsRootCanvas() const {
+    for (const Transform* t = GetTransform().Parent(); t; t = t->Parent()) {
+        if (auto* c = t->GetGameObject().GetComponent<Canvas>(); c && c->Enabled()) return false;
     }
     return true;
 }
@@ -32,7 +32,7 @@ bool Canvas::isRootCanvas() const {
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
     for (Canvas* c : Registry()) {
-        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots.push_back(c);
+        if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     }
     std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
@@ -46,7 +46,7 @@ void Canvas::ForceUpdateCanvases() {
 }
 
 void Canvas::Awake() {
-    RectTransform::Ensure(gameObject());
+    RectTransform::Ensure(GetGameObject());
     UISystem::Install();
 }
 

@@ -17,7 +17,7 @@ public:
 
     // The scale factor of the last layout pass (the scaler's, or scaleFactor).
     float ScaleFactor() const { return appliedScale_; }
-    bool isRootCanvas() const;
+    bool IsRootCanvas() const;
 
     // Enabled root canvases in draw order.
     static std::vector<Canvas*> RootCanvases();

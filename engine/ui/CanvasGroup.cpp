@@ -10,10 +10,10 @@ namespace {
 // Walks the enabled groups from `object` up, stopping after one that ignores its parents.
 template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
-    for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>()) {
-            if (!g->enabled()) continue;
+        for (CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
+            if (!g->Enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         }

@@ -16,7 +16,7 @@ void DragArea::SetListener(IDragListener* listener) {
     listenerLife_ = Ref<Object>(object);
 }
 
-IDragListener* DragArea::listener() const {
+IDragListener* DragArea::Listener() const {
     if (listenerIsObject_ && !listenerLife_) return nullptr;
     return listener_;
 }
@@ -25,12 +25,12 @@ void DragArea::OnBeginDrag(PointerEventData& eventData) {
     if (dragging_) return;
     dragging_ = true;
     pointerId_ = eventData.pointerId;
-    if (IDragListener* l = listener()) l->OnBeginDrag(eventData);
+    if (IDragListener* l = Listener()) l->OnBeginDrag(eventData);
 }
 
 void DragArea::OnDrag(PointerEventData& eventData) {
     if (!dragging_ || eventData.pointerId != pointerId_) return;
-    if (IDragListener* l = listener()) l->OnDrag(eventData);
+    if (IDragListener* l = Listener()) l->OnDrag(eventData);
 }
 
 void DragArea::OnEndDrag(PointerEventData& eventData) {
@@ -39,18 +39,18 @@ void DragArea::OnEndDrag(PointerEventData& eventData) {
 
 void DragArea::End(const PointerEventData& eventData) {
     dragging_ = false;
-    if (IDragListener* l = listener()) l->OnEndDrag(eventData);
+    if (IDragListener* l = Listener()) l->OnEndDrag(eventData);
 }
 
 void DragArea::Awake() {
-    RectTransform::Ensure(gameObject());
-    if (!GetComponent<Graphic>()) gameObject().AddComponent<Image>()->color = Color::clear();
+    RectTransform::Ensure(GetGameObject());
+    if (!GetComponent<Graphic>()) GetGameObject().AddComponent<Image>()->color = Color::Clear();
 }
 
 void DragArea::Update() {
     Vector2 d = Input::CameraDrag();
     bool stickDragging = dragging_ && pointerId_ == STICK_POINTER_ID;
-    bool wants = acceptStick && d.sqrMagnitude() > 0 && CanvasGroup::AllowsInteraction(gameObject());
+    bool wants = acceptStick && d.SqrMagnitude() > 0 && CanvasGroup::AllowsInteraction(GetGameObject());
     if (wants && (!dragging_ || stickDragging)) {
         if (!stickDragging) {
             stick_ = PointerEventData{};
@@ -62,7 +62,7 @@ void DragArea::Update() {
         if (!stickDragging) OnBeginDrag(stick_);
         OnDrag(stick_);
     } else if (stickDragging && !wants) {
-        stick_.delta = Vector2::zero();
+        stick_.delta = Vector2::Zero();
         stick_.dragging = false;
         End(stick_);
     }

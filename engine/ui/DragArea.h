@@ -19,7 +19,7 @@ public:
     bool acceptStick = true;
 
     void SetListener(IDragListener* listener);
-    IDragListener* listener() const;
+    IDragListener* Listener() const;
     bool IsDragging() const { return dragging_; }
 
     void OnBeginDrag(PointerEventData& eventData) override;

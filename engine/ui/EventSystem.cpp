@@ -64,8 +64,8 @@ GameObject* Starter(GameObject* hit) {
 
 std::vector<Ref<GameObject>> Chain(GameObject* go) {
     std::vector<Ref<GameObject>> chain;
-    for (Transform* t = go ? &go->transform() : nullptr; t; t = t->parent())
-        chain.emplace_back(&t->gameObject());
+    for (Transform* t = go ? &go->GetTransform() : nullptr; t; t = t->Parent())
+        chain.emplace_back(&t->GetGameObject());
     return chain;
 }
 
@@ -102,7 +102,7 @@ void Press(int id, Vector2 pos) {
     PointerEventData& ped = S().pointers[id];
     ped.pointerId = id;
     ped.position = pos;
-    ped.delta = Vector2::zero();
+    ped.delta = Vector2::Zero();
     ped.pressPosition = pos;
     ped.held = true;
     ped.eligibleForClick = true;
@@ -151,9 +151,9 @@ void Move(int id, Vector2 pos) {
     if (!ped.held || !ped.pointerDrag) return;
 
     if (!ped.dragging) {
-        float threshold = EventSystem::pixelDragThreshold();
+        float threshold = EventSystem::PixelDragThreshold();
         Vector2 moved = pos - ped.pressPosition;
-        if (ped.useDragThreshold && moved.sqrMagnitude() < threshold * threshold) return;
+        if (ped.useDragThreshold && moved.SqrMagnitude() < threshold * threshold) return;
         ped.delta = moved;  // the whole movement since the press, so the gesture's deltas add up
         ExecuteEvents::Execute<IBeginDragHandler>(ped.pointerDrag.get(),
                                                   [&](IBeginDragHandler& h) { h.OnBeginDrag(ped); });
@@ -176,7 +176,7 @@ void Release(int id, Vector2 pos) {
     if (it == S().pointers.end() || !it->second.held) return;  // nothing was down
     if (!(pos == it->second.position)) Move(id, pos);          // the last stretch still drags
     PointerEventData& ped = S().pointers[id];
-    ped.delta = Vector2::zero();
+    ped.delta = Vector2::Zero();
     GameObject* hit = Hit(pos);
     ped.pointerCurrentRaycast = Ref<GameObject>(hit);
     Ref<GameObject> target(hit);
@@ -226,8 +226,8 @@ PointerEventData ShortcutEvent(Selectable& s) {
     PointerEventData ped;
     ped.pointerId = SHORTCUT_POINTER_ID;
     if (auto* rt = s.GetComponent<RectTransform>())
-        ped.position = ped.pressPosition = rt->ScreenRect().center();
-    ped.pointerPress = Ref<GameObject>(&s.gameObject());
+        ped.position = ped.pressPosition = rt->ScreenRect().Center();
+    ped.pointerPress = Ref<GameObject>(&s.GetGameObject());
     ped.eligibleForClick = true;
     ped.held = true;
     return ped;
@@ -244,12 +244,12 @@ void ProcessShortcuts() {
         if (!s) continue;
         bool isPressed = std::any_of(pressed.begin(), pressed.end(),
                                      [s](const Ref<Selectable>& r) { return r.get() == s; });
-        if (!isPressed && Input::GetButtonDown(s->shortcut) && s->isActiveAndEnabled() &&
+        if (!isPressed && Input::GetButtonDown(s->shortcut) && s->IsActiveAndEnabled() &&
             s->IsInteractable()) {
             PointerEventData ped = ShortcutEvent(*s);
             pressed.push_back(ref);
             ExecuteEvents::Execute<IPointerDownHandler>(
-                &s->gameObject(), [&](IPointerDownHandler& h) { h.OnPointerDown(ped); });
+                &s->GetGameObject(), [&](IPointerDownHandler& h) { h.OnPointerDown(ped); });
         }
     }
     for (size_t i = 0; i < pressed.size();) {
@@ -266,9 +266,9 @@ void ProcessShortcuts() {
         pressed.erase(pressed.begin() + static_cast<long>(i));
         PointerEventData ped = ShortcutEvent(*s);
         ped.held = false;
-        GameObject* go = &s->gameObject();
+        GameObject* go = &s->GetGameObject();
         ExecuteEvents::Execute<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(ped); });
-        if (keep && keep->isActiveAndEnabled() && keep->IsInteractable()) {
+        if (keep && keep->IsActiveAndEnabled() && keep->IsInteractable()) {
             ExecuteEvents::Execute<IPointerClickHandler>(
                 go, [&](IPointerClickHandler& h) { h.OnPointerClick(ped); });
         }
@@ -305,7 +305,7 @@ bool ImGuiHasMouse() { return ImGui::GetCurrentContext() && ImGui::GetIO().WantC
 
 void EventSystem::Process() {
     S().dirty = true;  // the scene moved since the last frame
-    if (GameObject* sel = S().selected.get(); sel && !sel->activeInHierarchy())
+    if (GameObject* sel = S().selected.get(); sel && !sel->ActiveInHierarchy())
         SetSelectedGameObject(nullptr);
 
     const std::vector<InputEvent>& events = Input::FrameEvents();
@@ -338,7 +338,7 @@ void EventSystem::Reset() {
     S().dragThreshold = threshold;
 }
 
-float EventSystem::pixelDragThreshold() {
+float EventSystem::PixelDragThreshold() {
     if (S().dragThreshold >= 0) return S().dragThreshold;
     return static_cast<float>(std::max(0.0, Settings::GetDouble("ui.drag_threshold", 10.0)));
 }
@@ -347,7 +347,7 @@ void EventSystem::SetPixelDragThreshold(float pixels) {
     S().dragThreshold = std::max(0.0f, pixels);
 }
 
-GameObject* EventSystem::currentSelectedGameObject() {
+GameObject* EventSystem::CurrentSelectedGameObject() {
     return S().selected.get();
 }
 

@@ -32,10 +32,10 @@ public:
     static void Reset();
 
     // Pixels a pointer moves before a press becomes a drag. Setting "ui.drag_threshold", 10.
-    static float pixelDragThreshold();
+    static float PixelDragThreshold();
     static void SetPixelDragThreshold(float pixels);
 
-    static GameObject* currentSelectedGameObject();
+    static GameObject* CurrentSelectedGameObject();
     // Moves the selection (deselects the old object, selects the new one; null clears it).
     static void SetSelectedGameObject(GameObject* object);
 

@@ -13,8 +13,8 @@ class ExecuteEvents {
 public:
     template <class Handler>
     static bool HasHandler(const GameObject& object) {
-        for (const auto& c : object.components()) {
-            if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
+        for (const auto& c : object.Components()) {
+            if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return true;
         }
         return false;
     }
@@ -22,8 +22,8 @@ public:
     // The object itself or its nearest ancestor that has a Handler; null when none has.
     template <class Handler>
     static GameObject* GetEventHandler(GameObject* object) {
-        for (Transform* t = object ? &object->transform() : nullptr; t; t = t->parent()) {
-            if (HasHandler<Handler>(t->gameObject())) return &t->gameObject();
+        for (Transform* t = object ? &object->GetTransform() : nullptr; t; t = t->Parent()) {
+            if (HasHandler<Handler>(t->GetGameObject())) return &t->GetGameObject();
         }
         return nullptr;
     }
@@ -33,12 +33,12 @@ public:
     static bool Execute(GameObject* object, Fn&& fn) {
         if (!object) return false;
         std::vector<Ref<Component>> targets;
-        for (const auto& c : object->components()) {
-            if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
+        for (const auto& c : object->Components()) {
+            if (c->IsActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) targets.emplace_back(c.get());
         }
         for (auto& ref : targets) {
             Component* c = ref.get();
-            if (!c || !c->isActiveAndEnabled()) continue;
+            if (!c || !c->IsActiveAndEnabled()) continue;
             fn(*dynamic_cast<Handler*>(c));
         }
         return !targets.empty();

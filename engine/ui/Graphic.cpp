@@ -17,7 +17,7 @@ Color Graphic::DrawColor(float groupAlpha) const {
 }
 
 void Graphic::Awake() {
-    RectTransform::Ensure(gameObject());
+    RectTransform::Ensure(GetGameObject());
 }
 
 }  // namespace engine

@@ -21,11 +21,11 @@ struct GraphicContext {
 
 class Graphic : public Component {
 public:
-    Color color = Color::white();
+    Color color = Color::White();
     bool raycastTarget = true;
 
     // Set by controls at run time, multiplied into `color`; not authored.
-    Color tint = Color::white();
+    Color tint = Color::White();
     float fadeAlpha = 1;
 
     // The colour to draw with under canvas groups of alpha `groupAlpha`.

@@ -17,7 +17,7 @@ namespace {
 // ---------------------------------------------------------------- drawing helpers
 
 UIRect MapAxisAligned(const Affine2D& m, const UIRect& r) {
-    return UIRect::MinMax(m.Apply(r.min()), m.Apply(r.max()));
+    return UIRect::MinMax(m.Apply(r.Min()), m.Apply(r.Max()));
 }
 
 // Texture coordinates of a point of `full` (own space, y up; the texture's v runs downwards).
@@ -30,12 +30,12 @@ Vector2 UvAt(const Sprite& s, const UIRect& full, Vector2 p) {
 // A rounded rectangle as a convex outline (own space), a few points per corner.
 std::vector<Vector2> RoundedOutline(const UIRect& r, float radius) {
     radius = std::min({radius, r.width * 0.5f, r.height * 0.5f});
-    if (radius <= 0) return {r.min(), {r.xMin(), r.yMax()}, r.max(), {r.xMax(), r.yMin()}};
+    if (radius <= 0) return {r.Min(), {r.XMin(), r.YMax()}, r.Max(), {r.XMax(), r.YMin()}};
     constexpr int kSteps = 6;
-    const Vector2 centres[4] = {{r.xMin() + radius, r.yMin() + radius},
-                                {r.xMin() + radius, r.yMax() - radius},
-                                {r.xMax() - radius, r.yMax() - radius},
-                                {r.xMax() - radius, r.yMin() + radius}};
+    const Vector2 centres[4] = {{r.XMin() + radius, r.YMin() + radius},
+                                {r.XMin() + radius, r.YMax() - radius},
+                                {r.XMax() - radius, r.YMax() - radius},
+                                {r.XMax() - radius, r.YMin() + radius}};
     const float starts[4] = {180, 90, 0, 270};  // clockwise: bottom-left, top-left, top-right, bottom-right
     std::vector<Vector2> out;
     for (int c = 0; c < 4; ++c) {
@@ -71,7 +71,7 @@ std::vector<Vector2> Mapped(const Affine2D& m, const std::vector<Vector2>& point
 
 void Image::SetNativeSize() {
     if (sprite.size.x <= 0 || sprite.size.y <= 0) return;
-    RectTransform::Ensure(gameObject()).sizeDelta = sprite.size;
+    RectTransform::Ensure(GetGameObject()).sizeDelta = sprite.size;
 }
 
 UIRect Image::ContentRect(const UIRect& rect) const {
@@ -95,10 +95,10 @@ UIRect Image::LinearFillRect(const UIRect& rect) const {
     UIRect r = rect;
     if (fillMethod == FillMethod::Horizontal) {
         r.width = rect.width * f;
-        if (fillOrigin == FILL_ORIGIN_RIGHT) r.x = rect.xMax() - r.width;
+        if (fillOrigin == FILL_ORIGIN_RIGHT) r.x = rect.XMax() - r.width;
     } else {
         r.height = rect.height * f;
-        if (fillOrigin == FILL_ORIGIN_TOP) r.y = rect.yMax() - r.height;
+        if (fillOrigin == FILL_ORIGIN_TOP) r.y = rect.YMax() - r.height;
     }
     return r;
 }
@@ -121,7 +121,7 @@ std::vector<Vector2> Image::RadialFan(const UIRect& rect, float amount, int orig
     std::sort(marks.begin(), marks.end());
     marks.push_back(sweep);
 
-    Vector2 c = rect.center();
+    Vector2 c = rect.Center();
     Vector2 half = rect.size() * 0.5f;
     std::vector<Vector2> fan{c};
     for (float u : marks) {
@@ -171,8 +171,8 @@ void Image::Draw(UIPainter& painter, const GraphicContext& ctx) const {
         const UIRect& shape = cut ? full : part;
         UIRect screenShape = cut ? screenFull : MapAxisAligned(m, part);
         if (tex) {
-            Vector2 topLeft = UvAt(sprite, full, {shape.xMin(), shape.yMax()});
-            Vector2 bottomRight = UvAt(sprite, full, {shape.xMax(), shape.yMin()});
+            Vector2 topLeft = UvAt(sprite, full, {shape.XMin(), shape.YMax()});
+            Vector2 bottomRight = UvAt(sprite, full, {shape.XMax(), shape.YMin()});
             painter.DrawImage(tex, screenShape, topLeft, bottomRight, col, radiusPx);
         } else {
             painter.FillRect(screenShape, col, radiusPx);
@@ -184,7 +184,7 @@ void Image::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     // Turned or skewed by its transforms: an outline mapped point by point.
     std::vector<Vector2> outline = RoundedOutline(part, radiusPx > 0 ? cornerRadius : 0);
     if (tex) {
-        std::vector<Vector2> fan{part.center()};
+        std::vector<Vector2> fan{part.Center()};
         fan.insert(fan.end(), outline.begin(), outline.end());
         fan.push_back(outline.front());
         std::vector<Vector2> tris = FanToTriangles(fan);

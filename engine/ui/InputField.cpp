@@ -42,13 +42,13 @@ void InputField::SetText(const std::string& value) {
 }
 
 void InputField::ActivateInputField() {
-    if (!isActiveAndEnabled() || !IsInteractable()) return;
-    EventSystem::SetSelectedGameObject(&gameObject());
+    if (!IsActiveAndEnabled() || !IsInteractable()) return;
+    EventSystem::SetSelectedGameObject(&GetGameObject());
 }
 
 void InputField::DeactivateInputField() {
     if (!focused_) return;
-    bool selected = EventSystem::currentSelectedGameObject() == &gameObject();
+    bool selected = EventSystem::CurrentSelectedGameObject() == &GetGameObject();
     EndEdit();  // first: a disabled field gets no OnDeselect
     if (selected) EventSystem::SetSelectedGameObject(nullptr);
 }

@@ -30,7 +30,7 @@ public:
     UIEvent<const std::string&> onValueChanged;
     UIEvent<const std::string&> onEndEdit;
 
-    bool isFocused() const { return focused_; }
+    bool IsFocused() const { return focused_; }
     // Sets the text (cut to characterLimit) and tells onValueChanged when it changed.
     void SetText(const std::string& value);
     void SetTextWithoutNotify(const std::string& value);

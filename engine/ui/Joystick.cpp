@@ -12,21 +12,21 @@ namespace engine {
 
 Vector2 Joystick::ValueFor(Vector2 offset, float radius, float range, float deadZone) {
     float reach = radius * range;
-    if (!(reach > 0)) return Vector2::zero();
+    if (!(reach > 0)) return Vector2::Zero();
     Vector2 v = offset / reach;
-    float m = v.magnitude();
+    float m = v.Magnitude();
     if (m > 1) {
         v = v / m;
         m = 1;
     }
     float dz = std::clamp(deadZone, 0.0f, 0.99f);
-    if (m <= dz) return Vector2::zero();
+    if (m <= dz) return Vector2::Zero();
     return v * (((m - dz) / (1 - dz)) / m);
 }
 
 Vector2 Joystick::Raw() const {
-    if (!isActiveAndEnabled() || !CanvasGroup::AllowsInteraction(gameObject())) return Vector2::zero();
-    Vector2 v = IsHeld() ? input_ : (followVirtualStick ? Input::Stick().value() : Vector2::zero());
+    if (!IsActiveAndEnabled() || !CanvasGroup::AllowsInteraction(GetGameObject())) return Vector2::Zero();
+    Vector2 v = IsHeld() ? input_ : (followVirtualStick ? Input::Stick().Value() : Vector2::Zero());
     if (axisOptions == AxisOptions::Horizontal) v.y = 0;
     if (axisOptions == AxisOptions::Vertical) v.x = 0;
     return v;
@@ -42,7 +42,7 @@ float Joystick::Vertical() const {
 float Joystick::Radius() const {
     RectTransform* bg = background.get();
     if (!bg) return 0;
-    return bg->rect().width * 0.5f * std::fabs(bg->localScale().x);
+    return bg->Rect().width * 0.5f * std::fabs(bg->LocalScale().x);
 }
 
 void Joystick::PlaceHandle(Vector2 unitOffset) {
@@ -50,7 +50,7 @@ void Joystick::PlaceHandle(Vector2 unitOffset) {
     RectTransform* h = handle.get();
     if (!bg || !h) return;
     // The thumb's travel in the ring's own units.
-    float r = bg->rect().width * 0.5f * handleRange;
+    float r = bg->Rect().width * 0.5f * handleRange;
     h->anchorMin = h->anchorMax = {0.5f, 0.5f};
     h->anchoredPosition = unitOffset * r;
 }
@@ -60,18 +60,18 @@ void Joystick::Follow(Vector2 screen) {
     RectTransform* bg = background.get();
     Vector2 local;
     if (!area || !bg || !area->ScreenToLocal(screen, local)) return;
-    Vector3 centre3 = bg->transform().localPosition();
+    Vector3 centre3 = bg->GetTransform().LocalPosition();
     Vector2 offset = local - Vector2(centre3.x, centre3.y);
     float radius = Radius();
     input_ = ValueFor(offset, radius, handleRange, deadZone);
     float reach = radius * handleRange;
-    Vector2 unit = reach > 0 ? offset / reach : Vector2::zero();
-    if (unit.magnitude() > 1) unit = unit.normalized();
+    Vector2 unit = reach > 0 ? offset / reach : Vector2::Zero();
+    if (unit.Magnitude() > 1) unit = unit.Normalized();
     PlaceHandle(unit);
 }
 
 void Joystick::OnPointerDown(PointerEventData& eventData) {
-    if (IsHeld() || !CanvasGroup::AllowsInteraction(gameObject())) return;  // one thumb at a time
+    if (IsHeld() || !CanvasGroup::AllowsInteraction(GetGameObject())) return;  // one thumb at a time
     auto* area = GetComponent<RectTransform>();
     RectTransform* bg = background.get();
     if (!area || !bg) return;
@@ -82,9 +82,9 @@ void Joystick::OnPointerDown(PointerEventData& eventData) {
             // Both views of the resting place, so the release restores it even when no layout
             // pass ran in between (a tap within one frame).
             restAnchored_ = bg->anchoredPosition;
-            restLocal_ = bg->transform().localPosition();
+            restLocal_ = bg->GetTransform().LocalPosition();
             restKnown_ = true;
-            bg->transform().SetLocalPosition({local.x, local.y, restLocal_.z});
+            bg->GetTransform().SetLocalPosition({local.x, local.y, restLocal_.z});
         }
     }
     Follow(eventData.position);
@@ -104,19 +104,19 @@ void Joystick::OnPointerUp(PointerEventData& eventData) {
 
 void Joystick::Release() {
     pointerId_ = kNone;
-    input_ = Vector2::zero();
+    input_ = Vector2::Zero();
     if (floating && restKnown_) {
         if (RectTransform* bg = background.get()) {
             bg->anchoredPosition = restAnchored_;
-            bg->transform().SetLocalPosition(restLocal_);
+            bg->GetTransform().SetLocalPosition(restLocal_);
         }
         restKnown_ = false;
     }
-    PlaceHandle(Vector2::zero());
+    PlaceHandle(Vector2::Zero());
 }
 
 void Joystick::Awake() {
-    RectTransform::Ensure(gameObject());
+    RectTransform::Ensure(GetGameObject());
 }
 
 void Joystick::Update() {

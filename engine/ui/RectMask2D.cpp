@@ -5,7 +5,7 @@
 namespace engine {
 
 void RectMask2D::Awake() {
-    RectTransform::Ensure(gameObject());
+    RectTransform::Ensure(GetGameObject());
 }
 
 }  // namespace engine

@@ -13,8 +13,8 @@ RectTransform& RectTransform::Ensure(GameObject& object) {
 }
 
 std::array<Vector2, 4> RectTransform::GetWorldCorners() const {
-    return {toScreen_.Apply({rect_.xMin(), rect_.yMin()}), toScreen_.Apply({rect_.xMin(), rect_.yMax()}),
-            toScreen_.Apply({rect_.xMax(), rect_.yMax()}), toScreen_.Apply({rect_.xMax(), rect_.yMin()})};
+    return {toScreen_.Apply({rect_.XMin(), rect_.YMin()}), toScreen_.Apply({rect_.XMin(), rect_.YMax()}),
+            toScreen_.Apply({rect_.XMax(), rect_.YMax()}), toScreen_.Apply({rect_.XMax(), rect_.YMin()})};
 }
 
 UIRect RectTransform::ScreenRect() const {
@@ -49,28 +49,28 @@ Vector2 RectTransform::AnchorReference(const UIRect& parentRect) const {
     return {parentRect.x + parentRect.width * f.x, parentRect.y + parentRect.height * f.y};
 }
 
-Vector2 RectTransform::localScale() const {
-    const Vector3& s = transform().localScale();
+Vector2 RectTransform::LocalScale() const {
+    const Vector3& s = GetTransform().LocalScale();
     return {s.x, s.y};
 }
 
 void RectTransform::SetLocalScale(Vector2 scale) {
-    transform().SetLocalScale({scale.x, scale.y, transform().localScale().z});
+    GetTransform().SetLocalScale({scale.x, scale.y, GetTransform().LocalScale().z});
 }
 
-float RectTransform::localRotation() const {
-    return transform().localEulerAngles().z;
+float RectTransform::LocalRotation() const {
+    return GetTransform().LocalEulerAngles().z;
 }
 
 void RectTransform::SetLocalRotation(float degrees) {
-    transform().SetLocalEulerAngles({0, 0, degrees});
+    GetTransform().SetLocalEulerAngles({0, 0, degrees});
 }
 
 void RectTransform::SetAsLastSibling() {
-    transform().SetAsLastSibling();
+    GetTransform().SetAsLastSibling();
 }
 void RectTransform::SetAsFirstSibling() {
-    transform().SetAsFirstSibling();
+    GetTransform().SetAsFirstSibling();
 }
 
 void RectTransform::ApplyLayout(const UIRect& parentRect) {
@@ -78,13 +78,13 @@ void RectTransform::ApplyLayout(const UIRect& parentRect) {
     rect_ = {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
 
     Vector2 ref = AnchorReference(parentRect);
-    Transform& t = transform();
-    Vector3 local = t.localPosition();
+    Transform& t = GetTransform();
+    Vector3 local = t.LocalPosition();
     Vector2 localXY{local.x, local.y};
     if (!synced_) {
         // A new element takes its authored anchoredPosition, unless only its Transform was
         // given a place (code that positions a fresh object by its local position).
-        if (anchoredPosition == Vector2::zero() && !(localXY == Vector2::zero()))
+        if (anchoredPosition == Vector2::Zero() && !(localXY == Vector2::Zero()))
             anchoredPosition = localXY - ref;
     } else if (anchoredPosition == syncedAnchored_ && !(localXY == syncedLocal_)) {
         anchoredPosition = localXY - ref;  // moved through its Transform (a tween, a follower)

@@ -35,9 +35,9 @@ public:
 
     // --- results of the last layout pass ---
     // The rectangle in its own space, relative to the pivot (canvas units).
-    const UIRect& rect() const { return rect_; }
+    const UIRect& Rect() const { return rect_; }
     // Own space to screen pixels.
-    const Affine2D& localToScreen() const { return toScreen_; }
+    const Affine2D& LocalToScreen() const { return toScreen_; }
     // Screen corners: bottom-left, top-left, top-right, bottom-right.
     std::array<Vector2, 4> GetWorldCorners() const;
     // The smallest screen rectangle holding the corners.
@@ -56,9 +56,9 @@ public:
     }
 
     // --- the Transform's share ---
-    Vector2 localScale() const;
+    Vector2 LocalScale() const;
     void SetLocalScale(Vector2 scale);
-    float localRotation() const;  // degrees about the screen's normal
+    float LocalRotation() const;  // degrees about the screen's normal
     void SetLocalRotation(float degrees);
     void SetAsLastSibling();
     void SetAsFirstSibling();

@@ -7,7 +7,7 @@
 namespace engine {
 
 void SafeAreaFitter::Awake() {
-    RectTransform::Ensure(gameObject());
+    RectTransform::Ensure(GetGameObject());
 }
 
 void SafeAreaFitter::DriveLayout() {
@@ -26,8 +26,8 @@ void SafeAreaFitter::DriveLayout() {
     }
     rt->anchorMin = mn;
     rt->anchorMax = mx;
-    rt->anchoredPosition = Vector2::zero();
-    rt->sizeDelta = Vector2::zero();
+    rt->anchoredPosition = Vector2::Zero();
+    rt->sizeDelta = Vector2::Zero();
 }
 
 }  // namespace engine

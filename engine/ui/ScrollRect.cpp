@@ -31,15 +31,15 @@ bool ScrollRect::Bounds(Vector2& cmin, Vector2& cmax, Vector2& vmin, Vector2& vm
     RectTransform* view = View();
     RectTransform* c = content.get();
     if (!view || !c) return false;
-    const UIRect& vr = view->rect();
+    const UIRect& vr = view->Rect();
     Vector2 size = c->SizeIn(vr);
-    Vector2 scale = c->localScale();
+    Vector2 scale = c->LocalScale();
     size = {size.x * scale.x, size.y * scale.y};
     Vector2 pivotAt = c->PivotPositionIn(vr);
     cmin = {pivotAt.x - c->pivot.x * size.x, pivotAt.y - c->pivot.y * size.y};
     cmax = cmin + size;
-    vmin = vr.min();
-    vmax = vr.max();
+    vmin = vr.Min();
+    vmax = vr.Max();
     return true;
 }
 
@@ -80,10 +80,10 @@ void ScrollRect::MoveContent(Vector2 localDelta) {
     // Stopped by an edge: the glide ends on that axis.
     if (offset.x != 0) velocity_.x = 0;
     if (offset.y != 0) velocity_.y = 0;
-    if (!(c->anchoredPosition == before)) onValueChanged.Invoke(normalizedPosition());
+    if (!(c->anchoredPosition == before)) onValueChanged.Invoke(NormalizedPosition());
 }
 
-Vector2 ScrollRect::normalizedPosition() const {
+Vector2 ScrollRect::NormalizedPosition() const {
     Vector2 cmin, cmax, vmin, vmax, n;
     if (!Bounds(cmin, cmax, vmin, vmax)) return n;
     for (int a = 0; a < 2; ++a) {
@@ -106,30 +106,30 @@ void ScrollRect::SetNormalizedPosition(Vector2 position) {
         float target = Axis(vmin, a) - Mathf::Clamp01(Axis(position, a)) * (csize - vsize);
         SetAxis(delta, a, target - Axis(cmin, a));
     }
-    velocity_ = Vector2::zero();
+    velocity_ = Vector2::Zero();
     Vector2 before = c->anchoredPosition;
     c->anchoredPosition = c->anchoredPosition + delta;
-    if (!(c->anchoredPosition == before)) onValueChanged.Invoke(normalizedPosition());
+    if (!(c->anchoredPosition == before)) onValueChanged.Invoke(NormalizedPosition());
 }
 
 void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
-    velocity_ = Vector2::zero();
+    velocity_ = Vector2::Zero();
 }
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
     if (dragging_) return;  // one finger scrolls at a time
     dragging_ = true;
     dragPointer_ = eventData.pointerId;
-    velocity_ = Vector2::zero();
+    velocity_ = Vector2::Zero();
 }
 
 void ScrollRect::OnDrag(PointerEventData& eventData) {
     if (!dragging_ || eventData.pointerId != dragPointer_) return;
     RectTransform* view = View();
-    if (!view || !view->localToScreen().Invertible()) return;
-    Vector2 local = view->localToScreen().Inverse().ApplyVector(eventData.delta);
+    if (!view || !view->LocalToScreen().Invertible()) return;
+    Vector2 local = view->LocalToScreen().Inverse().ApplyVector(eventData.delta);
     MoveContent(local);
-    float dt = Time::unscaledDeltaTime();
+    float dt = Time::UnscaledDeltaTime();
     if (dt > 0) {
         Vector2 now = local / dt;
         velocity_ = velocity_ + (now - velocity_) * Mathf::Clamp01(dt * 10);
@@ -142,20 +142,20 @@ void ScrollRect::OnEndDrag(PointerEventData& eventData) {
 
 void ScrollRect::LateUpdate() {
     if (!content) return;
-    float dt = Time::unscaledDeltaTime();
-    if (!dragging_ && inertia && velocity_.sqrMagnitude() > 0 && dt > 0) {
+    float dt = Time::UnscaledDeltaTime();
+    if (!dragging_ && inertia && velocity_.SqrMagnitude() > 0 && dt > 0) {
         velocity_ = velocity_ * std::pow(decelerationRate, dt);
-        if (velocity_.magnitude() < 1) velocity_ = Vector2::zero();
+        if (velocity_.Magnitude() < 1) velocity_ = Vector2::Zero();
         MoveContent(velocity_ * dt);
     } else if (!dragging_) {
-        velocity_ = Vector2::zero();
-        MoveContent(Vector2::zero());  // the content or the view may have changed size
+        velocity_ = Vector2::Zero();
+        MoveContent(Vector2::Zero());  // the content or the view may have changed size
     }
 }
 
 void ScrollRect::OnDisable() {
     dragging_ = false;
-    velocity_ = Vector2::zero();
+    velocity_ = Vector2::Zero();
 }
 
 }  // namespace engine

@@ -32,10 +32,10 @@ public:
     UIEvent<Vector2> onValueChanged;  // the normalized position
 
     // 0..1 along each axis: 0 shows the content's left (bottom) end, 1 its right (top) end.
-    Vector2 normalizedPosition() const;
+    Vector2 NormalizedPosition() const;
     void SetNormalizedPosition(Vector2 position);
-    Vector2 velocity() const { return velocity_; }
-    void StopMovement() { velocity_ = Vector2::zero(); }
+    Vector2 Velocity() const { return velocity_; }
+    void StopMovement() { velocity_ = Vector2::Zero(); }
 
     void OnInitializePotentialDrag(PointerEventData& eventData) override;
     void OnBeginDrag(PointerEventData& eventData) override;

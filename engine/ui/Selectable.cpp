@@ -31,7 +31,7 @@ const std::vector<Selectable*>& Selectable::AllSelectables() {
 }
 
 bool Selectable::IsInteractable() const {
-    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+    return interactable && CanvasGroup::AllowsInteraction(GetGameObject());
 }
 
 SelectionState Selectable::CurrentState() const {
@@ -74,7 +74,7 @@ void Selectable::OnPointerUp(PointerEventData&) {
 }
 
 void Selectable::Awake() {
-    RectTransform::Ensure(gameObject());
+    RectTransform::Ensure(GetGameObject());
 }
 
 void Selectable::OnEnable() {
@@ -87,7 +87,7 @@ void Selectable::OnDisable() {
     pressCount_ = insideCount_ = 0;
     tintStarted_ = false;
     if (transition == Transition::ColorTint) {
-        if (Graphic* g = TargetGraphic()) g->tint = Color::white();
+        if (Graphic* g = TargetGraphic()) g->tint = Color::White();
     }
 }
 
@@ -111,7 +111,7 @@ void Selectable::Update() {
         fadeTo_ = want;
         fadeElapsed_ = 0;
     }
-    fadeElapsed_ += Time::unscaledDeltaTime();
+    fadeElapsed_ += Time::UnscaledDeltaTime();
     g->tint = Color::Lerp(fadeFrom_, fadeTo_, std::min(1.0f, fadeElapsed_ / colors.fadeDuration));
 }
 

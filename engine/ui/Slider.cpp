@@ -28,7 +28,7 @@ void Slider::SetValue(float v) {
     onValueChanged.Invoke(value);
 }
 
-float Slider::normalizedValue() const {
+float Slider::NormalizedValue() const {
     if (minValue == maxValue) return 0;
     return Mathf::InverseLerp(minValue, maxValue, Clamped(value));
 }
@@ -38,11 +38,11 @@ void Slider::SetNormalizedValue(float n) {
 }
 
 RectTransform* Slider::Track() const {
-    if (RectTransform* h = handleRect.get(); h && h->transform().parent()) {
-        return h->transform().parent()->gameObject().GetComponent<RectTransform>();
+    if (RectTransform* h = handleRect.get(); h && h->GetTransform().Parent()) {
+        return h->GetTransform().Parent()->GetGameObject().GetComponent<RectTransform>();
     }
-    if (RectTransform* f = fillRect.get(); f && f->transform().parent()) {
-        return f->transform().parent()->gameObject().GetComponent<RectTransform>();
+    if (RectTransform* f = fillRect.get(); f && f->GetTransform().Parent()) {
+        return f->GetTransform().Parent()->GetGameObject().GetComponent<RectTransform>();
     }
     return GetComponent<RectTransform>();
 }
@@ -51,10 +51,10 @@ void Slider::UpdateFromPointer(Vector2 screen) {
     RectTransform* track = Track();
     Vector2 local;
     if (!track || !track->ScreenToLocal(screen, local)) return;
-    const UIRect& r = track->rect();
+    const UIRect& r = track->Rect();
     local = local - grabOffset_;
-    float n = Vertical() ? (r.height > 0 ? (local.y - r.yMin()) / r.height : 0)
-                         : (r.width > 0 ? (local.x - r.xMin()) / r.width : 0);
+    float n = Vertical() ? (r.height > 0 ? (local.y - r.YMin()) / r.height : 0)
+                         : (r.width > 0 ? (local.x - r.XMin()) / r.width : 0);
     n = Mathf::Clamp01(n);
     SetNormalizedValue(Reversed() ? 1 - n : n);
 }
@@ -62,14 +62,14 @@ void Slider::UpdateFromPointer(Vector2 screen) {
 void Slider::OnPointerDown(PointerEventData& eventData) {
     Selectable::OnPointerDown(eventData);
     if (!IsInteractable()) return;
-    grabOffset_ = Vector2::zero();
+    grabOffset_ = Vector2::Zero();
     RectTransform* track = Track();
     RectTransform* handle = handleRect.get();
     if (track && handle && handle->ContainsScreenPoint(eventData.position)) {
         // Held by the handle: keep the grip's offset instead of jumping the handle to the finger.
         Vector2 onTrack, centre;
         if (track->ScreenToLocal(eventData.position, onTrack) &&
-            track->ScreenToLocal(handle->localToScreen().Apply(handle->rect().center()), centre)) {
+            track->ScreenToLocal(handle->LocalToScreen().Apply(handle->Rect().Center()), centre)) {
             grabOffset_ = Vertical() ? Vector2(0, onTrack.y - centre.y) : Vector2(onTrack.x - centre.x, 0);
         }
         return;
@@ -86,7 +86,7 @@ void Slider::OnDrag(PointerEventData& eventData) {
 }
 
 void Slider::DriveLayout() {
-    float n = normalizedValue();
+    float n = NormalizedValue();
     int axis = Vertical() ? 1 : 0;
     auto set = [axis](Vector2& v, float f) { (axis == 0 ? v.x : v.y) = f; };
     if (RectTransform* fill = fillRect.get()) {

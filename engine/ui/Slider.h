@@ -34,7 +34,7 @@ public:
     void SetValue(float v);
     void SetValueWithoutNotify(float v);
     // 0 at minValue, 1 at maxValue.
-    float normalizedValue() const;
+    float NormalizedValue() const;
     void SetNormalizedValue(float n);
 
     void OnPointerDown(PointerEventData& eventData) override;

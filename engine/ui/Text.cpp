@@ -43,25 +43,25 @@ void Text::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     if (px < 1) return;
 
     // The rectangle on screen; text stays upright, so a turned label uses its bounds.
-    Vector2 c0 = ctx.toScreen.Apply(ctx.rect.min()), c1 = ctx.toScreen.Apply(ctx.rect.max());
-    Vector2 c2 = ctx.toScreen.Apply({ctx.rect.xMin(), ctx.rect.yMax()}),
-            c3 = ctx.toScreen.Apply({ctx.rect.xMax(), ctx.rect.yMin()});
+    Vector2 c0 = ctx.toScreen.Apply(ctx.rect.Min()), c1 = ctx.toScreen.Apply(ctx.rect.Max());
+    Vector2 c2 = ctx.toScreen.Apply({ctx.rect.XMin(), ctx.rect.YMax()}),
+            c3 = ctx.toScreen.Apply({ctx.rect.XMax(), ctx.rect.YMin()});
     UIRect box = UIRect::MinMax({std::min({c0.x, c1.x, c2.x, c3.x}), std::min({c0.y, c1.y, c2.y, c3.y})},
                                 {std::max({c0.x, c1.x, c2.x, c3.x}), std::max({c0.y, c1.y, c2.y, c3.y})});
 
     std::vector<TextLine> lines = LayoutLines(px, ctx.rect.width * scale.x);
     float lineH = TextMetrics::LineHeight(px) * lineSpacing;
     float total = static_cast<float>(lines.size()) * lineH;
-    float top = Row(alignment) == 0   ? box.yMax()
-                : Row(alignment) == 1 ? box.center().y + total * 0.5f
-                                      : box.yMin() + total;
+    float top = Row(alignment) == 0   ? box.YMax()
+                : Row(alignment) == 1 ? box.Center().y + total * 0.5f
+                                      : box.YMin() + total;
     float outlinePx = std::max(0.0f, outlineWidth) * scale.y;
 
     auto lineStart = [&](const TextLine& line) {
         int col = Column(alignment);
-        return col == 0   ? box.xMin()
-               : col == 1 ? box.center().x - line.width * 0.5f
-                          : box.xMax() - line.width;
+        return col == 0   ? box.XMin()
+               : col == 1 ? box.Center().x - line.width * 0.5f
+                          : box.XMax() - line.width;
     };
 
     for (size_t i = 0; i < lines.size(); ++i) {

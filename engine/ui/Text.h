@@ -36,7 +36,7 @@ public:
     bool wordWrap = true;    // false: lines run past the rectangle's width
     float lineSpacing = 1;   // multiple of the font size
     float outlineWidth = 0;  // canvas units; 0 draws no outline
-    Color outlineColor = Color::black();
+    Color outlineColor = Color::Black();
 
     // Set by a text field that has the focus: a blinking caret after the text. Not authored.
     bool showCaret = false;

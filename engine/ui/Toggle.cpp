@@ -16,7 +16,7 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (isActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn);
+    if (IsActiveAndEnabled() && IsInteractable()) SetIsOn(!isOn);
 }
 
 void Toggle::DriveLayout() {

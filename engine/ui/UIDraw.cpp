@@ -12,7 +12,7 @@ void UIDraw::DrawFrame(const CanvasFrame& frame, UIPainter& painter, float time)
     bool pushed = false;
     for (const UIElement& e : frame.elements) {
         if (!e.object || !e.graphic || !e.rect || e.alpha <= 0) continue;
-        if (!e.graphic->isActiveAndEnabled()) continue;
+        if (!e.graphic->IsActiveAndEnabled()) continue;
         if (e.clip && (e.clip->width <= 0 || e.clip->height <= 0)) continue;  // masked away entirely
         if (!(e.clip == current)) {
             if (pushed) painter.PopClip();
@@ -23,7 +23,7 @@ void UIDraw::DrawFrame(const CanvasFrame& frame, UIPainter& painter, float time)
             }
             current = e.clip;
         }
-        GraphicContext ctx{e.rect->rect(), e.toScreen, e.alpha, time};
+        GraphicContext ctx{e.rect->Rect(), e.toScreen, e.alpha, time};
         e.graphic->Draw(painter, ctx);
     }
     if (pushed) painter.PopClip();

@@ -8,10 +8,10 @@ namespace engine {
 
 bool UIRaycaster::Hits(const UIElement& e, Vector2 screen) {
     if (!e.object || !e.rect || !e.graphic || !e.blocksRaycasts) return false;
-    if (!e.graphic->raycastTarget || !e.graphic->isActiveAndEnabled()) return false;
+    if (!e.graphic->raycastTarget || !e.graphic->IsActiveAndEnabled()) return false;
     if (e.clip && !e.clip->Contains(screen)) return false;
     if (!e.toScreen.Invertible()) return false;  // squashed flat (a popup scaled to 0)
-    return e.rect->rect().Contains(e.toScreen.Inverse().Apply(screen));
+    return e.rect->Rect().Contains(e.toScreen.Inverse().Apply(screen));
 }
 
 std::vector<GameObject*> UIRaycaster::RaycastAll(const std::vector<CanvasFrame>& frames, Vector2 screen) {

@@ -17,14 +17,14 @@ struct UIRect {
         return {min.x, min.y, max.x - min.x, max.y - min.y};
     }
 
-    constexpr float xMin() const { return x; }
-    constexpr float yMin() const { return y; }
-    constexpr float xMax() const { return x + width; }
-    constexpr float yMax() const { return y + height; }
-    constexpr Vector2 min() const { return {x, y}; }
-    constexpr Vector2 max() const { return {x + width, y + height}; }
+    constexpr float XMin() const { return x; }
+    constexpr float YMin() const { return y; }
+    constexpr float XMax() const { return x + width; }
+    constexpr float YMax() const { return y + height; }
+    constexpr Vector2 Min() const { return {x, y}; }
+    constexpr Vector2 Max() const { return {x + width, y + height}; }
     constexpr Vector2 size() const { return {width, height}; }
-    constexpr Vector2 center() const { return {x + width * 0.5f, y + height * 0.5f}; }
+    constexpr Vector2 Center() const { return {x + width * 0.5f, y + height * 0.5f}; }
 
     // Edges count as inside, so a point on the border of two neighbours hits both.
     constexpr bool Contains(Vector2 p) const {
@@ -33,8 +33,8 @@ struct UIRect {
 
     // The overlap of two rectangles; empty (zero size) when they do not meet.
     static UIRect Intersect(const UIRect& a, const UIRect& b) {
-        float x0 = std::max(a.xMin(), b.xMin()), y0 = std::max(a.yMin(), b.yMin());
-        float x1 = std::min(a.xMax(), b.xMax()), y1 = std::min(a.yMax(), b.yMax());
+        float x0 = std::max(a.XMin(), b.XMin()), y0 = std::max(a.YMin(), b.YMin());
+        float x1 = std::min(a.XMax(), b.XMax()), y1 = std::min(a.YMax(), b.YMax());
         return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
     }
 };

@@ -46,7 +46,7 @@ void UISystem::Render() {
     ImDrawList* list = ImGuiLayer::BackgroundDrawList();
     if (!list) return;
     ImGuiPainter painter(list, static_cast<float>(Device::ScreenHeight()));
-    UIDraw::DrawFrames(frames, painter, Time::unscaledTime());
+    UIDraw::DrawFrames(frames, painter, Time::UnscaledTime());
 }
 
 }  // namespace engine

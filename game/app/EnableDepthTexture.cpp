@@ -4,7 +4,7 @@
 #include "engine/render/Camera.h"
 
 void EnableDepthTexture::Start() {
-    engine::Camera* camera = engine::Camera::main();
+    engine::Camera* camera = engine::Camera::Main();
     if (!camera) {
         engine::Log::Warning("No main camera to render a depth texture");
         return;

@@ -6,7 +6,7 @@
 #include "game/ui/profile/ForceUpdatePopup.h"
 
 void ForceUpdateChecker::Awake() {
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::DontDestroyOnLoad(&GetGameObject());
 }
 
 void ForceUpdateChecker::Start() {
@@ -20,5 +20,5 @@ engine::Sequence ForceUpdateChecker::Run() {
         while (noPopups()) co_await engine::WaitSeconds(POLL_INTERVAL);
         PopupManager::I()->Show<ForceUpdatePopup>();
     }
-    engine::Destroy(&gameObject());
+    engine::Destroy(&GetGameObject());
 }

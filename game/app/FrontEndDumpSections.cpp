@@ -27,7 +27,7 @@ Section PopupsSection() {
         for (const engine::Ref<Popup>& popup : popups->showing) {
             if (!popup) continue;
             open.push_back(Obj{{"type", engine::ShortName(engine::DemangledName(typeid(*popup)))},
-                            {"name", popup->gameObject().name()},
+                            {"name", popup->GetGameObject().Name()},
                             {"open", popup->IsOpen()}});
         }
     }
@@ -57,10 +57,10 @@ Section ProfileSection() {
 Section AppSection() {
     SceneTransition* transition = SceneTransition::I();
     return Obj{{"initialized", App::Initialized()},
-            {"target_frame_rate", engine::Time::targetFrameRate()},
+            {"target_frame_rate", engine::Time::TargetFrameRate()},
             {"quality", App::QualityLevel()},
             {"transition", transition ? (transition->loading                     ? "loading"
-                                         : transition->gameObject().activeSelf() ? "closing"
+                                         : transition->GetGameObject().ActiveSelf() ? "closing"
                                                                                  : "idle")
                                       : "none"}};
 }
@@ -68,15 +68,15 @@ Section AppSection() {
 Section HomeSection() {
     engine::Value::Array buttons;
     for (LevelSelectorUnit* unit : engine::SceneManager::FindObjectsOfType<LevelSelectorUnit>(true)) {
-        buttons.push_back(Obj{{"path", unit->gameObject().Path()},
+        buttons.push_back(Obj{{"path", unit->GetGameObject().Path()},
                            {"scene", unit->SceneName()},
-                           {"shown", unit->gameObject().activeInHierarchy()},
+                           {"shown", unit->GetGameObject().ActiveInHierarchy()},
                            {"progress", unit->progressText ? unit->progressText->text : std::string()},
                            {"online", unit->onlineNumber ? unit->onlineNumber->text : std::string()}});
     }
     HomeUI* home = HomeUI::I();
-    bool gift = home && home->mysteryGift && home->mysteryGift->activeSelf();
-    bool notice = gift && home->mysteryGiftNoti && home->mysteryGiftNoti->activeSelf();
+    bool gift = home && home->mysteryGift && home->mysteryGift->ActiveSelf();
+    bool notice = gift && home->mysteryGiftNoti && home->mysteryGiftNoti->ActiveSelf();
     return Obj{{"starts", HomeUI::startHomeCount},
             {"gift_button", gift},
             {"gift_notice", notice},

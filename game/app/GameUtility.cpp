@@ -18,11 +18,11 @@ GameUtility* GameUtility::I() {
 
 void GameUtility::Awake() {
     if (instance && instance.get() != this) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
         return;
     }
     instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::DontDestroyOnLoad(&GetGameObject());
 }
 
 void GameUtility::OnDestroy() {

@@ -12,11 +12,11 @@
 
 void InternetChecker::Awake() {
     if (instance && instance.get() != this) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
         return;
     }
     instance = this;
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::DontDestroyOnLoad(&GetGameObject());
     if (!engine::Settings::GetString(URL_SETTING, "").empty()) return;
     // The desktop build answers its own check: the connectivity it proves is this machine's
     // loopback, and no request ever leaves the machine.
@@ -80,10 +80,10 @@ engine::Sequence InternetChecker::Check() {
     }
     std::shared_ptr<engine::HttpOperation> request =
         engine::HttpClient::Send({url, engine::HttpMethod::Head, REQUEST_TIMEOUT});
-    auto answered = [&request] { return request->isDone(); };
+    auto answered = [&request] { return request->IsDone(); };
     co_await engine::WaitUntil(answered);
-    engine::HttpResult result = request->result();
-    std::string why = request->error();
+    engine::HttpResult result = request->Result();
+    std::string why = request->Error();
     request.reset();
     --running;
     if (result == engine::HttpResult::Success) {

@@ -22,14 +22,14 @@ std::string RemoteKey(const std::string& key) {
 void InstallServiceStandIns() {
     adsRequestedAt.reset();
     RewardedVideo::initialize = [] {
-        if (!adsRequestedAt) adsRequestedAt = engine::Time::unscaledTimeAsDouble();
+        if (!adsRequestedAt) adsRequestedAt = engine::Time::UnscaledTimeAsDouble();
     };
     RewardedVideo::initialized = [] {
         return adsRequestedAt &&
-               engine::Time::unscaledTimeAsDouble() >= *adsRequestedAt + ServiceStandIns::ADS_INIT_SECONDS;
+               engine::Time::UnscaledTimeAsDouble() >= *adsRequestedAt + ServiceStandIns::ADS_INIT_SECONDS;
     };
     RemoteValues::fetchCompleted = [] {
-        return engine::Time::unscaledTimeAsDouble() >= ServiceStandIns::REMOTE_FETCH_SECONDS;
+        return engine::Time::UnscaledTimeAsDouble() >= ServiceStandIns::REMOTE_FETCH_SECONDS;
     };
     RemoteValues::getBool = [](const std::string& key, bool fallback) {
         return engine::Settings::GetBool(RemoteKey(key), fallback);

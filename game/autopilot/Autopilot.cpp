@@ -93,9 +93,9 @@ int CheckpointIndex() {
 
 void SendStick(Vector2 value) {
     State& s = S();
-    Vector2 current = engine::Input::Stick().value();
-    bool same = s.stickSent && (s.stick - value).sqrMagnitude() < STICK_TOLERANCE * STICK_TOLERANCE &&
-                (current - value).sqrMagnitude() < STICK_TOLERANCE * STICK_TOLERANCE;
+    Vector2 current = engine::Input::Stick().Value();
+    bool same = s.stickSent && (s.stick - value).SqrMagnitude() < STICK_TOLERANCE * STICK_TOLERANCE &&
+                (current - value).SqrMagnitude() < STICK_TOLERANCE * STICK_TOLERANCE;
     if (same) return;
     engine::InputEvent e;
     e.type = engine::InputEventType::VirtualStick;
@@ -123,7 +123,7 @@ void PressJump() {
 // The unit direction on the ground plane, zero when too short to have one.
 Vector2 Flat(const Vector3& v) {
     Vector2 xz(v.x, v.z);
-    float length = xz.magnitude();
+    float length = xz.Magnitude();
     return length > PlayerController::MIN_AXIS_LENGTH ? xz / length : Vector2();
 }
 
@@ -133,14 +133,14 @@ Vector2 Flat(const Vector3& v) {
 Vector2 StickFor(Vector2 world, PlayerController& player) {
     engine::GameObject* cam = player.cameraTransform.get();
     if (!cam) {
-        if (engine::Camera* main = engine::Camera::main()) cam = &main->gameObject();
+        if (engine::Camera* main = engine::Camera::Main()) cam = &main->GetGameObject();
     }
-    Vector2 f = cam ? Flat(cam->transform().forward()) : Vector2(0, 1);
-    Vector2 r = cam ? Flat(cam->transform().right()) : Vector2(1, 0);
+    Vector2 f = cam ? Flat(cam->GetTransform().Forward()) : Vector2(0, 1);
+    Vector2 r = cam ? Flat(cam->GetTransform().Right()) : Vector2(1, 0);
     float det = f.x * r.y - r.x * f.y;
     if (std::fabs(det) < DIRECTION_EPSILON) return {};  // a camera looking straight down steers nowhere
     Vector2 stick((f.x * world.y - world.x * f.y) / det, (world.x * r.y - r.x * world.y) / det);
-    float length = stick.magnitude();
+    float length = stick.Magnitude();
     return length > 1 ? stick / length : stick;
 }
 
@@ -167,11 +167,11 @@ void ReAim(CharacterMotor& motor) {
     State& s = S();
     if (!s.route || !s.cpHost) return;
     const auto& fps = s.route->footprints;
-    Vector3 pos = motor.transform().position();
+    Vector3 pos = motor.GetTransform().Position();
     int best = s.index;
     float bestDistance = 0;
     for (int i = s.index; i < static_cast<int>(fps.size()); ++i) {
-        float d = (fps[i].GetPos(s.cp->transform()) - pos).sqrMagnitude();
+        float d = (fps[i].GetPos(s.cp->GetTransform()) - pos).SqrMagnitude();
         if (i == s.index || d < bestDistance) {
             best = i;
             bestDistance = d;
@@ -271,29 +271,29 @@ const std::vector<engine::Ref<T>>& LevelObjects() {
 // Whether a sphere touches a zone's collider, by its world bounds (the generator's zones are
 // boxes turned by multiples of 90 degrees, for which the bounds are the box).
 bool Touches(const engine::Collider& zone, const Vector3& centre, float radius) {
-    engine::Bounds b = zone.bounds();
-    Vector3 lo = b.min(), hi = b.max();
+    engine::Bounds b = zone.GetBounds();
+    Vector3 lo = b.Min(), hi = b.Max();
     Vector3 nearest(std::clamp(centre.x, lo.x, hi.x), std::clamp(centre.y, lo.y, hi.y),
                     std::clamp(centre.z, lo.z, hi.z));
-    return (nearest - centre).sqrMagnitude() <= radius * radius;
+    return (nearest - centre).SqrMagnitude() <= radius * radius;
 }
 
 // Applies the hint zones the player is in; true while one of them says to wait.
 bool HintSaysWait(CharacterMotor& motor) {
     State& s = S();
-    Vector3 centre = motor.transform().position();
+    Vector3 centre = motor.GetTransform().Position();
     float radius = 0.5f * motor.Scale();
     if (engine::CharacterController* cc = motor.Controller()) {
-        engine::Bounds b = cc->bounds();
+        engine::Bounds b = cc->GetBounds();
         centre = b.center;
         radius = std::min(b.extents.x, b.extents.z);
     }
     std::vector<AutopilotHint*> hits;
     for (const engine::Ref<AutopilotHint>& ref : LevelObjects<AutopilotHint>()) {
         AutopilotHint* hint = ref.get();
-        if (!hint || !hint->isActiveAndEnabled()) continue;
+        if (!hint || !hint->IsActiveAndEnabled()) continue;
         auto* zone = hint->GetComponent<engine::Collider>();
-        if (zone && zone->enabled() && Touches(*zone, centre, radius)) hits.push_back(hint);
+        if (zone && zone->Enabled() && Touches(*zone, centre, radius)) hits.push_back(hint);
     }
     bool inside = false, wait = false;
     for (AutopilotHint* hint : hits) {
@@ -308,7 +308,7 @@ bool HintSaysWait(CharacterMotor& motor) {
                 TakeSize(motor, hint->scale);
         }
         if (hint->waitFor) {
-            float away = (hint->waitFor->transform().position() - hint->waitPosition).magnitude();
+            float away = (hint->waitFor->GetTransform().Position() - hint->waitPosition).Magnitude();
             if (away > hint->waitRadius) wait = true;
         }
     }
@@ -319,11 +319,11 @@ bool HintSaysWait(CharacterMotor& motor) {
 // True while the player stands at a zipline whose handle someone else has just taken: it waits
 // for the next handle instead of running off the deck.
 bool ZiplineSaysWait(CharacterMotor& motor) {
-    Vector3 at = motor.transform().position();
+    Vector3 at = motor.GetTransform().Position();
     for (const engine::Ref<Obj_Zipline>& ref : LevelObjects<Obj_Zipline>()) {
         Obj_Zipline* zipline = ref.get();
-        if (!zipline || !zipline->isActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor)) continue;
-        Vector3 d = zipline->transform().position() - at;
+        if (!zipline || !zipline->IsActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor)) continue;
+        Vector3 d = zipline->GetTransform().Position() - at;
         if (d.x * d.x + d.z * d.z < Autopilot::ZIPLINE_WAIT_RADIUS * Autopilot::ZIPLINE_WAIT_RADIUS &&
             std::fabs(d.y) < Autopilot::ZIPLINE_WAIT_RADIUS)
             return true;
@@ -362,7 +362,7 @@ bool DeclineLosePopup(float dt) {
     s.popupTime += dt;
     engine::GameObject* nope = open->nopeButton.get();
     engine::Button* button = nope ? nope->GetComponent<engine::Button>() : nullptr;
-    bool shown = button && nope->activeInHierarchy() && nope->transform().localScale().x >= GROWN_IN;
+    bool shown = button && nope->ActiveInHierarchy() && nope->GetTransform().LocalScale().x >= GROWN_IN;
     if (shown && button->IsInteractable()) {
         button->Press();
         if (open->isSkip.has_value()) Write({{"action", "decline"}, {"checkpoint", CheckpointIndex()}});
@@ -393,12 +393,12 @@ void DeclineOffer(PopupManager& popups, float dt) {
     bool accept = engine::Settings::GetString("autopilot.offers", "decline") == "accept";
     engine::Transform* close = nullptr;
     for (const char* path : {"Root/WatchAdsGroup/WatchButton", "Root/OkGroup/OkButton"}) {
-        engine::Transform* found = accept ? offer->transform().Find(path) : nullptr;
-        if (found && found->gameObject().activeInHierarchy()) close = found;
+        engine::Transform* found = accept ? offer->GetTransform().Find(path) : nullptr;
+        if (found && found->GetGameObject().ActiveInHierarchy()) close = found;
     }
-    if (!close) close = offer->transform().Find("Root/CloseButton");
-    auto* button = close ? close->gameObject().GetComponent<engine::Button>() : nullptr;
-    if (button && button->IsInteractable() && close->gameObject().activeInHierarchy()) {
+    if (!close) close = offer->GetTransform().Find("Root/CloseButton");
+    auto* button = close ? close->GetGameObject().GetComponent<engine::Button>() : nullptr;
+    if (button && button->IsInteractable() && close->GetGameObject().ActiveInHierarchy()) {
         button->Press();
     } else if (s.offerTime >= Autopilot::DECLINE_GIVE_UP_TIME) {
         offer->Close(true);
@@ -406,7 +406,7 @@ void DeclineOffer(PopupManager& popups, float dt) {
         return;
     }
     s.offerTime = 0;
-    Write({{"action", accept ? "accept_offer" : "decline_offer"}, {"popup", offer->gameObject().name()},
+    Write({{"action", accept ? "accept_offer" : "decline_offer"}, {"popup", offer->GetGameObject().Name()},
            {"checkpoint", CheckpointIndex()}});
 }
 
@@ -417,7 +417,7 @@ Vector2 XZ(const Vector3& v) {
 }
 
 Vector2 Direction(Vector2 d) {
-    float length = d.magnitude();
+    float length = d.Magnitude();
     return length > DIRECTION_EPSILON ? d / length : Vector2();
 }
 
@@ -425,21 +425,21 @@ Vector2 Direction(Vector2 d) {
 Vector2 LastDirection() {
     State& s = S();
     const auto& fps = s.route->footprints;
-    const engine::Transform& at = s.cp->transform();
+    const engine::Transform& at = s.cp->GetTransform();
     size_t n = fps.size();
     Vector2 last = XZ(fps[n - 1].GetPos(at));
-    Vector2 before = n >= 2 ? XZ(fps[n - 2].GetPos(at)) : XZ(at.position());
+    Vector2 before = n >= 2 ? XZ(fps[n - 2].GetPos(at)) : XZ(at.Position());
     Vector2 d = Direction(last - before);
-    return d.sqrMagnitude() > 0 ? d : Flat(at.forward());
+    return d.SqrMagnitude() > 0 ? d : Flat(at.Forward());
 }
 
 // The world direction to push toward this frame; presses Jump at jump points.
 Vector2 Steer(CharacterMotor& motor, float dt) {
     State& s = S();
     const auto& fps = s.route->footprints;
-    const engine::Transform& at = s.cp->transform();
+    const engine::Transform& at = s.cp->GetTransform();
     int n = static_cast<int>(fps.size());
-    Vector2 pos = XZ(motor.transform().position());
+    Vector2 pos = XZ(motor.GetTransform().Position());
     if (s.jumpPending) {
         s.jumpPending = false;
         // Off the ground: the jump started. Still standing: it was refused, so go back to the
@@ -449,7 +449,7 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
     float reach = std::max(motor.MoveSpeed() * dt, Autopilot::MIN_REACH);
     while (s.index < n) {
         Vector2 d = XZ(fps[s.index].GetPos(at)) - pos;
-        float dist = d.magnitude();
+        float dist = d.Magnitude();
         if (dist > reach) return d / dist;
         if (fps[s.index].isJump) {
             if (s.jumpHeld) return Direction(d);  // the button must come up before the next press
@@ -472,12 +472,12 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
 // cube, it stays where it is.
 Vector2 SeekSafeCube(CharacterMotor& motor, GameManager& level) {
     IColorBlockBoard* board = level.ColorBlockBoard();
-    Vector3 pos = motor.transform().position();
+    Vector3 pos = motor.GetTransform().Position();
     State& s = S();
     if (!board) return {};
     if (s.safeCube) {
         std::optional<Vector3> still = board->GetNearestCorrectPos(Vector3(s.safeCube->x, 0, s.safeCube->y));
-        if (!still || (Vector2(still->x, still->z) - *s.safeCube).sqrMagnitude() > DIRECTION_EPSILON)
+        if (!still || (Vector2(still->x, still->z) - *s.safeCube).SqrMagnitude() > DIRECTION_EPSILON)
             s.safeCube.reset();  // a new deal: that cube is no longer safe
     }
     if (!s.safeCube) {
@@ -487,7 +487,7 @@ Vector2 SeekSafeCube(CharacterMotor& motor, GameManager& level) {
         Write({{"action", "safe_cube"}, {"target", engine::Value::Array{nearest->x, nearest->z}}});
     }
     Vector2 d(s.safeCube->x - pos.x, s.safeCube->y - pos.z);
-    return d.magnitude() > Autopilot::SAFE_CUBE_REACH ? Direction(d) : Vector2();
+    return d.Magnitude() > Autopilot::SAFE_CUBE_REACH ? Direction(d) : Vector2();
 }
 
 // ---- stuck ---------------------------------------------------------------------------------
@@ -497,10 +497,10 @@ Vector2 SeekSafeCube(CharacterMotor& motor, GameManager& level) {
 float Progress(CharacterMotor& motor) {
     State& s = S();
     const auto& fps = s.route->footprints;
-    Vector3 pos = motor.transform().position();
+    Vector3 pos = motor.GetTransform().Position();
     if (s.index < static_cast<int>(fps.size()))
-        return -(fps[s.index].GetPos(s.cp->transform()) - pos).magnitude();
-    Vector2 last = XZ(fps.back().GetPos(s.cp->transform()));
+        return -(fps[s.index].GetPos(s.cp->GetTransform()) - pos).Magnitude();
+    Vector2 last = XZ(fps.back().GetPos(s.cp->GetTransform()));
     return Vector2::Dot(XZ(pos) - last, LastDirection());
 }
 
@@ -539,7 +539,7 @@ void CheckStuck(CharacterMotor& motor, float dt) {
 void Autopilot::Step() {
     State& s = S();
     if (!s.on) return;
-    float dt = engine::Time::deltaTime();
+    float dt = engine::Time::DeltaTime();
     bool released = s.jumpHeld;
     if (released) SendJump(false);
 
@@ -567,7 +567,7 @@ void Autopilot::Step() {
     // A colour-block board has no routes: the safe colour decides where to stand.
     if (GameManager* level = GameManager::I(); level && level->Type() == GameType::ColorBlock) {
         Vector2 world = motor->LockInput() ? Vector2() : SeekSafeCube(*motor, *level);
-        return SendStick(world.sqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
+        return SendStick(world.SqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
     }
     FollowCheckpoint(*motor);
     // Ziplines, teleports, respawns and the ladder's top exit move the character themselves.

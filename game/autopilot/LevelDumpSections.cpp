@@ -23,7 +23,7 @@ engine::Value PlayerDumpSection() {
     engine::Value::Object out;
     PlayerController* player = GameManager::AnyPlayer();
     if (!player) return out;
-    engine::Vector3 p = player->transform().position();
+    engine::Vector3 p = player->GetTransform().Position();
     out["position"] = engine::Value::Array{Rounded(p.x), Rounded(p.y), Rounded(p.z)};
     CharacterMotor* motor = player->Motor();
     ICheckpoint* cp = motor ? motor->CurrCP() : nullptr;
@@ -39,7 +39,7 @@ engine::Value LevelDumpSection() {
     if (!level) return out;
     // Before the level starts its scene name is not known yet; the loaded scene is.
     std::string scene = level->SceneName();
-    if (scene.empty()) scene = engine::SceneManager::GetActiveScene().name();
+    if (scene.empty()) scene = engine::SceneManager::GetActiveScene().Name();
     out["scene"] = scene;
     out["game_type"] = GameTypeName(level->Type());
     out["running"] = level->IsRunning();
@@ -56,7 +56,7 @@ engine::Value RunnersDumpSection() {
     if (!level) return out;
     for (const engine::Ref<BaseAIController>& ai : level->AIs()) {
         if (!ai) continue;
-        engine::Vector3 p = ai->transform().position();
+        engine::Vector3 p = ai->GetTransform().Position();
         engine::Value checkpoint, route, footprint;
         if (auto* runner = dynamic_cast<FollowStepAIController*>(ai.get()); runner && runner->footprints) {
             checkpoint = runner->CheckpointIndex();
@@ -64,7 +64,7 @@ engine::Value RunnersDumpSection() {
             footprint = runner->currFootprintIndex;
         }
         out.push_back(engine::Value::Object{{"kind", ai->Kind()},
-                                            {"name", ai->gameObject().name()},
+                                            {"name", ai->GetGameObject().Name()},
                                             {"position", engine::Value::Array{Rounded(p.x), Rounded(p.y), Rounded(p.z)}},
                                             {"checkpoint", checkpoint},
                                             {"route", route},

@@ -13,7 +13,7 @@ class MeshRenderer;
 
 class InstanceColor : public engine::Component, public engine::IColorTarget {
 public:
-    engine::Color instanceColor = engine::Color::white();  // "_Color"
+    engine::Color instanceColor = engine::Color::White();  // "_Color"
     float fade = 1;                                        // "_Fade", 0 gone .. 1 solid
     float ScaleTile = 0.02f;                               // "_ScaleTile", texture tiles per metre
     float Emissive = 0;                                    // "_EmissiveIntensity"

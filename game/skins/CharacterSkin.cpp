@@ -104,19 +104,19 @@ void CharacterSkin::ChangePart(SkinType type, int id, bool removeAnim) {
     engine::GameObject* attach =
         partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
     if (!attach) {
-        engine::Log::Warning(std::string("CharacterSkin: ") + name() + " has no " + SkinTypeName(type) +
+        engine::Log::Warning(std::string("CharacterSkin: ") + Name() + " has no " + SkinTypeName(type) +
                              " parent");
         return;
     }
     // Copy first: destroying a child edits the list being walked.
-    std::vector<engine::Transform*> old = attach->transform().children();
-    for (engine::Transform* child : old) engine::DestroyImmediate(&child->gameObject());
+    std::vector<engine::Transform*> old = attach->GetTransform().Children();
+    for (engine::Transform* child : old) engine::DestroyImmediate(&child->GetGameObject());
 
     const std::string& model = RefData::I()->GetSkinInfo(type, id).model;
     if (model.empty()) return;  // this skin has no part: the place stays empty
     auto tpl = engine::Template::Load(model);
     if (!tpl) return;  // logged by the loader
-    engine::GameObject* part = engine::Instantiate(*tpl, &attach->transform());
+    engine::GameObject* part = engine::Instantiate(*tpl, &attach->GetTransform());
     if (!part || !removeAnim) return;
     for (engine::Animator* animator : part->GetComponentsInChildren<engine::Animator>(true))
         engine::DestroyImmediate(animator);
@@ -126,7 +126,7 @@ engine::MeshRenderer* CharacterSkin::FaceRenderer() {
     if (!rend) {
         auto* figure = GetComponentInChildren<engine::PrimitiveCharacter>(true);
         engine::Transform* face = figure ? figure->Part("Face") : nullptr;
-        if (face) rend = face->gameObject().GetComponent<engine::MeshRenderer>();
+        if (face) rend = face->GetGameObject().GetComponent<engine::MeshRenderer>();
     }
     return rend.get();
 }
@@ -134,7 +134,7 @@ engine::MeshRenderer* CharacterSkin::FaceRenderer() {
 void CharacterSkin::ChangeFace(int id) {
     engine::MeshRenderer* face = FaceRenderer();
     if (!face) {
-        engine::Log::Warning("CharacterSkin: " + name() + " has no face renderer");
+        engine::Log::Warning("CharacterSkin: " + Name() + " has no face renderer");
         return;
     }
     const std::string& materialName = RefData::I()->GetSkinInfo(SkinType::Face, id).model;
@@ -151,11 +151,11 @@ void CharacterSkin::ChangeFace(int id) {
 void CharacterSkin::StartGame(float speed) {
     petSpeed = speed;
     if (partParents.Count() > SkinPartParents::IndexOf(SkinType::Pet)) petParent = partParents[SkinType::Pet];
-    if (!petParent || petParent->transform().childCount() == 0) return;
-    engine::Transform* pet = petParent->transform().GetChild(0);
-    startScale = pet->localScale().x;
+    if (!petParent || petParent->GetTransform().ChildCount() == 0) return;
+    engine::Transform* pet = petParent->GetTransform().GetChild(0);
+    startScale = pet->LocalScale().x;
     pet->SetParent(nullptr, true);
-    petModel = &pet->gameObject();
+    petModel = &pet->GetGameObject();
     petFollowing = true;
 }
 
@@ -173,18 +173,18 @@ void CharacterSkin::Update() {
         petFollowing = false;
         return;
     }
-    engine::Transform& pet = petModel->transform();
-    const engine::Transform& anchor = petParent->transform();
-    float t = engine::Mathf::Clamp01(petSpeed * engine::Time::deltaTime());
-    Vector3 goal = anchor.position();
-    Vector3 at = Vector3::Lerp(pet.position(), goal, t);
+    engine::Transform& pet = petModel->GetTransform();
+    const engine::Transform& anchor = petParent->GetTransform();
+    float t = engine::Mathf::Clamp01(petSpeed * engine::Time::DeltaTime());
+    Vector3 goal = anchor.Position();
+    Vector3 at = Vector3::Lerp(pet.Position(), goal, t);
     Vector3 look(goal.x - at.x, 0, goal.z - at.z);
-    if (look.sqrMagnitude() > 1e-8f) {
+    if (look.SqrMagnitude() > 1e-8f) {
         pet.SetPositionAndRotation(at, engine::Quaternion::LookRotation(look));
     } else {
         pet.SetPosition(at);
     }
-    pet.SetLocalScale(anchor.lossyScale() * startScale);
+    pet.SetLocalScale(anchor.LossyScale() * startScale);
 }
 
 void CharacterSkin::OnDestroy() {

@@ -38,7 +38,7 @@ class Track {
 public:
     Track(double seconds, bool loop);
     int64_t size() const { return static_cast<int64_t>(samples_.size()); }
-    bool loops() const { return loop_; }
+    bool Loops() const { return loop_; }
 
     void Add(int64_t index, double value);
     void AddNote(const Note& note);

@@ -82,10 +82,10 @@ struct Box {
 // The world box around every drawn renderer at or below `root`.
 Box DrawnBounds(engine::Transform& root) {
     Box box;
-    for (engine::MeshRenderer* r : root.gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
-        if (!r->isActiveAndEnabled() || !r->ResolvedMesh()) continue;
-        engine::Bounds b = r->worldBounds();
-        Vector3 lo = b.min(), hi = b.max();
+    for (engine::MeshRenderer* r : root.GetGameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        if (!r->IsActiveAndEnabled() || !r->ResolvedMesh()) continue;
+        engine::Bounds b = r->WorldBounds();
+        Vector3 lo = b.Min(), hi = b.Max();
         box.min = Vector3(std::min(box.min.x, lo.x), std::min(box.min.y, lo.y), std::min(box.min.z, lo.z));
         box.max = Vector3(std::max(box.max.x, hi.x), std::max(box.max.y, hi.y), std::max(box.max.z, hi.z));
         box.empty = false;
@@ -97,11 +97,11 @@ Box DrawnBounds(engine::Transform& root) {
 // corner of the box inside the framed part of the picture.
 void FrameBox(engine::Camera& camera, engine::Light& light, const Box& box, const View& view) {
     Vector3 centre = (box.min + box.max) * 0.5f;
-    Vector3 back = view.fromModel.normalized();
+    Vector3 back = view.fromModel.Normalized();
     engine::Quaternion rotation = engine::Quaternion::LookRotation(-back);
-    Vector3 right = rotation * Vector3::right(), up = rotation * Vector3::up();
+    Vector3 right = rotation * Vector3::Right(), up = rotation * Vector3::Up();
     float slope = std::tan(camera.fieldOfView * 0.5f * engine::Mathf::Deg2Rad) * view.fill;
-    float aspect = camera.aspect();
+    float aspect = camera.Aspect();
     float distance = 0, depth = 0;
     for (int corner = 0; corner < 8; ++corner) {
         Vector3 p((corner & 1) ? box.max.x : box.min.x, (corner & 2) ? box.max.y : box.min.y,
@@ -110,15 +110,15 @@ void FrameBox(engine::Camera& camera, engine::Light& light, const Box& box, cons
         float toward = Vector3::Dot(rel, back);  // how far the corner stands out toward the camera
         distance = std::max({distance, std::abs(Vector3::Dot(rel, up)) / slope + toward,
                              std::abs(Vector3::Dot(rel, right)) / (slope * aspect) + toward});
-        depth = std::max(depth, rel.magnitude());
+        depth = std::max(depth, rel.Magnitude());
     }
-    camera.transform().SetPositionAndRotation(centre + back * distance, rotation);
+    camera.GetTransform().SetPositionAndRotation(centre + back * distance, rotation);
     camera.nearClipPlane = std::max(0.01f, (distance - depth) * 0.5f);
     camera.farClipPlane = distance + depth * 2 + 1;
     // The key light comes from above and to the left of the camera, so the sky behind the model
     // never shows the sun.
-    light.transform().SetRotation(
-        engine::Quaternion::LookRotation(-back * 1.0f + Vector3::down() * 0.8f + right * 0.35f));
+    light.GetTransform().SetRotation(
+        engine::Quaternion::LookRotation(-back * 1.0f + Vector3::Down() * 0.8f + right * 0.35f));
 }
 
 }  // namespace
@@ -180,8 +180,8 @@ bool AvatarStudio::Open(int size, std::string& error) {
 void AvatarStudio::Close() {
     if (!impl_->open) return;
     impl_->open = false;
-    if (impl_->camera) engine::DestroyImmediate(&impl_->camera->gameObject());
-    if (impl_->light) engine::DestroyImmediate(&impl_->light->gameObject());
+    if (impl_->camera) engine::DestroyImmediate(&impl_->camera->GetGameObject());
+    if (impl_->light) engine::DestroyImmediate(&impl_->light->GetGameObject());
     impl_->camera = nullptr;
     impl_->light = nullptr;
     engine::RenderSystem::Shutdown();
@@ -195,7 +195,7 @@ engine::GameObject* AvatarStudio::Impl::Build(const AvatarJob& job, std::string&
             job.type == SkinType::Character ? std::vector<int>{job.id} : std::vector<int>{0, 0, job.id, 0};
         CharacterSkin* skin = CharacterSkin::Create(ids, nullptr, true);
         if (!skin) error = "the character could not be built (see the log)";
-        return skin ? &skin->gameObject() : nullptr;
+        return skin ? &skin->GetGameObject() : nullptr;
     }
     auto tpl = engine::Template::Load(job.model);
     engine::GameObject* part = tpl ? engine::Instantiate(*tpl) : nullptr;
@@ -239,7 +239,7 @@ bool AvatarStudio::Render(const AvatarJob& job, Picture& out, std::string& error
     engine::Runtime::I().Frame(kFrameDt);
     engine::Runtime::I().Frame(kFrameDt);
 
-    engine::Transform* focus = &root->transform();
+    engine::Transform* focus = &root->GetTransform();
     if (job.type == SkinType::Face) {
         auto* figure = root->GetComponentInChildren<engine::PrimitiveCharacter>();
         focus = figure ? figure->Part("Head") : nullptr;

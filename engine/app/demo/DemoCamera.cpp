@@ -22,10 +22,10 @@ void DemoCamera::LateUpdate() {
     yaw += stickDrag.x * degreesPerPixel;
     pitch = Mathf::Clamp(pitch - stickDrag.y * degreesPerPixel, -10.0f, 70.0f);
     if (!target) return;
-    Vector3 focus = target->transform().position() + Vector3::up() * height;
+    Vector3 focus = target->GetTransform().Position() + Vector3::Up() * height;
     Quaternion orbit = Quaternion::Euler(pitch, yaw, 0);
-    transform().SetPosition(focus - orbit * Vector3::forward() * distance);
-    transform().LookAt(focus);
+    GetTransform().SetPosition(focus - orbit * Vector3::Forward() * distance);
+    GetTransform().LookAt(focus);
 }
 
 }  // namespace engine

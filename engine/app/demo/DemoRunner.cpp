@@ -17,67 +17,67 @@ namespace engine {
 void DemoRunner::Start() {
     controller_ = GetComponent<CharacterController>();
     look_ = GetComponentInChildren<PrimitiveCharacter>();
-    start_ = transform().position();
+    start_ = GetTransform().Position();
 }
 
 Vector2 DemoRunner::StickValue() const {
     if (joystick) {
         Vector2 v = joystick->Direction();
-        if (v.sqrMagnitude() > 0) return v;
+        if (v.SqrMagnitude() > 0) return v;
     }
-    return Input::Stick().value();
+    return Input::Stick().Value();
 }
 
 void DemoRunner::Update() {
     if (!controller_) return;
-    const float dt = Time::deltaTime();
+    const float dt = Time::DeltaTime();
     if (dt <= 0) return;
 
     // Camera-relative: up on the stick runs away from the camera along the ground.
-    Vector3 forward = Vector3::forward(), right = Vector3::right();
-    if (Camera* cam = Camera::main()) {
-        Vector3 f = cam->transform().forward();
-        forward = Vector3(f.x, 0, f.z).normalized();
-        if (forward.sqrMagnitude() == 0) forward = Vector3::forward();
-        right = Vector3::Cross(Vector3::up(), forward);
+    Vector3 forward = Vector3::Forward(), right = Vector3::Right();
+    if (Camera* cam = Camera::Main()) {
+        Vector3 f = cam->GetTransform().Forward();
+        forward = Vector3(f.x, 0, f.z).Normalized();
+        if (forward.SqrMagnitude() == 0) forward = Vector3::Forward();
+        right = Vector3::Cross(Vector3::Up(), forward);
     }
     Vector2 stick = StickValue();
     Vector3 move = (right * stick.x + forward * stick.y) * moveSpeed;
 
     // Ride along with whatever moved under us since the last frame.
     Vector3 carry;
-    if (ground_ && controller_->isGrounded()) {
-        carry = ground_->transform().position() - groundLastPosition_;
+    if (ground_ && controller_->IsGrounded()) {
+        carry = ground_->GetTransform().Position() - groundLastPosition_;
     }
     ground_.reset();
 
-    if (controller_->isGrounded()) {
+    if (controller_->IsGrounded()) {
         verticalSpeed_ = Input::GetButtonDown(JUMP_BUTTON) ? jumpSpeed : -1.0f;  // keep pressed to the floor
     }
     verticalSpeed_ += gravity * dt;
-    controller_->Move((move + Vector3::up() * verticalSpeed_) * dt + carry);
-    if (controller_->isGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1.0f;
+    controller_->Move((move + Vector3::Up() * verticalSpeed_) * dt + carry);
+    if (controller_->IsGrounded() && verticalSpeed_ < 0) verticalSpeed_ = -1.0f;
 
-    float speed = Vector3(move.x, 0, move.z).magnitude();
+    float speed = Vector3(move.x, 0, move.z).Magnitude();
     if (speed > 0.1f) {
         Quaternion facing = Quaternion::LookRotation(Vector3(move.x, 0, move.z));
-        transform().SetRotation(Quaternion::RotateTowards(transform().rotation(), facing, turnSpeed * dt));
+        GetTransform().SetRotation(Quaternion::RotateTowards(GetTransform().Rotation(), facing, turnSpeed * dt));
     }
     if (look_) {
-        const char* state = controller_->isGrounded() ? (speed > 0.1f ? "Run" : "Idle")
+        const char* state = controller_->IsGrounded() ? (speed > 0.1f ? "Run" : "Idle")
                                                       : (verticalSpeed_ > 0 ? "Jump" : "Fall");
         look_->SetState(state, look_->normalizedTime, speed);
     }
-    if (transform().position().y < fallLimit) {
-        transform().SetPosition(start_);
+    if (GetTransform().Position().y < fallLimit) {
+        GetTransform().SetPosition(start_);
         verticalSpeed_ = 0;
     }
 }
 
 void DemoRunner::OnControllerColliderHit(const ControllerHit& hit) {
     if (hit.normal.y < 0.7f || !hit.collider) return;  // only floors carry
-    ground_ = &hit.gameObject();
-    groundLastPosition_ = ground_->transform().position();
+    ground_ = &hit.GetGameObject();
+    groundLastPosition_ = ground_->GetTransform().Position();
 }
 
 }  // namespace engine

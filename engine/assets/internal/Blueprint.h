@@ -40,7 +40,7 @@ struct NodeDesc {
     bool active = true;
     Vector3 position;
     Quaternion rotation;
-    Vector3 scale = Vector3::one();
+    Vector3 scale = Vector3::One();
     int parent = -1;
     std::vector<int> children;
     std::vector<ComponentDesc> components;

@@ -19,15 +19,15 @@ std::vector<GameObject*> Build(const Blueprint& bp, Scene& scene, const BuildOpt
     for (size_t i = 0; i < bp.nodes.size(); ++i) {
         const NodeDesc& node = bp.nodes[i];
         Transform* parent =
-            node.parent >= 0 ? &live.objects[static_cast<size_t>(node.parent)]->transform() : options.parent;
+            node.parent >= 0 ? &live.objects[static_cast<size_t>(node.parent)]->GetTransform() : options.parent;
         GameObject* go = GameObject::CreateIn(scene, node.name, parent);
         live.objects[i] = go;
         go->SetActive(node.parent >= 0 ? node.active : false);
         go->SetTag(node.tag);
         go->SetLayer(node.layer);
-        go->transform().SetLocalPosition(node.position);
-        go->transform().SetLocalRotation(node.rotation);
-        go->transform().SetLocalScale(node.scale);
+        go->GetTransform().SetLocalPosition(node.position);
+        go->GetTransform().SetLocalRotation(node.rotation);
+        go->GetTransform().SetLocalScale(node.scale);
         for (const ComponentDesc& desc : node.components) {
             Component* c = desc.type->Create(*go);
             c->SetEnabled(desc.enabled);
@@ -56,9 +56,9 @@ std::vector<GameObject*> Build(const Blueprint& bp, Scene& scene, const BuildOpt
         GameObject* go = live.objects[static_cast<size_t>(r)];
         if (options.rootName) go->SetName(*options.rootName);
         if (options.position || options.rotation) {
-            go->transform().SetPositionAndRotation(
-                options.position ? *options.position : go->transform().position(),
-                options.rotation ? *options.rotation : go->transform().rotation());
+            go->GetTransform().SetPositionAndRotation(
+                options.position ? *options.position : go->GetTransform().Position(),
+                options.rotation ? *options.rotation : go->GetTransform().Rotation());
         }
         roots.emplace_back(go);
     }

@@ -256,7 +256,7 @@ private:
         }
         std::vector<std::string> inner;
         std::shared_ptr<const Template> tmpl = loader_.LoadTemplate(templateName, inner);
-        std::string name = tmpl ? tmpl->rootName() : templateName;
+        std::string name = tmpl ? tmpl->RootName() : templateName;
         auto nameIt = j.find("name");
         if (nameIt != j.end() && !ReadName(*nameIt, parentPath, name)) return -1;
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
@@ -266,7 +266,7 @@ private:
             return -1;
         }
 
-        int root = Expand(*tmpl->blueprint(), parent);
+        int root = Expand(*tmpl->Blueprint(), parent);
         bp_.nodes[static_cast<size_t>(root)].name = name;
         bp_.templates[templateName] = tmpl;
         Link(root, parent, name);

@@ -51,7 +51,7 @@ std::shared_ptr<const Template> FileContext::ResolveTemplate(const std::string& 
     auto found = loader_ ? loader_->LoadTemplate(name, inner) : nullptr;
     if (!found) {
         Error("template '" + name + "' does not load");
-        for (auto& e : inner) errors().push_back(std::move(e));
+        for (auto& e : inner) Errors().push_back(std::move(e));
     }
     return found;
 }
@@ -61,7 +61,7 @@ std::shared_ptr<const void> FileContext::ResolveAsset(const std::type_info& type
     auto found = loader_ ? loader_->LoadAsset(type, name, inner) : nullptr;
     if (!found) {
         Error("asset '" + name + "' does not load");
-        for (auto& e : inner) errors().push_back(std::move(e));
+        for (auto& e : inner) Errors().push_back(std::move(e));
     }
     return found;
 }
@@ -136,7 +136,7 @@ bool BlueprintContext::ResolveComponent(const ObjectAddress& address, const std:
     int index = -1;
     for (size_t i = 0; i < desc.components.size() && index < 0; ++i) {
         const ComponentType& type = *desc.components[i].type;
-        if (componentType.empty() ? wanted.accepts(type) : type.name() == componentType)
+        if (componentType.empty() ? wanted.accepts(type) : type.Name() == componentType)
             index = static_cast<int>(i);
     }
     std::string where = "object " + address.Describe();
@@ -146,7 +146,7 @@ bool BlueprintContext::ResolveComponent(const ObjectAddress& address, const std:
     }
     const ComponentType& type = *desc.components[static_cast<size_t>(index)].type;
     if (!wanted.accepts(type)) {
-        Error("component " + type.name() + " of " + where + " is not a " + wanted.typeName);
+        Error("component " + type.Name() + " of " + where + " is not a " + wanted.typeName);
         return false;
     }
     if (live_) out = live_->components[static_cast<size_t>(node)][static_cast<size_t>(index)];
@@ -184,7 +184,7 @@ std::shared_ptr<const void> BlueprintContext::ResolveAsset(const std::type_info&
 void ReadComponentFields(const ComponentDesc& desc, void* owner, ReadContext& ctx) {
     if (!desc.fields) return;
     JsonNode fields = JsonNode::Wrap(desc.fields);
-    ctx.PushMember(desc.type->name());
+    ctx.PushMember(desc.type->Name());
     for (const std::string& key : fields.Keys()) {
         void* target = owner;
         const FieldInfo* f = desc.type->FindField(key, &target);
@@ -192,7 +192,7 @@ void ReadComponentFields(const ComponentDesc& desc, void* owner, ReadContext& ct
         if (!f) {
             std::string known;
             for (const std::string& n : desc.type->FieldNames()) known += (known.empty() ? "" : ", ") + n;
-            ctx.Error("unknown field of " + desc.type->name() +
+            ctx.Error("unknown field of " + desc.type->Name() +
                       " (known: " + (known.empty() ? "none" : known) + ")");
         } else if (target) {
             f->read(target, fields.Get(key), ctx);

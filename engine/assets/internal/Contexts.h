@@ -30,9 +30,9 @@ public:
         : file_(std::move(file)), errors_(errors) {}
     void Error(const std::string& message) override;
     void SetObjectPath(std::string path) { objectPath_ = std::move(path); }
-    size_t errorCount() const { return errors_.size(); }
-    std::vector<std::string>& errors() { return errors_; }
-    const std::string& file() const { return file_; }
+    size_t ErrorCount() const { return errors_.size(); }
+    std::vector<std::string>& Errors() { return errors_; }
+    const std::string& File() const { return file_; }
     void SetLoader(Loader* loader) { loader_ = loader; }
 
     // Assets and plain data have no scene objects to point at.

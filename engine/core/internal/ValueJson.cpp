@@ -11,7 +11,7 @@ nlohmann::ordered_json ToJson(const Value::Object& object) {
 }
 
 nlohmann::ordered_json ToJson(const Value& value) {
-    switch (value.kind()) {
+    switch (value.GetKind()) {
         case Value::Kind::Null: return nullptr;
         case Value::Kind::Bool: return value.AsBool();
         case Value::Kind::Integer:

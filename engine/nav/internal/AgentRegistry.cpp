@@ -19,7 +19,7 @@ void HookIntoFrame() {
     if (hooked) return;
     hooked = true;
     Runtime::I().AddSystem(
-        FramePhase::Tweens, [] { AgentRegistry::StepAll(Time::deltaTime()); }, NAV_AGENTS_ORDER);
+        FramePhase::Tweens, [] { AgentRegistry::StepAll(Time::DeltaTime()); }, NAV_AGENTS_ORDER);
 }
 
 }  // namespace

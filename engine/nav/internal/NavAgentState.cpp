@@ -40,17 +40,17 @@ NavMeshData& NavAgentState::Data() const {
     return mesh->data();
 }
 Vector3 NavAgentState::Offset() const {
-    return Vector3::up() * agent.baseOffset;
+    return Vector3::Up() * agent.baseOffset;
 }
 Vector3 NavAgentState::Surface() const {
     return ToVector(corridor.getPos());
 }
 
 Vector3 NavAgentState::Current() const {
-    if (placed()) return Surface() + Offset();
+    if (Placed()) return Surface() + Offset();
     // Off the mesh, the transform says where the agent is unless the agent does not drive it.
     if (!agent.updatePosition && hasOffMeshPosition) return offMeshPosition;
-    return agent.transform().position();
+    return agent.GetTransform().Position();
 }
 
 Vector3 NavAgentState::PlacementExtents() const {
@@ -71,7 +71,7 @@ void NavAgentState::EnsureCurrent() {
     const Vector3 where = Current();
     Detach();
     if (active) Place(where);
-    if (!placed() && !agent.updatePosition) {
+    if (!Placed() && !agent.updatePosition) {
         offMeshPosition = where;
         hasOffMeshPosition = true;
     }
@@ -104,7 +104,7 @@ void NavAgentState::Detach() {
 // ---------------------------------------------------------------- planning
 
 bool NavAgentState::Plan(const Vector3& target) {
-    if (!placed()) return false;
+    if (!Placed()) return false;
     const NavMeshData& data = Data();
     Vector3 end;
     dtPolyRef endRef = data.Nearest(target, DestinationExtents(), end);
@@ -127,7 +127,7 @@ void NavAgentState::ClearPath() {
     wantsPath = false;
     corners.clear();
     remaining = 0;
-    if (placed()) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
+    if (Placed()) corridor.reset(corridor.getFirstPoly(), corridor.getPos());
     dirty = true;
 }
 
@@ -138,7 +138,7 @@ void NavAgentState::Refresh() {
     dirty = false;
     corners.clear();
     remaining = 0;
-    if (!placed() || !hasPath) return;
+    if (!Placed() || !hasPath) return;
     const Vector3 here = Surface();
     Data().StraightPath(here, ToVector(corridor.getTarget()), corridor.getPath(), corridor.getPathCount(),
                         straight_);
@@ -156,7 +156,7 @@ void NavAgentState::Refresh() {
 }
 
 Vector3 NavAgentState::Desired() const {
-    if (!placed() || !hasPath || agent.isStopped || corners.empty()) return {};
+    if (!Placed() || !hasPath || agent.isStopped || corners.empty()) return {};
     const float free = remaining - agent.stoppingDistance;
     if (free <= kArriveDistance) return {};
     const Vector3 here = Surface();
@@ -167,7 +167,7 @@ Vector3 NavAgentState::Desired() const {
             break;
         }
     }
-    Vector3 direction = (*next - here).normalized();
+    Vector3 direction = (*next - here).Normalized();
     float wanted = std::max(agent.speed, 0.0f);
     if (agent.autoBraking)
         wanted = std::min(wanted, std::sqrt(2.0f * std::max(agent.acceleration, 0.0f) * free));
@@ -178,9 +178,9 @@ Vector3 NavAgentState::Desired() const {
 
 void NavAgentState::MoveTo(const Vector3& position) {
     EnsureCurrent();
-    if (!placed()) {
+    if (!Placed()) {
         if (agent.updatePosition) {
-            agent.transform().SetPosition(position);
+            agent.GetTransform().SetPosition(position);
         } else {
             offMeshPosition = position;
             hasOffMeshPosition = true;
@@ -226,9 +226,9 @@ bool NavAgentState::WarpTo(const Vector3& position) {
 }
 
 void NavAgentState::WriteTransform() {
-    Transform& t = agent.transform();
+    Transform& t = agent.GetTransform();
     t.SetPosition(Surface() + Offset());
-    writtenPosition = t.position();
+    writtenPosition = t.Position();
     wroteTransform = true;
 }
 
@@ -236,25 +236,25 @@ void NavAgentState::WriteTransform() {
 
 void NavAgentState::Step(float deltaTime) {
     EnsureCurrent();
-    Transform& t = agent.transform();
-    if (!placed() && !Place(Current())) {
+    Transform& t = agent.GetTransform();
+    if (!Placed() && !Place(Current())) {
         velocity = {};
         return;
     }
     // Something else moved the transform since the last step: the agent goes with it.
-    if (agent.updatePosition && wroteTransform && t.position() != writtenPosition) MoveTo(t.position());
-    if (!placed()) return;
+    if (agent.updatePosition && wroteTransform && t.Position() != writtenPosition) MoveTo(t.Position());
+    if (!Placed()) return;
 
     if (deltaTime > 0) {
         Refresh();
         const Vector3 desired = Desired();
         Vector3 change = desired - velocity;
         const float maxChange = std::max(agent.acceleration, 0.0f) * deltaTime;
-        if (change.magnitude() > maxChange) change = change.normalized() * maxChange;
+        if (change.Magnitude() > maxChange) change = change.Normalized() * maxChange;
         velocity += change;
 
         Vector3 move = velocity * deltaTime;
-        const float length = move.magnitude();
+        const float length = move.Magnitude();
         if (hasPath && length > 0) {
             const float free = remaining - agent.stoppingDistance;
             if (corners.size() == 1 && length >= remaining) {
@@ -266,7 +266,7 @@ void NavAgentState::Step(float deltaTime) {
                 velocity = {};
             }
         }
-        if (move.sqrMagnitude() > 0) {
+        if (move.SqrMagnitude() > 0) {
             const NavMeshData& data = Data();
             corridor.movePosition(Ptr(Surface() + move), data.query.get(), &data.filter);
             if (hasPath && !corners.empty()) {
@@ -280,11 +280,11 @@ void NavAgentState::Step(float deltaTime) {
 
         if (agent.updateRotation) {
             Vector3 facing(velocity.x, 0, velocity.z);
-            if (facing.sqrMagnitude() < 1e-6f) facing = Vector3(desired.x, 0, desired.z);
-            if (facing.sqrMagnitude() >= 1e-6f) {
+            if (facing.SqrMagnitude() < 1e-6f) facing = Vector3(desired.x, 0, desired.z);
+            if (facing.SqrMagnitude() >= 1e-6f) {
                 Quaternion target = Quaternion::LookRotation(facing);
                 t.SetRotation(
-                    Quaternion::RotateTowards(t.rotation(), target, agent.angularSpeed * deltaTime));
+                    Quaternion::RotateTowards(t.Rotation(), target, agent.angularSpeed * deltaTime));
             }
         }
     }

@@ -44,7 +44,7 @@ struct NavAgentState {
     bool warnedOffMesh = false;
     int registryIndex = -1;
 
-    bool placed() const { return mesh != nullptr; }
+    bool Placed() const { return mesh != nullptr; }
     Vector3 Surface() const;  // simulated position on the mesh surface
     Vector3 Current() const;  // nextPosition: on the mesh plus baseOffset, or where it was put
     Vector3 Offset() const;   // baseOffset as a vector

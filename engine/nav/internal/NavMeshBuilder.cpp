@@ -69,7 +69,7 @@ struct Soup {
     float bmax[3] = {0, 0, 0};
     int skipped = 0;
 
-    int triangleCount() const { return static_cast<int>(triangles.size() / 3); }
+    int TriangleCount() const { return static_cast<int>(triangles.size() / 3); }
 };
 
 bool Finite(const Vector3& v) {
@@ -97,7 +97,7 @@ Soup Gather(const NavMeshBuildInput& input, float maxSlope) {
                 continue;
             }
             Vector3 n = Vector3::Cross(b - a, c - a);
-            float length = n.magnitude();
+            float length = n.Magnitude();
             bool walkable = source.walkable && length > 0 && std::fabs(n.y) > minUp * length;
             for (int k = 0; k < 3; ++k) soup.triangles.push_back(base + source.triangles[t + k]);
             soup.areas.push_back(walkable ? RC_WALKABLE_AREA : RC_NULL_AREA);
@@ -174,7 +174,7 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshBuildInput& input,
         Log::Warning("Navigation mesh: skipped " + std::to_string(soup.skipped) +
                      " triangles with non-finite corners");
     }
-    if (soup.triangleCount() == 0) {
+    if (soup.TriangleCount() == 0) {
         Log::Warning("Navigation mesh: no geometry to build from");
         return finish();
     }
@@ -194,7 +194,7 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshBuildInput& input,
         return Failed(std::move(data), "heightfield");
     }
     if (!rcRasterizeTriangles(&ctx, soup.vertices.data(), static_cast<int>(soup.vertices.size() / 3),
-                              soup.triangles.data(), soup.areas.data(), soup.triangleCount(), *solid,
+                              soup.triangles.data(), soup.areas.data(), soup.TriangleCount(), *solid,
                               cfg.walkableClimb)) {
         return Failed(std::move(data), "rasterising");
     }

@@ -89,7 +89,7 @@ dtPolyRef NavMeshData::NearestConnected(dtPolyRef from, const Vector3& point, Ve
         const dtPolyRef ref = base | static_cast<dtPolyRef>(i);
         Vector3 closest;
         if (dtStatusFailed(query->closestPointOnPoly(ref, Ptr(point), Ptr(closest), nullptr))) continue;
-        const float dSqr = (closest - point).sqrMagnitude();
+        const float dSqr = (closest - point).SqrMagnitude();
         if (!best || dSqr < bestSqr) {
             best = ref;
             bestSqr = dSqr;

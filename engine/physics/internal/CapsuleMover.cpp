@@ -145,13 +145,13 @@ CapsuleMover::CapsuleMover(PhysicsWorld& world, ControllerState& state, const bt
 bool CapsuleMover::Sweep(const Vector3& from, const Vector3& to, SweepHit& hit) const {
     btVector3 a = ToBt(from), b = ToBt(to);
     SweepCallback cb(world_, &self_, selfLink_, *state_.sweepShape, a, b);
-    world_.bt().convexSweepTest(state_.sweepShape.get(), btTransform(btQuaternion::getIdentity(), a),
+    world_.Bt().convexSweepTest(state_.sweepShape.get(), btTransform(btQuaternion::getIdentity(), a),
                                 btTransform(btQuaternion::getIdentity(), b), cb);
     if (!cb.hasHit()) return false;
     hit.fraction = cb.m_closestHitFraction;
     hit.point = FromBt(cb.m_hitPointWorld);
     btVector3 n = cb.m_hitNormalWorld;
-    hit.normal = n.length2() > 0 ? FromBt(n.normalized()) : Vector3::up();
+    hit.normal = n.length2() > 0 ? FromBt(n.normalized()) : Vector3::Up();
     hit.object = cb.m_hitCollisionObject;
     hit.child = cb.child;
     return true;
@@ -164,7 +164,7 @@ Vector3 CapsuleMover::Recover(Vector3 centre) {
     for (int pass = 0; pass < kMaxRecoveries; ++pass) {
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
         RecoverCallback cb(world_, &probe, &self_, selfLink_);
-        world_.bt().contactTest(&probe, cb);
+        world_.Bt().contactTest(&probe, cb);
         if (cb.depth <= kRecoverSlop || cb.push.length2() == 0) break;
         // The probe includes the contact gap: pushing it just clear leaves the gap.
         centre += FromBt(cb.push.normalized()) * cb.depth;
@@ -182,7 +182,7 @@ Vector3 CapsuleMover::Slide(Vector3 centre, const Vector3& motion, CollisionFlag
     if (motion.y > 0) centre = SlidePass(centre, Vector3(0, motion.y, 0), Pass::Up, flags, travelled);
     Vector3 across = Horizontal(motion);
     stepped_ = false;
-    if (across.sqrMagnitude() > 0) centre = SlidePass(centre, across, Pass::Side, flags, travelled);
+    if (across.SqrMagnitude() > 0) centre = SlidePass(centre, across, Pass::Side, flags, travelled);
     // A step up ends on the ledge: no drop after it.
     if (motion.y < 0 && !stepped_)
         centre = SlidePass(centre, Vector3(0, motion.y, 0), Pass::Down, flags, travelled);
@@ -194,7 +194,7 @@ Vector3 CapsuleMover::SlidePass(Vector3 centre, const Vector3& motion, Pass pass
     planeCount_ = 0;
     Vector3 remaining = motion;
     for (int i = 0; i < kMaxSlides; ++i) {
-        float length = remaining.magnitude();
+        float length = remaining.Magnitude();
         if (length < kMinMove) break;
         SweepHit hit;
         if (!Sweep(centre, centre + remaining, hit)) {
@@ -230,7 +230,7 @@ Vector3 CapsuleMover::SlidePass(Vector3 centre, const Vector3& motion, Pass pass
             Vector3 across = Horizontal(leftover);
             // Only a ledge with a walkable top is worth the three sweeps of a step: walls and
             // steep slopes are pushed against every frame.
-            if (across.sqrMagnitude() > kMinMove * kMinMove &&
+            if (across.SqrMagnitude() > kMinMove * kMinMove &&
                 WalkableFaceBelow(hit.point, across, stepOffset_) &&
                 TryStep(centre, across, flags, travelled)) {
                 break;
@@ -248,12 +248,12 @@ bool CapsuleMover::TryStep(Vector3& centre, const Vector3& horizontal, Collision
     // Up by the step offset (less under a ceiling), across, then down onto the ledge.
     SweepHit up;
     float rise = stepOffset_;
-    if (Sweep(centre, centre + Vector3::up() * rise, up))
-        rise = StopDistance(rise, up.fraction, Vector3::up(), up.normal);
+    if (Sweep(centre, centre + Vector3::Up() * rise, up))
+        rise = StopDistance(rise, up.fraction, Vector3::Up(), up.normal);
     if (rise < kMinMove) return false;
-    Vector3 raised = centre + Vector3::up() * rise;
+    Vector3 raised = centre + Vector3::Up() * rise;
 
-    float length = horizontal.magnitude();
+    float length = horizontal.Magnitude();
     Vector3 forward = horizontal / length;
     SweepHit across;
     bool blocked = Sweep(raised, raised + horizontal, across);
@@ -262,10 +262,10 @@ bool CapsuleMover::TryStep(Vector3& centre, const Vector3& horizontal, Collision
     Vector3 moved = raised + forward * advance;
 
     SweepHit land;
-    if (!Sweep(moved, moved - Vector3::up() * rise, land)) return false;  // no ledge: a gap
+    if (!Sweep(moved, moved - Vector3::Up() * rise, land)) return false;  // no ledge: a gap
     // Landing on the ledge's edge: the face beyond it is what the character steps onto.
     if (!Walkable(land.normal) && !WalkableFaceBelow(land.point, forward, 0.05f)) return false;
-    Vector3 landed = moved - Vector3::up() * StopDistance(rise, land.fraction, Vector3::down(), land.normal);
+    Vector3 landed = moved - Vector3::Up() * StopDistance(rise, land.fraction, Vector3::Down(), land.normal);
 
     centre = landed;
     stepped_ = true;
@@ -279,11 +279,11 @@ bool CapsuleMover::TryStep(Vector3& centre, const Vector3& horizontal, Collision
 bool CapsuleMover::WalkableFaceBelow(const Vector3& point, const Vector3& side, float above) const {
     // A capsule resting on an edge touches it with a slanted normal; the face is what a short
     // ray just beside the contact, on the given side, finds.
-    if (side.sqrMagnitude() < 1e-8f) return false;
-    Vector3 from = point + side.normalized() * 0.02f + Vector3::up() * above;
-    Vector3 to = from - Vector3::up() * (above + 0.05f);
+    if (side.SqrMagnitude() < 1e-8f) return false;
+    Vector3 from = point + side.Normalized() * 0.02f + Vector3::Up() * above;
+    Vector3 to = from - Vector3::Up() * (above + 0.05f);
     SurfaceRay ray(world_, &self_, selfLink_, ToBt(from), ToBt(to));
-    world_.bt().rayTest(ToBt(from), ToBt(to), ray);
+    world_.Bt().rayTest(ToBt(from), ToBt(to), ray);
     return ray.hasHit() && ray.m_hitNormalWorld.normalized().y() >= minWalkableY_;
 }
 
@@ -302,7 +302,7 @@ Vector3 CapsuleMover::Clip(const Vector3& v, const Vector3& n) {
         // Walls and slopes too steep to walk hold the character without lifting it: the
         // horizontal part loses what goes into them, a fall slides down along them.
         Vector3 nh = Horizontal(n);
-        nh = nh.sqrMagnitude() > 0 ? nh.normalized() : n;
+        nh = nh.SqrMagnitude() > 0 ? nh.Normalized() : n;
         Vector3 h = Horizontal(v);
         float into = Vector3::Dot(h, nh);
         if (into < 0) h -= nh * into;
@@ -315,7 +315,7 @@ Vector3 CapsuleMover::Clip(const Vector3& v, const Vector3& n) {
         const Vector3& p = planes_[i];
         if (Vector3::Dot(out, p) >= -1e-6f) continue;
         Vector3 crease = Vector3::Cross(p, n);
-        float cl = crease.magnitude();
+        float cl = crease.Magnitude();
         if (cl < 1e-4f) {
             out -= p * Vector3::Dot(out, p);  // the same plane again
             continue;
@@ -323,9 +323,9 @@ Vector3 CapsuleMover::Clip(const Vector3& v, const Vector3& n) {
         crease = crease / cl;
         out = crease * Vector3::Dot(out, crease);
         // Two slopes too steep to walk must not lift the character along their crease.
-        if (Steep(p) && Steep(n) && out.y > std::max(0.0f, v.y) + 1e-6f) return Vector3::zero();
+        if (Steep(p) && Steep(n) && out.y > std::max(0.0f, v.y) + 1e-6f) return Vector3::Zero();
         for (int k = 0; k < planeCount_; ++k) {
-            if (k != i && Vector3::Dot(out, planes_[k]) < -1e-6f) return Vector3::zero();  // a corner
+            if (k != i && Vector3::Dot(out, planes_[k]) < -1e-6f) return Vector3::Zero();  // a corner
         }
         break;
     }

@@ -60,7 +60,7 @@ int GroupOf(const Link& link, bool isStatic) {
 // second. Both give the same decay over one fixed step.
 float DampingOf(float drag) {
     if (!std::isfinite(drag) || drag <= 0) return 0;
-    float step = Time::fixedDeltaTime();
+    float step = Time::FixedDeltaTime();
     float keptPerStep = 1.0f / (1.0f + drag * step);
     return Mathf::Clamp(1.0f - std::pow(keptPerStep, 1.0f / step), 0.0f, 1.0f);
 }
@@ -107,7 +107,7 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::move(filter);
     triggers_ = std::make_unique<TriggerTracker>();
     for (auto& mask : layerMasks_) mask = ~0u;
-    Runtime::I().AddSystem(FramePhase::PhysicsStep, [this] { Step(Time::fixedDeltaTime()); });
+    Runtime::I().AddSystem(FramePhase::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
 }
 
 // ---------------------------------------------------------------- colliders
@@ -121,7 +121,7 @@ void PhysicsWorld::AddCollider(Collider& c) {
     b.link.kind = Link::Kind::Collider;
     b.link.collider = &c;
     b.link.controller = dynamic_cast<CharacterController*>(&c) != nullptr;
-    b.link.layer = c.gameObject().layer();
+    b.link.layer = c.GetGameObject().Layer();
     b.link.trigger = c.isTrigger && !b.link.controller;
     // A trigger riding on a body moves with it: it counts as a mover, as characters do.
     b.link.mover = b.link.controller || (b.link.trigger && c.GetComponent<Rigidbody>());
@@ -161,10 +161,10 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
 void PhysicsWorld::BuildColliderShape(ColliderBody& b) {
     Collider& c = *b.owner;
     b.built = c.Describe();
-    b.builtScale = c.transform().lossyScale();
+    b.builtScale = c.GetTransform().LossyScale();
     BuiltShape built = BuildShape(b.built, b.builtScale);
     if (!built.shape && !built.problem.empty()) {
-        Log::Warning("Collider on " + c.gameObject().Path() + " has no usable shape: " + built.problem);
+        Log::Warning("Collider on " + c.GetGameObject().Path() + " has no usable shape: " + built.problem);
     }
     // The old shape dies only after every Bullet object stopped pointing at it (callers
     // rebuild the compound or re-add the object right after).
@@ -174,11 +174,11 @@ void PhysicsWorld::BuildColliderShape(ColliderBody& b) {
 }
 
 btTransform PhysicsWorld::ColliderPose(const ColliderBody& b) const {
-    const Transform& t = b.owner->transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    const Transform& t = b.owner->GetTransform();
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation();
     Vector3 centre = p + q * b.shapeOffset;
-    if (b.built.upright) return ToBt(centre, Quaternion::identity());
+    if (b.built.upright) return ToBt(centre, Quaternion::Identity());
     return ToBt(centre, q);
 }
 
@@ -208,9 +208,9 @@ void PhysicsWorld::AddStandalone(ColliderBody& b) {
     if (b.kinematic) o.forceActivationState(DISABLE_DEACTIVATION);
     b.link.object = &o;
     b.inWorld = true;
-    const Transform& t = b.owner->transform();
-    b.lastPos = t.position();
-    b.lastRot = t.rotation();
+    const Transform& t = b.owner->GetTransform();
+    b.lastPos = t.Position();
+    b.lastRot = t.Rotation();
 }
 
 void PhysicsWorld::RemoveStandalone(ColliderBody& b) {
@@ -253,15 +253,15 @@ void PhysicsWorld::DetachFromBody(ColliderBody& b) {
 
 void PhysicsWorld::SyncCollider(ColliderBody& b) {
     Collider& c = *b.owner;
-    Transform& t = c.transform();
+    Transform& t = c.GetTransform();
 
-    int layer = c.gameObject().layer();
+    int layer = c.GetGameObject().Layer();
     bool trigger = c.isTrigger && !b.link.controller;
     bool filterChanged = layer != b.link.layer || trigger != b.link.trigger;
     ColliderShape d = c.Describe();
     const uint64_t stamp = t.HierarchyStamp();
     bool moved = stamp != b.poseStamp;
-    Vector3 scale = moved ? t.lossyScale() : b.builtScale;
+    Vector3 scale = moved ? t.LossyScale() : b.builtScale;
     bool shapeChanged = !d.SameAs(b.built) || !(scale == b.builtScale);
 
     if (filterChanged || shapeChanged) {
@@ -283,8 +283,8 @@ void PhysicsWorld::SyncCollider(ColliderBody& b) {
     if (!moved && !filterChanged && !shapeChanged) return;
     b.poseStamp = stamp;
 
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation();
     if (SamePose(p, q, b.lastPos, b.lastRot)) return;
     b.lastPos = p;
     b.lastRot = q;
@@ -319,8 +319,8 @@ Collider* PhysicsWorld::ResolveCollider(const btCollisionObject* object, int chi
 // ---------------------------------------------------------------- bodies
 
 btTransform PhysicsWorld::BodyPose(const BodyState& s) const {
-    const Transform& t = s.owner->transform();
-    return ToBt(t.position(), t.rotation());
+    const Transform& t = s.owner->GetTransform();
+    return ToBt(t.Position(), t.Rotation());
 }
 
 void PhysicsWorld::AddBody(Rigidbody& rb) {
@@ -332,7 +332,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     s.link.kind = Link::Kind::Body;
     s.link.body = &s;
     s.link.mover = true;
-    s.link.layer = rb.gameObject().layer();
+    s.link.layer = rb.GetGameObject().Layer();
     s.configured = false;
     s.children.clear();
     s.shapeOwners.clear();
@@ -345,7 +345,7 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
 
     // The solid colliders already on the object become the body's shape; its triggers stay
     // apart but now move with a body.
-    for (Collider* c : rb.gameObject().GetComponents<Collider>()) {
+    for (Collider* c : rb.GetGameObject().GetComponents<Collider>()) {
         ColliderBody* cb = c->body_.get();
         if (!cb || cb->registryIndex < 0 || cb->link.controller) continue;
         if (cb->link.trigger) {
@@ -360,8 +360,8 @@ void PhysicsWorld::AddBody(Rigidbody& rb) {
     btTransform pose = BodyPose(s);
     s.body->setWorldTransform(pose);
     s.body->setInterpolationWorldTransform(pose);
-    s.lastPos = rb.transform().position();
-    s.lastRot = rb.transform().rotation();
+    s.lastPos = rb.GetTransform().Position();
+    s.lastRot = rb.GetTransform().Rotation();
     RebuildCompound(s);
     world_->addRigidBody(s.body.get(), GroupOf(s.link, false), btBroadphaseProxy::AllFilter);
     s.body->forceActivationState(s.kinematic ? DISABLE_DEACTIVATION : ACTIVE_TAG);
@@ -392,7 +392,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& rb) {
         cb->attachedTo = nullptr;
         AddStandalone(*cb);
     }
-    for (Collider* c : rb.gameObject().GetComponents<Collider>()) {
+    for (Collider* c : rb.GetGameObject().GetComponents<Collider>()) {
         ColliderBody* cb = c->body_.get();
         if (!cb || cb->registryIndex < 0 || !cb->link.trigger) continue;
         cb->link.mover = false;
@@ -413,7 +413,7 @@ void PhysicsWorld::RebuildCompound(BodyState& s) {
         if (dynamic && cb.built.kind == ColliderShape::Kind::Mesh) {
             if (!cb.warnedMesh) {
                 Log::Warning("MeshCollider on a dynamic Rigidbody does not collide: " +
-                             c->gameObject().Path());
+                             c->GetGameObject().Path());
                 cb.warnedMesh = true;
             }
             continue;
@@ -513,15 +513,15 @@ void PhysicsWorld::ConfigureBody(BodyState& s) {
 
 void PhysicsWorld::SyncBody(BodyState& s) {
     Rigidbody& rb = *s.owner;
-    int layer = rb.gameObject().layer();
+    int layer = rb.GetGameObject().Layer();
     ConfigureBody(s);
     if (layer != s.link.layer) {
         s.link.layer = layer;
         Refresh(*s.body, s.link);
     }
-    Transform& t = rb.transform();
-    Vector3 p = t.position();
-    Quaternion q = t.rotation();
+    Transform& t = rb.GetTransform();
+    Vector3 p = t.Position();
+    Quaternion q = t.Rotation();
     if (!SamePose(p, q, s.lastPos, s.lastRot)) {
         s.lastPos = p;
         s.lastRot = q;
@@ -541,27 +541,27 @@ void PhysicsWorld::SyncBody(BodyState& s) {
 
 void PhysicsWorld::ApplyPending(BodyState& s) {
     if (s.kinematic) {
-        s.force = s.torque = s.impulse = s.angularImpulse = Vector3::zero();
+        s.force = s.torque = s.impulse = s.angularImpulse = Vector3::Zero();
         return;
     }
     btRigidBody& body = *s.body;
     bool any = false;
-    if (s.force.sqrMagnitude() > 0) body.applyCentralForce(ToBt(s.force)), any = true;
-    if (s.torque.sqrMagnitude() > 0) body.applyTorque(ToBt(s.torque)), any = true;
-    if (s.impulse.sqrMagnitude() > 0) body.applyCentralImpulse(ToBt(s.impulse)), any = true;
-    if (s.angularImpulse.sqrMagnitude() > 0) body.applyTorqueImpulse(ToBt(s.angularImpulse)), any = true;
+    if (s.force.SqrMagnitude() > 0) body.applyCentralForce(ToBt(s.force)), any = true;
+    if (s.torque.SqrMagnitude() > 0) body.applyTorque(ToBt(s.torque)), any = true;
+    if (s.impulse.SqrMagnitude() > 0) body.applyCentralImpulse(ToBt(s.impulse)), any = true;
+    if (s.angularImpulse.SqrMagnitude() > 0) body.applyTorqueImpulse(ToBt(s.angularImpulse)), any = true;
     if (any) body.activate(true);
-    s.force = s.torque = s.impulse = s.angularImpulse = Vector3::zero();
+    s.force = s.torque = s.impulse = s.angularImpulse = Vector3::Zero();
 }
 
 void PhysicsWorld::WriteBack() {
     for (BodyState* s : bodies_) {
         if (!s->inWorld || s->kinematic || !s->body->isActive()) continue;
         const btTransform& pose = s->body->getWorldTransform();
-        Transform& t = s->owner->transform();
+        Transform& t = s->owner->GetTransform();
         t.SetPositionAndRotation(FromBt(pose.getOrigin()), FromBt(pose.getRotation()));
-        s->lastPos = t.position();
-        s->lastRot = t.rotation();
+        s->lastPos = t.Position();
+        s->lastRot = t.Rotation();
     }
 }
 
@@ -635,8 +635,8 @@ void PhysicsWorld::SyncJoint(JointState& j) {
     }
     if (j.constraint || !a || (other && !b)) return;
 
-    Vector3 axisLocal = h.axis.sqrMagnitude() > 0 ? h.axis.normalized() : Vector3::right();
-    btVector3 pivotA = ToBt(Vector3::Scale(h.anchor, own->transform().lossyScale()));
+    Vector3 axisLocal = h.axis.SqrMagnitude() > 0 ? h.axis.Normalized() : Vector3::Right();
+    btVector3 pivotA = ToBt(Vector3::Scale(h.anchor, own->GetTransform().LossyScale()));
     btVector3 axisA = ToBt(axisLocal);
     if (b) {
         const btTransform& ta = a->body->getWorldTransform();
@@ -748,8 +748,8 @@ void PhysicsWorld::SyncTransforms() {
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(*joints_[i]);
     dirty_ = false;
-    syncedFrame_ = Time::frameCount();
-    syncedTime_ = Time::unscaledTimeAsDouble();
+    syncedFrame_ = Time::FrameCount();
+    syncedTime_ = Time::UnscaledTimeAsDouble();
 }
 
 void PhysicsWorld::SyncNow(Collider& c) {
@@ -757,7 +757,7 @@ void PhysicsWorld::SyncNow(Collider& c) {
 }
 
 void PhysicsWorld::EnsureSynced() {
-    if (dirty_ || syncedFrame_ != Time::frameCount() || syncedTime_ != Time::unscaledTimeAsDouble()) {
+    if (dirty_ || syncedFrame_ != Time::FrameCount() || syncedTime_ != Time::UnscaledTimeAsDouble()) {
         SyncTransforms();
     }
 }

@@ -42,7 +42,7 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    btDiscreteDynamicsWorld& bt() { return *world_; }
+    btDiscreteDynamicsWorld& Bt() { return *world_; }
 
     // --- registry (from the components' OnEnable / OnDisable) ---
     void AddCollider(Collider& c);
@@ -75,11 +75,11 @@ public:
     void MarkDirty() { dirty_ = true; }
     // Brings one collider up to date now (a character resized in the middle of a frame).
     void SyncNow(Collider& c);
-    uint64_t syncStamp() const { return syncStamp_; }
+    uint64_t SyncStamp() const { return syncStamp_; }
 
     // --- stepping ---
     void Step(float dt);
-    Vector3 gravity() const { return gravity_; }
+    Vector3 Gravity() const { return gravity_; }
     void SetGravity(const Vector3& g);
     bool queriesHitTriggers = true;
 
@@ -90,7 +90,7 @@ public:
     bool MovedSince(const btVector3& aabbMin, const btVector3& aabbMax, uint64_t sinceStamp) const;
     // Puts a standalone object at a new pose and refreshes its broadphase box.
     void MoveObject(btCollisionObject& object, const btTransform& pose);
-    TriggerTracker& triggers() { return *triggers_; }
+    TriggerTracker& Triggers() { return *triggers_; }
 
 private:
     PhysicsWorld();

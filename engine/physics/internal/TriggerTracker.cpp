@@ -34,7 +34,7 @@ TriggerTracker::Key TriggerTracker::KeyOf(const Collider& a, const Collider& b) 
 
 void TriggerTracker::CollectTouching(PhysicsWorld& world,
                                      std::vector<std::pair<Collider*, Collider*>>& out) const {
-    btDiscreteDynamicsWorld& bt = world.bt();
+    btDiscreteDynamicsWorld& bt = world.Bt();
     btBroadphasePairArray& pairs = bt.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
         auto* o0 = static_cast<btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
@@ -131,16 +131,16 @@ void TriggerTracker::Remove(const Collider& collider) {
 }
 
 void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
-    GameObject& go = self.gameObject();
+    GameObject& go = self.GetGameObject();
     // An object on its way out hears nothing more; its partner still gets the exit.
     if (go.IsBeingDestroyed()) return;
     std::vector<Ref<Component>> targets;
-    targets.reserve(go.components().size());
-    for (const auto& c : go.components()) targets.emplace_back(c.get());
+    targets.reserve(go.Components().size());
+    for (const auto& c : go.Components()) targets.emplace_back(c.get());
     Ref<Collider> otherAlive(&other);
     for (auto& ref : targets) {
         Component* c = ref.get();
-        if (!c || !c->isActiveAndEnabled() || !otherAlive) continue;
+        if (!c || !c->IsActiveAndEnabled() || !otherAlive) continue;
         switch (e) {
             case Event::Enter:
                 c->OnTriggerEnter(other);

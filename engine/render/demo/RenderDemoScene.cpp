@@ -22,7 +22,7 @@ namespace {
 class DemoSpinner : public Component {
 public:
     float degreesPerSecond = 60;
-    void Update() override { transform().Rotate({0, degreesPerSecond * Time::deltaTime(), 0}, Space::World); }
+    void Update() override { GetTransform().Rotate({0, degreesPerSecond * Time::DeltaTime(), 0}, Space::World); }
 };
 
 // Bobs a jumping character up and down in step with its jump and fall states.
@@ -31,11 +31,11 @@ public:
     float height = 1.4f;  // metres
     float period = 1.3f;  // seconds per hop
     Vector3 base;
-    void Start() override { base = transform().localPosition(); }
+    void Start() override { base = GetTransform().LocalPosition(); }
     void Update() override {
-        float t = std::fmod(Time::time(), period) / period;
+        float t = std::fmod(Time::GetTime(), period) / period;
         float y = 4.0f * height * t * (1.0f - t);
-        transform().SetLocalPosition(base + Vector3(0, y, 0));
+        GetTransform().SetLocalPosition(base + Vector3(0, y, 0));
         if (auto* c = GetComponent<PrimitiveCharacter>()) {
             const char* state = t < 0.08f || t > 0.92f ? "Idle" : (t < 0.5f ? "Jump" : "Fall");
             if (c->stateName != state) c->SetState(state, 0, 0);
@@ -53,12 +53,12 @@ const Color kGreen(0.45f, 0.85f, 0.40f);
 const Color kGrass(0.44f, 0.66f, 0.38f);
 
 MeshRenderer* Block(Scene& scene, const std::string& name, MeshKind kind, const Vector3& at,
-                    const Vector3& size, const Color& color, const Vector3& euler = Vector3::zero(),
+                    const Vector3& size, const Color& color, const Vector3& euler = Vector3::Zero(),
                     float tile = 0.02f) {
     GameObject* go = GameObject::CreateIn(scene, name);
-    go->transform().SetPosition(at);
-    go->transform().SetLocalScale(size);
-    go->transform().SetEulerAngles(euler);
+    go->GetTransform().SetPosition(at);
+    go->GetTransform().SetLocalScale(size);
+    go->GetTransform().SetEulerAngles(euler);
     auto* r = go->AddComponent<MeshRenderer>();
     r->meshKind = kind;
     MaterialPropertyBlock block;
@@ -71,8 +71,8 @@ MeshRenderer* Block(Scene& scene, const std::string& name, MeshKind kind, const 
 PrimitiveCharacter* Character(Scene& scene, const std::string& name, const Vector3& at, float yaw,
                               const Color& shirt) {
     GameObject* go = GameObject::CreateIn(scene, name);
-    go->transform().SetPosition(at);
-    go->transform().SetEulerAngles({0, yaw, 0});
+    go->GetTransform().SetPosition(at);
+    go->GetTransform().SetEulerAngles({0, yaw, 0});
     auto* c = go->AddComponent<PrimitiveCharacter>();
     c->bodyColor = shirt;
     c->ApplyColors();
@@ -82,7 +82,7 @@ PrimitiveCharacter* Character(Scene& scene, const std::string& name, const Vecto
 void Label(Scene& scene, Transform* parent, const Vector3& at, const std::string& text, float size,
            float maxDistance = 30) {
     GameObject* go = GameObject::CreateIn(scene, "Label", parent);
-    go->transform().SetLocalPosition(at);
+    go->GetTransform().SetLocalPosition(at);
     auto* l = go->AddComponent<WorldLabel>();
     l->text = text;
     l->fontSize = size;
@@ -103,11 +103,11 @@ void BuildRenderDemoScene(Scene& scene) {
     auto* camera = cam->AddComponent<Camera>();
     camera->fieldOfView = 55;
     // Behind the runner and a little above, looking up the course as the follow camera would.
-    cam->transform().SetPosition({4.0f, 5.2f, -7.5f});
-    cam->transform().LookAt({-0.8f, 1.6f, 12.0f});
+    cam->GetTransform().SetPosition({4.0f, 5.2f, -7.5f});
+    cam->GetTransform().LookAt({-0.8f, 1.6f, 12.0f});
 
     GameObject* sun = GameObject::CreateIn(scene, "Sun");
-    sun->transform().SetEulerAngles({52, 35, 0});
+    sun->GetTransform().SetEulerAngles({52, 35, 0});
     sun->AddComponent<Light>();
 
     // The ground far below and the start pad.
@@ -131,17 +131,17 @@ void BuildRenderDemoScene(Scene& scene) {
     Block(scene, "FinishBar", MeshKind::Box, {0, 7.4f, 31.2f}, {6.2f, 0.5f, 0.5f}, kPurple, {}, 0);
     MeshRenderer* bumper =
         Block(scene, "Bumper", MeshKind::Sphere, {-3.2f, 1.6f, 21.0f}, {1.6f, 1.6f, 1.6f}, kCyan, {}, 0);
-    bumper->material = Material::Create("Glossy", Color::white());
+    bumper->material = Material::Create("Glossy", Color::White());
     bumper->material->smoothness = 0.9f;
 
     GameObject* hub = GameObject::CreateIn(scene, "Sweeper");
-    hub->transform().SetPosition({0, 1.0f, 20.5f});
+    hub->GetTransform().SetPosition({0, 1.0f, 20.5f});
     hub->AddComponent<DemoSpinner>()->degreesPerSecond = 45;
-    GameObject* bar = GameObject::CreateIn(scene, "Bar", &hub->transform());
+    GameObject* bar = GameObject::CreateIn(scene, "Bar", &hub->GetTransform());
     // A capsule on its side: 4.6 m long, 0.35 m thick.
-    bar->transform().SetLocalPosition({0, 0.9f, 0});
-    bar->transform().SetLocalEulerAngles({0, 0, 90});
-    bar->transform().SetLocalScale({0.35f, 2.3f, 0.35f});
+    bar->GetTransform().SetLocalPosition({0, 0.9f, 0});
+    bar->GetTransform().SetLocalEulerAngles({0, 0, 90});
+    bar->GetTransform().SetLocalScale({0.35f, 2.3f, 0.35f});
     auto* barRenderer = bar->AddComponent<MeshRenderer>();
     barRenderer->meshKind = MeshKind::Capsule;
     MaterialPropertyBlock barBlock;
@@ -161,17 +161,17 @@ void BuildRenderDemoScene(Scene& scene) {
     // The characters.
     PrimitiveCharacter* runner = Character(scene, "Runner", {0.4f, 0, 1.0f}, -35, Color(0.95f, 0.38f, 0.22f));
     runner->SetState("Run", 0, 6.5f);
-    Label(scene, &runner->transform(), {0, 2.3f, 0}, "<b><color=#FFD23F>You</color></b>", 3);
+    Label(scene, &runner->GetTransform(), {0, 2.3f, 0}, "<b><color=#FFD23F>You</color></b>", 3);
     PrimitiveCharacter* hopper =
         Character(scene, "Hopper", {1.2f, 0.55f, 8.1f}, -10, Color(0.30f, 0.55f, 0.95f));
-    hopper->gameObject().AddComponent<DemoHopper>();
+    hopper->GetGameObject().AddComponent<DemoHopper>();
     PrimitiveCharacter* winner =
         Character(scene, "Winner", {0.0f, 3.4f, 30.0f}, 200, Color(0.35f, 0.80f, 0.45f));
     winner->SetState("Victory", 0, 0);
 
     GameObject* finish = GameObject::CreateIn(scene, "Finish");
-    finish->transform().SetPosition({0, 3.4f, 31.2f});
-    Label(scene, &finish->transform(), {0, 5.2f, 0}, "<b>FINISH</b>", 12, 80);
+    finish->GetTransform().SetPosition({0, 3.4f, 31.2f});
+    Label(scene, &finish->GetTransform(), {0, 5.2f, 0}, "<b>FINISH</b>", 12, 80);
     auto* fx = finish->AddComponent<ParticleEffect>();
     fx->preset = ParticlePreset::WinFirework;
     fx->playOnAwake = true;
@@ -179,7 +179,7 @@ void BuildRenderDemoScene(Scene& scene) {
     fx->seed = 7;
 
     GameObject* checkpoint = GameObject::CreateIn(scene, "Checkpoint");
-    checkpoint->transform().SetPosition({-1.2f, 0.9f, 16.0f});
+    checkpoint->GetTransform().SetPosition({-1.2f, 0.9f, 16.0f});
     auto* cpFx = checkpoint->AddComponent<ParticleEffect>();
     cpFx->preset = ParticlePreset::CheckpointFirework;
     cpFx->playOnAwake = true;

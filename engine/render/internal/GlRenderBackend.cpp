@@ -86,7 +86,7 @@ GlRenderBackend::~GlRenderBackend() {
     Shutdown();
 }
 
-int GlRenderBackend::shadowMapSize() const {
+int GlRenderBackend::ShadowMapSize() const {
     return impl_->shadowSize;
 }
 
@@ -222,19 +222,19 @@ void GlRenderBackend::Shutdown() {
 // --- meshes on the GPU ---
 
 GpuMesh* GlRenderBackend::Impl::Upload(const Mesh& mesh) {
-    GpuMesh& g = meshes[mesh.id()];
+    GpuMesh& g = meshes[mesh.Id()];
     g.lastUsed = frameNumber;
-    if (g.vao && g.version == mesh.version()) return &g;
+    if (g.vao && g.version == mesh.Version()) return &g;
     if (!g.vao) {
         glGenVertexArrays(1, &g.vao);
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
     }
     std::vector<float> data;
-    data.reserve(mesh.vertices().size() * 6);
-    for (size_t i = 0; i < mesh.vertices().size(); ++i) {
-        const Vector3& p = mesh.vertices()[i];
-        const Vector3& n = mesh.normals()[i];
+    data.reserve(mesh.Vertices().size() * 6);
+    for (size_t i = 0; i < mesh.Vertices().size(); ++i) {
+        const Vector3& p = mesh.Vertices()[i];
+        const Vector3& n = mesh.Normals()[i];
         data.insert(data.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
     }
     glBindVertexArray(g.vao);
@@ -242,16 +242,16 @@ GpuMesh* GlRenderBackend::Impl::Upload(const Mesh& mesh) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                  GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.Indices().size() * sizeof(uint32_t)),
+                 mesh.Indices().data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
     glBindVertexArray(0);
-    g.indexCount = static_cast<GLsizei>(mesh.indices().size());
-    g.version = mesh.version();
+    g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
+    g.version = mesh.Version();
     return &g;
 }
 
@@ -337,7 +337,7 @@ void GlRenderBackend::Impl::DrawItems(const RenderFrame& f, const std::vector<in
         } else {
             glFrontFace(det < 0 ? GL_CCW : GL_CW);
             SetMatrix(lit.model, m);
-            Matrix4x4 n = m.inverse().transpose();
+            Matrix4x4 n = m.Inverse().Transpose();
             float n3[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
             glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, n3);
             const SurfaceParams& sp = item.surface;
@@ -385,7 +385,7 @@ void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glUseProgram(skyProgram);
-    SetMatrix(skyInverse, f.viewProjection.inverse());
+    SetMatrix(skyInverse, f.viewProjection.Inverse());
     SetRgb(skyTop, f.settings.skyTopColor);
     SetRgb(skyHorizon, f.settings.skyHorizonColor);
     SetRgb(skyGround, f.settings.skyGroundColor);
@@ -433,7 +433,7 @@ void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
 
 void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
     if (f.sprites.empty()) return;
-    Vector3 right = f.cameraRotation * Vector3::right(), up = f.cameraRotation * Vector3::up();
+    Vector3 right = f.cameraRotation * Vector3::Right(), up = f.cameraRotation * Vector3::Up();
     std::vector<float> blended, added;
     const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const SpriteItem& s : f.sprites) {

@@ -25,7 +25,7 @@ public:
     bool Init(std::string& error);
     void Shutdown();
 
-    int shadowMapSize() const;
+    int ShadowMapSize() const;
 
     // Sizes the target to the frame, then draws the world into it.
     void DrawWorld(const RenderFrame& frame);

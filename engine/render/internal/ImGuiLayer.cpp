@@ -63,7 +63,7 @@ void LoadFonts() {
 void BeginFrame() {
     ImGuiIO& io = ImGui::GetIO();
     io.DisplaySize = ImVec2(static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight()));
-    io.DeltaTime = Time::unscaledDeltaTime() > 0 ? Time::unscaledDeltaTime() : 1.0f / 60.0f;
+    io.DeltaTime = Time::UnscaledDeltaTime() > 0 ? Time::UnscaledDeltaTime() : 1.0f / 60.0f;
     ImGui::NewFrame();
     S().inFrame = true;
 }

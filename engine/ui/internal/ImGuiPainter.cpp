@@ -17,7 +17,7 @@ ImU32 Col(const Color& c) {
 
 // ImGui carries a texture as a pointer-sized id; the GL back end reads the texture name from it.
 ImTextureID Id(TextureHandle texture) {
-    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.backendId()));
+    return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(texture.BackendId()));
 }
 
 // Writes triangles straight into the list: shared edges get no anti-aliased seams.
@@ -34,7 +34,7 @@ void Triangles(ImDrawList* list, const std::vector<ImVec2>& pts, const std::vect
 }  // namespace
 
 void ImGuiPainter::FillRect(const UIRect& r, const Color& color, float radius) {
-    list_->AddRectFilled(ImVec2(r.xMin(), height_ - r.yMax()), ImVec2(r.xMax(), height_ - r.yMin()),
+    list_->AddRectFilled(ImVec2(r.XMin(), height_ - r.YMax()), ImVec2(r.XMax(), height_ - r.YMin()),
                          Col(color), radius);
 }
 
@@ -65,7 +65,7 @@ void ImGuiPainter::FillTriangles(const std::vector<Vector2>& points, const Color
 
 void ImGuiPainter::DrawImage(TextureHandle texture, const UIRect& r, Vector2 uvMin, Vector2 uvMax,
                              const Color& color, float radius) {
-    ImVec2 a(r.xMin(), height_ - r.yMax()), b(r.xMax(), height_ - r.yMin());
+    ImVec2 a(r.XMin(), height_ - r.YMax()), b(r.XMax(), height_ - r.YMin());
     if (radius > 0) {
         list_->AddImageRounded(Id(texture), a, b, ImVec2(uvMin.x, uvMin.y), ImVec2(uvMax.x, uvMax.y),
                                Col(color), radius);
@@ -96,7 +96,7 @@ void ImGuiPainter::DrawText(std::string_view text, Vector2 topLeft, float pixelS
 }
 
 void ImGuiPainter::PushClip(const UIRect& r) {
-    list_->PushClipRect(ImVec2(r.xMin(), height_ - r.yMax()), ImVec2(r.xMax(), height_ - r.yMin()), true);
+    list_->PushClipRect(ImVec2(r.XMin(), height_ - r.YMax()), ImVec2(r.XMax(), height_ - r.YMin()), true);
 }
 
 void ImGuiPainter::PopClip() {

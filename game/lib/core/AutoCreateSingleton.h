@@ -59,9 +59,9 @@ void AutoCreateSingleton<T>::Awake() {
     T* self = static_cast<T*>(this);
     if (!instance) {
         instance = self;
-        engine::DontDestroyOnLoad(&gameObject());
+        engine::DontDestroyOnLoad(&GetGameObject());
     } else if (instance.get() != self) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
     }
 }
 

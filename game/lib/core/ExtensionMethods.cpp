@@ -20,7 +20,7 @@ bool StillWanted(const DisposableSequence& handle) {
 }
 
 bool HostActive(const engine::Ref<engine::Component>& host) {
-    return host && host->gameObject().activeInHierarchy();
+    return host && host->GetGameObject().ActiveInHierarchy();
 }
 
 // Parameters by value: the coroutine outlives the call that started it.
@@ -51,7 +51,7 @@ std::shared_ptr<DisposableSequence> ExtensionMethods::Delay(engine::Component* t
                                                             Action action, bool ignoreTimeScale) {
     if (!action) return nullptr;
     if (target == nullptr) throw engine::ArgumentNullException("target");
-    if (!target->gameObject().activeInHierarchy() || timeSec < 0) return nullptr;
+    if (!target->GetGameObject().ActiveInHierarchy() || timeSec < 0) return nullptr;
     if (engine::Mathf::Approximately(timeSec, 0)) {
         action();
         return nullptr;

@@ -18,8 +18,8 @@ engine::Vector2 Fu::GetXZ(const engine::Vector3& position) {
 }
 
 void Fu::SetXZ(engine::Transform& t1, const engine::Transform& t2) {
-    const engine::Vector3 a = t1.position();
-    const engine::Vector3 b = t2.position();
+    const engine::Vector3 a = t1.Position();
+    const engine::Vector3 b = t2.Position();
     t1.SetPosition({b.x, a.y, b.z});
 }
 
@@ -51,7 +51,7 @@ float Fu::LootAtRotY(const engine::Vector3& pos, const engine::Vector3& target) 
 engine::Vector3 Fu::MoveTowards(const engine::Vector3& position, const engine::Vector3& target,
                                 float maxDistanceDelta) {
     const engine::Vector3 d = target - position;
-    const float distance = d.magnitude();
+    const float distance = d.Magnitude();
     // A zero distance also covers a vector too short to square: no division by zero below.
     if (distance == 0 || (maxDistanceDelta >= 0 && distance <= maxDistanceDelta)) return target;
     return position + d / distance * maxDistanceDelta;

@@ -26,7 +26,7 @@ public:
     // (x, z) of the position; also stored in cacheXZPos.
     static engine::Vector2 GetXZ(const engine::Vector3& position);
 
-    static engine::Vector2 GetXZ(const engine::Transform& transform) { return GetXZ(transform.position()); }
+    static engine::Vector2 GetXZ(const engine::Transform& transform) { return GetXZ(transform.Position()); }
     // Copies x and z of t2's position to t1, keeping t1's height.
     static void SetXZ(engine::Transform& t1, const engine::Transform& t2);
 
@@ -35,9 +35,9 @@ public:
     // Squared and plain distance on the ground plane, ignoring height.
     static float XZSqr(const engine::Vector3& a, const engine::Vector3& b);
     static float XZDistance(const engine::Vector3& a, const engine::Vector3& b);
-    static float XZSqr(const engine::Transform& a, const engine::Transform& b) { return XZSqr(a.position(), b.position()); }
+    static float XZSqr(const engine::Transform& a, const engine::Transform& b) { return XZSqr(a.Position(), b.Position()); }
     static float XZDistance(const engine::Transform& a, const engine::Transform& b) {
-        return XZDistance(a.position(), b.position());
+        return XZDistance(a.Position(), b.Position());
     }
 
     // The yaw in degrees that faces from pos to target: 0 faces +z, 90 faces +x.
@@ -48,7 +48,7 @@ public:
     static engine::Vector3 MoveTowards(const engine::Vector3& position, const engine::Vector3& target,
                                        float maxDistanceDelta);
     static void MoveTowards(engine::Transform& t, const engine::Vector3& target, float maxDistanceDelta) {
-        t.SetPosition(MoveTowards(t.position(), target, maxDistanceDelta));
+        t.SetPosition(MoveTowards(t.Position(), target, maxDistanceDelta));
     }
 
     // A sequence that ends when the animator leaves the state it is in now (first layer), or

@@ -67,13 +67,13 @@ template <class T>
 void PersistentSingleton<T>::Awake() {
     T* self = static_cast<T*>(this);
     if (_instance && _instance.get() != self) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
         return;
     }
     _instance = self;
     // Only root objects can be kept across loads.
-    transform().SetParent(nullptr);
-    engine::DontDestroyOnLoad(&gameObject());
+    GetTransform().SetParent(nullptr);
+    engine::DontDestroyOnLoad(&GetGameObject());
     CheckAndInit();
 }
 

@@ -52,11 +52,11 @@ void Singleton<T>::Awake() {
     T* self = static_cast<T*>(this);
     if (!instance) {
         instance = self;
-        engine::DontDestroyOnLoad(&gameObject());
+        engine::DontDestroyOnLoad(&GetGameObject());
     } else if (instance.get() != self) {
         engine::Log::Warning("[SINGLETON] There is more than one instance of class " +
                              engine::FullTypeName<T>() + " in the scene!");
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
     }
 }
 

@@ -42,7 +42,7 @@ template <class T>
 void Singleton<T>::Awake() {
     T* self = static_cast<T*>(this);
     if (_instance && _instance.get() != self) {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
         engine::Log::Error("2 instances of " + engine::ShortTypeName<T>() + " destroy 1");
         return;
     }

@@ -14,7 +14,7 @@ void SwapImageToggle::Init(bool isOn, std::function<void(bool)> onValueChanged) 
     button = GetComponent<IToggleButton>();
     ShowState();
     if (button == nullptr) {
-        engine::Log::Warning("SwapImageToggle has no button: " + gameObject().Path());
+        engine::Log::Warning("SwapImageToggle has no button: " + GetGameObject().Path());
         return;
     }
     auto* buttonComponent = dynamic_cast<engine::Component*>(button);

@@ -45,7 +45,7 @@ int Utils::RandomGaussian(int minInclusive, int maxExclusive, double stdDev, eng
 }
 
 int Utils::RandomBiasedInt(int n, float bias) {
-    const float r = engine::Random::value();
+    const float r = engine::Random::Value();
     return static_cast<int>(std::floor(std::pow(r, bias) * static_cast<float>(n)));
 }
 
@@ -107,7 +107,7 @@ float Utils::Mod(float x, float m) {
 }
 
 void Utils::DestroyAllChildren(engine::Transform& transform) {
-    for (engine::Transform* child : transform.children()) engine::Destroy(&child->gameObject());
+    for (engine::Transform* child : transform.Children()) engine::Destroy(&child->GetGameObject());
 }
 
 namespace {
@@ -120,8 +120,8 @@ bool NameMatches(const std::string& name, std::string_view wanted, bool contain)
 
 engine::Transform* Utils::RecursiveFindChild(const engine::Transform& parent, std::string_view childName,
                                              bool contain) {
-    for (engine::Transform* child : parent.children()) {
-        if (NameMatches(child->gameObject().name(), childName, contain)) return child;
+    for (engine::Transform* child : parent.Children()) {
+        if (NameMatches(child->GetGameObject().Name(), childName, contain)) return child;
         if (engine::Transform* found = RecursiveFindChild(*child, childName, contain)) return found;
     }
     return nullptr;
@@ -130,8 +130,8 @@ engine::Transform* Utils::RecursiveFindChild(const engine::Transform& parent, st
 std::vector<engine::Transform*> Utils::RecursiveFindAllChild(const engine::Transform& parent,
                                                              std::string_view childName, bool contain) {
     std::vector<engine::Transform*> out;
-    for (engine::Transform* child : parent.children()) {
-        if (NameMatches(child->gameObject().name(), childName, contain)) {
+    for (engine::Transform* child : parent.Children()) {
+        if (NameMatches(child->GetGameObject().Name(), childName, contain)) {
             out.push_back(child);
         } else {
             auto below = RecursiveFindAllChild(*child, childName, contain);

@@ -19,27 +19,27 @@ std::optional<float> NormalizedOrMissing(std::optional<float> angle) {
 }  // namespace
 
 VectorUtils::Selector VectorUtils::Position() {
-    return {[](const engine::Transform& t) { return t.position(); },
+    return {[](const engine::Transform& t) { return t.Position(); },
             [](engine::Transform& t, const engine::Vector3& v) { t.SetPosition(v); }};
 }
 
 VectorUtils::Selector VectorUtils::LocalPosition() {
-    return {[](const engine::Transform& t) { return t.localPosition(); },
+    return {[](const engine::Transform& t) { return t.LocalPosition(); },
             [](engine::Transform& t, const engine::Vector3& v) { t.SetLocalPosition(v); }};
 }
 
 VectorUtils::Selector VectorUtils::EulerAngles() {
-    return {[](const engine::Transform& t) { return t.eulerAngles(); },
+    return {[](const engine::Transform& t) { return t.EulerAngles(); },
             [](engine::Transform& t, const engine::Vector3& v) { t.SetEulerAngles(v); }};
 }
 
 VectorUtils::Selector VectorUtils::LocalEulerAngles() {
-    return {[](const engine::Transform& t) { return t.localEulerAngles(); },
+    return {[](const engine::Transform& t) { return t.LocalEulerAngles(); },
             [](engine::Transform& t, const engine::Vector3& v) { t.SetLocalEulerAngles(v); }};
 }
 
 VectorUtils::Selector VectorUtils::LocalScale() {
-    return {[](const engine::Transform& t) { return t.localScale(); },
+    return {[](const engine::Transform& t) { return t.LocalScale(); },
             [](engine::Transform& t, const engine::Vector3& v) { t.SetLocalScale(v); }};
 }
 

@@ -30,15 +30,15 @@ public:
 
     // The alpha of a colour, keeping red, green and blue.
     static void SetA(engine::Color& color, float a) { color.a = a; }
-    // The same on anything that shows a colour through a `color()` / `SetColor(Color)` pair,
+    // The same on anything that shows a colour through a `GetColor()` / `SetColor(Color)` pair,
     // such as a UI graphic.
     template <class Graphic>
     requires requires(Graphic& g, engine::Color c) {
-        { g.color() } -> std::convertible_to<engine::Color>;
+        { g.GetColor() } -> std::convertible_to<engine::Color>;
         g.SetColor(c);
     }
     static void SetA(Graphic& graphic, float a) {
-        engine::Color c = graphic.color();
+        engine::Color c = graphic.GetColor();
         c.a = a;
         graphic.SetColor(c);
     }

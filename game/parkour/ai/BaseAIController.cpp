@@ -22,7 +22,7 @@ std::vector<int> BaseAIController::RandomSkinIds(const std::vector<int>& counts)
     for (SkinType part : {SkinType::Backpack, SkinType::Pet}) {
         // Drawn in kind order (backpack before pet), so a seed gives the same crowd every run.
         // With a single skin of a kind there is nothing but the plain one to wear.
-        if (engine::Random::value() >= PART_SKIN_CHANCE && count(part) > 1)
+        if (engine::Random::Value() >= PART_SKIN_CHANCE && count(part) > 1)
             ids[static_cast<size_t>(part)] = engine::Random::Range(1, count(part));
     }
     return ids;
@@ -37,12 +37,12 @@ CharacterSkin* BaseAIController::CreateRandomCharacter(engine::Transform& parent
     std::vector<int> ids = RandomSkinIds(counts);
     std::string name = NAME_PREFIX;
     for (size_t i = 0; i < ids.size(); ++i) name += (i ? "_" : "") + std::to_string(ids[i]);
-    parent.gameObject().SetName(name);
+    parent.GetGameObject().SetName(name);
     return CharacterSkin::Create(ids, &parent, true);
 }
 
 CharacterSkin* BaseAIController::CreateCharacter() {
-    return CreateRandomCharacter(transform());
+    return CreateRandomCharacter(GetTransform());
 }
 
 // ---- motor events --------------------------------------------------------------------------
@@ -70,7 +70,7 @@ void BaseAIController::Remove(const std::string& reason) {
     if (IRunnerLevel* l = Level()) {
         l->RemoveAI(*this, reason);
     } else {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
     }
 }
 

@@ -32,7 +32,7 @@ void ColorBlockAIController::OnColorChange() {
 
 std::optional<Vector3> ColorBlockAIController::NearestSafe(float share) const {
     IColorBlockBoard* board = ColorBlockLevel();
-    std::optional<Vector3> nearest = board ? board->GetNearestCorrectPos(transform().position()) : std::nullopt;
+    std::optional<Vector3> nearest = board ? board->GetNearestCorrectPos(GetTransform().Position()) : std::nullopt;
     if (!nearest) return target;  // no safe cube this cycle: keep heading where it was
     return *nearest * share;
 }
@@ -42,8 +42,8 @@ engine::Sequence ColorBlockAIController::SeekSequence() {
     // Halfway from the board's centre first: the crowd drifts before it commits.
     target = NearestSafe(0.5f);
     co_await engine::WaitSeconds(engine::Random::Range(0.2f, 4.0f));
-    if (engine::Random::value() > HALT_CHANCE_ABOVE) {
-        target = transform().position();
+    if (engine::Random::Value() > HALT_CHANCE_ABOVE) {
+        target = GetTransform().Position();
         co_await engine::WaitSeconds(engine::Random::Range(0.2f, 0.5f));
     }
     target = NearestSafe(1.0f);
@@ -54,7 +54,7 @@ engine::Sequence ColorBlockAIController::SeekSequence() {
 void ColorBlockAIController::Update() {
     CharacterMotor* m = Motor();
     if (!target || !m) return;
-    Vector3 position = transform().position();
+    Vector3 position = GetTransform().Position();
     float slack = ON_TARGET_DISTANCE - engine::Random::Range(0.0f, ON_TARGET_JITTER);
     bool onTarget = std::fabs(position.x - target->x) < slack && std::fabs(position.z - target->z) < slack;
     if (onTarget && m->IsGrounded()) {
@@ -63,11 +63,11 @@ void ColorBlockAIController::Update() {
         return;
     }
     Vector2 d(target->x - position.x, target->z - position.z);
-    float length = d.magnitude();
+    float length = d.Magnitude();
     d = length > MIN_DIRECTION ? d / length : Vector2();
     if (!m->IsGrounded()) {
         // Through the air it keeps its course, whatever the target.
-        Vector3 facing = transform().forward();
+        Vector3 facing = GetTransform().Forward();
         SetInput({facing.x, facing.z}, 1);
         return;
     }
@@ -76,14 +76,14 @@ void ColorBlockAIController::Update() {
     if (jumpCount > 0) {
         --jumpCount;
         m->RequestJump();
-    } else if (engine::Random::value() > GIVE_UP_ABOVE) {
+    } else if (engine::Random::Value() > GIVE_UP_ABOVE) {
         Stop();
         target.reset();
     }
 }
 
 bool ColorBlockAIController::NotMoving() {
-    Vector3 position = transform().position();
+    Vector3 position = GetTransform().Position();
     float dx = position.x - lastPos.x, dz = position.z - lastPos.z;
     if (dx * dx + dz * dz < NOT_MOVE_SQR_CHECK) {
         if (++notMoveCount >= NOT_MOVE_FRAMES) {

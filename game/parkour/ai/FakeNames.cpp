@@ -15,7 +15,7 @@ const std::vector<std::string>& FakeNames::Names() {
 std::vector<std::string> FakeNames::Draw(int count) {
     const std::vector<std::string>& names = Names();
     std::vector<float> keys(names.size());
-    for (float& key : keys) key = engine::Random::value();
+    for (float& key : keys) key = engine::Random::Value();
     std::vector<size_t> order(names.size());
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });

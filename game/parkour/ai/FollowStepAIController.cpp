@@ -21,7 +21,7 @@ namespace {
 
 // The unit direction of `d`, or zero when it is too short to have one.
 Vector2 UnitOr0(Vector2 d) {
-    float length = d.magnitude();
+    float length = d.Magnitude();
     return length > FollowStepAIController::MIN_DIRECTION ? d / length : Vector2();
 }
 
@@ -38,7 +38,7 @@ void FollowStepAIController::NewFootprints(engine::Component* cp) {
     auto* source = dynamic_cast<IRunnerCheckpoint*>(cp);
     if (!source) return;
     std::string name = source->GetAIBehavior();
-    cpTrans = &cp->gameObject();
+    cpTrans = &cp->GetGameObject();
     route.reset();
     footprints = nullptr;
     routeName = name;
@@ -99,7 +99,7 @@ void FollowStepAIController::OnDie(const std::string& why, bool canRevive) {
 
 void FollowStepAIController::Update() {
     if (!footprints || !cpTrans || !Motor()) return;
-    Steer(engine::Time::deltaTime());
+    Steer(engine::Time::DeltaTime());
 }
 
 void FollowStepAIController::Steer(float dt) {
@@ -109,9 +109,9 @@ void FollowStepAIController::Steer(float dt) {
         RunPastTheEnd();
         return;
     }
-    Vector3 position = transform().position();
+    Vector3 position = GetTransform().Position();
     Vector2 d = XZ(FootprintPos(currFootprintIndex) - position);
-    float dist = d.magnitude();
+    float dist = d.Magnitude();
     if (dist > m.MoveSpeed() * dt) {
         Vector2 unit = d / dist;
         SetInput(unit, m.IsClimbing() ? 1.0f : unit.y);
@@ -138,22 +138,22 @@ void FollowStepAIController::RunPastTheEnd() {
     const int count = static_cast<int>(footprints->size());
     // Straight on along the last leg. A route of one footprint has no last leg: it runs on
     // along the line from its checkpoint to that footprint, or the checkpoint's facing.
-    Vector3 from = count >= 2 ? FootprintPos(count - 2) : cpTrans->transform().position();
+    Vector3 from = count >= 2 ? FootprintPos(count - 2) : cpTrans->GetTransform().Position();
     Vector2 direction = UnitOr0(XZ(FootprintPos(count - 1) - from));
-    if (count < 2 && direction.sqrMagnitude() == 0) direction = UnitOr0(XZ(cpTrans->transform().forward()));
+    if (count < 2 && direction.SqrMagnitude() == 0) direction = UnitOr0(XZ(cpTrans->GetTransform().Forward()));
     SetInput(direction, 1);
 }
 
 // ---- stuck test ----------------------------------------------------------------------------
 
 void FollowStepAIController::StuckTest(float dt) {
-    Vector3 position = transform().position();
+    Vector3 position = GetTransform().Position();
     CharacterMotor* m = Motor();
     // Held by a move of the motor's own (dying and recovering, a zipline's hang, a ladder's top
     // exit, the victory) a runner stands still without being stuck: a runner sent up to the
     // player's checkpoint from its death would otherwise always leave before it recovered.
     bool held = m && (m->IsDead() || m->LockUpdate());
-    if (!held && (position - oldPos).sqrMagnitude() < STILL_SQR_DISTANCE) {
+    if (!held && (position - oldPos).SqrMagnitude() < STILL_SQR_DISTANCE) {
         stuckTime += dt;
         if (stuckTime > STUCK_TIME) {
             oldPos = position;
@@ -174,5 +174,5 @@ engine::Component* FollowStepAIController::CurrentCheckpoint() {
 }
 
 Vector3 FollowStepAIController::FootprintPos(int index) const {
-    return (*footprints)[static_cast<size_t>(index)].GetPos(cpTrans->transform());
+    return (*footprints)[static_cast<size_t>(index)].GetPos(cpTrans->GetTransform());
 }

@@ -7,7 +7,7 @@
 
 void CameraDragHandler::Awake() {
     auto* area = GetComponent<engine::DragArea>();
-    if (!area) area = gameObject().AddComponent<engine::DragArea>();
+    if (!area) area = GetGameObject().AddComponent<engine::DragArea>();
     area->SetListener(this);
     Resolve();
 }
@@ -24,9 +24,9 @@ IDraggableCamera* CameraDragHandler::Target() const {
 IDraggableCamera* CameraDragHandler::Resolve() {
     if (cameraHost_) return camera_;
     camera_ = nullptr;
-    engine::Camera* main = engine::Camera::main();
+    engine::Camera* main = engine::Camera::Main();
     if (!main) return nullptr;
-    for (const auto& c : main->gameObject().components()) {
+    for (const auto& c : main->GetGameObject().Components()) {
         if (auto* found = dynamic_cast<IDraggableCamera*>(c.get())) {
             camera_ = found;
             cameraHost_ = c.get();

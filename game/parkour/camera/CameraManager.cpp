@@ -18,7 +18,7 @@ using engine::Vector3;
 // ---- operations ----------------------------------------------------------------------------
 
 float CameraManager::HeadingOf(const engine::Transform& transform) {
-    Vector3 forward = transform.forward();
+    Vector3 forward = transform.Forward();
     return std::atan2(forward.x, forward.z) * engine::Mathf::Rad2Deg;
 }
 
@@ -27,8 +27,8 @@ void CameraManager::SetTarget(CharacterMotor* newTarget) {
     lastHit = false;
     needSmoothMove = false;
     if (!newTarget) return;
-    const engine::Transform& t = newTarget->transform();
-    transform().SetPosition(t.position() + Vector3(0, yOffset, zOffset));
+    const engine::Transform& t = newTarget->GetTransform();
+    GetTransform().SetPosition(t.Position() + Vector3(0, yOffset, zOffset));
     yaw = HeadingOf(t);
 }
 
@@ -36,13 +36,13 @@ void CameraManager::DoReset(float duration) {
     if (!target) return;
     KillResetTweens();
     isResetting = true;
-    yaw = HeadingOf(target->transform());
+    yaw = HeadingOf(target->GetTransform());
     pitch = START_PITCH;
     Quaternion orbit = Orbit();
     // The reset ends where the follow step takes over, so the hand-over does not jump.
     Vector3 end = OrbitPosition(orbit);
-    resetMove = engine::Tweens::Move(transform(), end, duration);
-    resetRotate = engine::Tweens::RotateQuaternion(transform(), orbit, duration);
+    resetMove = engine::Tweens::Move(GetTransform(), end, duration);
+    resetRotate = engine::Tweens::RotateQuaternion(GetTransform(), orbit, duration);
     // Any end of the turn ends the reset: a tween killed from outside must not freeze the camera.
     resetRotate->OnKill([this] { isResetting = false; });
     needSmoothMove = false;
@@ -78,8 +78,8 @@ void CameraManager::LateUpdate() {
     float reach = std::fabs(zOffset * s);
     Vector3 toCamera = wanted - pivot;
     bool hitNow = false;
-    if (reach > 0 && toCamera.sqrMagnitude() > 0) {
-        Vector3 dir = toCamera.normalized();
+    if (reach > 0 && toCamera.SqrMagnitude() > 0) {
+        Vector3 dir = toCamera.Normalized();
         engine::RaycastHit hit;
         float radius = collisionRadius * s;
         bool any = radius > 0
@@ -101,19 +101,19 @@ void CameraManager::LateUpdate() {
         lastHit = false;
     }
 
-    Vector3 current = transform().position();
+    Vector3 current = GetTransform().Position();
     // Pulled in by a wall the camera comes in front of it at once; it never waits behind it.
-    bool pullIn = hitNow && (current - pivot).sqrMagnitude() > (wanted - pivot).sqrMagnitude();
+    bool pullIn = hitNow && (current - pivot).SqrMagnitude() > (wanted - pivot).SqrMagnitude();
     if (needSmoothMove && !pullIn) {
-        float step = followSpeed * engine::Time::deltaTime() * s;
+        float step = followSpeed * engine::Time::DeltaTime() * s;
         Vector3 toWanted = wanted - current;
-        if (toWanted.sqrMagnitude() > step * step) {
-            wanted = current + toWanted.normalized() * step;
+        if (toWanted.SqrMagnitude() > step * step) {
+            wanted = current + toWanted.Normalized() * step;
         } else {
             needSmoothMove = false;
         }
     }
-    transform().SetPositionAndRotation(wanted, orbit);
+    GetTransform().SetPositionAndRotation(wanted, orbit);
     ShowResetButton(pitch < RESET_HINT_MIN_PITCH || pitch > RESET_HINT_MAX_PITCH);
 }
 
@@ -137,7 +137,7 @@ Quaternion CameraManager::Orbit() const {
 
 Vector3 CameraManager::OrbitPosition(const Quaternion& orbit, Vector3* pivotOut) const {
     float s = target->Scale();
-    Vector3 pivot = target->transform().position() + Vector3(0, yOffset * s, 0);
+    Vector3 pivot = target->GetTransform().Position() + Vector3(0, yOffset * s, 0);
     if (pivotOut) *pivotOut = pivot;
     return pivot + orbit * Vector3(0, 0, zOffset * s);
 }

@@ -5,7 +5,7 @@
 #include "game/skins/CharacterSkin.h"
 
 CharacterMotor* BaseController::Motor() {
-    if (!motor) motor = gameObject().GetComponent<CharacterMotor>();
+    if (!motor) motor = GetGameObject().GetComponent<CharacterMotor>();
     return motor.get();
 }
 
@@ -23,5 +23,5 @@ ICheckpoint* BaseController::CurrCP() {
 void BaseController::BindMotor(CharacterSkin* model) {
     CharacterMotor* m = Motor();
     if (!m || !model) return;
-    m->Init(&model->gameObject(), this);
+    m->Init(&model->GetGameObject(), this);
 }

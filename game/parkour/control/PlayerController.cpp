@@ -32,7 +32,7 @@ using engine::Vector3;
 void PlayerController::Awake() {
     BaseController::Awake();
     if (!cameraTransform) {
-        if (engine::Camera* cam = engine::Camera::main()) cameraTransform = &cam->gameObject();
+        if (engine::Camera* cam = engine::Camera::Main()) cameraTransform = &cam->GetGameObject();
     }
     if (!joystick) {
         if (IPlayerHud* hud = Hud()) joystick = hud->GetJoystick();
@@ -40,7 +40,7 @@ void PlayerController::Awake() {
 }
 
 CharacterSkin* PlayerController::CreateCharacter() {
-    CharacterSkin* model = CharacterSkin::Create(std::nullopt, &transform());
+    CharacterSkin* model = CharacterSkin::Create(std::nullopt, &GetTransform());
     if (!model) return nullptr;
     CharacterMotor* m = Motor();
     model->StartGame(m ? m->moveSpeed : model->petSpeed);
@@ -137,7 +137,7 @@ engine::Sequence PlayerController::ChangeSkinSequence(float delay) {
     co_await engine::WaitSeconds(delay);
     if (!changeSkinFx && changeSkinFxTemplate) changeSkinFx = engine::Instantiate(changeSkinFxTemplate);
     if (changeSkinFx) {
-        changeSkinFx->transform().SetPosition(transform().position());
+        changeSkinFx->GetTransform().SetPosition(GetTransform().Position());
         if (auto* fx = changeSkinFx->GetComponent<engine::ParticleEffect>()) fx->Play();
     }
     co_await engine::WaitSeconds(CHANGE_SKIN_FX_TIME);
@@ -148,7 +148,7 @@ engine::Sequence PlayerController::ChangeSkinSequence(float delay) {
     BindMotor(fresh);
     if (old) {
         old->DestroyPet();
-        engine::Destroy(&old->gameObject());
+        engine::Destroy(&old->GetGameObject());
     }
 }
 
@@ -171,14 +171,14 @@ Vector2 Flat(const Vector3& v) {
 void PlayerController::Steer() {
     CharacterMotor* m = Motor();
     if (!m) return;
-    Vector2 stick = joystick ? joystick->Direction() : engine::Input::Stick().value();
+    Vector2 stick = joystick ? joystick->Direction() : engine::Input::Stick().Value();
     moveX = stick.x;
     moveZ = stick.y;
     if (!cameraTransform) {
-        if (engine::Camera* cam = engine::Camera::main()) cameraTransform = &cam->gameObject();
+        if (engine::Camera* cam = engine::Camera::Main()) cameraTransform = &cam->GetGameObject();
     }
-    Vector2 f = cameraTransform ? Flat(cameraTransform->transform().forward()) : Vector2(0, 1);
-    Vector2 r = cameraTransform ? Flat(cameraTransform->transform().right()) : Vector2(1, 0);
+    Vector2 f = cameraTransform ? Flat(cameraTransform->GetTransform().Forward()) : Vector2(0, 1);
+    Vector2 r = cameraTransform ? Flat(cameraTransform->GetTransform().Right()) : Vector2(1, 0);
     if (m->LockInput()) return;  // a locked motor keeps the input it had
     if (!PopupState::AnyOpen()) {
         m->input.moveHoriz = Vector2(f.x * moveZ + r.x * moveX, f.y * moveZ + r.y * moveX);

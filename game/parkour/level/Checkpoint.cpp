@@ -17,8 +17,8 @@
 // ---- pose ----------------------------------------------------------------------------------
 
 void Checkpoint::GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const {
-    position = transform().position();
-    rotation = transform().rotation();
+    position = GetTransform().Position();
+    rotation = GetTransform().Rotation();
 }
 
 // ---- routes --------------------------------------------------------------------------------
@@ -85,7 +85,7 @@ void Checkpoint::ShowOffer(SkinType type, const std::string& itemTemplate,
     reward.reset();
     auto tpl = engine::Template::Load(itemTemplate);
     if (!tpl) return;  // Load logs the missing template
-    engine::GameObject* item = engine::Instantiate(*tpl, &transform());
+    engine::GameObject* item = engine::Instantiate(*tpl, &GetTransform());
     if (!item) return;
     reward = item;
     for (engine::Component* c : item->GetComponents<engine::Component>()) {

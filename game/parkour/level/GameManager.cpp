@@ -63,12 +63,12 @@ void GameManager::Awake() {
 
 void GameManager::Start() {
     isRunning = true;
-    sceneName = engine::SceneManager::GetActiveScene().name();
+    sceneName = engine::SceneManager::GetActiveScene().Name();
     flags = FlagsOf(gameType, maxAINumber);
     unlockSkinOnCheckpoint = sceneName.rfind(ESCAPE_SCENE_PREFIX, 0) != 0;
     SetUpCheckpoints();
-    startCpTime = engine::Time::time();
-    startCpRealTime = engine::Time::realtimeSinceStartup();
+    startCpTime = engine::Time::GetTime();
+    startCpRealTime = engine::Time::RealtimeSinceStartup();
     CreatePlayer();
 
     ILevelHud* hud = Hud();
@@ -122,8 +122,8 @@ void GameManager::SetUpCheckpoints() {
     for (int i = 0; i < TotalCheckpoint(); ++i) checkpoints[i]->index = i;
 
     if (const RefData* ref = RefData::I()) {
-        checkpointFirework = FromTemplate(ref->checkpointFirework, &transform());
-        if (checkpointFirework) checkpointFireworkOffset = checkpointFirework->transform().position();
+        checkpointFirework = FromTemplate(ref->checkpointFirework, &GetTransform());
+        if (checkpointFirework) checkpointFireworkOffset = checkpointFirework->GetTransform().Position();
     }
     if (hud) hud->SetProgress(currCpIdx, TotalCheckpoint());
     RefreshActiveTweens();
@@ -156,8 +156,8 @@ void GameManager::CreatePlayer() {
 
     PlayerController* p = engine::FindObjectOfType<PlayerController>();
     if (p) {
-        p->transform().SetPosition(position);
-        p->transform().SetRotation(rotation);
+        p->GetTransform().SetPosition(position);
+        p->GetTransform().SetRotation(rotation);
         engine::Physics::SyncTransforms();
     } else if (const RefData* ref = RefData::I(); ref && !ref->playerTemplate.empty()) {
         if (auto tpl = engine::Template::Load(ref->playerTemplate)) {
@@ -184,10 +184,10 @@ void GameManager::OnReachCheckpoint(ICheckpoint& checkpoint) {
     }
     if (index >= TotalCheckpoint()) return;  // not one of this level's checkpoints
     currCpIdx = index;
-    float now = engine::Time::time();
+    float now = engine::Time::GetTime();
     float playTime = now - startCpTime;
     startCpTime = now;
-    double realNow = engine::Time::realtimeSinceStartup();
+    double realNow = engine::Time::RealtimeSinceStartup();
     double realTime = realNow - startCpRealTime;
     startCpRealTime = realNow;
     StartSequence(NewCheckpointSequence(checkpoints[index], playTime, realTime));
@@ -205,7 +205,7 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
     PlaceNextCheckpointArrow();
     co_await engine::NextFrame();
     if (checkpointFirework && newCp) {
-        checkpointFirework->transform().SetPosition(newCp->transform().position() + checkpointFireworkOffset);
+        checkpointFirework->GetTransform().SetPosition(newCp->GetTransform().Position() + checkpointFireworkOffset);
         PlayEffect(checkpointFirework.get());
     }
     co_await engine::NextFrame();
@@ -259,10 +259,10 @@ engine::Sequence GameManager::LavaSequence() {
         lava = CreateLava();
         if (!lava) engine::Log::Error("Lava could not be created");
     }
-    while (isRunning && lava && lava->transform().position().y < lavaMaxY) {
-        Vector3 p = lava->transform().position();
-        p.y += lavaSpeed * engine::Time::deltaTime();
-        lava->transform().SetPosition(p);
+    while (isRunning && lava && lava->GetTransform().Position().y < lavaMaxY) {
+        Vector3 p = lava->GetTransform().Position();
+        p.y += lavaSpeed * engine::Time::DeltaTime();
+        lava->GetTransform().SetPosition(p);
         co_await engine::NextFrame();
     }
     OnFinished(true);
@@ -288,7 +288,7 @@ void GameManager::OnFinished(bool all) {
         if (const RefData* ref = RefData::I()) {
             // The template's position is an offset from the player.
             if (engine::GameObject* fx = FromTemplate(ref->winFirework)) {
-                fx->transform().SetPosition(fx->transform().position() + p->transform().position());
+                fx->GetTransform().SetPosition(fx->GetTransform().Position() + p->GetTransform().Position());
                 PlayEffect(fx);
             }
         }
@@ -353,9 +353,9 @@ void GameManager::PlaceNextCheckpointArrow() {
         nextCheckpointArrow.reset();
         return;
     }
-    Vector3 target = checkpoints[next]->transform().position();
-    engine::Transform& arrow = nextCheckpointArrow->transform();
-    if (arrowShown && nextCheckpointArrow->activeSelf()) {
+    Vector3 target = checkpoints[next]->GetTransform().Position();
+    engine::Transform& arrow = nextCheckpointArrow->GetTransform();
+    if (arrowShown && nextCheckpointArrow->ActiveSelf()) {
         engine::Tweens::Move(arrow, target, MARKER_MOVE_TIME);
     } else {
         nextCheckpointArrow->SetActive(true);
@@ -376,14 +376,14 @@ void GameManager::RemoveAI(BaseAIController& ai, const std::string& reason) {
     auto found = std::find_if(ais.begin(), ais.end(),
                               [target](const engine::Ref<BaseAIController>& r) { return r.get() == target; });
     if (found != ais.end()) {
-        engine::Vector3 p = ai.transform().position();
+        engine::Vector3 p = ai.GetTransform().Position();
         engine::EventLog::Write(RUNNER_REMOVED_EVENT, {{"kind", ai.Kind()},
-                                                       {"name", ai.gameObject().name()},
+                                                       {"name", ai.GetGameObject().Name()},
                                                        {"reason", reason},
                                                        {"position", engine::Value::Array{p.x, p.y, p.z}}});
     }
     std::erase_if(ais, [target](const engine::Ref<BaseAIController>& r) { return !r || r.get() == target; });
-    engine::Destroy(&ai.gameObject());
+    engine::Destroy(&ai.GetGameObject());
 }
 
 ICheckpoint* GameManager::PlayerCheckpoint() const {

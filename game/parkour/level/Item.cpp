@@ -26,7 +26,7 @@ namespace {
 // Runners wear the "Player" tag too, so the tag alone does not tell the human player apart:
 // the character's motor (or, without one, its controller) says whom it carries.
 bool IsHumanPlayer(const engine::GameObject& object) {
-    if (object.tag() != Tags::Player) return false;
+    if (object.Tag() != Tags::Player) return false;
     if (auto* motor = object.GetComponent<CharacterMotor>()) return motor->IsPlayer();
     for (engine::Component* c : object.GetComponents<engine::Component>()) {
         if (auto* controller = dynamic_cast<IMotorController*>(c)) return controller->IsPlayerController();
@@ -49,12 +49,12 @@ void Item::CreateSkinItem(SkinType skinType, int skinId) {
     type = skinType;
     id = skinId;
     if (!modelContainer) {
-        engine::Log::Error("Item has no modelContainer: " + gameObject().name());
+        engine::Log::Error("Item has no modelContainer: " + GetGameObject().Name());
         return;
     }
-    engine::Transform& container = modelContainer->transform();
+    engine::Transform& container = modelContainer->GetTransform();
     std::vector<engine::GameObject*> old;
-    for (int i = 0; i < container.childCount(); ++i) old.push_back(&container.GetChild(i)->gameObject());
+    for (int i = 0; i < container.ChildCount(); ++i) old.push_back(&container.GetChild(i)->GetGameObject());
     // Now rather than at the end of the frame: the new model must be the container's only child.
     for (engine::GameObject* child : old) engine::DestroyImmediate(child);
 
@@ -71,17 +71,17 @@ void Item::CreateSkinItem(SkinType skinType, int skinId) {
     if (!copy) return;
     // The pick-up shows a still model: nothing dresses or animates it.
     if (auto* skin = copy->GetComponent<CharacterSkin>()) engine::DestroyImmediate(skin);
-    copy->transform().SetLocalPosition(engine::Vector3::zero());
-    copy->transform().SetLocalRotation(engine::Quaternion::identity());
-    copy->transform().SetLocalScale(engine::Vector3::one());
+    copy->GetTransform().SetLocalPosition(engine::Vector3::Zero());
+    copy->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+    copy->GetTransform().SetLocalScale(engine::Vector3::One());
 }
 
 void Item::Start() {
-    if (UserData::Cache().IsOwned(type, id)) engine::Destroy(&gameObject());
+    if (UserData::Cache().IsOwned(type, id)) engine::Destroy(&GetGameObject());
 }
 
 void Item::OnTriggerEnter(engine::Collider& other) {
-    if (!IsHumanPlayer(other.gameObject())) return;
+    if (!IsHumanPlayer(other.GetGameObject())) return;
     bool withoutConfirm = RemoteValues::GetBool(UNLOCK_WITHOUT_CONFIRM_KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
     if (!withoutConfirm) {
         if (showUnlockSkinPopup) showUnlockSkinPopup(*this);
@@ -113,5 +113,5 @@ void Item::UnlockAndChangeSkin(SkinType skinType, int skinId, float delay) {
     } else if (changeStealSkin) {
         changeStealSkin(delay);
     }
-    engine::Destroy(&gameObject());
+    engine::Destroy(&GetGameObject());
 }

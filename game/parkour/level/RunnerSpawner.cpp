@@ -32,7 +32,7 @@ void RunnerSpawner::StartRunners(GameManager& level) {
     if (!ref) return;
     Checkpoint* cp = level.CurrCheckpoint();
     Vector3 origin;
-    Quaternion rotation = Quaternion::identity();
+    Quaternion rotation = Quaternion::Identity();
     if (cp) cp->GetPosAndRot(origin, rotation);
     if (level.Type() == GameType::ColorBlock) {
         IColorBlockBoard* board = level.ColorBlockBoard();
@@ -75,7 +75,7 @@ engine::Sequence RunnerSpawner::Spawner(GameManager& level) {
 
 void RunnerSpawner::PlaceOf(GameManager& level, Vector3& position, Quaternion& rotation) {
     position = Vector3();
-    rotation = Quaternion::identity();
+    rotation = Quaternion::Identity();
     Checkpoint* current = level.CurrCheckpoint();
     if (!current) return;
     current->GetPosAndRot(position, rotation);
@@ -83,9 +83,9 @@ void RunnerSpawner::PlaceOf(GameManager& level, Vector3& position, Quaternion& r
     PlayerController* player = level.Player();
     if (!level.HasCheckpoint() || next >= level.TotalCheckpoint() || !level.checkpoints[next] || !player) return;
     // A player about to reach the next checkpoint would leave runners spawned behind it at once.
-    Vector3 at = player->transform().position();
+    Vector3 at = player->GetTransform().Position();
     Checkpoint& following = *level.checkpoints[next];
-    if ((following.transform().position() - at).sqrMagnitude() < (current->transform().position() - at).sqrMagnitude())
+    if ((following.GetTransform().Position() - at).SqrMagnitude() < (current->GetTransform().Position() - at).SqrMagnitude())
         following.GetPosAndRot(position, rotation);
 }
 
@@ -116,13 +116,13 @@ BaseAIController* RunnerSpawner::Spawn(GameManager& level, const std::string& te
         if (go) engine::Destroy(go);
         return nullptr;
     }
-    int layer = go->layer();
+    int layer = go->Layer();
     if (!engine::Physics::GetIgnoreLayerCollision(layer, layer)) engine::Physics::IgnoreLayerCollision(layer, layer);
     engine::Physics::SyncTransforms();
     level.AIs().emplace_back(ai);
     Checkpoint* cp = level.CurrCheckpoint();
     engine::EventLog::Write(SPAWN_EVENT, {{"kind", ai->Kind()},
-                                          {"name", go->name()},
+                                          {"name", go->Name()},
                                           {"checkpoint", cp ? cp->index : -1},
                                           {"position", engine::Value::Array{position.x, position.y, position.z}}});
     return ai;

@@ -11,8 +11,8 @@ namespace {
 
 // Runners wear the "Player" tag too: the motor says whether it carries the human player.
 CharacterMotor* HumanPlayer(engine::Collider& other) {
-    engine::GameObject& object = other.gameObject();
-    if (object.tag() != Tags::Player) return nullptr;
+    engine::GameObject& object = other.GetGameObject();
+    if (object.Tag() != Tags::Player) return nullptr;
     auto* motor = object.GetComponent<CharacterMotor>();
     return motor && motor->IsPlayer() ? motor : nullptr;
 }

@@ -11,7 +11,7 @@ void AnimatorRootMotion::Init(engine::CharacterController* capsule) {
 
 void AnimatorRootMotion::SetApplyRootMotion(bool active) {
     if (anim) anim->applyRootMotion = active;
-    transform().SetLocalRotation(engine::Quaternion::identity());
+    GetTransform().SetLocalRotation(engine::Quaternion::Identity());
 }
 
 bool AnimatorRootMotion::IsApplying() const {
@@ -20,6 +20,6 @@ bool AnimatorRootMotion::IsApplying() const {
 
 void AnimatorRootMotion::ApplyRootMotion(const engine::Vector3& deltaPosition,
                                          const engine::Quaternion& deltaRotation) {
-    if (controller && deltaPosition != engine::Vector3::zero()) controller->Move(deltaPosition);
-    transform().SetLocalRotation(transform().localRotation() * deltaRotation);
+    if (controller && deltaPosition != engine::Vector3::Zero()) controller->Move(deltaPosition);
+    GetTransform().SetLocalRotation(GetTransform().LocalRotation() * deltaRotation);
 }

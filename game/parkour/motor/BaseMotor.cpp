@@ -44,7 +44,7 @@ void BaseMotor::Update() {
 }
 
 void BaseMotor::GroundedCheck() {
-    bool grounded = engine::Physics::CheckSphere(transform().position(), GroundedRadius(), groundLayers,
+    bool grounded = engine::Physics::CheckSphere(GetTransform().Position(), GroundedRadius(), groundLayers,
                                                  engine::QueryTriggerInteraction::Ignore);
     if (grounded != isGrounded) {
         isGrounded = grounded;
@@ -59,32 +59,32 @@ void BaseMotor::GroundedCheck() {
         if (anim) anim->SetBool(ANIM_GROUNDED, grounded);
     }
     if (!isGrounded && fallTimeoutDelta > 0) {
-        fallTimeoutDelta -= engine::Time::deltaTime();
+        fallTimeoutDelta -= engine::Time::DeltaTime();
         if (fallTimeoutDelta <= 0 && anim) anim->SetTrigger(ANIM_DO_FALL);
     }
 }
 
 void BaseMotor::Move() {
-    float dt = engine::Time::deltaTime();
+    float dt = engine::Time::DeltaTime();
     if (isGrounded) {
         if (velocityY < 0) velocityY = -0.5f * MoveSpeed();
     } else {
         velocityY = std::max(0.5f * Gravity(), velocityY + Gravity() * dt);
     }
-    if (inputHoriz.sqrMagnitude() > 0.001f) {
+    if (inputHoriz.SqrMagnitude() > 0.001f) {
         velocityXZ = inputHoriz * MoveSpeed();
     } else if (isGrounded) {
-        float length = velocityXZ.magnitude();
+        float length = velocityXZ.Magnitude();
         float brake = acceleration * dt;
-        velocityXZ = length <= brake ? Vector2::zero() : velocityXZ * ((length - brake) / length);
+        velocityXZ = length <= brake ? Vector2::Zero() : velocityXZ * ((length - brake) / length);
     }
     controller->Move(Vector3(velocityXZ.x, velocityY, velocityXZ.y) * dt);
-    if (velocityXZ.sqrMagnitude() >= 1e-10f) {
-        engine::Transform& root = transform();
+    if (velocityXZ.SqrMagnitude() >= 1e-10f) {
+        engine::Transform& root = GetTransform();
         engine::Quaternion facing = engine::Quaternion::LookRotation(Vector3(velocityXZ.x, 0, velocityXZ.y));
-        root.SetRotation(engine::Quaternion::RotateTowards(root.rotation(), facing, rotateSpeed * dt));
+        root.SetRotation(engine::Quaternion::RotateTowards(root.Rotation(), facing, rotateSpeed * dt));
     }
-    if (anim) anim->SetFloat(ANIM_MOVE_SPEED, velocityXZ.magnitude());
+    if (anim) anim->SetFloat(ANIM_MOVE_SPEED, velocityXZ.Magnitude());
 }
 
 void BaseMotor::Move(const Vector3& motion) {
@@ -92,15 +92,15 @@ void BaseMotor::Move(const Vector3& motion) {
 }
 
 void BaseMotor::LookAt(const Vector3& target) {
-    Vector3 d = target - transform().position();
+    Vector3 d = target - GetTransform().Position();
     d.y = 0;
-    if (d.sqrMagnitude() < 1e-10f) return;
-    transform().SetRotation(engine::Quaternion::LookRotation(d));
+    if (d.SqrMagnitude() < 1e-10f) return;
+    GetTransform().SetRotation(engine::Quaternion::LookRotation(d));
 }
 
 void BaseMotor::StopMove() {
-    if (!LockInput()) inputHoriz = Vector2::zero();
+    if (!LockInput()) inputHoriz = Vector2::Zero();
     velocityY = -2;
-    velocityXZ = Vector2::zero();
+    velocityXZ = Vector2::Zero();
     if (anim) anim->SetFloat(ANIM_MOVE_SPEED, 0);
 }

@@ -33,7 +33,7 @@ namespace {
 
 Vector2 MoveTowards(Vector2 current, Vector2 target, float maxDelta) {
     Vector2 d = target - current;
-    float length = d.magnitude();
+    float length = d.Magnitude();
     if (length <= maxDelta || length == 0) return target;
     return current + d / length * maxDelta;
 }
@@ -48,11 +48,11 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     if (!capsule) throw engine::ArgumentException("The character has no CharacterController.", "model");
     baseController = motorController;
     isPlayer = motorController && motorController->IsPlayerController();
-    model = &modelObject->transform();
+    model = &modelObject->GetTransform();
     anim = modelObject->GetComponentInChildren<engine::Animator>(true);
     controller = capsule;
     // The model's clips move the character only while a special move asks for it.
-    engine::GameObject& animated = anim ? anim->gameObject() : *modelObject;
+    engine::GameObject& animated = anim ? anim->GetGameObject() : *modelObject;
     AnimatorRootMotion* motion = animated.GetComponent<AnimatorRootMotion>();
     if (!motion) motion = animated.AddComponent<AnimatorRootMotion>();
     motion->Init(controller);
@@ -84,11 +84,11 @@ void CharacterMotor::Move(const Vector3& motion) {
 
 void CharacterMotor::StopMove() {
     if (!LockInput()) {
-        inputHoriz = Vector2::zero();
+        inputHoriz = Vector2::Zero();
         inputClimb = 0;
     }
     velocityY = -2;
-    velocityXZ = Vector2::zero();
+    velocityXZ = Vector2::Zero();
     if (anim) anim->SetFloat(ANIM_MOVE_SPEED, 0);
 }
 
@@ -119,7 +119,7 @@ void CharacterMotor::Update() {
 // ---- grounding -----------------------------------------------------------------------------
 
 void CharacterMotor::GroundedCheck() {
-    bool grounded = engine::Physics::CheckSphere(transform().position(), GroundedRadius(), groundLayers,
+    bool grounded = engine::Physics::CheckSphere(GetTransform().Position(), GroundedRadius(), groundLayers,
                                                  engine::QueryTriggerInteraction::Ignore);
     if (grounded != isGrounded) {
         isGrounded = grounded;
@@ -132,7 +132,7 @@ void CharacterMotor::GroundedCheck() {
         if (anim) anim->SetBool(ANIM_GROUNDED, grounded);
     }
     if (!isGrounded && !isJumping && fallTimeoutDelta > 0) {
-        fallTimeoutDelta -= engine::Time::deltaTime();
+        fallTimeoutDelta -= engine::Time::DeltaTime();
         if (fallTimeoutDelta <= 0 && anim) anim->SetTrigger(ANIM_DO_FALL);
     }
 }
@@ -149,7 +149,7 @@ bool CharacterMotor::RequestJump() {
         // Off the ladder backward: the backward push holds for the first half second.
         AddInputLock(LOCK_JUMP_ON_LADDER);
         LeaveLadder();
-        Vector3 back = -transform().forward();
+        Vector3 back = -GetTransform().Forward();
         inputHoriz = Vector2(back.x, back.z);
         DoJump();
         StartSequence(UnlockInputLater(LOCK_JUMP_ON_LADDER, 0.5f));
@@ -174,7 +174,7 @@ engine::Sequence CharacterMotor::JumpBuffer() {
             co_return;
         }
         co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
+        elapsed += engine::Time::DeltaTime();
     }
 }
 
@@ -189,17 +189,17 @@ void CharacterMotor::DoJump() {
 
 void CharacterMotor::SpringJump(const Vector3& force) {
     springJumpForce = force;
-    springJumpForceLength = force.magnitude();
+    springJumpForceLength = force.Magnitude();
     // A decay under way goes on with the new force and rate.
     if (!reduceSpringJumpForceRunning || !springDecay.IsRunning()) springDecay = StartSequence(SpringDecay());
 }
 
 engine::Sequence CharacterMotor::SpringDecay() {
     reduceSpringJumpForceRunning = true;
-    while (springJumpForce.sqrMagnitude() >= 1e-10f) {
+    while (springJumpForce.SqrMagnitude() >= 1e-10f) {
         co_await engine::NextFrame();
-        springJumpForce = Vector3::MoveTowards(springJumpForce, Vector3::zero(),
-                                               springJumpForceLength * engine::Time::deltaTime());
+        springJumpForce = Vector3::MoveTowards(springJumpForce, Vector3::Zero(),
+                                               springJumpForceLength * engine::Time::DeltaTime());
     }
     reduceSpringJumpForceRunning = false;
 }
@@ -207,8 +207,8 @@ engine::Sequence CharacterMotor::SpringDecay() {
 // ---- movement ------------------------------------------------------------------------------
 
 void CharacterMotor::MoveStep() {
-    float dt = engine::Time::deltaTime();
-    engine::Transform& root = transform();
+    float dt = engine::Time::DeltaTime();
+    engine::Transform& root = GetTransform();
 
     // Vertical: hold the capsule onto the ground, or fall with the fall speed capped at half the
     // scaled gravity value per second.
@@ -224,13 +224,13 @@ void CharacterMotor::MoveStep() {
     if (HasMoveInput()) {
         velocityXZ = inputHoriz * moveSpeed;
     } else if (isGrounded) {
-        velocityXZ = MoveTowards(velocityXZ, Vector2::zero(), acceleration * dt);
+        velocityXZ = MoveTowards(velocityXZ, Vector2::Zero(), acceleration * dt);
     }
 
     // Slide: carried along the zone at moveSpeed; only the sideways part of the input remains.
     if (slideXZForward) {
         slideXZVelocity = MoveTowards(slideXZVelocity, *slideXZForward, acceleration * 0.5f);
-        float length = slideXZVelocity.magnitude();
+        float length = slideXZVelocity.Magnitude();
         if (length > 0) {
             Vector2 along = slideXZVelocity / length;
             Vector2 sideways = velocityXZ - along * Vector2::Dot(velocityXZ, along);
@@ -238,7 +238,7 @@ void CharacterMotor::MoveStep() {
         }
     }
 
-    float rootY = root.position().y;
+    float rootY = root.Position().y;
     controller->Move(Vector3(velocityXZ.x + springJumpForce.x, velocityY + springJumpForce.y,
                              velocityXZ.y + springJumpForce.z) *
                      dt);
@@ -247,19 +247,19 @@ void CharacterMotor::MoveStep() {
     if (fallStuck) {
         fallStuck = false;
         Vector3 dir =
-            fallStuckEscapeDir.magnitude() > 1e-5f ? fallStuckEscapeDir.normalized() : Vector3::zero();
+            fallStuckEscapeDir.Magnitude() > 1e-5f ? fallStuckEscapeDir.Normalized() : Vector3::Zero();
         controller->Move(dir * 3 * controller->radius * dt);
-    } else if (!isGrounded && !IsClimbing() && engine::Mathf::Approximately(rootY, root.position().y)) {
+    } else if (!isGrounded && !IsClimbing() && engine::Mathf::Approximately(rootY, root.Position().y)) {
         fallStuck = true;
     }
 
-    if (velocityXZ.sqrMagnitude() >= 1e-10f && !IsClimbing()) {
+    if (velocityXZ.SqrMagnitude() >= 1e-10f && !IsClimbing()) {
         engine::Quaternion facing = engine::Quaternion::LookRotation(Vector3(velocityXZ.x, 0, velocityXZ.y));
-        root.SetRotation(engine::Quaternion::RotateTowards(root.rotation(), facing, rotateSpeed * dt));
+        root.SetRotation(engine::Quaternion::RotateTowards(root.Rotation(), facing, rotateSpeed * dt));
     }
 
     if (anim) {
-        anim->SetFloat(ANIM_MOVE_SPEED, velocityXZ.magnitude() / scale);
+        anim->SetFloat(ANIM_MOVE_SPEED, velocityXZ.Magnitude() / scale);
         anim->SetBool(ANIM_SLIDE, slideXZForward.has_value());
     }
 }
@@ -289,9 +289,9 @@ void CharacterMotor::ResetScale() {
 
 float CharacterMotor::GetMaxScale() const {
     if (!initialised || startHeight <= 0) return MAX_SCALE;
-    Vector3 root = transform().position();
+    Vector3 root = GetTransform().Position();
     engine::RaycastHit hit;
-    if (engine::Physics::Raycast(root + Vector3::up() * scaleCheckStart, Vector3::up(), hit, scaleCheckLength,
+    if (engine::Physics::Raycast(root + Vector3::Up() * scaleCheckStart, Vector3::Up(), hit, scaleCheckLength,
                                  groundLayers, engine::QueryTriggerInteraction::Ignore)) {
         return (hit.point.y - root.y) * 0.95f / startHeight;
     }
@@ -303,7 +303,7 @@ void CharacterMotor::Resize() {
     controller->radius = scale * startRadius;
     controller->height = scale * startHeight;
     controller->center = Vector3(0, controller->height / 2, 0);
-    if (model) model->SetLocalScale(Vector3::one() * scale);
+    if (model) model->SetLocalScale(Vector3::One() * scale);
 }
 
 // ---- locks ---------------------------------------------------------------------------------
@@ -338,17 +338,17 @@ void CharacterMotor::OnControllerColliderHit(const engine::ControllerHit& hit) {
     if (fallStuck) {
         if (hit.point.y < lowestHitPointY) {
             lowestHitPointY = hit.point.y;
-            fallStuckEscapeDir = transform().position() - hit.point;
+            fallStuckEscapeDir = GetTransform().Position() - hit.point;
         }
     } else {
-        fallStuckEscapeDir = Vector3::zero();
+        fallStuckEscapeDir = Vector3::Zero();
         lowestHitPointY = 100000;
     }
     if (!hit.collider) return;
-    engine::GameObject& other = hit.collider->gameObject();
+    engine::GameObject& other = hit.collider->GetGameObject();
     if (other.CompareTag(Tags::Untagged)) return;
     if (other.CompareTag(Tags::DeadZone)) {
-        StartDying("DeadZone-" + other.name());
+        StartDying("DeadZone-" + other.Name());
     } else if (other.CompareTag(Tags::Ladder)) {
         TryEnterLadder(hit);
     } else if (other.CompareTag(Tags::Interactable)) {
@@ -363,16 +363,16 @@ void CharacterMotor::OnControllerColliderHit(const engine::ControllerHit& hit) {
 }
 
 void CharacterMotor::OnTriggerEnter(engine::Collider& zone) {
-    engine::GameObject& other = zone.gameObject();
+    engine::GameObject& other = zone.GetGameObject();
     if (other.CompareTag(Tags::Checkpoint)) {
         ReachCheckpoint(zone);
     } else if (other.CompareTag(Tags::DeadZone)) {
-        StartDying("DeadZone-" + other.name());
+        StartDying("DeadZone-" + other.Name());
     } else if (other.CompareTag(Tags::Interactable)) {
         engine::Ref<engine::Component> host;
         IStayableObj* stayable = FindInterface<IStayableObj>(other, host);
         if (!stayable) return;
-        engine::Log::Info("Enter Stayable: " + other.name());
+        engine::Log::Info("Enter Stayable: " + other.Name());
         currStayableCol = &zone;
         currStayableHost = host;
         currStayableObj = stayable;
@@ -381,27 +381,27 @@ void CharacterMotor::OnTriggerEnter(engine::Collider& zone) {
 }
 
 void CharacterMotor::OnTriggerStay(engine::Collider& zone) {
-    engine::GameObject& other = zone.gameObject();
+    engine::GameObject& other = zone.GetGameObject();
     if (other.CompareTag(Tags::FlyZone)) {
         inFlyZone = true;
     } else if (other.CompareTag(Tags::SlideZone)) {
-        Vector3 forward = zone.transform().forward();
+        Vector3 forward = zone.GetTransform().Forward();
         Vector2 flat(forward.x, forward.z);
-        slideXZForward = flat.magnitude() > 1e-5f ? flat.normalized() : Vector2::zero();
-        slideXZVelocity = Vector2::zero();
+        slideXZForward = flat.Magnitude() > 1e-5f ? flat.Normalized() : Vector2::Zero();
+        slideXZVelocity = Vector2::Zero();
     }
     if (currStayableCol.get() == &zone && currStayableHost && currStayableObj) currStayableObj->OnStay(*this);
 }
 
 void CharacterMotor::OnTriggerExit(engine::Collider& zone) {
-    engine::GameObject& other = zone.gameObject();
+    engine::GameObject& other = zone.GetGameObject();
     if (other.CompareTag(Tags::FlyZone)) {
         inFlyZone = false;
     } else if (other.CompareTag(Tags::SlideZone)) {
         slideXZForward.reset();
     }
     if (currStayableCol.get() == &zone) {
-        engine::Log::Info("Exit Stayable: " + other.name());
+        engine::Log::Info("Exit Stayable: " + other.Name());
         IStayableObj* stayable = currStayableHost ? currStayableObj : nullptr;
         currStayableCol.reset();
         currStayableHost.reset();

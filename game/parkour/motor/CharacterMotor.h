@@ -149,7 +149,7 @@ public:
     engine::Collider* CurrLadder() const { return currLadder.get(); }
     bool LockInput() const { return !lockInput.empty(); }
     bool LockUpdate() const { return !lockUpdate.empty(); }
-    bool HasMoveInput() const { return inputHoriz.sqrMagnitude() > 0.001f; }
+    bool HasMoveInput() const { return inputHoriz.SqrMagnitude() > 0.001f; }
     float MoveSpeed() const { return moveSpeed; }
     float JumpHeight() const { return jumpHeight * scale; }
     float GroundedRadius() const { return groundedRadius * scale; }

@@ -84,7 +84,7 @@ void CharacterMotor::LockCamera(bool locked) {
 
 void CharacterMotor::FallCheck() {
     if (isDead) return;
-    float y = transform().position().y;
+    float y = GetTransform().Position().y;
     if (isGrounded || inFlyZone || IsClimbing()) {
         lastGroundY = y;
     } else if (y < lastGroundY + deltaYWillDie * std::max(scale, 1.0f)) {
@@ -138,14 +138,14 @@ engine::Sequence CharacterMotor::Die(std::string why) {
 }
 
 void CharacterMotor::DoReset() {
-    engine::Transform& root = transform();
+    engine::Transform& root = GetTransform();
     if (currCP && currCPHost) {
         Vector3 position;
         Quaternion rotation;
         currCP->GetPosAndRot(position, rotation);
         root.SetPositionAndRotation(position + Vector3(0, 0.5f, 0), rotation);
     } else {
-        engine::Log::Warning("No checkpoint to reset " + gameObject().name() + " to; it stays where it is");
+        engine::Log::Warning("No checkpoint to reset " + GetGameObject().Name() + " to; it stays where it is");
     }
     scale = 1;
     Resize();
@@ -160,7 +160,7 @@ void CharacterMotor::DoReset() {
     isGrounded = true;
     isJumping = false;
     fallTimeoutDelta = fallTimeout;
-    lastGroundY = root.position().y;
+    lastGroundY = root.Position().y;
     if (isPlayer) {
         if (IMotorLevel* level = Level()) level->OnPlayerReset();
     }
@@ -174,7 +174,7 @@ ICheckpoint* CharacterMotor::CurrCP() const {
 
 void CharacterMotor::ReachCheckpoint(engine::Collider& zone) {
     engine::Ref<engine::Component> host;
-    ICheckpoint* checkpoint = FindInterface<ICheckpoint>(zone.gameObject(), host);
+    ICheckpoint* checkpoint = FindInterface<ICheckpoint>(zone.GetGameObject(), host);
     if (!checkpoint) return;
     ICheckpoint* previous = CurrCP();
     bool isNew = !previous || checkpoint->Index() > previous->Index();
@@ -209,7 +209,7 @@ engine::Sequence CharacterMotor::GoToCheckpointSequence() {
 
 void CharacterMotor::Teleport(const engine::Transform& destination) {
     AddInputLock(LOCK_TELEPORT);
-    transform().SetPositionAndRotation(destination.position(), destination.rotation());
+    GetTransform().SetPositionAndRotation(destination.Position(), destination.Rotation());
     ForgetPlatform();
     StartSequence(TeleportSequence());
 }
@@ -236,10 +236,10 @@ engine::SequenceHandle CharacterMotor::DoZipline(IZipline& zipline, engine::Game
 engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> ziplineHost,
                                                  IZipline* zipline, engine::Ref<engine::GameObject> handle) {
     AddLock(LOCK_DO_ZIPLINE);
-    engine::Transform& root = transform();
+    engine::Transform& root = GetTransform();
     if (handle) {
-        engine::Tweens::RotateQuaternion(root, handle->transform().rotation(), ZIPLINE_ALIGN_TIME);
-        auto move = engine::Tweens::Move(root, handle->transform().position(), ZIPLINE_ALIGN_TIME);
+        engine::Tweens::RotateQuaternion(root, handle->GetTransform().Rotation(), ZIPLINE_ALIGN_TIME);
+        auto move = engine::Tweens::Move(root, handle->GetTransform().Position(), ZIPLINE_ALIGN_TIME);
         co_await move->WaitForCompletion();
     }
     SetApplyRootMotion(true);
@@ -247,7 +247,7 @@ engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> 
     co_await engine::WaitSeconds(ZIPLINE_GRAB_TIME);
 
     SetApplyRootMotion(false);
-    if (ziplineHost && handle) co_await zipline->DOMove(handle->transform(), *this);
+    if (ziplineHost && handle) co_await zipline->DOMove(handle->GetTransform(), *this);
 
     SetApplyRootMotion(true);
     if (anim) anim->SetBool(ANIM_ZIP_LINE, false);
@@ -264,33 +264,33 @@ void CharacterMotor::TryEnterLadder(const engine::ControllerHit& hit) {
     if (IsClimbing() || LockUpdate() || !controller) return;
     if (std::abs(hit.normal.y) > 0.01f) return;
     // Only a touch on one of the ladder's faces counts; an edge is an ordinary wall.
-    Vector3 local = Quaternion::Inverse(hit.collider->transform().rotation()) * hit.normal;
+    Vector3 local = Quaternion::Inverse(hit.collider->GetTransform().Rotation()) * hit.normal;
     if (std::abs(local.x) > 0.01f && std::abs(local.z) > 0.01f) return;
-    engine::Bounds bounds = hit.collider->bounds();
-    engine::Transform& root = transform();
-    if (bounds.max().y < root.position().y + controller->height) return;  // too short to climb
-    ladderMaxY = bounds.max().y;
-    ladderMinY = bounds.min().y;
+    engine::Bounds bounds = hit.collider->GetBounds();
+    engine::Transform& root = GetTransform();
+    if (bounds.Max().y < root.Position().y + controller->height) return;  // too short to climb
+    ladderMaxY = bounds.Max().y;
+    ladderMinY = bounds.Min().y;
     currLadder = hit.collider;
-    enterLadderTime = engine::Time::time();
+    enterLadderTime = engine::Time::GetTime();
     if (anim) anim->SetBool(ANIM_CLIMBING, true);
     SetApplyRootMotion(true);
     root.SetRotation(Quaternion::LookRotation(Vector3(-hit.normal.x, 0, -hit.normal.z)));
     isJumping = false;
     // The run-up ends at the rungs: left over, it would carry a character that steps off at the
     // foot straight back onto the ladder.
-    velocityXZ = engine::Vector2::zero();
+    velocityXZ = engine::Vector2::Zero();
 }
 
 void CharacterMotor::ClimbStep() {
-    float y = transform().position().y;
+    float y = GetTransform().Position().y;
     float rate = inputClimb > 0 ? 1.0f : (y > ladderMinY ? (inputClimb < 0 ? -1.0f : 0.0f) : 0.0f);
     if (anim) anim->SetFloat(ANIM_CLIMB_SPEED, rate);
-    if (inputClimb < 0 && controller->isGrounded()) {
+    if (inputClimb < 0 && controller->IsGrounded()) {
         // Down at the foot of the ladder: step off it backward.
         LeaveLadder();
         inputClimb = -1;
-        controller->Move(-transform().forward() * moveSpeed * engine::Time::deltaTime());
+        controller->Move(-GetTransform().Forward() * moveSpeed * engine::Time::DeltaTime());
     } else if (inputClimb > 0 && ladderMaxY < y + 0.9f * controller->height) {
         StartSequence(ClimbExitTop());
     }
@@ -307,7 +307,7 @@ engine::Sequence CharacterMotor::ClimbExitTop() {
     AddLock(LOCK_CLIMB_EXIT_TOP);
     if (isPlayer) LockCamera(true);
     StopMove();
-    float onLadder = engine::Time::time() - enterLadderTime;
+    float onLadder = engine::Time::GetTime() - enterLadderTime;
     if (onLadder < LADDER_EXIT_MIN_TIME) co_await engine::WaitSeconds(LADDER_EXIT_MIN_TIME - onLadder);
     if (anim) anim->SetBool(ANIM_CLIMBING, false);
     currLadder.reset();
@@ -317,25 +317,25 @@ engine::Sequence CharacterMotor::ClimbExitTop() {
     // Over the edge: up to the top, then a capsule diameter on, within a fixed budget. These
     // moves place the root directly: the capsule would catch on the ladder's lip.
     SetApplyRootMotion(false);
-    engine::Transform& root = transform();
+    engine::Transform& root = GetTransform();
     float budget = LADDER_EXIT_BUDGET;
-    while (root.position().y < ladderMaxY && budget > 0) {
-        Vector3 p = root.position();
+    while (root.Position().y < ladderMaxY && budget > 0) {
+        Vector3 p = root.Position();
         root.SetPosition(
-            Vector3::MoveTowards(p, Vector3(p.x, ladderMaxY, p.z), moveSpeed * engine::Time::deltaTime()));
+            Vector3::MoveTowards(p, Vector3(p.x, ladderMaxY, p.z), moveSpeed * engine::Time::DeltaTime()));
         co_await engine::NextFrame();
-        budget -= engine::Time::deltaTime();
+        budget -= engine::Time::DeltaTime();
     }
-    Vector3 target = root.position() + root.forward() * 2 * controller->radius;
+    Vector3 target = root.Position() + root.Forward() * 2 * controller->radius;
     auto horizontalGap = [&] {
-        Vector3 d = target - root.position();
+        Vector3 d = target - root.Position();
         return d.x * d.x + d.z * d.z;
     };
     while (horizontalGap() > 0.0001f && budget > 0) {
         root.SetPosition(
-            Vector3::MoveTowards(root.position(), target, moveSpeed * engine::Time::deltaTime()));
+            Vector3::MoveTowards(root.Position(), target, moveSpeed * engine::Time::DeltaTime()));
         co_await engine::NextFrame();
-        budget -= engine::Time::deltaTime();
+        budget -= engine::Time::DeltaTime();
     }
     if (budget > 0) co_await engine::WaitSeconds(budget);
     if (isPlayer) LockCamera(false);

@@ -7,7 +7,7 @@
 
 template <class I>
 I* FindInterface(engine::GameObject& object, engine::Ref<engine::Component>& host) {
-    for (const auto& c : object.components()) {
+    for (const auto& c : object.Components()) {
         if (auto* found = dynamic_cast<I*>(c.get())) {
             host = c.get();
             return found;

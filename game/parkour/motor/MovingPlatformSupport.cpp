@@ -15,7 +15,7 @@ void MovingPlatformSupport::SetMotor(CharacterMotor* characterMotor) {
 }
 
 engine::Transform* MovingPlatformSupport::CurrentPlatform() const {
-    return currentPlatform ? &currentPlatform->transform() : nullptr;
+    return currentPlatform ? &currentPlatform->GetTransform() : nullptr;
 }
 
 void MovingPlatformSupport::Clear() {
@@ -24,9 +24,9 @@ void MovingPlatformSupport::Clear() {
 
 void MovingPlatformSupport::OnControllerColliderHit(const engine::ControllerHit& hit) {
     if (!motor || !hit.collider) return;
-    engine::GameObject& other = hit.collider->gameObject();
-    if ((platformMask & (1 << other.layer())) == 0) return;
-    if (Vector3::Dot(hit.normal, Vector3::up()) <= 0.5f || !motor->IsGrounded()) return;
+    engine::GameObject& other = hit.collider->GetGameObject();
+    if ((platformMask & (1 << other.Layer())) == 0) return;
+    if (Vector3::Dot(hit.normal, Vector3::Up()) <= 0.5f || !motor->IsGrounded()) return;
     if (currentPlatform.get() == &other) return;
     currentPlatform = &other;
     Record();
@@ -34,20 +34,20 @@ void MovingPlatformSupport::OnControllerColliderHit(const engine::ControllerHit&
 
 void MovingPlatformSupport::DoUpdate() {
     if (!motor || !currentPlatform) return;
-    const engine::Transform& platform = currentPlatform->transform();
-    engine::Transform& root = transform();
-    Vector3 d = root.position() - platform.position();
-    Quaternion q = platform.rotation() * Quaternion::Inverse(lastPlatformRot);
-    Vector3 scaleNow = platform.localScale();
+    const engine::Transform& platform = currentPlatform->GetTransform();
+    engine::Transform& root = GetTransform();
+    Vector3 d = root.Position() - platform.Position();
+    Quaternion q = platform.Rotation() * Quaternion::Inverse(lastPlatformRot);
+    Vector3 scaleNow = platform.LocalScale();
     // A stretch moves the character with the surface under it, per axis.
     Vector3 stretch(lastPlatformScale.x != 0 ? scaleNow.x / lastPlatformScale.x : 1,
                     lastPlatformScale.y != 0 ? scaleNow.y / lastPlatformScale.y : 1,
                     lastPlatformScale.z != 0 ? scaleNow.z / lastPlatformScale.z : 1);
     Vector3 displacement =
-        (platform.position() - lastPlatformPos) + (q * d - d) + (Vector3::Scale(d, stretch) - d);
-    if (displacement != Vector3::zero()) motor->Move(displacement);
-    float yaw = q.eulerAngles().y;
-    if (yaw != 0) root.SetRotation(Quaternion::Euler(0, yaw, 0) * root.rotation());
+        (platform.Position() - lastPlatformPos) + (q * d - d) + (Vector3::Scale(d, stretch) - d);
+    if (displacement != Vector3::Zero()) motor->Move(displacement);
+    float yaw = q.EulerAngles().y;
+    if (yaw != 0) root.SetRotation(Quaternion::Euler(0, yaw, 0) * root.Rotation());
     // The move may have touched something that destroyed the platform.
     if (currentPlatform) Record();
 }
@@ -58,8 +58,8 @@ void MovingPlatformSupport::LateUpdate() {
 }
 
 void MovingPlatformSupport::Record() {
-    const engine::Transform& platform = currentPlatform->transform();
-    lastPlatformPos = platform.position();
-    lastPlatformRot = platform.rotation();
-    lastPlatformScale = platform.localScale();
+    const engine::Transform& platform = currentPlatform->GetTransform();
+    lastPlatformPos = platform.Position();
+    lastPlatformRot = platform.Rotation();
+    lastPlatformScale = platform.LocalScale();
 }

@@ -8,8 +8,8 @@ using engine::Vector3;
 
 void Obj_AirForce::Awake() {
     box = GetComponent<engine::BoxCollider>();
-    Vector3 forward = transform().forward();
-    ignoreGravity_ = forward.sqrMagnitude() == 0 || Vector3::Angle(Vector3::up(), forward) < MAX_LIFT_ANGLE;
+    Vector3 forward = GetTransform().Forward();
+    ignoreGravity_ = forward.SqrMagnitude() == 0 || Vector3::Angle(Vector3::Up(), forward) < MAX_LIFT_ANGLE;
 }
 
 void Obj_AirForce::OnEnter(CharacterMotor& motor) {
@@ -18,9 +18,9 @@ void Obj_AirForce::OnEnter(CharacterMotor& motor) {
 
 void Obj_AirForce::OnStay(CharacterMotor& motor) {
     if (!box) return;
-    float top = box->bounds().max().y;
-    if (motor.transform().position().y < top - AIR_TOP_MARGIN)
-        motor.Move(transform().forward() * force * engine::Time::fixedDeltaTime());
+    float top = box->GetBounds().Max().y;
+    if (motor.GetTransform().Position().y < top - AIR_TOP_MARGIN)
+        motor.Move(GetTransform().Forward() * force * engine::Time::FixedDeltaTime());
 }
 
 void Obj_AirForce::OnExit(CharacterMotor& motor) {

@@ -16,7 +16,7 @@ public:
 
     float force = 10;  // push speed, m/s
 
-    bool ignoreGravity() const { return ignoreGravity_; }
+    bool IgnoreGravity() const { return ignoreGravity_; }
 
     void Awake() override;
     void OnEnter(CharacterMotor& motor) override;

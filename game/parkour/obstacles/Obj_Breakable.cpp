@@ -20,7 +20,7 @@ int Obj_Breakable::PieceCount(float xScale, float zScale) {
 }
 
 void Obj_Breakable::Awake() {
-    rend = FindMeshRenderer(gameObject());
+    rend = FindMeshRenderer(GetGameObject());
     col = GetComponent<engine::Collider>();
 }
 
@@ -34,17 +34,17 @@ void Obj_Breakable::Break() {
     if (rend) rend->SetEnabled(false);
     if (col) col->SetEnabled(false);
 
-    Vector3 scale = transform().localScale();
+    Vector3 scale = GetTransform().LocalScale();
     int n = PieceCount(scale.x, scale.z);
-    if (n > 0 && !breakPiece) engine::Log::Warning("Obj_Breakable: no break piece on " + name());
+    if (n > 0 && !breakPiece) engine::Log::Warning("Obj_Breakable: no break piece on " + Name());
     if (breakPiece) {
         float ratio = scale.x / scale.z;  // one piece's length in the plank's space
         for (int i = 0; i < n; ++i) {
-            engine::GameObject* piece = engine::Instantiate(breakPiece, &transform());
+            engine::GameObject* piece = engine::Instantiate(breakPiece, &GetTransform());
             if (!piece) break;
-            piece->transform().SetLocalPosition(Vector3(0, 0, ratio * (i - (n - 1) / 2.0f)));
-            piece->transform().SetLocalRotation(engine::Quaternion::identity());
-            piece->transform().SetLocalScale(Vector3(1, 1, ratio));
+            piece->GetTransform().SetLocalPosition(Vector3(0, 0, ratio * (i - (n - 1) / 2.0f)));
+            piece->GetTransform().SetLocalRotation(engine::Quaternion::Identity());
+            piece->GetTransform().SetLocalScale(Vector3(1, 1, ratio));
             pieces.emplace_back(piece);
         }
     }

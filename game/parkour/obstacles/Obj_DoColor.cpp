@@ -14,7 +14,7 @@ void Obj_DoColor::CreateTween() {
     if (!instanceColor) return;
     engine::Ref<InstanceColor> target(instanceColor);
     tween = engine::Tweens::To<engine::Color>(
-                [target] { return target ? target->instanceColor : engine::Color::white(); },
+                [target] { return target ? target->instanceColor : engine::Color::White(); },
                 [target](const engine::Color& c) {
                     if (target) target->SetColor(c);
                 },
@@ -22,7 +22,7 @@ void Obj_DoColor::CreateTween() {
                 ->SetEase(ease)
                 ->SetDelay(delay)
                 ->SetLoops(loop, loopType)
-                ->SetLink(&gameObject(), engine::LinkBehaviour::KillOnDisable)
+                ->SetLink(&GetGameObject(), engine::LinkBehaviour::KillOnDisable)
                 ->OnComplete([this] { onComplete.Invoke(); });
 }
 

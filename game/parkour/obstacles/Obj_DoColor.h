@@ -10,7 +10,7 @@ class InstanceColor;
 
 class Obj_DoColor : public Obj_Tweener {
 public:
-    engine::Color to = engine::Color::white();  // end colour
+    engine::Color to = engine::Color::White();  // end colour
     float duration = 1;                         // s per cycle
     float delay = 0;                            // s before the first cycle
     int loop = 0;                               // cycles (0 and 1: once; -1: forever)

@@ -33,7 +33,7 @@ void Obj_DoFade::CreateTween() {
         ->Append(engine::Tweens::Value(0, 1, fadeInTime, set)->SetEase(ease))
         ->AppendInterval(fadeInDelay)
         ->SetLoops(-1, engine::LoopType::Restart)
-        ->SetLink(&gameObject());
+        ->SetLink(&GetGameObject());
 }
 
 void Obj_DoFade::DOKill() {

@@ -33,11 +33,11 @@ engine::Sequence Obj_Fadeable::FadeCycle() {
         if (self) self->SetFade(v);
     };
     auto out = engine::Tweens::Value(Fade(), 0, fadeTime, set);
-    out->SetLink(&gameObject());
+    out->SetLink(&GetGameObject());
     co_await out->WaitForCompletion();
     co_await engine::WaitSeconds(recoveryTime);
     auto back = engine::Tweens::Value(Fade(), 1, fadeTime, set);
-    back->SetLink(&gameObject());
+    back->SetLink(&GetGameObject());
     co_await back->WaitForCompletion();
     fading = false;
 }

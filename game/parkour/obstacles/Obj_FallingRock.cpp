@@ -6,8 +6,8 @@
 void Obj_FallingRock::Awake() {
     rb = GetComponent<engine::Rigidbody>();
     if (rb) rb->isKinematic = true;
-    initPos = transform().position();
-    initRot = transform().rotation();
+    initPos = GetTransform().Position();
+    initRot = GetTransform().Rotation();
 }
 
 void Obj_FallingRock::CreateTween() {
@@ -24,9 +24,9 @@ void Obj_FallingRock::DOKill() {
 }
 
 void Obj_FallingRock::ResetPose() {
-    transform().SetPositionAndRotation(initPos, initRot);
+    GetTransform().SetPositionAndRotation(initPos, initRot);
     if (rb) {
-        rb->SetVelocity(engine::Vector3::zero());
-        rb->SetAngularVelocity(engine::Vector3::zero());
+        rb->SetVelocity(engine::Vector3::Zero());
+        rb->SetAngularVelocity(engine::Vector3::Zero());
     }
 }

@@ -5,29 +5,29 @@
 using engine::Vector3;
 
 void Obj_Floating::Start() {
-    startPos = transform().position();
-    lowestPos = startPos + Vector3::down() * distance;
+    startPos = GetTransform().Position();
+    lowestPos = startPos + Vector3::Down() * distance;
     started = true;
 }
 
 void Obj_Floating::OnHit(CharacterMotor& characterMotor, const engine::ControllerHit& hit) {
-    if (Vector3::Angle(hit.moveDirection, Vector3::down()) > angleLimit) return;
+    if (Vector3::Angle(hit.moveDirection, Vector3::Down()) > angleLimit) return;
     onHit = true;
-    lastHitFrame = engine::Time::frameCount();
+    lastHitFrame = engine::Time::FrameCount();
     motor = &characterMotor;
 }
 
 void Obj_Floating::FixedUpdate() {
     if (!started) return;
     bool pressed =
-        onHit || (motor && motor->IsGrounded() && engine::Time::frameCount() - lastHitFrame < PRESS_FRAMES);
-    float step = speed * engine::Time::fixedDeltaTime();
-    Vector3 position = transform().position();
+        onHit || (motor && motor->IsGrounded() && engine::Time::FrameCount() - lastHitFrame < PRESS_FRAMES);
+    float step = speed * engine::Time::FixedDeltaTime();
+    Vector3 position = GetTransform().Position();
     if (pressed) {
         if (position.y > lowestPos.y)
-            transform().SetPosition(Vector3::MoveTowards(position, lowestPos, step));
+            GetTransform().SetPosition(Vector3::MoveTowards(position, lowestPos, step));
         onHit = false;
     } else if (position.y < startPos.y) {
-        transform().SetPosition(Vector3::MoveTowards(position, startPos, step));
+        GetTransform().SetPosition(Vector3::MoveTowards(position, startPos, step));
     }
 }

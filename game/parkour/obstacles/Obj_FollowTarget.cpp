@@ -1,5 +1,5 @@
 #include "game/parkour/obstacles/Obj_FollowTarget.h"
 
 void Obj_FollowTarget::Update() {
-    if (target) transform().SetPosition(target->transform().position());
+    if (target) GetTransform().SetPosition(target->GetTransform().Position());
 }

@@ -25,7 +25,7 @@ void Obj_Switch::SetState(bool on) {
 
 void Obj_Switch::OnHit(CharacterMotor&, const engine::ControllerHit&) {
     if (Used()) return;
-    float now = engine::Time::time();
+    float now = engine::Time::GetTime();
     float previous = lastHitTime;
     lastHitTime = now;
     if (now - previous > TOUCH_REPEAT_TIME) SetState(!isOn);
@@ -33,7 +33,7 @@ void Obj_Switch::OnHit(CharacterMotor&, const engine::ControllerHit&) {
 
 void Obj_Switch::OnEnter(CharacterMotor&) {
     if (Used()) return;
-    lastHitTime = engine::Time::time();
+    lastHitTime = engine::Time::GetTime();
     SetState(true);
 }
 

@@ -4,5 +4,5 @@
 
 void Obj_Teleporter::OnHit(CharacterMotor& characterMotor, const engine::ControllerHit&) {
     if (!destination) return;
-    ObstacleMoves::Teleport(characterMotor, destination->transform());
+    ObstacleMoves::Teleport(characterMotor, destination->GetTransform());
 }

@@ -29,8 +29,8 @@ void Obj_Zipline::OnEnter(CharacterMotor& motor) {
     StopRiding(nullptr);
     engine::GameObject* ridden = freeHandle.get();
     running.emplace_back(&motor);
-    if (!ObstacleMoves::DoZipline(motor, *this, ridden->transform())) {
-        engine::Log::Warning("Obj_Zipline: no zipline move for " + motor.name());
+    if (!ObstacleMoves::DoZipline(motor, *this, ridden->GetTransform())) {
+        engine::Log::Warning("Obj_Zipline: no zipline move for " + motor.Name());
         StopRiding(&motor);
         return;
     }
@@ -46,13 +46,13 @@ void Obj_Zipline::OnExit(CharacterMotor&) {}
 void Obj_Zipline::RespawnHandle() {
     if (handle) {
         engine::GameObject* copy =
-            engine::Instantiate(*handle, transform().position(), transform().rotation(), &transform());
+            engine::Instantiate(*handle, GetTransform().Position(), GetTransform().Rotation(), &GetTransform());
         copy->SetName("Handle");
         handle = copy;
         freeHandle = copy;
     } else {
         // The ridden handle went before its copy was made: the line stays without a handle.
-        engine::Log::Warning("Obj_Zipline: no handle to copy on " + name());
+        engine::Log::Warning("Obj_Zipline: no handle to copy on " + Name());
     }
     if (zone) zone->SetEnabled(true);
 }
@@ -62,19 +62,19 @@ engine::Sequence Obj_Zipline::DOMove(engine::Transform* movingHandle, CharacterM
     // destroyed while it runs.
     engine::Ref<Obj_Zipline> self(this);
     engine::Ref<CharacterMotor> rider(motor);
-    engine::Ref<engine::GameObject> handleObject(movingHandle ? &movingHandle->gameObject() : nullptr);
+    engine::Ref<engine::GameObject> handleObject(movingHandle ? &movingHandle->GetGameObject() : nullptr);
     if (handleObject && rider) {
-        engine::Vector3 offset = rider->transform().position() - movingHandle->position();
-        float length = line ? line->transform().localScale().y : 0;
+        engine::Vector3 offset = rider->GetTransform().Position() - movingHandle->Position();
+        float length = line ? line->GetTransform().LocalScale().y : 0;
         if (speed > 0) {
             auto move = engine::Tweens::LocalMoveZ(*movingHandle, length, speed);
             move->SetSpeedBased()->SetEase(engine::Ease::Linear)->OnUpdate([rider, handleObject, offset] {
                 if (rider && handleObject)
-                    rider->transform().SetPosition(handleObject->transform().position() + offset);
+                    rider->GetTransform().SetPosition(handleObject->GetTransform().Position() + offset);
             });
             co_await move->WaitForCompletion();
         } else {
-            engine::Log::Warning("Obj_Zipline: speed must be positive on " + name());
+            engine::Log::Warning("Obj_Zipline: speed must be positive on " + Name());
         }
     }
     if (self) self->StopRiding(motor);

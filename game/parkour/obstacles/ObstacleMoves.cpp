@@ -11,7 +11,7 @@ namespace {
 ObstacleMoves::ZiplineMove& Zipline() {
     static ObstacleMoves::ZiplineMove move = [](CharacterMotor& motor, Obj_Zipline& zipline,
                                                 engine::Transform& handle) {
-        motor.DoZipline(zipline, handle.gameObject());
+        motor.DoZipline(zipline, handle.GetGameObject());
     };
     return move;
 }

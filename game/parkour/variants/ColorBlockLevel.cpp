@@ -63,7 +63,7 @@ std::optional<Vector3> ColorBlockLevel::GetNearestCorrectPos(const Vector3& char
 // ---- dealing -------------------------------------------------------------------------------
 
 Vector3 ColorBlockLevel::GetPos(const InstanceColor& cube) {
-    Vector3 p = cube.transform().position();
+    Vector3 p = cube.GetTransform().Position();
     return {p.x, 0, p.z};
 }
 
@@ -85,9 +85,9 @@ void ColorBlockLevel::RandomColor() {
         float limit = scale * static_cast<float>(size) / 2;
         for (size_t i = cubes.size(); i-- > 0;) {
             InstanceColor& cube = *cubes[i];
-            Vector3 p = cube.transform().position();
+            Vector3 p = cube.GetTransform().Position();
             if (std::fabs(p.x) > limit || std::fabs(p.z) > limit) {
-                SetColor(cube, engine::Color::white());
+                SetColor(cube, engine::Color::White());
                 ShowSymbol(cube, -1);
                 borderCubes.emplace_back(&cube);
                 cubes.erase(cubes.begin() + static_cast<std::ptrdiff_t>(i));
@@ -155,7 +155,7 @@ void ColorBlockLevel::ShowSymbol(InstanceColor& cube, int colorIdx) {
     if (colorIdx < 0 || colorIdx >= static_cast<int>(symbols.size())) return;
     const engine::TemplateRef& decal = symbols[static_cast<size_t>(colorIdx)];
     if (!decal) return;
-    engine::GameObject* made = engine::Instantiate(decal, &cube.transform());
+    engine::GameObject* made = engine::Instantiate(decal, &cube.GetTransform());
     if (!made) return;
     symbolOf[&cube] = made;
     std::vector<engine::Ref<InstanceColor>>& parts = symbolParts[&cube];
@@ -178,13 +178,13 @@ engine::Sequence ColorBlockLevel::Countdown(float seconds) {
     FadeIncorrectCubes(FadeAt(0));
     while (elapsed < seconds) {
         co_await engine::NextFrame();
-        elapsed += engine::Time::deltaTime();
+        elapsed += engine::Time::DeltaTime();
         FadeIncorrectCubes(FadeAt(elapsed / seconds));
     }
 }
 
 engine::Sequence ColorBlockLevel::Cycle() {
-    scale = baseCube ? baseCube->transform().lossyScale().x : 1;
+    scale = baseCube ? baseCube->GetTransform().LossyScale().x : 1;
     currFadeTime = fadeTime;
     // The level driver starts in the same frame, perhaps after this object: its finish and its
     // runners are there from the next frame on.
@@ -218,12 +218,12 @@ engine::Sequence ColorBlockLevel::Cycle() {
         co_await Countdown(static_cast<float>(currFadeTime));
 
         for (engine::Ref<InstanceColor>& cube : incorrectCubes)
-            if (cube) cube->gameObject().SetActive(false);
+            if (cube) cube->GetGameObject().SetActive(false);
         for (size_t i = borderCubes.size(); i-- > 0;) {
             if (!borderCubes[i]) continue;
             symbolOf.erase(borderCubes[i].get());
             symbolParts.erase(borderCubes[i].get());
-            engine::Destroy(&borderCubes[i]->gameObject());
+            engine::Destroy(&borderCubes[i]->GetGameObject());
         }
         borderCubes.clear();
         if (!LevelRunning()) {
@@ -233,7 +233,7 @@ engine::Sequence ColorBlockLevel::Cycle() {
         co_await engine::WaitSeconds(GAP_TIME);
         for (engine::Ref<InstanceColor>& cube : incorrectCubes) {
             if (!cube) continue;
-            cube->gameObject().SetActive(true);
+            cube->GetGameObject().SetActive(true);
             // Back as it was dealt: a board that ends here must not leave invisible floor.
             SetFade(*cube, 1);
         }

@@ -17,7 +17,7 @@ using engine::Vector3;
 
 std::vector<size_t> RandomStageLevel::DrawOrder(size_t poolSize) {
     std::vector<float> keys(poolSize);
-    for (float& key : keys) key = engine::Random::value();
+    for (float& key : keys) key = engine::Random::Value();
     std::vector<size_t> order(poolSize);
     std::iota(order.begin(), order.end(), size_t{0});
     std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
@@ -45,26 +45,26 @@ std::vector<Checkpoint*> RandomStageLevel::Init() {
     Vector3 place;  // the world origin: the first stage's entry
     for (size_t k = 0; k < count; ++k) {
         const engine::TemplateRef& stage = stages[usable[order[k]]];
-        engine::GameObject* made = engine::Instantiate(stage, place, Quaternion::identity(), &transform());
-        laid.push_back(stage.name());
+        engine::GameObject* made = engine::Instantiate(stage, place, Quaternion::Identity(), &GetTransform());
+        laid.push_back(stage.Name());
         if (!made) continue;
-        engine::Transform* cpAt = Bramble::Utils::RecursiveFindChild(made->transform(), CHECKPOINT_NAME);
-        Checkpoint* cp = cpAt ? cpAt->gameObject().GetComponent<Checkpoint>() : nullptr;
+        engine::Transform* cpAt = Bramble::Utils::RecursiveFindChild(made->GetTransform(), CHECKPOINT_NAME);
+        Checkpoint* cp = cpAt ? cpAt->GetGameObject().GetComponent<Checkpoint>() : nullptr;
         if (cp) {
             checkpoints.push_back(cp);
         } else {
-            engine::Log::Error("Stage: " + stage.name() + " no Checkpoint");
+            engine::Log::Error("Stage: " + stage.Name() + " no Checkpoint");
         }
-        if (engine::Transform* target = Bramble::Utils::RecursiveFindChild(made->transform(), TARGET_NAME)) {
-            place = target->position();
+        if (engine::Transform* target = Bramble::Utils::RecursiveFindChild(made->GetTransform(), TARGET_NAME)) {
+            place = target->Position();
         } else {
-            engine::Log::Error("Stage: " + stage.name() + " no Target");
+            engine::Log::Error("Stage: " + stage.Name() + " no Target");
         }
     }
     const RefData* ref = RefData::I();
     auto goal = ref && !ref->goal.empty() ? engine::Template::Load(ref->goal) : nullptr;
     if (goal) {
-        engine::Instantiate(*goal, place, Quaternion::identity(), &transform());
+        engine::Instantiate(*goal, place, Quaternion::Identity(), &GetTransform());
     } else {
         engine::Log::Error("RandomStageLevel: no goal template");
     }

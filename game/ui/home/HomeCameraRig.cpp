@@ -4,8 +4,8 @@
 #include "engine/render/Camera.h"
 
 void HomeCameraRig::Awake() {
-    landscapePosition = transform().localPosition();
-    landscapeRotation = transform().localEulerAngles();
+    landscapePosition = GetTransform().LocalPosition();
+    landscapeRotation = GetTransform().LocalEulerAngles();
     if (auto* camera = GetComponent<engine::Camera>()) landscapeFieldOfView = camera->fieldOfView;
     Apply(engine::Device::Orientation());
 }
@@ -17,8 +17,8 @@ void HomeCameraRig::LateUpdate() {
 
 void HomeCameraRig::Apply(engine::ScreenOrientation orientation) {
     bool tall = orientation == engine::ScreenOrientation::Portrait;
-    transform().SetLocalPosition(tall ? portraitPosition : landscapePosition);
-    transform().SetLocalEulerAngles(tall ? portraitRotation : landscapeRotation);
+    GetTransform().SetLocalPosition(tall ? portraitPosition : landscapePosition);
+    GetTransform().SetLocalEulerAngles(tall ? portraitRotation : landscapeRotation);
     if (auto* camera = GetComponent<engine::Camera>())
         camera->fieldOfView = tall ? portraitFieldOfView : landscapeFieldOfView;
     current = orientation;

@@ -11,7 +11,7 @@
 
 void HomeManager::Start() {
     CreateCharacter();
-    if (currentChar) currentChar->gameObject().SetActive(false);
+    if (currentChar) currentChar->GetGameObject().SetActive(false);
     if (const RefData* ref = RefData::I()) AudioManager::PlayAsMusic(ref->audio.homeMusic);
 }
 
@@ -31,22 +31,22 @@ void HomeManager::CreateCharacter(std::optional<std::vector<int>> allSkinId) {
     CharacterSkin* made = CharacterSkin::Create(allSkinId, nullptr, false);
     if (!made) return;
     if (old) {
-        engine::Transform& from = old->transform();
-        engine::Transform& to = made->transform();
-        to.SetPositionAndRotation(from.position(), from.rotation());
-        to.SetLocalScale(from.localScale());
-        made->gameObject().SetActive(old->gameObject().activeSelf());
+        engine::Transform& from = old->GetTransform();
+        engine::Transform& to = made->GetTransform();
+        to.SetPositionAndRotation(from.Position(), from.Rotation());
+        to.SetLocalScale(from.LocalScale());
+        made->GetGameObject().SetActive(old->GetGameObject().ActiveSelf());
         StopMoving();
         old->DestroyPet();
-        engine::Destroy(&old->gameObject());
+        engine::Destroy(&old->GetGameObject());
     }
     currentChar = made;
     made->ChangeSubParts(allSkinId, false);
 }
 
 void HomeManager::MoveBySkinPopup(std::optional<SkinType> kind) {
-    if (offset.sqrMagnitude() < 1e-10f) {
-        if (engine::Camera* camera = engine::Camera::main()) {
+    if (offset.SqrMagnitude() < 1e-10f) {
+        if (engine::Camera* camera = engine::Camera::Main()) {
             float x = std::floor(engine::Device::ScreenWidth() / 4.0f);
             offset.x = camera->ScreenToWorldPoint({x, 0, camera->nearClipPlane}).x;
         }
@@ -55,21 +55,21 @@ void HomeManager::MoveBySkinPopup(std::optional<SkinType> kind) {
     CharacterSkin* preview = currentChar.get();
     if (!preview) return;
     if (!kind) {
-        preview->gameObject().SetActive(false);
+        preview->GetGameObject().SetActive(false);
         return;
     }
-    preview->gameObject().SetActive(true);
+    preview->GetGameObject().SetActive(true);
     engine::GameObject* point = myCharacterShowoffPoints.Count() > static_cast<int>(*kind)
                                     ? myCharacterShowoffPoints[*kind].get()
                                     : nullptr;
     if (!point) return;
-    engine::Transform& t = preview->transform();
-    engine::GameObject* link = &preview->gameObject();
+    engine::Transform& t = preview->GetTransform();
+    engine::GameObject* link = &preview->GetGameObject();
     moveCharTweens[0] =
-        engine::Tweens::Move(t, point->transform().position() + offset, MOVE_TIME)->SetLink(link);
+        engine::Tweens::Move(t, point->GetTransform().Position() + offset, MOVE_TIME)->SetLink(link);
     moveCharTweens[1] =
-        engine::Tweens::RotateQuaternion(t, point->transform().rotation(), MOVE_TIME)->SetLink(link);
-    moveCharTweens[2] = engine::Tweens::Scale(t, point->transform().localScale(), MOVE_TIME)->SetLink(link);
+        engine::Tweens::RotateQuaternion(t, point->GetTransform().Rotation(), MOVE_TIME)->SetLink(link);
+    moveCharTweens[2] = engine::Tweens::Scale(t, point->GetTransform().LocalScale(), MOVE_TIME)->SetLink(link);
 }
 
 void HomeManager::StopMoving() {

@@ -14,7 +14,7 @@ constexpr int GIFT_DAYS = 7;
 
 void HomeUI::Awake() {
     Bramble::Singleton<HomeUI>::Awake();
-    if (gameObject().IsBeingDestroyed()) return;
+    if (GetGameObject().IsBeingDestroyed()) return;
     HomePopup::setActiveHomeUI = [](bool active) {
         if (HomeUI* home = HomeUI::I()) home->SetActiveUI(active);
     };
@@ -54,12 +54,12 @@ void HomeUI::SetActiveUI(bool active) {
 
 void HomeUI::DOShakeSkinButton() {
     if (!skinBtn) return;
-    engine::Transform& t = skinBtn->transform();
-    engine::Tweens::Kill(&t.gameObject());
+    engine::Transform& t = skinBtn->GetTransform();
+    engine::Tweens::Kill(&t.GetGameObject());
     t.SetLocalEulerAngles({0, 0, 0});
     engine::Tweens::ShakeRotation(t, SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO, SHAKE_RANDOMNESS, true)
         ->SetUpdate(true)
-        ->SetLink(&t.gameObject());
+        ->SetLink(&t.GetGameObject());
 }
 
 void HomeUI::ShowMysteryPopup() {

@@ -16,7 +16,7 @@ void Fill(const std::vector<LevelSelectorUnit*>& units) {
     const RefData* ref = RefData::I();
     const UserData& user = UserData::Cache();
     for (LevelSelectorUnit* unit : units) {
-        if (!unit || !unit->gameObject().activeInHierarchy()) continue;
+        if (!unit || !unit->GetGameObject().ActiveInHierarchy()) continue;
         std::string scene = unit->SceneName();
         if (ref) {
             auto info = std::find_if(ref->levels.begin(), ref->levels.end(),
@@ -37,16 +37,16 @@ void Switch(engine::RectTransform* outgoing, engine::RectTransform* incoming, bo
     float width = static_cast<float>(engine::Device::ScreenWidth());
     engine::Ref<engine::RectTransform> out(outgoing);
     bool* flag = &moving;
-    engine::Tweens::LocalMoveX(outgoing->transform(), -width, SWITCH_TIME)
+    engine::Tweens::LocalMoveX(outgoing->GetTransform(), -width, SWITCH_TIME)
         ->SetEase(engine::Ease::InQuad)
         ->SetLink(owner)
         ->OnComplete([out, flag] {
-            if (out) out->gameObject().SetActive(false);
+            if (out) out->GetGameObject().SetActive(false);
             *flag = false;
         });
-    incoming->gameObject().SetActive(true);
-    engine::Transform& in = incoming->transform();
-    engine::Vector3 p = in.localPosition();
+    incoming->GetGameObject().SetActive(true);
+    engine::Transform& in = incoming->GetTransform();
+    engine::Vector3 p = in.LocalPosition();
     in.SetLocalPosition({width, p.y, p.z});
     engine::Tweens::LocalMoveX(in, 0, SWITCH_TIME)->SetEase(engine::Ease::InQuad)->SetLink(owner);
 }

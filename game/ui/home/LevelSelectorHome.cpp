@@ -11,7 +11,7 @@ void LevelSelectorHome::Awake() {
 
 void LevelSelectorHome::Start() {
     if (!mainMenu) return;
-    LevelMenus::Fill(mainMenu->gameObject().GetComponentsInChildren<LevelSelectorUnit>());
+    LevelMenus::Fill(mainMenu->GetGameObject().GetComponentsInChildren<LevelSelectorUnit>());
 }
 
 void LevelSelectorHome::ShowLavaMenu() {

@@ -6,7 +6,7 @@
 #include "game/services/RewardedVideo.h"
 
 void LoadingManager::Awake() {
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::DontDestroyOnLoad(&GetGameObject());
 }
 
 void LoadingManager::Start() {
@@ -29,7 +29,7 @@ engine::Sequence LoadingManager::Run() {
     co_await engine::WaitSeconds(WAIT_TIME - IDLE_TIME);
     co_await engine::WaitSeconds(1);
     engine::EventLog::Write("loading_done");
-    engine::Destroy(&gameObject());
+    engine::Destroy(&GetGameObject());
 }
 
 void LoadingManager::FillTo(float amount, float duration) {

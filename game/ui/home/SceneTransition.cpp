@@ -10,13 +10,13 @@
 void SceneTransition::Awake() {
     if (instance && instance.get() != this) {
         // One screen per run: a second copy would cover the first one's scene changes.
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
         return;
     }
-    engine::DontDestroyOnLoad(&gameObject());
+    engine::DontDestroyOnLoad(&GetGameObject());
     instance = this;
     animator = GetComponent<engine::Animator>();
-    gameObject().SetActive(false);
+    GetGameObject().SetActive(false);
 }
 
 void SceneTransition::OnDestroy() {
@@ -35,12 +35,12 @@ void SceneTransition::LoadScene(const std::string& sceneName, std::function<void
 
 void SceneTransition::LoadScene(int sceneIndex, std::function<void()> onComplete) {
     if (loading) return;
-    if (sceneIndex < 0 || sceneIndex >= engine::SceneManager::sceneCountInBuildSettings()) {
+    if (sceneIndex < 0 || sceneIndex >= engine::SceneManager::SceneCountInBuildSettings()) {
         engine::Log::Error("SceneTransition: no scene at build index " + std::to_string(sceneIndex));
         return;
     }
     CancelHide();
-    gameObject().SetActive(true);
+    GetGameObject().SetActive(true);
     StartSequence(Change(sceneIndex, std::move(onComplete)));
 }
 
@@ -50,7 +50,7 @@ engine::Sequence SceneTransition::Change(int sceneIndex, std::function<void()> o
     Open();
     co_await engine::WaitSeconds(ANIM_TIME);
     std::shared_ptr<engine::AsyncOperation> operation = engine::SceneManager::LoadSceneAsync(sceneIndex);
-    auto loaded = [&operation] { return !operation || operation->isDone(); };
+    auto loaded = [&operation] { return !operation || operation->IsDone(); };
     co_await engine::WaitUntil(loaded);
     co_await engine::NextFrame();
     Close();
@@ -69,7 +69,7 @@ void SceneTransition::Open() {
 }
 
 void SceneTransition::Close() {
-    if (!gameObject().activeSelf()) return;
+    if (!GetGameObject().ActiveSelf()) return;
     if (animator) {
         animator->speed = 1;
         animator->Play(CLOSE_STATE, 0, 0);
@@ -80,14 +80,14 @@ void SceneTransition::Close() {
     hideTween = engine::Tweens::DelayedCall(
         ANIM_TIME,
         [self] {
-            if (self) self->gameObject().SetActive(false);
+            if (self) self->GetGameObject().SetActive(false);
         },
         false);
 }
 
 void SceneTransition::Show() {
     CancelHide();
-    gameObject().SetActive(true);
+    GetGameObject().SetActive(true);
     if (!animator) return;
     animator->Play(CLOSE_STATE, 0, 0);
     animator->Update(0);

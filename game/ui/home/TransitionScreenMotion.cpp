@@ -19,9 +19,9 @@ void TransitionScreenMotion::LateUpdate() {
     float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
     float offset = CurtainOffset(closing, t);
 
-    auto* parent = curtain->transform().parent();
-    auto* parentRect = parent ? parent->gameObject().GetComponent<engine::RectTransform>() : nullptr;
-    float height = parentRect ? parentRect->rect().height : 1080.0f;
+    auto* parent = curtain->GetTransform().Parent();
+    auto* parentRect = parent ? parent->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+    float height = parentRect ? parentRect->Rect().height : 1080.0f;
     curtain->anchoredPosition = {0, offset * (height + 2 * edge)};
 
     if (badge) {

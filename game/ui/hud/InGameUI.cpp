@@ -35,7 +35,7 @@ CharacterMotor* PlayerMotor() {
 }
 
 void SetActive(engine::Component* component, bool active) {
-    if (component) component->gameObject().SetActive(active);
+    if (component) component->GetGameObject().SetActive(active);
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ void InGameUI::OnDestroy() {
 
 void InGameUI::SetJump(bool canJump, std::function<void()> jump) {
     if (!jumpButton) return;
-    jumpButton->gameObject().SetActive(canJump);
+    jumpButton->GetGameObject().SetActive(canJump);
     jumpButton->onJump = std::move(jump);
 }
 
@@ -125,7 +125,7 @@ void InGameUI::SetLavaWarning(int lavaDelay) {
     SetActive(lavaText.get(), true);
     if (countdownLavaText) {
         redColor = WarningColorOf(*countdownLavaText, lavaColorTaken, lavaWarningColor);
-        countdownLavaText->color = engine::Color::white();
+        countdownLavaText->color = engine::Color::White();
     }
     StopSequence(lavaCountdown);
     lavaCountdown = StartSequence(LavaCountdown(lavaDelay));
@@ -152,7 +152,7 @@ void InGameUI::ShowScaleUI(float newMinScale, float newTotalScale) {
     oneScaleRatio = totalScale > 0 ? (1 - minScale) / totalScale : 0;
     if (!scaleUI) return;
     scaleUI->SetValueWithoutNotify(oneScaleRatio);
-    scaleUI->gameObject().SetActive(true);
+    scaleUI->GetGameObject().SetActive(true);
 }
 
 void InGameUI::OnScaleChange(float ratio) {
@@ -176,12 +176,12 @@ void InGameUI::ResetScale() {
 
 void InGameUI::SetCorrectColor(const engine::Color& colour, float remainTime) {
     if (correctColorBlockImage) {
-        correctColorBlockImage->gameObject().SetActive(true);
+        correctColorBlockImage->GetGameObject().SetActive(true);
         correctColorBlockImage->color = colour;
     }
     if (countdownColorBlockText) {
         redColor = WarningColorOf(*countdownColorBlockText, colorBlockColorTaken, colorBlockWarningColor);
-        countdownColorBlockText->color = engine::Color::white();
+        countdownColorBlockText->color = engine::Color::White();
     }
     // A new cycle replaces the running countdown rather than racing it.
     StopSequence(colorCountdown);
@@ -192,7 +192,7 @@ void InGameUI::SetCorrectSymbol(const std::string& sprite) {
     if (!correctColorSymbolImage) return;
     correctColorSymbolImage->sprite = engine::Sprite{};
     correctColorSymbolImage->sprite.name = sprite;
-    correctColorSymbolImage->gameObject().SetActive(!sprite.empty());
+    correctColorSymbolImage->GetGameObject().SetActive(!sprite.empty());
 }
 
 engine::Sequence InGameUI::ColorCountdown(float remainTime) {
@@ -203,7 +203,7 @@ engine::Sequence InGameUI::ColorCountdown(float remainTime) {
             std::snprintf(buffer, sizeof buffer, "%.1fs", static_cast<double>(remainTime));
             countdownColorBlockText->text = buffer;
         }
-        remainTime -= engine::Time::deltaTime();
+        remainTime -= engine::Time::DeltaTime();
         co_await engine::NextFrame();
     }
     SetActive(correctColorBlockImage.get(), false);
@@ -227,7 +227,7 @@ bool InGameUI::LevelRunning() {
 
 void InGameUI::SetResetButton(bool active) {
     if (!resetCamButton) return;
-    resetCamButton->gameObject().SetActive(active);
+    resetCamButton->GetGameObject().SetActive(active);
     RefreshResetCamHint();
 }
 
@@ -235,7 +235,7 @@ void InGameUI::RefreshResetCamHint() {
     if (!resetCamButton) return;
     if (SettingData::ResetCamClickedNumber() < RESET_CAM_HINT_PRESSES) {
         if (!resetCamTut && resetCamTutTemplate)
-            resetCamTut = engine::Instantiate(resetCamTutTemplate, &resetCamButton->transform());
+            resetCamTut = engine::Instantiate(resetCamTutTemplate, &resetCamButton->GetTransform());
     } else if (resetCamTut) {
         engine::Destroy(resetCamTut.get());
         resetCamTut = nullptr;
@@ -282,20 +282,20 @@ void InGameUI::ShowEndGame(bool victory) {
 
 void InGameUI::SetTutorialUI(bool active, const std::string& animName) {
     if (!active) {
-        if (tutorialUI) engine::Destroy(&tutorialUI->gameObject());
+        if (tutorialUI) engine::Destroy(&tutorialUI->GetGameObject());
         tutorialUI = nullptr;
         return;
     }
     if (tutorialUI || !tutorialTemplate) return;
-    engine::GameObject* copy = engine::Instantiate(tutorialTemplate, &transform());
+    engine::GameObject* copy = engine::Instantiate(tutorialTemplate, &GetTransform());
     if (!copy) return;
     TutorialUI* hint = copy->GetComponent<TutorialUI>();
     if (!hint) {
-        engine::Log::Error("Tutorial template " + tutorialTemplate.name() + " has no TutorialUI");
+        engine::Log::Error("Tutorial template " + tutorialTemplate.Name() + " has no TutorialUI");
         engine::Destroy(copy);
         return;
     }
-    copy->transform().SetAsLastSibling();
+    copy->GetTransform().SetAsLastSibling();
     tutorialUI = hint;
     hint->Play(animName);
 }
@@ -343,21 +343,21 @@ void InGameUI::ToggleControls(bool visible) {
 }
 
 void InGameUI::ToggleIndicator() {
-    if (engine::GameObject* indicator = LevelIndicator()) indicator->SetActive(!indicator->activeSelf());
+    if (engine::GameObject* indicator = LevelIndicator()) indicator->SetActive(!indicator->ActiveSelf());
 }
 
 engine::GameObject* InGameUI::LevelIndicator() const {
     GameManager* level = GameManager::I();
     if (!level) return nullptr;
-    if (level->Type() == GameType::Lava) return lavaText ? &lavaText->gameObject() : nullptr;
+    if (level->Type() == GameType::Lava) return lavaText ? &lavaText->GetGameObject() : nullptr;
     if (level->Type() == GameType::ColorBlock)
-        return correctColorBlockImage ? &correctColorBlockImage->gameObject() : nullptr;
+        return correctColorBlockImage ? &correctColorBlockImage->GetGameObject() : nullptr;
     return nullptr;
 }
 
 void InGameUI::SetJoystickAlpha(float alpha) {
     if (!joystick) return;
-    engine::GameObject& stick = joystick->gameObject();
+    engine::GameObject& stick = joystick->GetGameObject();
     engine::CanvasGroup* group = stick.GetComponent<engine::CanvasGroup>();
     if (!group) group = stick.AddComponent<engine::CanvasGroup>();
     group->alpha = alpha;

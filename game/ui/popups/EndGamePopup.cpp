@@ -71,7 +71,7 @@ void EndGamePopup::GoToHome() {
 }
 
 void EndGamePopup::Retry() {
-    LoadScene(engine::SceneManager::GetActiveScene().buildIndex());
+    LoadScene(engine::SceneManager::GetActiveScene().BuildIndex());
 }
 
 void EndGamePopup::ShowAvatars() {
@@ -79,7 +79,7 @@ void EndGamePopup::ShowAvatars() {
     if (characterAvatar) SetAvatar(*characterAvatar, SkinType::Character, user.characterSkin.CurrentId());
     if (!petAvatar) return;
     int petId = user.petSkin.CurrentId();
-    petAvatar->gameObject().SetActive(petId > 0);
+    petAvatar->GetGameObject().SetActive(petId > 0);
     if (petId > 0) SetAvatar(*petAvatar, SkinType::Pet, petId);
 }
 

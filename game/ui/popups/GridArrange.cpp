@@ -15,9 +15,9 @@ int GridArrange::ColumnsFor(float width) const {
 void GridArrange::LateUpdate() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
-    float width = own->rect().width;
+    float width = own->Rect().width;
     if (width <= 0) return;  // not laid out yet
-    int count = transform().childCount();
+    int count = GetTransform().ChildCount();
     if (count == arrangedCount && std::abs(width - arrangedWidth) < 0.5f) return;
     Arrange();
 }
@@ -25,14 +25,14 @@ void GridArrange::LateUpdate() {
 void GridArrange::Arrange() {
     auto* own = GetComponent<engine::RectTransform>();
     if (!own) return;
-    float width = own->rect().width;
-    int count = transform().childCount();
+    float width = own->Rect().width;
+    int count = GetTransform().ChildCount();
     int columns = ColumnsFor(width);
     int rows = (count + columns - 1) / columns;
     float used = columns * cellSize.x + (columns - 1) * spacing.x;
     float left = std::max(padding.x, (width - used) / 2);
     for (int i = 0; i < count; ++i) {
-        auto* cell = transform().GetChild(i)->gameObject().GetComponent<engine::RectTransform>();
+        auto* cell = GetTransform().GetChild(i)->GetGameObject().GetComponent<engine::RectTransform>();
         if (!cell) continue;
         int row = i / columns, column = i % columns;
         cell->anchorMin = cell->anchorMax = {0, 1};

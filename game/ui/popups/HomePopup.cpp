@@ -17,13 +17,13 @@ void HomePopup::OnCloseAnimComplete() {
 engine::TweenPtr HomePopup::RootDoShow() {
     if (!root) return nullptr;
     PutRootAtRest();
-    engine::Transform& t = root->transform();
-    t.SetLocalScale(engine::Vector3::one() * 2.0f);
+    engine::Transform& t = root->GetTransform();
+    t.SetLocalScale(engine::Vector3::One() * 2.0f);
     return engine::Tweens::Scale(t, 1.0f, SHOW_TIME)->SetEase(engine::Ease::OutQuad);
 }
 
 engine::TweenPtr HomePopup::RootDoHide() {
     if (!root) return nullptr;
     float offScreen = -static_cast<float>(engine::Device::ScreenWidth());
-    return engine::Tweens::LocalMoveX(root->transform(), offScreen, HIDE_TIME)->SetEase(engine::Ease::InQuad);
+    return engine::Tweens::LocalMoveX(root->GetTransform(), offScreen, HIDE_TIME)->SetEase(engine::Ease::InQuad);
 }

@@ -39,7 +39,7 @@ void LosePopup::Show() {
         imgBG->color = engine::Color(0, 0, 0, 1);
     ScalePopup::Show();
     if (nopeTween) nopeTween->Kill();
-    if (nopeButton) nopeButton->transform().SetLocalScale(engine::Vector3::zero());
+    if (nopeButton) nopeButton->GetTransform().SetLocalScale(engine::Vector3::Zero());
     if (gButton) gButton->SetActive(true);
     if (root)
         if (auto* rect = root->GetComponent<engine::RectTransform>()) rect->anchorMin = {0, 0};
@@ -51,7 +51,7 @@ void LosePopup::OnShowAnimComplete() {
     if (nopeTween) nopeTween->Kill();
     nopeTween = engine::Tweens::NewSequence();
     nopeTween->AppendInterval(NOPE_DELAY);
-    nopeTween->Append(engine::Tweens::Scale(nopeButton->transform(), 1.0f, NOPE_GROW_TIME));
+    nopeTween->Append(engine::Tweens::Scale(nopeButton->GetTransform(), 1.0f, NOPE_GROW_TIME));
     nopeTween->SetUpdate(IGNORE_TIME_SCALE)->SetLink(nopeButton.get());
 }
 

@@ -4,9 +4,9 @@
 #include "engine/ui/RectTransform.h"
 
 void OrientationLayout::Awake() {
-    engine::RectTransform& rect = engine::RectTransform::Ensure(gameObject());
+    engine::RectTransform& rect = engine::RectTransform::Ensure(GetGameObject());
     landscape = {rect.anchorMin,        rect.anchorMax, rect.pivot,
-                 rect.anchoredPosition, rect.sizeDelta, rect.localScale()};
+                 rect.anchoredPosition, rect.sizeDelta, rect.LocalScale()};
 }
 
 void OrientationLayout::OnEnable() {
@@ -20,7 +20,7 @@ void OrientationLayout::LateUpdate() {
 
 void OrientationLayout::Apply(engine::ScreenOrientation orientation) {
     const RectPlacement& p = orientation == engine::ScreenOrientation::Portrait ? portrait : landscape;
-    engine::RectTransform& rect = engine::RectTransform::Ensure(gameObject());
+    engine::RectTransform& rect = engine::RectTransform::Ensure(GetGameObject());
     rect.anchorMin = p.anchorMin;
     rect.anchorMax = p.anchorMax;
     rect.pivot = p.pivot;

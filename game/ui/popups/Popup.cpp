@@ -9,26 +9,26 @@ namespace {
 
 void WriteEvent(const char* event, const Popup& popup) {
     engine::EventLog::Write(event, {{"type", engine::ShortName(engine::DemangledName(typeid(popup)))},
-                                    {"name", popup.gameObject().name()}});
+                                    {"name", popup.GetGameObject().Name()}});
 }
 
 }  // namespace
 
 void Popup::Init() {
     if (!root) {
-        engine::Transform& own = transform();
-        if (own.childCount() > 0) root = &own.GetChild(0)->gameObject();
+        engine::Transform& own = GetTransform();
+        if (own.ChildCount() > 0) root = &own.GetChild(0)->GetGameObject();
         background = GetComponent<engine::Image>();
         if (background) bgStartAlpha = background->color.a;
     }
     if (root && !restKnown) {
-        rootRestPosition = root->transform().localPosition();
+        rootRestPosition = root->GetTransform().LocalPosition();
         restKnown = true;
     }
 }
 
 void Popup::PutRootAtRest() {
-    if (root && restKnown) root->transform().SetLocalPosition(rootRestPosition);
+    if (root && restKnown) root->GetTransform().SetLocalPosition(rootRestPosition);
 }
 
 void Popup::Show() {
@@ -82,7 +82,7 @@ void Popup::OnCloseAnimComplete() {
         if (background) background->SetEnabled(false);
         if (root) root->SetActive(false);
     } else {
-        engine::Destroy(&gameObject());
+        engine::Destroy(&GetGameObject());
     }
 }
 

@@ -72,7 +72,7 @@ T* PopupManager::Show() {
             if (!placed) continue;
             // A placed popup keeps its state in its root and background; its own object
             // stays on, so one switched off in the scene is switched back on here.
-            if (!placed->gameObject().activeSelf()) placed->gameObject().SetActive(true);
+            if (!placed->GetGameObject().ActiveSelf()) placed->GetGameObject().SetActive(true);
             placed->SetReuse(true);
             placed->Show();
             return placed;
@@ -89,12 +89,12 @@ T* PopupManager::Show(const engine::TemplateRef& popup) {
         LogMissing(engine::ShortTypeName<T>());
         return nullptr;
     }
-    const std::string& name = popup->rootName();
+    const std::string& name = popup->RootName();
     if (T* open = FindShowing<T>(name)) {
-        open->transform().SetAsLastSibling();
+        open->GetTransform().SetAsLastSibling();
         return open;
     }
-    engine::GameObject* copy = engine::Instantiate(popup, &transform());
+    engine::GameObject* copy = engine::Instantiate(popup, &GetTransform());
     if (!copy) return nullptr;
     copy->SetName(name);
     T* shown = copy->GetComponent<T>();
@@ -111,11 +111,11 @@ template <class T>
 T* PopupManager::ShowBP() {
     for (const ScaleFromButtonPopupSetting& entry : buttonPopups) {
         if (!TemplateHolds(entry.popup, &Holds<T>)) continue;
-        engine::GameObject* copy = engine::Instantiate(entry.popup, &transform());
+        engine::GameObject* copy = engine::Instantiate(entry.popup, &GetTransform());
         T* shown = copy ? copy->GetComponent<T>() : nullptr;
         if (!shown) break;
         // Named like a copy made by Show: scripts and the state dump find it by its own name.
-        copy->SetName(entry.popup->rootName());
+        copy->SetName(entry.popup->RootName());
         shown->startButton = entry.button;
         ShowCopy(*shown);
         return shown;
@@ -127,7 +127,7 @@ T* PopupManager::ShowBP() {
 template <class T>
 T* PopupManager::FindShowing(const std::string& name) {
     for (const engine::Ref<Popup>& open : showing) {
-        if (!open || open->gameObject().name() != name) continue;
+        if (!open || open->GetGameObject().Name() != name) continue;
         if (T* typed = dynamic_cast<T*>(open.get())) return typed;
     }
     return nullptr;

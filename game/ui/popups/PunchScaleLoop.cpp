@@ -4,26 +4,26 @@
 #include "engine/tween/Tweens.h"
 
 void PunchScaleLoop::Awake() {
-    restScale = transform().localScale();
+    restScale = GetTransform().LocalScale();
 }
 
 void PunchScaleLoop::OnEnable() {
-    transform().SetLocalScale(restScale);
+    GetTransform().SetLocalScale(restScale);
     StartSequence(Loop());
 }
 
 void PunchScaleLoop::OnDisable() {
     // A punch cut short would otherwise leave the object a little too big for good.
-    engine::Tweens::Kill(&gameObject());
-    transform().SetLocalScale(restScale);
+    engine::Tweens::Kill(&GetGameObject());
+    GetTransform().SetLocalScale(restScale);
 }
 
 engine::Sequence PunchScaleLoop::Loop() {
     while (true) {
-        engine::TweenPtr punch = engine::Tweens::Scale(transform(), restScale * PUNCH_SCALE, PUNCH_TIME)
+        engine::TweenPtr punch = engine::Tweens::Scale(GetTransform(), restScale * PUNCH_SCALE, PUNCH_TIME)
                                      ->SetLoops(2, engine::LoopType::Yoyo)
                                      ->SetUpdate(true)
-                                     ->SetLink(&gameObject(), engine::LinkBehaviour::KillOnDisable);
+                                     ->SetLink(&GetGameObject(), engine::LinkBehaviour::KillOnDisable);
         co_await punch->WaitForCompletion();
         co_await engine::WaitSeconds(REST_TIME, true);
     }

@@ -16,5 +16,5 @@ public:
 
 private:
     engine::Sequence Loop();
-    engine::Vector3 restScale = engine::Vector3::one();
+    engine::Vector3 restScale = engine::Vector3::One();
 };

@@ -20,7 +20,7 @@ const char* ScreenOrientationName(engine::ScreenOrientation orientation) {
 namespace {
 
 float ScreenAspect() {
-    if (engine::Camera* camera = engine::Camera::main()) return camera->aspect();
+    if (engine::Camera* camera = engine::Camera::Main()) return camera->Aspect();
     int height = engine::Device::ScreenHeight();
     return height > 0 ? static_cast<float>(engine::Device::ScreenWidth()) / static_cast<float>(height) : 0.0f;
 }

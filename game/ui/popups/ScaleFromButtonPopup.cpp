@@ -12,7 +12,7 @@ engine::TweenPtr ScaleFromButtonPopup::RootDoShow() {
 engine::TweenPtr ScaleFromButtonPopup::RootDoHide() {
     engine::TweenPtr scale = ScalePopup::RootDoHide();
     if (root && startButton) {
-        engine::Tweens::Move(root->transform(), startButton->transform().position(), HIDE_TIME)
+        engine::Tweens::Move(root->GetTransform(), startButton->GetTransform().Position(), HIDE_TIME)
             ->SetEase(engine::Ease::InQuad)
             ->SetUpdate(IGNORE_TIME_SCALE);
     }
@@ -22,7 +22,7 @@ engine::TweenPtr ScaleFromButtonPopup::RootDoHide() {
 void ScaleFromButtonPopup::OnCloseAnimComplete() {
     if (startButton) {
         // Real time, so the button answers even while the game is paused.
-        engine::Tweens::ShakeRotation(startButton->transform(), SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
+        engine::Tweens::ShakeRotation(startButton->GetTransform(), SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
                                       SHAKE_RANDOMNESS, true)
             ->SetUpdate(true);
     }

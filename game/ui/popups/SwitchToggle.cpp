@@ -6,8 +6,8 @@
 #include "game/data/RefData.h"
 
 void SwitchToggle::Awake() {
-    if (activeImage) activePos = activeImage->transform().localPosition();
-    if (inActiveImage) inActivePos = inActiveImage->transform().localPosition();
+    if (activeImage) activePos = activeImage->GetTransform().LocalPosition();
+    if (inActiveImage) inActivePos = inActiveImage->GetTransform().LocalPosition();
     toggle = GetComponent<engine::Toggle>();
     if (!toggle) return;
     engine::Ref<SwitchToggle> self(this);
@@ -28,7 +28,7 @@ void SwitchToggle::OnSwitch(bool on, bool audio) {
     engine::Ref<SwitchToggle> self(this);
     tween = engine::Tweens::Value(0, 1, ANIMATION_DURATION, [self, on](float t) {
                 if (self) self->Apply(on, t);
-            })->SetLink(&gameObject(), engine::LinkBehaviour::KillOnDisable);
+            })->SetLink(&GetGameObject(), engine::LinkBehaviour::KillOnDisable);
 }
 
 void SwitchToggle::Apply(bool on, float t) {
@@ -36,11 +36,11 @@ void SwitchToggle::Apply(bool on, float t) {
     engine::Vector3 to = on ? activePos : inActivePos;
     engine::Vector3 at = from + (to - from) * t;
     if (activeImage) {
-        activeImage->transform().SetLocalPosition(at);
+        activeImage->GetTransform().SetLocalPosition(at);
         activeImage->color.a = on ? t : 1 - t;
     }
     if (inActiveImage) {
-        inActiveImage->transform().SetLocalPosition(at);
+        inActiveImage->GetTransform().SetLocalPosition(at);
         inActiveImage->color.a = on ? 1 - t : t;
     }
 }

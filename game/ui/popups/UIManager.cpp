@@ -18,11 +18,11 @@
 
 void UIManager::Awake() {
     Bramble::Singleton<UIManager>::Awake();
-    if (gameObject().IsBeingDestroyed()) return;
+    if (GetGameObject().IsBeingDestroyed()) return;
     AudioManager::Install();
     if (initApp) initApp(refData.get());
     CreateSceneTransition();
-    if (toastText) toastTextStartY = toastText->transform().localPosition().y;
+    if (toastText) toastTextStartY = toastText->GetTransform().LocalPosition().y;
 }
 
 void UIManager::CreateSceneTransition() {
@@ -38,13 +38,13 @@ void UIManager::ShowToastText(const std::string& message) {
     engine::EventLog::Write("toast", {{"text", message}});
     engine::Text* label = toastText.get();
     if (!label) return;
-    label->gameObject().SetActive(true);
+    label->GetGameObject().SetActive(true);
     label->color.a = 1;
     label->text = message;
     if (toastTextTween) toastTextTween->Kill();
 
-    engine::Transform& t = label->transform();
-    engine::Vector3 p = t.localPosition();
+    engine::Transform& t = label->GetTransform();
+    engine::Vector3 p = t.LocalPosition();
     t.SetLocalPosition({p.x, toastTextStartY - TOAST_RISE, p.z});
     engine::Ref<engine::Text> target(label);
     toastTextTween = engine::Tweens::NewSequence();
@@ -56,9 +56,9 @@ void UIManager::ShowToastText(const std::string& message) {
                                                 0, TOAST_FADE_TIME)
                                ->SetEase(engine::Ease::InQuart));
     toastTextTween->AppendCallback([target] {
-        if (target) target->gameObject().SetActive(false);
+        if (target) target->GetGameObject().SetActive(false);
     });
-    toastTextTween->SetLink(&label->gameObject());
+    toastTextTween->SetLink(&label->GetGameObject());
 }
 
 void UIManager::Vibrate() { Haptics::Vibrate(); }
@@ -86,5 +86,5 @@ void UIManager::Update() {
     if (!UserData::Cache().EnableCheat()) return;
     if (engine::Input::GetKeyDown("Escape") && toggleDebugConsole) toggleDebugConsole();
     if (engine::Input::GetKeyDown("P"))
-        engine::Time::SetTimeScale(engine::Time::timeScale() == 0 ? 1.0f : 0.0f);
+        engine::Time::SetTimeScale(engine::Time::TimeScale() == 0 ? 1.0f : 0.0f);
 }

@@ -76,9 +76,9 @@ void ProfilePopup::SetAvatarId(int id) {
     moveAvatarSelecter.reset();
     engine::Button* target = avatars[static_cast<size_t>(id)].get();
     if (avatarSelecter && target) {
-        moveAvatarSelecter = engine::Tweens::Move(avatarSelecter->transform(), target->transform().position(),
+        moveAvatarSelecter = engine::Tweens::Move(avatarSelecter->GetTransform(), target->GetTransform().Position(),
                                                   SELECTER_MOVE_TIME)
-                                 ->SetLink(&avatarSelecter->gameObject());
+                                 ->SetLink(&avatarSelecter->GetGameObject());
     }
     if (avatarUI) avatarUI->SetAvatar(id);
 }

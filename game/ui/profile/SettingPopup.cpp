@@ -12,7 +12,7 @@
 #include "game/ui/popups/ProfileSave.h"
 
 void SettingPopup::Awake() {
-    if (cheatPasswordInput) cheatPasswordInput->gameObject().SetActive(false);
+    if (cheatPasswordInput) cheatPasswordInput->GetGameObject().SetActive(false);
     engine::Ref<SettingPopup> self(this);
     if (vibrationToggle)
         vibrationToggle->onValueChanged.AddListener([](bool on) { SettingData::SetVibrationEnable(on); });
@@ -42,7 +42,7 @@ void SettingPopup::Show() {
     if (musicToggle) musicToggle->SetIsOnWithoutNotify(SettingData::MusicEnable());
     // At home the way home leads nowhere new.
     if (homeButton)
-        homeButton->gameObject().SetActive(engine::SceneManager::GetActiveScene().buildIndex() !=
+        homeButton->GetGameObject().SetActive(engine::SceneManager::GetActiveScene().BuildIndex() !=
                                            SceneTransition::HOME_SCENE_INDEX);
     ScalePopup::Show();
 }
@@ -56,7 +56,7 @@ void SettingPopup::GoToHome() {
 }
 
 void SettingPopup::OnCheatLableClick() {
-    float now = engine::Time::realtimeSinceStartup();
+    float now = engine::Time::RealtimeSinceStartup();
     if (now - lastClickTime < QUICK_TAP) {
         ++clickCount;
         if (clickCount > TAPS_TO_REVEAL) {
@@ -64,7 +64,7 @@ void SettingPopup::OnCheatLableClick() {
             engine::Log::Info("Cheat password activated!");
             engine::EventLog::Write("cheat_input_shown");
             if (cheatPasswordInput) {
-                cheatPasswordInput->gameObject().SetActive(true);
+                cheatPasswordInput->GetGameObject().SetActive(true);
                 cheatPasswordInput->ActivateInputField();
             }
         }

@@ -16,9 +16,9 @@ public:
     int ID = 0;
     std::function<void(int id)> onUnitSelected;
 
-    bool Lock() const { return lockIcon && lockIcon->activeSelf(); }
+    bool Lock() const { return lockIcon && lockIcon->ActiveSelf(); }
     void SetLock(bool locked);
-    bool NewTagShown() const { return newTag && newTag->activeSelf(); }
+    bool NewTagShown() const { return newTag && newTag->ActiveSelf(); }
     void SetNewTag(bool shown);
 
     // The skin's id, its picture at its native size, and what a click calls.

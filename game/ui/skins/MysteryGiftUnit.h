@@ -11,7 +11,7 @@ public:
     engine::Ref<engine::GameObject> claimedTick;
     engine::Ref<engine::Image> background;  // may be none
     engine::Sprite activeSprite;            // the claimable day's picture, when the layout has one
-    engine::Color activeColor = engine::Color::white();
+    engine::Color activeColor = engine::Color::White();
     engine::Ref<engine::GameObject> activeGlow;  // shown on the claimable day; may be none
 
     void SetAcive(bool active);

@@ -30,7 +30,7 @@ void MysteryPopup::Show() {
         unit->SetClaimed(i < user.dailyIndex);
         if (i == user.dailyIndex && canClaim) unit->SetAcive(true);
     }
-    if (claimButton) claimButton->gameObject().SetActive(canClaim);
+    if (claimButton) claimButton->GetGameObject().SetActive(canClaim);
     if (nextDayText) nextDayText->SetActive(!canClaim);
 }
 
@@ -40,8 +40,8 @@ std::pair<SkinType, int> MysteryPopup::ChooseGift(const UserData& user) {
         SkinType kind;
         float key;
     };
-    std::array<Draw, 2> kinds = {Draw{SkinType::Backpack, engine::Random::value()},
-                                 Draw{SkinType::Pet, engine::Random::value()}};
+    std::array<Draw, 2> kinds = {Draw{SkinType::Backpack, engine::Random::Value()},
+                                 Draw{SkinType::Pet, engine::Random::Value()}};
     std::stable_sort(kinds.begin(), kinds.end(), [](const Draw& a, const Draw& b) { return a.key < b.key; });
     for (const Draw& draw : kinds) {
         std::vector<int> missing;
@@ -59,7 +59,7 @@ void MysteryPopup::Claim() {
     int day = user.dailyIndex;
     if (day >= 0 && day < static_cast<int>(mysteryGiftUnits.size()))
         if (MysteryGiftUnit* unit = mysteryGiftUnits[static_cast<size_t>(day)].get()) unit->SetClaimed(true);
-    if (claimButton) claimButton->gameObject().SetActive(false);
+    if (claimButton) claimButton->GetGameObject().SetActive(false);
     if (nextDayText) nextDayText->SetActive(true);
 
     auto [kind, id] = ChooseGift(user);

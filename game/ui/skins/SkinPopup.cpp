@@ -59,8 +59,8 @@ void SkinPopup::OnChangeTabClick(SkinType skinType) {
 
 void SkinPopup::PutOn(engine::RectTransform* marker, AvatarScrollUnit* unit) {
     if (!marker || !unit) return;
-    marker->gameObject().SetActive(true);
-    marker->transform().SetParent(&unit->transform(), false);
+    marker->GetGameObject().SetActive(true);
+    marker->GetTransform().SetParent(&unit->GetTransform(), false);
     marker->SetAsLastSibling();
     marker->anchoredPosition = {0, 0};
 }
@@ -97,7 +97,7 @@ void SkinPopup::RefreshButton() {
     bool mystery =
         locked && currentTab->type == SkinType::Character && currentTab->showingId == Const::MYSTERY_SKIN;
     auto show = [](auto& ref, bool shown) {
-        if (ref) ref->gameObject().SetActive(shown);
+        if (ref) ref->GetGameObject().SetActive(shown);
     };
     show(unlockText, mystery);
     show(openBtn, mystery);

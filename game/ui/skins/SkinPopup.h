@@ -43,7 +43,7 @@ public:
     engine::Ref<engine::Button> closeButton;
     SkinSelectionTab* currentTab = nullptr;
     engine::Sprite equipSprite;  // the wear button's authored look, read when created
-    engine::Color equipColor = engine::Color::white();
+    engine::Color equipColor = engine::Color::White();
     std::function<void()> openAction;
 
     // --- opening and tabs ---

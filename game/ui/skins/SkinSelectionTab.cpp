@@ -18,13 +18,13 @@ void SkinSelectionTab::SetType(SkinPopup& popup, SkinType kind) {
 }
 
 void SkinSelectionTab::SetActive(bool active) {
-    if (scroll) scroll->gameObject().SetActive(active);
+    if (scroll) scroll->GetGameObject().SetActive(active);
     if (skinTabButton) skinTabButton->SetActive(active);
 }
 
 void SkinSelectionTab::CreateUnit(SkinPopup& popup) {
     if (!scroll || !scroll->content) return;
-    engine::Transform& content = scroll->content->transform();
+    engine::Transform& content = scroll->content->GetTransform();
     const SkinSelectionData& selection = UserData::Cache().GetSkinSelectionData(type);
     engine::Ref<SkinPopup> owner(&popup);
     SkinType kind = type;

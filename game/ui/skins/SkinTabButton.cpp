@@ -26,15 +26,15 @@ void SkinTabButton::SetActive(bool active) {
         if (!picture.IsEmpty()) face->sprite = picture;
         face->color = active ? activeColor : inactiveColor;
     }
-    engine::Transform& t = transform();
+    engine::Transform& t = GetTransform();
     float y = active ? 0.0f : INACTIVE_Y;
     if (moveTween) moveTween->Kill();
     moveTween.reset();
     if (!notFirstShow) {
         notFirstShow = true;
-        engine::Vector3 p = t.localPosition();
+        engine::Vector3 p = t.LocalPosition();
         t.SetLocalPosition({p.x, y, p.z});
         return;
     }
-    moveTween = engine::Tweens::LocalMoveY(t, y, MOVE_TIME)->SetLink(&gameObject());
+    moveTween = engine::Tweens::LocalMoveY(t, y, MOVE_TIME)->SetLink(&GetGameObject());
 }

@@ -18,8 +18,8 @@ public:
 
     engine::Sprite activeButtonSprite;  // pictures, when the layout has them
     engine::Sprite inactiveButtonSprite;
-    engine::Color activeColor = engine::Color::white();    // the face's tint on show ...
-    engine::Color inactiveColor = engine::Color::white();  // ... and off show
+    engine::Color activeColor = engine::Color::White();    // the face's tint on show ...
+    engine::Color inactiveColor = engine::Color::White();  // ... and off show
     engine::Ref<engine::Button> button;                    // this object's button when unset
     engine::Ref<engine::Image> face;                       // the button's target graphic when unset
     bool notFirstShow = false;

@@ -39,14 +39,14 @@ TEST(AnimatorController, AGoodFileBecomesItsStateMachine) {
     auto c = AnimatorController::Parse(DOOR, "Door.json", &error);
     ASSERT_TRUE(c) << error;
     EXPECT_EQ(error, "");
-    EXPECT_EQ(c->name(), "Door");
-    ASSERT_EQ(c->parameters().size(), 4u);
-    EXPECT_EQ(c->parameters()[1].defaultFloat, 1.5f);
-    EXPECT_EQ(c->parameters()[2].defaultInt, 2);
+    EXPECT_EQ(c->Name(), "Door");
+    ASSERT_EQ(c->Parameters().size(), 4u);
+    EXPECT_EQ(c->Parameters()[1].defaultFloat, 1.5f);
+    EXPECT_EQ(c->Parameters()[2].defaultInt, 2);
     EXPECT_EQ(c->FindParameter(AnimatorStringToHash("Slam")), 3);
     EXPECT_EQ(c->FindParameter(AnimatorStringToHash("Nope")), -1);
 
-    const AnimatorLayer& layer = c->layers().at(0);
+    const AnimatorLayer& layer = c->Layers().at(0);
     EXPECT_EQ(layer.defaultState, 1) << "named, not the first in the list";
     const AnimatorState& opening = layer.states[0];
     EXPECT_EQ(opening.length, 0.5f);

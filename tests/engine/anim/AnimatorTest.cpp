@@ -276,7 +276,7 @@ TEST_F(Animators, TheFrameAdvancesThemInGameOrRealTime) {
     Frames(30);
     EXPECT_NEAR(game->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.5f, 1e-4f);
     EXPECT_NEAR(menu->GetCurrentAnimatorStateInfo(0).normalizedTime, 1.0f, 1e-4f);
-    Destroy(&menu->gameObject());
+    Destroy(&menu->GetGameObject());
     Frames(2);  // a destroyed animator leaves the frame quietly
 }
 
@@ -288,16 +288,16 @@ TEST_F(Animators, SpeedParametersScaleAndReverseAState) {
          "motion": {"per": "cycle", "position": [0, 0.5, 0]}}]}]})";
     Animator* a = Make(ladder);
     a->applyRootMotion = true;
-    a->transform().SetPosition({0, 3, 0});
+    a->GetTransform().SetPosition({0, 3, 0});
     a->Update(0.25f);
-    EXPECT_EQ(a->transform().position(), Vector3(0, 3, 0)) << "no climb input: the clip holds";
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(0, 3, 0)) << "no climb input: the clip holds";
     a->SetFloat("ClimbSpeed", 1);
     a->Update(0.25f);
     EXPECT_FLOAT_EQ(a->GetCurrentAnimatorStateInfo(0).speedMultiplier, 1);
-    EXPECT_NEAR(a->transform().position().y, 3.25f, 1e-5f) << "half a cycle at speed 2";
+    EXPECT_NEAR(a->GetTransform().Position().y, 3.25f, 1e-5f) << "half a cycle at speed 2";
     a->SetFloat("ClimbSpeed", -1);
     a->Update(0.75f);
-    EXPECT_NEAR(a->transform().position().y, 2.5f, 1e-5f) << "down the ladder, past the cycle's start";
+    EXPECT_NEAR(a->GetTransform().Position().y, 2.5f, 1e-5f) << "down the ladder, past the cycle's start";
 }
 
 TEST_F(Animators, RootMotionGoesToTheTargetOrTheTransformOrNowhere) {
@@ -307,30 +307,30 @@ TEST_F(Animators, RootMotionGoesToTheTargetOrTheTransformOrNowhere) {
     // Off: nothing moves, but the step's motion is still reported.
     Animator* off = Make(clip, "Off");
     off->Update(0.5f);
-    EXPECT_EQ(off->transform().position(), Vector3::zero());
-    EXPECT_NEAR(off->deltaPosition().z, 1, 1e-5f);
+    EXPECT_EQ(off->GetTransform().Position(), Vector3::Zero());
+    EXPECT_NEAR(off->DeltaPosition().z, 1, 1e-5f);
 
     // On, no target: the transform moves along its own facing, scaled with the model.
     Animator* free = Make(clip, "Free");
-    free->transform().SetEulerAngles({0, 90, 0});
-    free->transform().SetLocalScale({2, 2, 2});
+    free->GetTransform().SetEulerAngles({0, 90, 0});
+    free->GetTransform().SetLocalScale({2, 2, 2});
     free->applyRootMotion = true;
     free->Update(0.5f);
-    const Vector3 p = free->transform().position();
+    const Vector3 p = free->GetTransform().Position();
     EXPECT_NEAR(p.x, 2, 1e-4f) << "forward is +x after a quarter turn, doubled by the scale";
     EXPECT_NEAR(p.z, 0, 1e-4f);
-    EXPECT_NEAR(free->transform().localEulerAngles().y, 135, 1e-3f);
+    EXPECT_NEAR(free->GetTransform().LocalEulerAngles().y, 135, 1e-3f);
 
     // On, with a target: it gets the motion and the transform is left to it.
     Animator* bound = Make(clip, "Bound");
-    auto* sink = bound->gameObject().AddComponent<MotionSink>();
+    auto* sink = bound->GetGameObject().AddComponent<MotionSink>();
     bound->applyRootMotion = true;
     bound->Update(0.25f);
     bound->Update(0.25f);
     EXPECT_EQ(sink->calls, 2);
     EXPECT_NEAR(sink->moved.z, 1, 1e-5f);
     EXPECT_NEAR(Quaternion::Angle(sink->turned, Quaternion::Euler(0, 45, 0)), 0, 1e-3f);
-    EXPECT_EQ(bound->transform().position(), Vector3::zero());
+    EXPECT_EQ(bound->GetTransform().Position(), Vector3::Zero());
 }
 
 TEST_F(Animators, KeyedMotionStopsAtTheEndOfAClipThatDoesNotLoop) {
@@ -339,7 +339,7 @@ TEST_F(Animators, KeyedMotionStopsAtTheEndOfAClipThatDoesNotLoop) {
          "motion": {"keys": [{"time": 0, "position": [0, 0, 0]}, {"time": 0.5, "position": [0, 1, 0]},
                              {"time": 1, "position": [0, 1, 0.5]}]}}]}]})";
     Animator* a = Make(clip);
-    auto* sink = a->gameObject().AddComponent<MotionSink>();
+    auto* sink = a->GetGameObject().AddComponent<MotionSink>();
     a->applyRootMotion = true;
     a->Update(0.1875f);  // a quarter of the clip: half of the first key span
     EXPECT_NEAR(sink->moved.y, 0.5f, 1e-5f);
@@ -355,7 +355,7 @@ TEST_F(Animators, AControllerFromContentAndTheCharactersRun) {
     auto* a = o->AddComponent<Animator>();
     a->controllerPath = "animators/Character.json";
     o->SetActive(true);
-    ASSERT_TRUE(a->runtimeAnimatorController());
+    ASSERT_TRUE(a->RuntimeAnimatorController());
     EXPECT_EQ(a->CurrentStateName(0), "Idle");
 
     a->SetFloat("MoveSpeed", 7);
@@ -382,7 +382,7 @@ TEST_F(Animators, AControllerPathThatDoesNotLoadLeavesTheAnimatorInert) {
     auto* a = o->AddComponent<Animator>();  // woken before the path was set
     a->controllerPath = "animators/Nowhere.json";
     Frames(2);
-    EXPECT_FALSE(a->runtimeAnimatorController());
+    EXPECT_FALSE(a->RuntimeAnimatorController());
     int errors = 0;
     for (const LogEntry& e : log->entries) {
         if (e.level == LogLevel::Error &&

@@ -34,15 +34,15 @@ protected:
 
 TEST_F(BuildList, InstallsTheScenesInOrderWithFileBackedBuilders) {
     Install();
-    ASSERT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+    ASSERT_EQ(SceneManager::SceneCountInBuildSettings(), 4);
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(0), "Startup");
     EXPECT_EQ(SceneManager::GetSceneNameByBuildIndex(1), "Home");
     EXPECT_EQ(SceneManager::GetBuildIndexByName("Level1"), 2);
 
     ASSERT_TRUE(SceneManager::LoadScene(1));
     Scene& home = SceneManager::GetActiveScene();
-    EXPECT_EQ(home.name(), "Home");
-    EXPECT_EQ(home.buildIndex(), 1);
+    EXPECT_EQ(home.Name(), "Home");
+    EXPECT_EQ(home.BuildIndex(), 1);
     GameObject* menu = home.FindByPath("Menu");
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->GetComponent<Probe>()->target.get(), home.FindByPath("Menu/Logo"));
@@ -57,7 +57,7 @@ TEST_F(BuildList, AFailingLoadLeavesThePreviousSceneStanding) {
 
     LogCapture log;
     SceneManager::LoadScene("Broken");
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Home");
     EXPECT_TRUE(menu);
     EXPECT_EQ(loaded, 0);
     ASSERT_EQ(log->entries.size(), 1u);
@@ -70,13 +70,13 @@ TEST_F(BuildList, AFailingLoadLeavesThePreviousSceneStanding) {
     auto op = SceneManager::LoadSceneAsync("Broken");
     ASSERT_NE(op, nullptr);
     Frames(4);
-    EXPECT_TRUE(op->isDone());
-    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
     EXPECT_TRUE(menu);
 
     // And a good scene still loads afterwards.
     SceneManager::LoadScene(0);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Startup");
     EXPECT_FALSE(menu);
 }
 
@@ -106,6 +106,6 @@ TEST_F(BuildList, ABadListIsRefusedAndTheCurrentListKept) {
         std::string error;
         EXPECT_FALSE(InstallBuildList(error)) << c.text;
         EXPECT_NE(error.find(c.message), std::string::npos) << "wanted: " << c.message << "\ngot: " << error;
-        EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
+        EXPECT_EQ(SceneManager::SceneCountInBuildSettings(), 4);
     }
 }

@@ -19,8 +19,8 @@ protected:
         ContentTest::SetUp();
         outside = GameObject::Create("Outside");
         root = GameObject::Create("Root");
-        arm = GameObject::Create("Arm", &root->transform());
-        arm->transform().SetLocalPosition(Vector3(0, 2, 0));
+        arm = GameObject::Create("Arm", &root->GetTransform());
+        arm->GetTransform().SetLocalPosition(Vector3(0, 2, 0));
         arm->SetTag("Arm");
         arm->SetLayer(4);
         top = root->AddComponent<Probe>();
@@ -52,22 +52,22 @@ protected:
 TEST_F(Clone, CopiesFieldsAndMovesInsideReferencesToTheCopy) {
     GameObject* copy = Instantiate(*root);
     ASSERT_NE(copy, nullptr);
-    EXPECT_EQ(copy->name(), "Root(Clone)");
-    ASSERT_EQ(copy->transform().childCount(), 1);
-    GameObject* copyArm = &copy->transform().GetChild(0)->gameObject();
+    EXPECT_EQ(copy->Name(), "Root(Clone)");
+    ASSERT_EQ(copy->GetTransform().ChildCount(), 1);
+    GameObject* copyArm = &copy->GetTransform().GetChild(0)->GetGameObject();
     Probe* copyTop = copy->GetComponent<Probe>();
     Probe* copyArmProbe = copyArm->GetComponent<Probe>();
     Mover* copyMover = copyArm->GetComponent<Mover>();
     ASSERT_TRUE(copyTop && copyArmProbe && copyMover);
 
-    EXPECT_EQ(copyArm->name(), "Arm");
-    EXPECT_EQ(copyArm->tag(), "Arm");
-    EXPECT_EQ(copyArm->layer(), 4);
-    EXPECT_EQ(copyArm->transform().localPosition(), Vector3(0, 2, 0));
+    EXPECT_EQ(copyArm->Name(), "Arm");
+    EXPECT_EQ(copyArm->Tag(), "Arm");
+    EXPECT_EQ(copyArm->Layer(), 4);
+    EXPECT_EQ(copyArm->GetTransform().LocalPosition(), Vector3(0, 2, 0));
     EXPECT_EQ(copyTop->label, "top");
     EXPECT_EQ(copyTop->count, 3);
     EXPECT_FLOAT_EQ(copyMover->speed, 9.0f);
-    EXPECT_FALSE(copyMover->enabled());
+    EXPECT_FALSE(copyMover->Enabled());
 
     EXPECT_EQ(copyTop->target.get(), copyArm);
     EXPECT_EQ(copyTop->mover.get(), copyMover);
@@ -90,20 +90,20 @@ TEST_F(Clone, ComponentOverloadReturnsTheCopysComponentAndPoseIsWorld) {
     Mover* copyMover = Instantiate(*armMover);
     ASSERT_NE(copyMover, nullptr);
     EXPECT_NE(copyMover, armMover);
-    EXPECT_EQ(copyMover->gameObject().name(), "Arm(Clone)");
-    EXPECT_EQ(copyMover->gameObject().transform().parent(), nullptr);
+    EXPECT_EQ(copyMover->GetGameObject().Name(), "Arm(Clone)");
+    EXPECT_EQ(copyMover->GetGameObject().GetTransform().Parent(), nullptr);
 
     GameObject* placed =
-        Instantiate(*root, Vector3(3, 0, 0), Quaternion::Euler(0, 90, 0), &outside->transform());
-    EXPECT_EQ(&placed->transform().parent()->gameObject(), outside);
-    EXPECT_EQ(placed->transform().position(), Vector3(3, 0, 0));
+        Instantiate(*root, Vector3(3, 0, 0), Quaternion::Euler(0, 90, 0), &outside->GetTransform());
+    EXPECT_EQ(&placed->GetTransform().Parent()->GetGameObject(), outside);
+    EXPECT_EQ(placed->GetTransform().Position(), Vector3(3, 0, 0));
 }
 
 TEST_F(Clone, UnregisteredComponentsAreLeftOutWithAWarning) {
     arm->AddComponent<Unlisted>();
     LogCapture log;
     GameObject* copy = Instantiate(*root);
-    GameObject* copyArm = &copy->transform().GetChild(0)->gameObject();
+    GameObject* copyArm = &copy->GetTransform().GetChild(0)->GetGameObject();
     EXPECT_EQ(copyArm->GetComponent<Unlisted>(), nullptr);
     EXPECT_NE(copyArm->GetComponent<Mover>(), nullptr);
     EXPECT_EQ(log->entries.size(), 1u);
@@ -113,17 +113,17 @@ TEST_F(Clone, UnregisteredComponentsAreLeftOutWithAWarning) {
 }
 
 TEST_F(Clone, ACopyPlacedInsideItsOriginalIsNotCopiedAgain) {
-    GameObject* copy = Instantiate(*root, &arm->transform());
-    EXPECT_EQ(&copy->transform().parent()->gameObject(), arm);
-    EXPECT_EQ(copy->transform().childCount(), 1);
-    EXPECT_EQ(copy->transform().GetChild(0)->childCount(), 0);
+    GameObject* copy = Instantiate(*root, &arm->GetTransform());
+    EXPECT_EQ(&copy->GetTransform().Parent()->GetGameObject(), arm);
+    EXPECT_EQ(copy->GetTransform().ChildCount(), 1);
+    EXPECT_EQ(copy->GetTransform().GetChild(0)->ChildCount(), 0);
 }
 
 TEST_F(Clone, InactiveOriginalGivesAnInactiveCopyThatHasNotWoken) {
     root->SetActive(false);
     int before = Probe::awakeCount;
     GameObject* copy = Instantiate(*root);
-    EXPECT_FALSE(copy->activeSelf());
+    EXPECT_FALSE(copy->ActiveSelf());
     EXPECT_EQ(Probe::awakeCount, before);
     copy->SetActive(true);
     EXPECT_TRUE(copy->GetComponent<Probe>()->partnerSetAtAwake);

@@ -62,7 +62,7 @@ TEST_F(FieldReading, EveryValueKindLandsInItsField) {
     EXPECT_EQ(p->bare, Bare::One);
     EXPECT_EQ(p->size, Vector2(3, 4));
     EXPECT_EQ(p->offset, Vector3(1, 2, 3));
-    ExpectNear(p->turn * Vector3::forward(), Vector3::right());  // a yaw of 90 turns forward to right
+    ExpectNear(p->turn * Vector3::Forward(), Vector3::Right());  // a yaw of 90 turns forward to right
     EXPECT_NEAR(p->tint.r, 1.0f, 1e-6f);
     EXPECT_NEAR(p->tint.g, 128 / 255.0f, 1e-6f);
     EXPECT_NEAR(p->tint.a, 64 / 255.0f, 1e-6f);
@@ -77,13 +77,13 @@ TEST_F(FieldReading, EveryValueKindLandsInItsField) {
     EXPECT_EQ(p->mover.get(), legs->GetComponent<Mover>());
     EXPECT_FALSE(p->partner);
     ASSERT_EQ(p->others.size(), 3u);
-    EXPECT_EQ(p->others[0].get(), &p->gameObject());
+    EXPECT_EQ(p->others[0].get(), &p->GetGameObject());
     EXPECT_EQ(p->others[1].get(), legs);
     EXPECT_FALSE(p->others[2]);
     ASSERT_TRUE(p->spawn);
-    EXPECT_EQ(p->spawn.name(), "Spark");
+    EXPECT_EQ(p->spawn.Name(), "Spark");
     ASSERT_TRUE(p->tuning);
-    EXPECT_EQ(p->tuning.name(), "Heavy");
+    EXPECT_EQ(p->tuning.Name(), "Heavy");
     EXPECT_FLOAT_EQ(p->tuning->gravity, -20.0f);
     EXPECT_EQ(p->tuning->steps, (std::vector<float>{1.0f, 2.5f}));
     EXPECT_EQ(p->tuning->gait, Gait::Walk);
@@ -114,21 +114,21 @@ TEST_F(FieldReading, ObjectPropertiesAndUnsetFieldsKeepTheirDefaults) {
     Load("Props");
     GameObject* root = SceneManager::GetActiveScene().FindByPath("Root");
     ASSERT_NE(root, nullptr);
-    EXPECT_EQ(root->tag(), "Player");
-    EXPECT_EQ(root->layer(), 9);
-    EXPECT_FALSE(root->activeSelf());
-    EXPECT_EQ(root->transform().localPosition(), Vector3(1, 2, 3));
-    EXPECT_EQ(root->transform().localScale(), Vector3(2, 2, 2));
-    ExpectNear(root->transform().forward(), Vector3::back());
-    EXPECT_FALSE(root->GetComponent<Mover>()->enabled());
+    EXPECT_EQ(root->Tag(), "Player");
+    EXPECT_EQ(root->Layer(), 9);
+    EXPECT_FALSE(root->ActiveSelf());
+    EXPECT_EQ(root->GetTransform().LocalPosition(), Vector3(1, 2, 3));
+    EXPECT_EQ(root->GetTransform().LocalScale(), Vector3(2, 2, 2));
+    ExpectNear(root->GetTransform().Forward(), Vector3::Back());
+    EXPECT_FALSE(root->GetComponent<Mover>()->Enabled());
     EXPECT_FLOAT_EQ(root->GetComponent<Mover>()->speed, 1.0f);
     EXPECT_EQ(root->GetComponent<Probe>()->label, "");
     // An inactive object's components wait for activation to wake.
     EXPECT_FALSE(root->GetComponent<Probe>()->awoken);
     GameObject* child = SceneManager::GetActiveScene().FindByPath("Root/Child");
     ASSERT_NE(child, nullptr);
-    EXPECT_TRUE(child->activeSelf());
-    ExpectNear(child->transform().position(), Vector3(1, 4, 3));  // under the scaled parent
+    EXPECT_TRUE(child->ActiveSelf());
+    ExpectNear(child->GetTransform().Position(), Vector3(1, 4, 3));  // under the scaled parent
 }
 
 TEST_F(FieldReading, InheritedFieldsAndReferencesToBaseTypes) {

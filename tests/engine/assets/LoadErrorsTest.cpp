@@ -120,7 +120,7 @@ TEST_P(LoadErrors, NameFilePathAndFieldAndCreateNothing) {
     EXPECT_FALSE(LoadSceneFile("Bad", scene, error));
     for (const std::string& piece : c.expected)
         EXPECT_NE(error.find(piece), std::string::npos) << "wanted: " << piece << "\ngot: " << error;
-    EXPECT_EQ(scene.rootCount(), 0);
+    EXPECT_EQ(scene.RootCount(), 0);
     EXPECT_EQ(Probe::awakeCount, 0);
 }
 

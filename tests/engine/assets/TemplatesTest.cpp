@@ -42,8 +42,8 @@ protected:
         ASSERT_NE(root, nullptr);
         Probe* top = root->GetComponent<Probe>();
         ASSERT_NE(top, nullptr);
-        ASSERT_EQ(root->transform().childCount(), 1);
-        GameObject* spring = &root->transform().GetChild(0)->gameObject();
+        ASSERT_EQ(root->GetTransform().ChildCount(), 1);
+        GameObject* spring = &root->GetTransform().GetChild(0)->GetGameObject();
         EXPECT_EQ(top->target.get(), spring);
         EXPECT_EQ(top->partner.get(), spring->GetComponent<Probe>());
         ASSERT_EQ(top->others.size(), 2u);
@@ -71,9 +71,9 @@ TEST_F(Templates, SceneInstancesTakeOverridesAndKeepTheirReferencesInside) {
     ExpectSelfContained(b);
     EXPECT_NE(a->GetComponent<Probe>()->target.get(), b->GetComponent<Probe>()->target.get());
     // The position is replaced, the rotation the template gave stays.
-    EXPECT_EQ(a->transform().localPosition(), Vector3(5, 0, 0));
-    EXPECT_NEAR(a->transform().localEulerAngles().y, 90.0f, 1e-3f);
-    EXPECT_EQ(b->transform().localPosition(), Vector3(0, 1, 0));
+    EXPECT_EQ(a->GetTransform().LocalPosition(), Vector3(5, 0, 0));
+    EXPECT_NEAR(a->GetTransform().LocalEulerAngles().y, 90.0f, 1e-3f);
+    EXPECT_EQ(b->GetTransform().LocalPosition(), Vector3(0, 1, 0));
     // Templates and assets are shared by every copy.
     EXPECT_EQ(a->GetComponent<Probe>()->spawn, b->GetComponent<Probe>()->spawn);
     EXPECT_EQ(a->GetComponent<Probe>()->tuning.get(), b->GetComponent<Probe>()->tuning.get());
@@ -88,19 +88,19 @@ TEST_F(Templates, RuntimeCopiesAreSelfContainedNamedAndPlaced) {
     auto pad = Template::Load("Pad");
     ASSERT_NE(pad, nullptr);
     GameObject* holder = GameObject::Create("Holder");
-    holder->transform().SetPosition(Vector3(10, 0, 0));
+    holder->GetTransform().SetPosition(Vector3(10, 0, 0));
 
-    GameObject* first = Instantiate(*pad, &holder->transform());
-    GameObject* second = Instantiate(TemplateRef(pad), Vector3(0, 0, 7), Quaternion::identity());
+    GameObject* first = Instantiate(*pad, &holder->GetTransform());
+    GameObject* second = Instantiate(TemplateRef(pad), Vector3(0, 0, 7), Quaternion::Identity());
     ExpectSelfContained(first);
     ExpectSelfContained(second);
-    EXPECT_EQ(first->name(), "Pad(Clone)");
-    EXPECT_EQ(&first->transform().parent()->gameObject(), holder);
-    EXPECT_EQ(first->transform().position(),
+    EXPECT_EQ(first->Name(), "Pad(Clone)");
+    EXPECT_EQ(&first->GetTransform().Parent()->GetGameObject(), holder);
+    EXPECT_EQ(first->GetTransform().Position(),
               Vector3(10, 1, 0));  // the template's local pose under the parent
-    EXPECT_EQ(second->transform().parent(), nullptr);
-    EXPECT_EQ(second->transform().position(), Vector3(0, 0, 7));
-    EXPECT_NEAR(second->transform().eulerAngles().y, 0.0f, 1e-3f);
+    EXPECT_EQ(second->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(second->GetTransform().Position(), Vector3(0, 0, 7));
+    EXPECT_NEAR(second->GetTransform().EulerAngles().y, 0.0f, 1e-3f);
     EXPECT_EQ(Template::Load("Pad"), pad);  // cached
     // A template named by a field makes copies too.
     GameObject* spark = Instantiate(first->GetComponent<Probe>()->spawn);
@@ -116,20 +116,20 @@ TEST_F(Templates, NestedTemplatesResolveInTheirOwnFile) {
       "children": [{"template": "Pad", "name": "First"}, {"template": "Pad", "name": "Second"}]})");
     GameObject* track = Instantiate(TemplateRef::Load("Track"));
     ASSERT_NE(track, nullptr);
-    GameObject* first = &track->transform().GetChild(0)->gameObject();
-    EXPECT_EQ(first->name(), "First");
+    GameObject* first = &track->GetTransform().GetChild(0)->GetGameObject();
+    EXPECT_EQ(first->Name(), "First");
     ExpectSelfContained(first);
-    ExpectSelfContained(&track->transform().GetChild(1)->gameObject());
-    EXPECT_EQ(track->GetComponent<Probe>()->target.get(), &first->transform().GetChild(0)->gameObject());
-    EXPECT_EQ(track->GetComponent<Probe>()->spawn.name(), "Pad");
+    ExpectSelfContained(&track->GetTransform().GetChild(1)->GetGameObject());
+    EXPECT_EQ(track->GetComponent<Probe>()->target.get(), &first->GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_EQ(track->GetComponent<Probe>()->spawn.Name(), "Pad");
 }
 
 TEST_F(Templates, RootNameDefaultsToTheFileName) {
     Write("templates/Bare.json", R"({"components": [{"type": "Mover"}]})");
     auto bare = Template::Load("Bare");
     ASSERT_NE(bare, nullptr);
-    EXPECT_EQ(bare->rootName(), "Bare");
-    EXPECT_EQ(Instantiate(*bare)->name(), "Bare(Clone)");
+    EXPECT_EQ(bare->RootName(), "Bare");
+    EXPECT_EQ(Instantiate(*bare)->Name(), "Bare(Clone)");
 }
 
 TEST_F(Templates, CircularTemplatesAreRefused) {
@@ -169,5 +169,5 @@ TEST_F(Templates, EmptyReferenceInstantiatesNothing) {
     LogCapture log;
     EXPECT_EQ(Instantiate(TemplateRef()), nullptr);
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Instantiate: the template reference is empty"));
-    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 0);
 }

@@ -77,7 +77,7 @@ TEST_F(ContentTest, ValidationLeavesTheRunningGameAlone) {
     EXPECT_TRUE(errors.empty()) << All(errors);
 
     EXPECT_EQ(Probe::awakeCount, 0);  // no component was made
-    ASSERT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+    ASSERT_EQ(SceneManager::GetActiveScene().RootCount(), 1);
     EXPECT_EQ(Assets::Load<Tuning>("Easy"), running);
     EXPECT_FLOAT_EQ(running->gravity, 1.0f);
 }

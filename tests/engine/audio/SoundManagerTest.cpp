@@ -203,11 +203,11 @@ TEST_F(Sound, ClipsAreCachedAndDescribeTheirFile) {
     auto a = SoundManager::LoadClip("song");
     ASSERT_TRUE(a);
     EXPECT_EQ(SoundManager::LoadClip("song.wav"), a);
-    EXPECT_EQ(a->name(), "song");
-    EXPECT_EQ(a->channels(), 1);
-    EXPECT_EQ(a->frequency(), 44100);
-    EXPECT_EQ(a->samples(), 88200);
-    EXPECT_FLOAT_EQ(a->length(), 2.0f);
+    EXPECT_EQ(a->Name(), "song");
+    EXPECT_EQ(a->Channels(), 1);
+    EXPECT_EQ(a->Frequency(), 44100);
+    EXPECT_EQ(a->Samples(), 88200);
+    EXPECT_FLOAT_EQ(a->Length(), 2.0f);
 }
 
 TEST_F(Sound, TheNullBackEndRecordsEveryStart) {
@@ -223,7 +223,7 @@ TEST_F(Sound, TheNullBackEndRecordsEveryStart) {
     EXPECT_EQ(effect.category, AudioCategory::Sound);
     EXPECT_FLOAT_EQ(effect.volume, 0.25f);
     EXPECT_FALSE(effect.loop);
-    EXPECT_DOUBLE_EQ(effect.time, Time::timeAsDouble());
+    EXPECT_DOUBLE_EQ(effect.time, Time::TimeAsDouble());
     EXPECT_EQ(effect.frame, 30);
     EXPECT_EQ(SoundManager::PlayRecord()[1].clip, "song");
     EXPECT_FALSE(SoundManager::PlayRecord()[1].loop);

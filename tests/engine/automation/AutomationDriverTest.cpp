@@ -39,7 +39,7 @@ TEST_F(Driver, TapsAnInterfaceObjectByItsPathAndDumpsTheState) {
     hopscape_test::TempDir dir;
     GameObject* canvas = MakeCanvas();
     auto* image = MakeImage("Play", canvas, {200, -100}, {160, 60});
-    auto* button = image->gameObject().AddComponent<Button>();
+    auto* button = image->GetGameObject().AddComponent<Button>();
     int clicks = 0;
     button->onClick.AddListener([&] { ++clicks; });
     AutomationDriver::SetDumpSection("player", [] { return Value::Object{{"alive", true}}; });
@@ -83,7 +83,7 @@ TEST_F(Driver, ARecordedRunReplaysTheSameInput) {
         for (int i = 0; i < 120 && !Runtime::I().QuitRequested(); ++i) {
             Frames(1);
             std::ostringstream line;
-            line << Time::frameCount() << ":" << Input::Stick().horizontal << "," << Input::Stick().vertical << ","
+            line << Time::FrameCount() << ":" << Input::Stick().horizontal << "," << Input::Stick().vertical << ","
                  << Input::GetButton(JUMP_BUTTON);
             seen.push_back(line.str());
         }

@@ -60,13 +60,13 @@ TEST_F(ObjectModel, HooksRunInLifecycleOrder) {
 
 TEST_F(ObjectModel, InactiveObjectsDeferAwakeAndSkipUpdates) {
     GameObject* parent = GameObject::Create("Parent");
-    GameObject* child = GameObject::Create("Child", &parent->transform());
+    GameObject* child = GameObject::Create("Child", &parent->GetTransform());
     parent->SetActive(false);
     child->AddComponent<Recorder>("c");
     Frames(2);
     EXPECT_TRUE(journal.empty()) << "nothing runs under an inactive parent";
-    EXPECT_FALSE(child->activeInHierarchy());
-    EXPECT_TRUE(child->activeSelf());
+    EXPECT_FALSE(child->ActiveInHierarchy());
+    EXPECT_TRUE(child->ActiveSelf());
 
     parent->SetActive(true);
     EXPECT_EQ(journal, (std::vector<std::string>{"c.Awake", "c.OnEnable"}));
@@ -89,7 +89,7 @@ TEST_F(ObjectModel, DisabledComponentGetsNoStartUntilEnabled) {
 
 TEST_F(ObjectModel, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
     GameObject* go = GameObject::Create("A");
-    GameObject* child = GameObject::Create("B", &go->transform());
+    GameObject* child = GameObject::Create("B", &go->GetTransform());
     child->AddComponent<Recorder>("b");
     Ref<GameObject> ref(go);
     Ref<Recorder> childRef(child->GetComponent<Recorder>());
@@ -102,7 +102,7 @@ TEST_F(ObjectModel, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
     EXPECT_FALSE(ref);
     EXPECT_FALSE(childRef) << "children go with their parent";
     EXPECT_EQ(journal, (std::vector<std::string>{"b.Update", "b.LateUpdate", "b.OnDisable", "b.OnDestroy"}));
-    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 0);
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 0);
 }
 
 TEST_F(ObjectModel, DestroyImmediateOfComponentKeepsObject) {
@@ -119,14 +119,14 @@ TEST_F(ObjectModel, DestroyImmediateOfComponentKeepsObject) {
 
 TEST_F(ObjectModel, SelfDestroyDuringUpdateIsSafe) {
     struct Suicidal : Component {
-        void Update() override { DestroyImmediate(&gameObject()); }
+        void Update() override { DestroyImmediate(&GetGameObject()); }
     };
     GameObject* a = GameObject::Create("A");
     a->AddComponent<Suicidal>();
     GameObject* b = GameObject::Create("B");
     b->AddComponent<Recorder>("b");
     Frames(2);
-    EXPECT_EQ(SceneManager::GetActiveScene().rootCount(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Update"), 2);
 }
 
@@ -146,8 +146,8 @@ TEST_F(ObjectModel, FixedStepsRunAtFiftyHertzWhateverTheFrameRate) {
 
 TEST_F(ObjectModel, ComponentSearchesFollowTheHierarchy) {
     GameObject* root = GameObject::Create("Root");
-    GameObject* mid = GameObject::Create("Mid", &root->transform());
-    GameObject* leaf = GameObject::Create("Leaf", &mid->transform());
+    GameObject* mid = GameObject::Create("Mid", &root->GetTransform());
+    GameObject* leaf = GameObject::Create("Leaf", &mid->GetTransform());
     auto* deep = leaf->AddComponent<Plain>();
     EXPECT_EQ(root->GetComponentInChildren<Plain>(), deep);
     EXPECT_EQ(leaf->GetComponentInParent<Plain>(), deep);

@@ -35,12 +35,12 @@ protected:
 
 TEST_F(Scenes, LoadByIndexAndNameReplacesTheActiveScene) {
     ASSERT_TRUE(SceneManager::LoadScene(1));
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 1);
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Home");
+    EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 1);
     EXPECT_EQ(FindObjectOfType<Marker>()->value, 1);
 
     ASSERT_TRUE(SceneManager::LoadScene("Level1"));
-    EXPECT_EQ(SceneManager::GetActiveScene().buildIndex(), 2);
+    EXPECT_EQ(SceneManager::GetActiveScene().BuildIndex(), 2);
     EXPECT_EQ(SceneManager::FindObjectsOfType<Marker>().size(), 1u);
     EXPECT_EQ(SceneManager::GetBuildIndexByName("Home"), 1);
     EXPECT_EQ(SceneManager::GetBuildIndexByName("Nowhere"), -1);
@@ -53,7 +53,7 @@ TEST_F(Scenes, LoadInsideAFrameHappensAtItsEnd) {
             if (!asked) {
                 asked = true;
                 SceneManager::LoadScene(1);
-                sceneDuringFrame = SceneManager::GetActiveScene().name();
+                sceneDuringFrame = SceneManager::GetActiveScene().Name();
             }
         }
         bool asked = false;
@@ -64,7 +64,7 @@ TEST_F(Scenes, LoadInsideAFrameHappensAtItsEnd) {
     auto* loader = keeper->AddComponent<Loader>();
     Frames(1);
     EXPECT_EQ(loader->sceneDuringFrame, "Startup");
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Home");
 }
 
 TEST_F(Scenes, SurvivorsOutliveLoadsAndOthersDoNot) {
@@ -74,7 +74,7 @@ TEST_F(Scenes, SurvivorsOutliveLoadsAndOthersDoNot) {
     DontDestroyOnLoad(keep);
     Ref<GameObject> keepRef(keep);
     Ref<GameObject> lostRef(GameObject::Create("Lost"));
-    GameObject* child = GameObject::Create("Child", &GameObject::Create("Parent")->transform());
+    GameObject* child = GameObject::Create("Child", &GameObject::Create("Parent")->GetTransform());
     {
         LogCapture log;
         DontDestroyOnLoad(child);
@@ -92,16 +92,16 @@ TEST_F(Scenes, AsyncLoadCompletesOverFrames) {
     Frames(1);
     auto op = SceneManager::LoadSceneAsync("Home");
     ASSERT_TRUE(op);
-    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(op->IsDone());
     int frames = 0;
-    while (!op->isDone() && frames < 10) {
-        EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    while (!op->IsDone() && frames < 10) {
+        EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Startup");
         Frames(1);
         ++frames;
     }
-    EXPECT_TRUE(op->isDone());
+    EXPECT_TRUE(op->IsDone());
     EXPECT_GE(frames, 2);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Home");
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Home");
 }
 
 TEST_F(Scenes, BadRequestsAreLoggedAndChangeNothing) {
@@ -110,20 +110,20 @@ TEST_F(Scenes, BadRequestsAreLoggedAndChangeNothing) {
     EXPECT_FALSE(SceneManager::LoadScene("Nowhere"));
     EXPECT_FALSE(SceneManager::LoadScene(17));
     EXPECT_EQ(SceneManager::LoadSceneAsync(-1), nullptr);
-    EXPECT_EQ(SceneManager::GetActiveScene().name(), "Startup");
+    EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Startup");
     EXPECT_TRUE(log->Contains(LogLevel::Error,
                               "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
 
     auto op = SceneManager::LoadSceneAsync("Broken");
     Frames(3);
-    EXPECT_TRUE(op->isDone());
-    EXPECT_TRUE(op->failed());
+    EXPECT_TRUE(op->IsDone());
+    EXPECT_TRUE(op->Failed());
     EXPECT_TRUE(log->Contains(LogLevel::Error, "Scene 'Broken' failed to load: bad file"));
 }
 
 TEST_F(Scenes, LoadedListenersHearEveryLoad) {
     std::vector<std::string> heard;
-    SceneManager::AddSceneLoadedListener([&](Scene& s) { heard.push_back(s.name()); });
+    SceneManager::AddSceneLoadedListener([&](Scene& s) { heard.push_back(s.Name()); });
     SceneManager::LoadScene(0);
     SceneManager::LoadScene("Level1");
     EXPECT_EQ(heard, (std::vector<std::string>{"Startup", "Level1"}));

@@ -35,7 +35,7 @@ protected:
 
 Sequence WaitThenMark(float seconds, bool realtime, int* frameSeen) {
     co_await WaitSeconds(seconds, realtime);
-    *frameSeen = Time::frameCount();
+    *frameSeen = Time::FrameCount();
 }
 
 }  // namespace
@@ -75,20 +75,20 @@ TEST_F(Sequences, FramesConditionsAndNestingResumeInOrder) {
     auto child = [&]() -> Sequence {
         log.push_back("child start");
         co_await NextFrame();
-        log.push_back("child end " + std::to_string(Time::frameCount()));
+        log.push_back("child end " + std::to_string(Time::FrameCount()));
     };
     auto parent = [&]() -> Sequence {
-        log.push_back("start " + std::to_string(Time::frameCount()));
+        log.push_back("start " + std::to_string(Time::FrameCount()));
         co_await NextFrame();
-        log.push_back("next " + std::to_string(Time::frameCount()));
+        log.push_back("next " + std::to_string(Time::FrameCount()));
         co_await WaitUntil([&] { return go; });
-        log.push_back("until " + std::to_string(Time::frameCount()));
+        log.push_back("until " + std::to_string(Time::FrameCount()));
         co_await child();
-        log.push_back("after child " + std::to_string(Time::frameCount()));
+        log.push_back("after child " + std::to_string(Time::FrameCount()));
         co_await WaitWhile([&] { return go; });
-        log.push_back("while " + std::to_string(Time::frameCount()));
+        log.push_back("while " + std::to_string(Time::FrameCount()));
         co_await EndOfFrame();
-        log.push_back("end of frame " + std::to_string(Time::frameCount()));
+        log.push_back("end of frame " + std::to_string(Time::FrameCount()));
     };
     auto h = host->StartSequence(parent());
     EXPECT_EQ(log, (std::vector<std::string>{"start 0"})) << "runs at once up to its first wait";
@@ -122,8 +122,8 @@ TEST_F(Sequences, EndWithTheirHost) {
         const char* what;
         void (*act)(Host*);
     };
-    for (Case c : {Case{"destroyed", [](Host* h) { DestroyImmediate(&h->gameObject()); }},
-                   Case{"deactivated", [](Host* h) { h->gameObject().SetActive(false); }},
+    for (Case c : {Case{"destroyed", [](Host* h) { DestroyImmediate(&h->GetGameObject()); }},
+                   Case{"deactivated", [](Host* h) { h->GetGameObject().SetActive(false); }},
                    Case{"component destroyed", [](Host* h) { DestroyImmediate(h); }}}) {
         Runtime::I().Reset();
         host = GameObject::Create("Host")->AddComponent<Host>();
@@ -154,14 +154,14 @@ TEST_F(Sequences, DeferredDestroyEndsThemAtTheEndOfTheFrame) {
     };
     auto h = host->StartSequence(seq());
     Frames(2);
-    Destroy(&host->gameObject());
+    Destroy(&host->GetGameObject());
     Frames(3);
     EXPECT_EQ(steps, 4) << "the frame of the Destroy call still runs it once";
     EXPECT_EQ(h.Status(), SequenceStatus::Stopped);
 }
 
 TEST_F(Sequences, InactiveHostStartsNothing) {
-    host->gameObject().SetActive(false);
+    host->GetGameObject().SetActive(false);
     bool ran = false;
     auto seq = [&]() -> Sequence {
         ran = true;

@@ -87,7 +87,7 @@ TEST(Value, IntegersAndFloatingNumbersStayApart) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        EXPECT_EQ(c.value.kind(), c.kind);
+        EXPECT_EQ(c.value.GetKind(), c.kind);
         EXPECT_EQ(Text(c.value), c.text);
     }
 

@@ -101,7 +101,7 @@ TEST_F(InputTest, JumpComesFromSpaceTheControllerOrAScript) {
     Frames(1);
     EXPECT_TRUE(Input::GetButtonUp(JUMP_BUTTON));
 
-    ScriptedInput::Jump(Time::frameCount() + 1);
+    ScriptedInput::Jump(Time::FrameCount() + 1);
     Frames(1);
     EXPECT_TRUE(Input::GetButtonDown(JUMP_BUTTON));
     Frames(1);
@@ -140,16 +140,16 @@ TEST_F(InputTest, TheStickAddsItsSourcesWithinTheUnitCircle) {
 
     // Scripted values are taken exactly.
     Axis(0, 0);
-    ScriptedInput::Stick(Time::frameCount() + 1, 0.1f, -0.3f);
+    ScriptedInput::Stick(Time::FrameCount() + 1, 0.1f, -0.3f);
     Frames(1);
     EXPECT_FLOAT_EQ(Input::Stick().horizontal, 0.1f);
     EXPECT_FLOAT_EQ(Input::Stick().vertical, -0.3f);
     KeyEvent(InputEventType::KeyDown, "Right");
     Frames(1);
-    EXPECT_NEAR(Input::Stick().value().magnitude(), 1, 1e-5f) << "sources add up, capped at 1";
+    EXPECT_NEAR(Input::Stick().Value().Magnitude(), 1, 1e-5f) << "sources add up, capped at 1";
     EXPECT_GT(Input::Stick().horizontal, 0.9f);
     KeyEvent(InputEventType::KeyUp, "Right");
-    ScriptedInput::Stick(Time::frameCount() + 1, 0, 0);
+    ScriptedInput::Stick(Time::FrameCount() + 1, 0, 0);
     Frames(1);
     EXPECT_TRUE(Input::Stick().IsZero());
 }
@@ -171,7 +171,7 @@ TEST_F(InputTest, TheRightStickDragsTheCameraByPixelsPerSecond) {
     Axis(2, 0.1f);
     Axis(3, 0.1f);  // inside the dead zone
     Frames(1);
-    EXPECT_EQ(Input::CameraDrag(), Vector2::zero());
+    EXPECT_EQ(Input::CameraDrag(), Vector2::Zero());
     Axis(2, -1);
     Axis(3, 0);
     Frames(1);
@@ -181,7 +181,7 @@ TEST_F(InputTest, TheRightStickDragsTheCameraByPixelsPerSecond) {
     gone.type = InputEventType::ControllerRemoved;
     Input::Inject(gone);
     Frames(1);
-    EXPECT_EQ(Input::CameraDrag(), Vector2::zero()) << "an unplugged controller lets go";
+    EXPECT_EQ(Input::CameraDrag(), Vector2::Zero()) << "an unplugged controller lets go";
 }
 
 TEST_F(InputTest, PointersReadInScreenSpaceAndTouchesEndAfterTheirUp) {
@@ -191,7 +191,7 @@ TEST_F(InputTest, PointersReadInScreenSpaceAndTouchesEndAfterTheirUp) {
     ASSERT_NE(Input::GetPointer(1), nullptr);
     EXPECT_EQ(Input::GetPointer(1)->position, Vector2(100, 700)) << "y up from the bottom";
     EXPECT_TRUE(Input::GetPointer(1)->down);
-    EXPECT_EQ(Input::touchCount(), 2);
+    EXPECT_EQ(Input::TouchCount(), 2);
     Pointer(InputEventType::PointerMove, 1, 110, 30);
     Pointer(InputEventType::PointerMove, 1, 120, 40);
     Pointer(InputEventType::PointerUp, 2, 300, 700);
@@ -199,15 +199,15 @@ TEST_F(InputTest, PointersReadInScreenSpaceAndTouchesEndAfterTheirUp) {
     EXPECT_EQ(Input::GetPointer(1)->delta, Vector2(20, -20));
     EXPECT_FALSE(Input::GetPointer(1)->down);
     EXPECT_TRUE(Input::GetPointer(2)->up);
-    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::TouchCount(), 1);
     Frames(1);
     EXPECT_EQ(Input::GetPointer(2), nullptr) << "a lifted finger is gone the frame after";
 
     Pointer(InputEventType::PointerMove, 0, 640, 360);  // the mouse hovers without a press
     Frames(2);
     EXPECT_NE(Input::GetPointer(0), nullptr);
-    EXPECT_EQ(Input::mousePosition(), Vector2(640, 360));
-    EXPECT_EQ(Input::touchCount(), 1);
+    EXPECT_EQ(Input::MousePosition(), Vector2(640, 360));
+    EXPECT_EQ(Input::TouchCount(), 1);
 }
 
 TEST_F(InputTest, TheObserverSeesEveryEventInOrder) {
@@ -224,7 +224,7 @@ TEST_F(InputTest, TheObserverSeesEveryEventInOrder) {
 }
 
 TEST_F(InputTest, ScriptedGesturesPlayAtTheirFrames) {
-    int f = Time::frameCount() + 1;
+    int f = Time::FrameCount() + 1;
     ScriptedInput::Tap(f, {200, 100});
     ScriptedInput::Key(f + 5, "P");
     ScriptedInput::Drag(f + 10, {30, -60}, 3, Vector2(600, 400));

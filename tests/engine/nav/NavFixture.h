@@ -55,7 +55,7 @@ protected:
 
     static engine::NavMeshAgent* Agent(const engine::Vector3& position, const std::string& name = "Agent") {
         auto* go = engine::GameObject::Create(name);
-        go->transform().SetPosition(position);
+        go->GetTransform().SetPosition(position);
         return go->AddComponent<engine::NavMeshAgent>();
     }
 };

@@ -57,10 +57,10 @@ protected:
     // Runs frames until the agent has no path or `maxFrames` passed.
     static Walk WalkOn(NavMeshAgent* agent, int maxFrames) {
         Walk w;
-        for (int i = 0; i < maxFrames && agent->hasPath(); ++i) {
+        for (int i = 0; i < maxFrames && agent->HasPath(); ++i) {
             Frames(1, kDt);
-            w.positions.push_back(agent->nextPosition());
-            w.remaining.push_back(agent->remainingDistance());
+            w.positions.push_back(agent->NextPosition());
+            w.remaining.push_back(agent->RemainingDistance());
             ++w.frames;
         }
         return w;
@@ -71,19 +71,19 @@ protected:
     // its position back. The agent must not touch the transform.
     static Walk DriveLikeARival(NavMeshAgent* agent, int frames) {
         Walk w;
-        Transform& t = agent->transform();
+        Transform& t = agent->GetTransform();
         for (int i = 0; i < frames; ++i) {
             Vector3 v =
-                agent->remainingDistance() > agent->stoppingDistance ? agent->desiredVelocity() : Vector3{};
-            t.SetPosition(t.position() + Vector3(v.x, 0, v.z) * kDt);
-            agent->SetNextPosition(t.position());
-            const Vector3 before = t.position();
-            const Quaternion turned = t.rotation();
+                agent->RemainingDistance() > agent->stoppingDistance ? agent->DesiredVelocity() : Vector3{};
+            t.SetPosition(t.Position() + Vector3(v.x, 0, v.z) * kDt);
+            agent->SetNextPosition(t.Position());
+            const Vector3 before = t.Position();
+            const Quaternion turned = t.Rotation();
             Frames(1, kDt);
-            EXPECT_EQ(t.position(), before) << "frame " << i;
-            EXPECT_EQ(t.rotation(), turned) << "frame " << i;
-            w.positions.push_back(t.position());
-            w.remaining.push_back(agent->remainingDistance());
+            EXPECT_EQ(t.Position(), before) << "frame " << i;
+            EXPECT_EQ(t.Rotation(), turned) << "frame " << i;
+            w.positions.push_back(t.Position());
+            w.remaining.push_back(agent->RemainingDistance());
             ++w.frames;
         }
         return w;
@@ -93,36 +93,36 @@ protected:
 TEST_F(NavMeshAgentTest, WalksThroughTheDoorwayAndStopsAtTheStoppingDistance) {
     NavMeshAgent* agent = Agent(kWestRoom);
     agent->stoppingDistance = 1.0f;
-    ASSERT_TRUE(agent->isOnNavMesh());
+    ASSERT_TRUE(agent->IsOnNavMesh());
     ASSERT_TRUE(agent->SetDestination(kEastRoom));
-    EXPECT_TRUE(agent->hasPath());
-    EXPECT_FALSE(agent->pathPending());
-    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
-    EXPECT_NEAR(agent->remainingDistance(), agent->path().Length(), 1e-4f);
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_FALSE(agent->PathPending());
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete);
+    EXPECT_NEAR(agent->RemainingDistance(), agent->Path().Length(), 1e-4f);
 
     // It heads for the doorway (south-east), not straight at the target (east).
-    Vector3 first = agent->desiredVelocity();
-    EXPECT_NEAR(first.magnitude(), agent->speed, 1e-3f);
+    Vector3 first = agent->DesiredVelocity();
+    EXPECT_NEAR(first.Magnitude(), agent->speed, 1e-3f);
     EXPECT_GT(first.x, 0);
     EXPECT_LT(first.z / first.x, -0.3f);
 
     Walk w;
     for (int i = 0; i < 600; ++i) {
         Frames(1, kDt);
-        w.positions.push_back(agent->transform().position());
-        w.remaining.push_back(agent->remainingDistance());
+        w.positions.push_back(agent->GetTransform().Position());
+        w.remaining.push_back(agent->RemainingDistance());
     }
     EXPECT_LE(std::fabs(w.CrossingZ()), 0.5f + 0.01f) << "through the walkable part of the doorway";
     EXPECT_TRUE(w.RemainingNeverGrew());
-    EXPECT_NEAR(agent->remainingDistance(), 1.0f, 0.02f);
-    EXPECT_NEAR(FlatDistance(agent->transform().position(), kEastRoom), 1.0f, 0.02f);
-    EXPECT_TRUE(agent->hasPath()) << "stopped short of the end, the path stays";
-    EXPECT_EQ(agent->desiredVelocity(), Vector3{});
-    EXPECT_LT(agent->velocity().magnitude(), 1e-3f);
-    EXPECT_NEAR(agent->transform().position().y, 0, kHeightError);
+    EXPECT_NEAR(agent->RemainingDistance(), 1.0f, 0.02f);
+    EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), kEastRoom), 1.0f, 0.02f);
+    EXPECT_TRUE(agent->HasPath()) << "stopped short of the end, the path stays";
+    EXPECT_EQ(agent->DesiredVelocity(), Vector3{});
+    EXPECT_LT(agent->Velocity().Magnitude(), 1e-3f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 0, kHeightError);
     // The agent turned its transform to where it was walking on the last stretch.
-    const Vector3 stretch = (w.positions[230] - w.positions[160]).normalized();
-    EXPECT_GT(Vector3::Dot(agent->transform().forward(), stretch), 0.99f);
+    const Vector3 stretch = (w.positions[230] - w.positions[160]).Normalized();
+    EXPECT_GT(Vector3::Dot(agent->GetTransform().Forward(), stretch), 0.99f);
 }
 
 TEST_F(NavMeshAgentTest, ArrivingAtTheEndDropsThePathAndZeroesTheDistance) {
@@ -130,10 +130,10 @@ TEST_F(NavMeshAgentTest, ArrivingAtTheEndDropsThePathAndZeroesTheDistance) {
     ASSERT_TRUE(agent->SetDestination(kEastRoom));
     Walk w = WalkOn(agent, 900);
     EXPECT_LT(w.frames, 900) << "arrived";
-    EXPECT_FALSE(agent->hasPath());
-    EXPECT_EQ(agent->remainingDistance(), 0);
-    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete) << "the status of the path just walked";
-    EXPECT_LT(FlatDistance(agent->nextPosition(), kEastRoom), 0.02f);
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_EQ(agent->RemainingDistance(), 0);
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete) << "the status of the path just walked";
+    EXPECT_LT(FlatDistance(agent->NextPosition(), kEastRoom), 0.02f);
     EXPECT_TRUE(w.RemainingNeverGrew());
 }
 
@@ -148,11 +148,11 @@ TEST_F(NavMeshAgentTest, ACharacterThatMovesItselfArrivesWhileTheAgentOnlyPlans)
         ASSERT_TRUE(agent->SetDestination(kEastRoom));
         Walk w = DriveLikeARival(agent, 600);
         EXPECT_LE(std::fabs(w.CrossingZ()), 0.5f + 0.05f);
-        EXPECT_LE(agent->remainingDistance(), stopping + 0.02f);
-        EXPECT_NEAR(FlatDistance(agent->transform().position(), kEastRoom), stopping, 0.03f);
-        EXPECT_LT(FlatDistance(agent->nextPosition(), agent->transform().position()), 0.02f)
+        EXPECT_LE(agent->RemainingDistance(), stopping + 0.02f);
+        EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), kEastRoom), stopping, 0.03f);
+        EXPECT_LT(FlatDistance(agent->NextPosition(), agent->GetTransform().Position()), 0.02f)
             << "the agent follows the character";
-        DestroyImmediate(&agent->gameObject());
+        DestroyImmediate(&agent->GetGameObject());
     }
 }
 
@@ -160,33 +160,33 @@ TEST_F(NavMeshAgentTest, AnUnreachableTargetGivesAPartialPathToTheNearestReachab
     NavMeshAgent* agent = Agent(kWestRoom);
     const Vector3 island(15, 0, 0);
     ASSERT_TRUE(agent->SetDestination(island));
-    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Partial);
-    NavMeshPath path = agent->path();
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Partial);
+    NavMeshPath path = agent->Path();
     ASSERT_FALSE(path.corners.empty());
     EXPECT_NEAR(path.corners.back().x, 9.5f, 0.13f) << "against the east wall";
     EXPECT_NEAR(path.corners.back().z, 0, 0.01f);
 
     WalkOn(agent, 900);
-    EXPECT_FALSE(agent->hasPath());
-    EXPECT_NEAR(agent->nextPosition().x, 9.5f, 0.13f);
-    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Partial);
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_NEAR(agent->NextPosition().x, 9.5f, 0.13f);
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Partial);
 
     // Nowhere near the mesh: refused, and the agent keeps what it had.
     ASSERT_TRUE(agent->SetDestination(kWestRoom));
     EXPECT_FALSE(agent->SetDestination({0, 50, 0}));
-    EXPECT_TRUE(agent->hasPath());
-    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Complete);
+    EXPECT_TRUE(agent->HasPath());
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete);
 
     NavMeshAgent* fresh = Agent(kEastRoom, "Fresh");
     EXPECT_FALSE(fresh->SetDestination({0, 50, 0}));
-    EXPECT_EQ(fresh->pathStatus(), NavMeshPathStatus::Invalid);
-    EXPECT_FALSE(fresh->hasPath());
+    EXPECT_EQ(fresh->PathStatus(), NavMeshPathStatus::Invalid);
+    EXPECT_FALSE(fresh->HasPath());
 }
 
 TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesDestinationsUntilWarpedOn) {
     LogCapture log;
     NavMeshAgent* agent = Agent({40, 0, 40});
-    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->IsOnNavMesh());
     EXPECT_FALSE(agent->SetDestination(kEastRoom));
     EXPECT_FALSE(agent->SetDestination(kEastRoom));
     EXPECT_EQ(log->Count(LogLevel::Warning,
@@ -194,46 +194,46 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesDestinationsUntilWarpedOn) {
               1)
         << "warned once, not every call";
     Frames(10, kDt);
-    EXPECT_EQ(agent->transform().position(), Vector3(40, 0, 40))
+    EXPECT_EQ(agent->GetTransform().Position(), Vector3(40, 0, 40))
         << "an agent off the mesh leaves its transform be";
 
     EXPECT_FALSE(agent->Warp({0, 0, 60}));
-    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->IsOnNavMesh());
     ASSERT_TRUE(agent->Warp({5, 0.5f, -2}));
-    EXPECT_TRUE(agent->isOnNavMesh());
-    EXPECT_LT(FlatDistance(agent->transform().position(), {5, 0, -2}), 0.01f);
-    EXPECT_NEAR(agent->transform().position().y, 0, kHeightError) << "on the floor";
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {5, 0, -2}), 0.01f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 0, kHeightError) << "on the floor";
     EXPECT_TRUE(agent->SetDestination(kEastRoom));
     Frames(1, kDt);
     EXPECT_TRUE(agent->Warp(kWestRoom));
-    EXPECT_FALSE(agent->hasPath()) << "a warp drops the path";
-    EXPECT_EQ(agent->velocity(), Vector3{});
+    EXPECT_FALSE(agent->HasPath()) << "a warp drops the path";
+    EXPECT_EQ(agent->Velocity(), Vector3{});
 }
 
 TEST_F(NavMeshAgentTest, AgentsMoveOverToANewActiveMeshAndPlanAgain) {
     NavMesh::SetActive(nullptr);
     NavMeshAgent* agent = Agent(kWestRoom);
-    EXPECT_FALSE(agent->isOnNavMesh());
+    EXPECT_FALSE(agent->IsOnNavMesh());
     Frames(5, kDt);
 
     // The mesh arrives later (a scene built it at load): the agent steps onto it.
     UseTwoRooms();
-    EXPECT_TRUE(agent->isOnNavMesh());
+    EXPECT_TRUE(agent->IsOnNavMesh());
     ASSERT_TRUE(agent->SetDestination(kEastRoom));
     Frames(20, kDt);
 
     // The level changes under it: the doorway moves to z = 3. The agent plans again on the new
     // mesh and goes through the new doorway.
     UseTwoRooms(3.0f);
-    EXPECT_TRUE(agent->isOnNavMesh());
-    EXPECT_TRUE(agent->hasPath());
+    EXPECT_TRUE(agent->IsOnNavMesh());
+    EXPECT_TRUE(agent->HasPath());
     Walk w = WalkOn(agent, 900);
     EXPECT_NEAR(w.CrossingZ(), 3.0f, 0.55f);
-    EXPECT_LT(FlatDistance(agent->nextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), kEastRoom), 0.02f);
 
     NavMesh::SetActive(nullptr);
-    EXPECT_FALSE(agent->isOnNavMesh());
-    EXPECT_FALSE(agent->hasPath());
+    EXPECT_FALSE(agent->IsOnNavMesh());
+    EXPECT_FALSE(agent->HasPath());
     EXPECT_FALSE(agent->SetDestination(kWestRoom));
 }
 
@@ -245,20 +245,20 @@ TEST_F(NavMeshAgentTest, WrittenPositionsStayOnTheMeshAndJumpsReplaceTheAgent) {
     // A push into the dividing wall holds the agent at the wall on its own side, though the
     // far side's edge is nearer to the point written.
     agent->SetNextPosition({0.05f, 0, 3});
-    EXPECT_NEAR(agent->nextPosition().x, -0.7f, 0.13f);
-    EXPECT_NEAR(agent->nextPosition().z, 3, 0.01f);
+    EXPECT_NEAR(agent->NextPosition().x, -0.7f, 0.13f);
+    EXPECT_NEAR(agent->NextPosition().z, 3, 0.01f);
 
     // A teleport into the other room: the agent stands there and plans from there.
     agent->SetNextPosition({6, 1, -3});
-    EXPECT_LT(FlatDistance(agent->nextPosition(), {6, 1, -3}), 0.01f);
-    EXPECT_TRUE(agent->hasPath());
-    NavMeshPath path = agent->path();
+    EXPECT_LT(FlatDistance(agent->NextPosition(), {6, 1, -3}), 0.01f);
+    EXPECT_TRUE(agent->HasPath());
+    NavMeshPath path = agent->Path();
     ASSERT_GE(path.corners.size(), 3u) << "back through the doorway";
-    EXPECT_GT(agent->remainingDistance(), 14.0f);
+    EXPECT_GT(agent->RemainingDistance(), 14.0f);
 
     // The character's origin may sit above its feet; small heights above the floor stay.
     agent->SetNextPosition({5, 1, -3});
-    EXPECT_NEAR(agent->nextPosition().y, 0, kHeightError)
+    EXPECT_NEAR(agent->NextPosition().y, 0, kHeightError)
         << "baseOffset 0: the simulated position is the floor";
 }
 
@@ -271,69 +271,69 @@ TEST_F(NavMeshAgentTest, AFallToTheFloorBelowPutsTheAgentOnThatFloor) {
 
     NavMeshAgent* agent = Agent({-5, 3, 0});
     agent->updatePosition = false;
-    ASSERT_TRUE(agent->isOnNavMesh());
-    EXPECT_NEAR(agent->nextPosition().y, 3, kHeightError);
+    ASSERT_TRUE(agent->IsOnNavMesh());
+    EXPECT_NEAR(agent->NextPosition().y, 3, kHeightError);
     ASSERT_TRUE(agent->SetDestination({-2, 3, 2}));
 
     // The character drops through a hole: same place across, one floor down.
     agent->SetNextPosition({-5, 0, 0});
-    EXPECT_NEAR(agent->nextPosition().y, 0, kHeightError);
-    EXPECT_LT(FlatDistance(agent->nextPosition(), {-5, 0, 0}), 0.01f);
-    EXPECT_EQ(agent->pathStatus(), NavMeshPathStatus::Partial) << "the gallery is out of reach from below";
+    EXPECT_NEAR(agent->NextPosition().y, 0, kHeightError);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), {-5, 0, 0}), 0.01f);
+    EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Partial) << "the gallery is out of reach from below";
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentsBrakeAndKeepTheirPath) {
     NavMeshAgent* agent = Agent(kWestRoom);
     ASSERT_TRUE(agent->SetDestination(kEastRoom));
     Frames(60, kDt);
-    ASSERT_GT(agent->velocity().magnitude(), 3.0f);
+    ASSERT_GT(agent->Velocity().Magnitude(), 3.0f);
 
     agent->isStopped = true;
-    EXPECT_EQ(agent->desiredVelocity(), Vector3{});
+    EXPECT_EQ(agent->DesiredVelocity(), Vector3{});
     Frames(40, kDt);  // 3.5 m/s at 8 m/s² brakes within 0.44 s
-    EXPECT_LT(agent->velocity().magnitude(), 1e-4f);
-    const Vector3 held = agent->transform().position();
+    EXPECT_LT(agent->Velocity().Magnitude(), 1e-4f);
+    const Vector3 held = agent->GetTransform().Position();
     Frames(30, kDt);
-    EXPECT_EQ(agent->transform().position(), held);
-    EXPECT_TRUE(agent->hasPath());
+    EXPECT_EQ(agent->GetTransform().Position(), held);
+    EXPECT_TRUE(agent->HasPath());
 
     agent->isStopped = false;
     WalkOn(agent, 900);
-    EXPECT_LT(FlatDistance(agent->nextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), kEastRoom), 0.02f);
 
     ASSERT_TRUE(agent->SetDestination(kWestRoom));
     Frames(30, kDt);
     agent->ResetPath();
-    EXPECT_FALSE(agent->hasPath());
-    EXPECT_EQ(agent->remainingDistance(), 0);
-    EXPECT_EQ(agent->desiredVelocity(), Vector3{});
+    EXPECT_FALSE(agent->HasPath());
+    EXPECT_EQ(agent->RemainingDistance(), 0);
+    EXPECT_EQ(agent->DesiredVelocity(), Vector3{});
     Frames(60, kDt);
-    EXPECT_LT(agent->velocity().magnitude(), 1e-4f);
+    EXPECT_LT(agent->Velocity().Magnitude(), 1e-4f);
 }
 
 TEST_F(NavMeshAgentTest, TheAgentMovesByGameTimeAndLeavesWhatItIsToldNotToTouch) {
     NavMeshAgent* agent = Agent(kWestRoom);
     agent->updateRotation = false;
     agent->baseOffset = 1.0f;
-    agent->transform().SetRotation(Quaternion::Euler(0, 200, 0));
-    const Quaternion facing = agent->transform().rotation();
+    agent->GetTransform().SetRotation(Quaternion::Euler(0, 200, 0));
+    const Quaternion facing = agent->GetTransform().Rotation();
     ASSERT_TRUE(agent->SetDestination(kEastRoom));
 
     Time::SetTimeScale(0);
     Frames(30, kDt);
-    EXPECT_LT(FlatDistance(agent->transform().position(), kWestRoom), 1e-4f) << "paused game time";
-    EXPECT_NEAR(agent->transform().position().y, 1.0f, kHeightError) << "placed baseOffset above the floor";
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), kWestRoom), 1e-4f) << "paused game time";
+    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, kHeightError) << "placed baseOffset above the floor";
 
     Time::SetTimeScale(1);
     Frames(60, kDt);
-    EXPECT_GT(FlatDistance(agent->transform().position(), kWestRoom), 1.0f);
-    EXPECT_NEAR(agent->transform().position().y, 1.0f, kHeightError);
-    EXPECT_EQ(agent->transform().rotation(), facing);
+    EXPECT_GT(FlatDistance(agent->GetTransform().Position(), kWestRoom), 1.0f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, kHeightError);
+    EXPECT_EQ(agent->GetTransform().Rotation(), facing);
 
     // Moving the transform from outside moves the agent along.
-    agent->transform().SetPosition({-3, 1, -3});
+    agent->GetTransform().SetPosition({-3, 1, -3});
     Frames(1, kDt);
-    EXPECT_LT(FlatDistance(agent->nextPosition(), {-3, 0, -3}), 0.1f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), {-3, 0, -3}), 0.1f);
 }
 
 TEST_F(NavMeshAgentTest, DisabledAndDestroyedAgentsDropOutOfTheFrame) {
@@ -344,18 +344,18 @@ TEST_F(NavMeshAgentTest, DisabledAndDestroyedAgentsDropOutOfTheFrame) {
     Frames(10, kDt);
 
     a->SetEnabled(false);
-    const Vector3 parked = a->transform().position();
-    EXPECT_FALSE(a->hasPath());
-    DestroyImmediate(&b->gameObject());
+    const Vector3 parked = a->GetTransform().Position();
+    EXPECT_FALSE(a->HasPath());
+    DestroyImmediate(&b->GetGameObject());
     Frames(30, kDt);
-    EXPECT_EQ(a->transform().position(), parked);
+    EXPECT_EQ(a->GetTransform().Position(), parked);
 
     a->SetEnabled(true);
-    EXPECT_TRUE(a->isOnNavMesh());
-    EXPECT_FALSE(a->hasPath()) << "a disabled agent forgets its destination";
+    EXPECT_TRUE(a->IsOnNavMesh());
+    EXPECT_FALSE(a->HasPath()) << "a disabled agent forgets its destination";
     ASSERT_TRUE(a->SetDestination(kEastRoom));
     WalkOn(a, 900);
-    EXPECT_LT(FlatDistance(a->nextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(a->NextPosition(), kEastRoom), 0.02f);
 }
 
 }  // namespace

@@ -154,10 +154,10 @@ NavMeshBuildInput RampLevel(float rampDegrees, float stepHeight = 0) {
     if (rampDegrees > 0) {
         const float run = top / std::tan(rampDegrees * Mathf::Deg2Rad);
         Quaternion tilt = Quaternion::AngleAxis(rampDegrees, {0, 0, 1});
-        if ((tilt * Vector3::right()).y < 0) tilt = Quaternion::AngleAxis(-rampDegrees, {0, 0, 1});
+        if ((tilt * Vector3::Right()).y < 0) tilt = Quaternion::AngleAxis(-rampDegrees, {0, 0, 1});
         const float length = std::sqrt(run * run + top * top);
         const Vector3 middleOfSurface(6 - run / 2, top / 2, 0);
-        input.AddBox(middleOfSurface - (tilt * Vector3::up()) * 0.1f, {length, 0.2f, 6}, tilt);
+        input.AddBox(middleOfSurface - (tilt * Vector3::Up()) * 0.1f, {length, 0.2f, 6}, tilt);
     }
     return input;
 }
@@ -218,7 +218,7 @@ TEST_F(NavMeshTest, RotatedBoxesLieWhereTheirRotationPutsThem) {
 
 TEST_F(NavMeshTest, MalformedInputThrowsAndBadDataIsSkipped) {
     NavMeshBuildInput input;
-    EXPECT_THROW(input.AddMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, {}, Quaternion::identity(), Vector3::one()),
+    EXPECT_THROW(input.AddMesh({{0, 0, 0}, {1, 0, 0}}, {0, 1, 2}, {}, Quaternion::Identity(), Vector3::One()),
                  ArgumentException);
     EXPECT_THROW(input.AddTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1}), ArgumentException);
     EXPECT_THROW(input.AddTriangles({{0, 0, 0}, {1, 0, 0}, {0, 0, 1}}, {0, 1, -1}), ArgumentException);
@@ -265,7 +265,7 @@ TEST_F(NavMeshTest, EmptyInputGivesAnEmptyMeshThatAnswersEveryQueryWithNo) {
     auto mesh = NavMesh::Build(NavMeshBuildInput{}, NavMeshBuildSettings{});
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(mesh->empty());
-    EXPECT_EQ(mesh->polygonCount(), 0);
+    EXPECT_EQ(mesh->PolygonCount(), 0);
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "Navigation mesh: no geometry to build from"));
     NavMeshHit hit;
     EXPECT_EQ(mesh->FindPath({0, 0, 0}, {1, 0, 0}).status, NavMeshPathStatus::Invalid);
@@ -307,7 +307,7 @@ TEST_F(NavMeshTest, SettingsKeysOverrideTheDefaultsWhenUsable) {
         log->Contains(LogLevel::Warning, "Setting nav.agent_max_slope is out of range: 95; using 45"));
     // The build takes the settings by default: the thinner agent fits a 0.8 m door.
     auto mesh = NavMesh::Build(TwoRooms(0, 0.8f));
-    EXPECT_FLOAT_EQ(mesh->settings().agentRadius, 0.25f);
+    EXPECT_FLOAT_EQ(mesh->Settings().agentRadius, 0.25f);
     EXPECT_EQ(mesh->FindPath(kWestRoom, kEastRoom).status, NavMeshPathStatus::Complete);
 }
 

@@ -53,8 +53,8 @@ TEST_F(CharacterControllerTest, CourseScenes) {
              EXPECT_GT(p.x, 2.3f) << "pressed against it";
              EXPECT_GT(p.z, 2.5f) << "kept sliding along it";
              EXPECT_TRUE(o.everSides);
-             EXPECT_TRUE(HasFlag(o.cc->collisionFlags(), CollisionFlags::Sides | CollisionFlags::Below));
-             EXPECT_TRUE(o.cc->isGrounded());
+             EXPECT_TRUE(HasFlag(o.cc->GetCollisionFlags(), CollisionFlags::Sides | CollisionFlags::Below));
+             EXPECT_TRUE(o.cc->IsGrounded());
          }},
         {"walking off a ledge leaves the ground",
          [] {
@@ -66,7 +66,7 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          50,
          [](const Outcome& o) {
              EXPECT_TRUE(o.everBelow) << "stood on the ledge first";
-             EXPECT_FALSE(o.cc->isGrounded());
+             EXPECT_FALSE(o.cc->IsGrounded());
              EXPECT_LT(Feet(o.cc).y, -0.2f) << "falling";
              EXPECT_GT(Feet(o.cc).x, 2.5f);
          }},
@@ -79,8 +79,8 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          },
          60,
          [](const Outcome& o) {
-             EXPECT_TRUE(o.cc->isGrounded());
-             EXPECT_TRUE(HasFlag(o.cc->collisionFlags(), CollisionFlags::Below));
+             EXPECT_TRUE(o.cc->IsGrounded());
+             EXPECT_TRUE(HasFlag(o.cc->GetCollisionFlags(), CollisionFlags::Below));
              EXPECT_GE(Feet(o.cc).y, 0.0f) << "did not sink into the floor";
              EXPECT_LT(Feet(o.cc).y, 0.1f) << "rests a skin above it";
          }},
@@ -96,7 +96,7 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          [](const Outcome& o) {
              EXPECT_GT(Feet(o.cc).x, 2.0f);
              EXPECT_NEAR(Feet(o.cc).y, 0.25f + o.cc->skinWidth, 0.03f);
-             EXPECT_TRUE(o.cc->isGrounded());
+             EXPECT_TRUE(o.cc->IsGrounded());
          }},
         {"a 0.45 m ledge is above the step offset and blocks",
          [] {
@@ -135,7 +135,7 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          120,
          [](const Outcome& o) {
              EXPECT_GT(Feet(o.cc).y, 1.5f);
-             EXPECT_TRUE(o.cc->isGrounded());
+             EXPECT_TRUE(o.cc->IsGrounded());
          }},
         {"at 30 m/s a 5 cm wall still stops the character",
          [] {
@@ -156,7 +156,7 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          [](const Outcome& o) {
              EXPECT_GE(Feet(o.cc).y, 0.0f);
              EXPECT_LT(Feet(o.cc).y, 0.15f);
-             EXPECT_TRUE(o.cc->isGrounded());
+             EXPECT_TRUE(o.cc->IsGrounded());
          }},
         {"the crease between two slopes too steep to walk does not lift the character",
          [] {
@@ -164,12 +164,12 @@ TEST_F(CharacterControllerTest, CourseScenes) {
              // A corner of two 40-degree walls: their crease rises at about 31 degrees.
              auto slope = [](Vector3 edge, Vector3 dir) {
                  float yaw = std::atan2(-dir.z, dir.x) * Mathf::Rad2Deg;
-                 Quaternion q = Quaternion::AngleAxis(yaw, Vector3::up()) *
-                                Quaternion::AngleAxis(40, Vector3::forward());
+                 Quaternion q = Quaternion::AngleAxis(yaw, Vector3::Up()) *
+                                Quaternion::AngleAxis(40, Vector3::Forward());
                  Box("Slope", edge - q * Vector3(-3, 0.25f, 0), {6, 0.5f, 8}, q);
              };
-             slope({1.2f, 0, 0}, Vector3::right());
-             slope({0, 0, 1.2f}, Vector3::forward());
+             slope({1.2f, 0, 0}, Vector3::Right());
+             slope({0, 0, 1.2f}, Vector3::Forward());
              auto* cc = Character({0, 0, 0});
              cc->slopeLimit = 35;
              MotorOf(cc).walk = {3, 0, 3};
@@ -186,8 +186,8 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          },
          8,
          [](const Outcome& o) {
-             EXPECT_TRUE(HasFlag(o.cc->collisionFlags(), CollisionFlags::Above));
-             EXPECT_FALSE(o.cc->isGrounded());
+             EXPECT_TRUE(HasFlag(o.cc->GetCollisionFlags(), CollisionFlags::Above));
+             EXPECT_FALSE(o.cc->IsGrounded());
              EXPECT_LT(Feet(o.cc).y + 2.0f, 2.6f) << "stopped under the ceiling";
              EXPECT_GT(Feet(o.cc).y, 0.4f);
          }},
@@ -202,7 +202,7 @@ TEST_F(CharacterControllerTest, CourseScenes) {
          [](const Outcome& o) {
              EXPECT_TRUE(o.everAirborne);
              EXPECT_GT(o.highest, 0.9f);
-             EXPECT_TRUE(o.cc->isGrounded());
+             EXPECT_TRUE(o.cc->IsGrounded());
          }},
     };
     for (const auto& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(CharacterControllerTest, CourseScenes) {
             CollisionFlags f = MotorOf(o.cc).lastFlags;
             o.everSides |= HasFlag(f, CollisionFlags::Sides);
             o.everBelow |= HasFlag(f, CollisionFlags::Below);
-            o.everAirborne |= !o.cc->isGrounded();
+            o.everAirborne |= !o.cc->IsGrounded();
             o.highest = std::max(o.highest, Feet(o.cc).y);
         }
         c.check(o);
@@ -242,7 +242,7 @@ TEST_F(CharacterControllerTest, HitsReportColliderPointNormalAndDirectionOncePer
             EXPECT_GT(e.normal.y, 0.99f) << "a floor's normal points up";
             EXPECT_NEAR(e.point.y, 0.0f, 0.01f);
         }
-        EXPECT_NEAR(e.moveDirection.magnitude(), 1.0f, 1e-4f);
+        EXPECT_NEAR(e.moveDirection.Magnitude(), 1.0f, 1e-4f);
         EXPECT_LT(e.moveDirection.y, 0.0f) << "the move held the character down";
     }
     // One report per collider per Move: the motor moves once per frame.
@@ -272,19 +272,19 @@ TEST_F(CharacterControllerTest, PlatformsCarryTheirRiders) {
         SCOPED_TRACE(c.name);
         Runtime::I().Reset();
         auto* platform = Box("Platform", {0, 4, 0}, {4, 0.5f, 4});
-        platform->gameObject().AddComponent<Mover>()->velocity = c.velocity;
+        platform->GetGameObject().AddComponent<Mover>()->velocity = c.velocity;
         auto* cc = Character({0, 4.25f, 0});
-        if (c.carry) MotorOf(cc).platform = &platform->transform();
+        if (c.carry) MotorOf(cc).platform = &platform->GetTransform();
         Frames(10);
-        Vector3 offset = Feet(cc) - platform->transform().position();
+        Vector3 offset = Feet(cc) - platform->GetTransform().Position();
         Frames(120);
-        Vector3 drift = Feet(cc) - platform->transform().position() - offset;
+        Vector3 drift = Feet(cc) - platform->GetTransform().Position() - offset;
         if (c.carry) {
-            EXPECT_LT(drift.magnitude(), 0.01f) << "offset from the platform kept";
+            EXPECT_LT(drift.Magnitude(), 0.01f) << "offset from the platform kept";
         } else {
-            EXPECT_GT(Feet(cc).y, platform->transform().position().y + 0.25f - 0.01f) << "never sank into it";
+            EXPECT_GT(Feet(cc).y, platform->GetTransform().Position().y + 0.25f - 0.01f) << "never sank into it";
         }
-        EXPECT_TRUE(cc->isGrounded());
+        EXPECT_TRUE(cc->IsGrounded());
     }
 }
 
@@ -299,8 +299,8 @@ TEST_F(CharacterControllerTest, IgnoredWallsAndLayersAreWalkedThrough) {
         if (variant == 0) {
             Physics::IgnoreCollision(wall, cc);
         } else {
-            wall->gameObject().SetLayer(9);
-            cc->gameObject().SetLayer(10);
+            wall->GetGameObject().SetLayer(9);
+            cc->GetGameObject().SetLayer(10);
             Physics::IgnoreLayerCollision(9, 10);
         }
         Frames(60);
@@ -321,7 +321,7 @@ TEST_F(CharacterControllerTest, ResizingAtRunTimeChangesTheCapsule) {
     cc->center = {0, 1.5f, 0};
     Frames(5);
     EXPECT_GE(Feet(cc).y, 0.0f);
-    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(cc->IsGrounded());
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::OverlapSphere({0.7f, 1.5f, 0}, 0.01f).empty())
         << "the world sees the larger capsule";
@@ -331,7 +331,7 @@ TEST_F(CharacterControllerTest, ResizingAtRunTimeChangesTheCapsule) {
     cc->center = {0, 0.5f, 0};
     MotorOf(cc).walk = {2, 0, 0};
     Frames(30);
-    EXPECT_TRUE(cc->isGrounded());
+    EXPECT_TRUE(cc->IsGrounded());
     EXPECT_NEAR(Feet(cc).y, cc->skinWidth, 0.02f);
     Physics::SyncTransforms();
     EXPECT_TRUE(Physics::OverlapSphere(Feet(cc) + Vector3(0, 1.5f, 0), 0.1f).empty())
@@ -347,9 +347,9 @@ TEST_F(CharacterControllerTest, RootMotionMovesWithCollisionAndTurns) {
     Frames(2);
     IRootMotionTarget* target = cc;
     for (int i = 0; i < 10; ++i)
-        target->ApplyRootMotion({0.5f, 0, 0}, Quaternion::AngleAxis(9, Vector3::up()));
+        target->ApplyRootMotion({0.5f, 0, 0}, Quaternion::AngleAxis(9, Vector3::Up()));
     EXPECT_LT(Feet(cc).x, 2.0f - 0.5f + 1e-3f) << "blocked by the wall";
-    EXPECT_NEAR(Quaternion::Angle(cc->transform().rotation(), Quaternion::AngleAxis(90, Vector3::up())), 0.0f,
+    EXPECT_NEAR(Quaternion::Angle(cc->GetTransform().Rotation(), Quaternion::AngleAxis(90, Vector3::Up())), 0.0f,
                 0.1f);
 }
 
@@ -378,8 +378,8 @@ TEST_F(CharacterControllerTest, VelocityIsTheLastMoveOverTheFrameTime) {
     auto* cc = Character({0, 0, 0});
     MotorOf(cc).walk = {3, 0, 0};
     Frames(20);
-    EXPECT_NEAR(cc->velocity().x, 3.0f, 0.01f);
-    EXPECT_NEAR(cc->velocity().y, 0.0f, 0.01f) << "the floor held it";
+    EXPECT_NEAR(cc->Velocity().x, 3.0f, 0.01f);
+    EXPECT_NEAR(cc->Velocity().y, 0.0f, 0.01f) << "the floor held it";
 }
 
 TEST_F(CharacterControllerTest, OtherCharactersAndBodiesBlock) {

@@ -33,15 +33,15 @@ public:
 
     void Update() override {
         auto* cc = GetComponent<engine::CharacterController>();
-        float dt = engine::Time::deltaTime();
+        float dt = engine::Time::DeltaTime();
         if (platform) {
-            engine::Vector3 now = platform->position();
+            engine::Vector3 now = platform->Position();
             if (hasPlatformPos_) cc->Move(now - platformPos_);
             platformPos_ = now;
             hasPlatformPos_ = true;
         }
         if (useGravity) {
-            if (cc->isGrounded() && velocityY < 0) {
+            if (cc->IsGrounded() && velocityY < 0) {
                 velocityY = -3.5f;
             } else {
                 velocityY = std::max(-15.0f, velocityY + gravity * dt);
@@ -61,9 +61,9 @@ public:
     engine::Vector3 velocity;  // m/s
     float spin = 0;            // degrees/s about y
     void LateUpdate() override {
-        float dt = engine::Time::deltaTime();
-        transform().SetPosition(transform().position() + velocity * dt);
-        if (spin != 0) transform().Rotate(engine::Vector3(0, spin * dt, 0), engine::Space::World);
+        float dt = engine::Time::DeltaTime();
+        GetTransform().SetPosition(GetTransform().Position() + velocity * dt);
+        if (spin != 0) GetTransform().Rotate(engine::Vector3(0, spin * dt, 0), engine::Space::World);
     }
 };
 
@@ -78,7 +78,7 @@ public:
     std::vector<Entry> entries;
     void OnControllerColliderHit(const engine::ControllerHit& hit) override {
         entries.push_back(
-            {engine::Time::frameCount(), hit.collider, hit.point, hit.normal, hit.moveDirection});
+            {engine::Time::FrameCount(), hit.collider, hit.point, hit.normal, hit.moveDirection});
     }
     int CountFor(const engine::Collider* c) const {
         int n = 0;
@@ -94,12 +94,12 @@ public:
     std::vector<std::string> order;
     void OnTriggerEnter(engine::Collider& other) override {
         ++enters;
-        order.push_back("enter " + other.gameObject().name());
+        order.push_back("enter " + other.GetGameObject().Name());
     }
     void OnTriggerStay(engine::Collider&) override { ++stays; }
     void OnTriggerExit(engine::Collider& other) override {
         ++exits;
-        order.push_back("exit " + other.gameObject().name());
+        order.push_back("exit " + other.GetGameObject().Name());
     }
 };
 
@@ -107,9 +107,9 @@ class PhysicsTest : public RuntimeTest {
 protected:
     static engine::BoxCollider* Box(const std::string& name, const engine::Vector3& position,
                                     const engine::Vector3& size,
-                                    const engine::Quaternion& rotation = engine::Quaternion::identity()) {
+                                    const engine::Quaternion& rotation = engine::Quaternion::Identity()) {
         auto* go = engine::GameObject::Create(name);
-        go->transform().SetPositionAndRotation(position, rotation);
+        go->GetTransform().SetPositionAndRotation(position, rotation);
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->size = size;
         engine::Physics::SyncTransforms();
@@ -122,7 +122,7 @@ protected:
     static engine::BoxCollider* Ramp(float x0, float degrees) {
         float len = 10, thick = 1;
         // Rotate a slab about z so its top face tilts up toward +x, then put its lower top edge at x0.
-        engine::Quaternion q = engine::Quaternion::AngleAxis(degrees, engine::Vector3::forward());
+        engine::Quaternion q = engine::Quaternion::AngleAxis(degrees, engine::Vector3::Forward());
         engine::Vector3 topEdgeLocal(-len / 2, thick / 2, 0);
         engine::Vector3 centre = engine::Vector3(x0, 0, 0) - q * topEdgeLocal;
         return Box("Ramp", centre, {len, thick, 4}, q);
@@ -132,7 +132,7 @@ protected:
     static engine::CharacterController* Character(const engine::Vector3& feet,
                                                   const std::string& name = "Runner") {
         auto* go = engine::GameObject::Create(name);
-        go->transform().SetPosition(feet);
+        go->GetTransform().SetPosition(feet);
         auto* cc = go->AddComponent<engine::CharacterController>();
         cc->center = engine::Vector3(0, 1, 0);
         go->AddComponent<TestMotor>();
@@ -141,7 +141,7 @@ protected:
     }
     static TestMotor& MotorOf(engine::CharacterController* cc) { return *cc->GetComponent<TestMotor>(); }
     static HitLog& HitsOf(engine::CharacterController* cc) { return *cc->GetComponent<HitLog>(); }
-    static engine::Vector3 Feet(engine::CharacterController* cc) { return cc->transform().position(); }
+    static engine::Vector3 Feet(engine::CharacterController* cc) { return cc->GetTransform().Position(); }
 };
 
 }  // namespace hopscape_test

@@ -23,12 +23,12 @@ TEST_F(QueryTest, RaycastReportsTheClosestHit) {
     auto* floor = Floor();
     auto* crate = Box("Crate", {0, 0.5f, 3}, {1, 1, 1});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, Vector3::Down(), hit));
     EXPECT_EQ(hit.collider, floor);
     EXPECT_NEAR(hit.distance, 5.0f, 1e-3f);
     EXPECT_NEAR(hit.point.y, 0.0f, 1e-3f);
     EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
-    EXPECT_EQ(hit.transform(), &floor->transform());
+    EXPECT_EQ(hit.GetTransform(), &floor->GetTransform());
 
     ASSERT_TRUE(Physics::Raycast({0, 0.5f, -2}, Vector3(0, 0, 2), hit))
         << "directions need not be unit length";
@@ -36,13 +36,13 @@ TEST_F(QueryTest, RaycastReportsTheClosestHit) {
     EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
     EXPECT_NEAR(hit.normal.z, -1.0f, 1e-3f);
 
-    EXPECT_FALSE(Physics::Raycast({0, 0.5f, -2}, Vector3::forward(), 4.0f)) << "beyond maxDistance";
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::up()));
-    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::zero())) << "no direction, no hit";
+    EXPECT_FALSE(Physics::Raycast({0, 0.5f, -2}, Vector3::Forward(), 4.0f)) << "beyond maxDistance";
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Up()));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::Zero())) << "no direction, no hit";
 
-    auto all = Physics::RaycastAll({0, 0.5f, -2}, Vector3::forward());
+    auto all = Physics::RaycastAll({0, 0.5f, -2}, Vector3::Forward());
     ASSERT_EQ(all.size(), 1u);
-    all = Physics::RaycastAll({0, 3, 3}, Vector3::down());
+    all = Physics::RaycastAll({0, 3, 3}, Vector3::Down());
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].collider, crate) << "nearest first";
     EXPECT_EQ(all[1].collider, floor);
@@ -55,14 +55,14 @@ TEST_F(QueryTest, RaysFindBoxesAllOverTheirFaces) {
         SCOPED_TRACE(x0);
         Runtime::I().Reset();
         auto* bump = Box("Bump", {x0, 0.15f, 0}, {0.4f, 0.3f, 16});
-        bump->transform().SetRotation(Quaternion::AngleAxis(x0 == 0 ? 0.0f : 30.0f, Vector3::up()));
+        bump->GetTransform().SetRotation(Quaternion::AngleAxis(x0 == 0 ? 0.0f : 30.0f, Vector3::Up()));
         Physics::SyncTransforms();
         // Edges are rounded by Bullet's 1.5 cm margin; the flat of the face is what counts.
         for (float u = -0.18f; u <= 0.18f; u += 0.006f) {
             for (float w = -7.5f; w <= 7.5f; w += 2.5f) {
-                Vector3 top = bump->transform().TransformPoint({u, 0.15f, w});
+                Vector3 top = bump->GetTransform().TransformPoint({u, 0.15f, w});
                 RaycastHit hit;
-                ASSERT_TRUE(Physics::Raycast(top + Vector3(0, 0.045f, 0), Vector3::down(), hit, 0.1f))
+                ASSERT_TRUE(Physics::Raycast(top + Vector3(0, 0.045f, 0), Vector3::Down(), hit, 0.1f))
                     << u << " " << w;
                 EXPECT_NEAR(hit.distance, 0.045f, 2e-4f);
                 EXPECT_NEAR(hit.normal.y, 1.0f, 2e-3f);
@@ -76,7 +76,7 @@ TEST_F(QueryTest, MasksAndTriggerChoices) {
     auto* zone = Box("Zone", {0, 1, 0}, {2, 2, 2});
     zone->isTrigger = true;
     auto* glass = Box("Glass", {0, 3, 0}, {2, 0.1f, 2});
-    glass->gameObject().SetLayer(8);
+    glass->GetGameObject().SetLayer(8);
     Physics::SyncTransforms();
 
     struct Case {
@@ -96,7 +96,7 @@ TEST_F(QueryTest, MasksAndTriggerChoices) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RaycastHit hit;
-        bool any = Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 100, c.mask, c.triggers);
+        bool any = Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 100, c.mask, c.triggers);
         EXPECT_EQ(any ? hit.collider : nullptr, c.expected);
         std::vector<Collider*> found = Physics::OverlapSphere({0, 2.0f, 0}, 1.2f, c.mask, c.triggers);
         bool glassFound = std::find(found.begin(), found.end(), glass) != found.end();
@@ -106,7 +106,7 @@ TEST_F(QueryTest, MasksAndTriggerChoices) {
     }
     Physics::SetQueriesHitTriggers(false);
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::down(), hit, 100, ~(1 << 8)));
+    ASSERT_TRUE(Physics::Raycast({0, 10, 0}, Vector3::Down(), hit, 100, ~(1 << 8)));
     EXPECT_EQ(hit.collider, floor);
     Physics::SetQueriesHitTriggers(true);
 }
@@ -115,13 +115,13 @@ TEST_F(QueryTest, SphereQueries) {
     auto* floor = Floor();
     auto* wall = Box("Wall", {5.5f, 1, 0}, {1, 2, 4});
     RaycastHit hit;
-    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.5f, Vector3::right(), hit, 20));
+    ASSERT_TRUE(Physics::SphereCast({0, 1, 0}, 0.5f, Vector3::Right(), hit, 20));
     EXPECT_EQ(hit.collider, wall);
     EXPECT_NEAR(hit.distance, 4.5f, 0.01f) << "the sphere's surface reaches the wall";
     EXPECT_NEAR(hit.point.x, 5.0f, 0.01f);
     EXPECT_NEAR(hit.normal.x, -1.0f, 0.01f);
-    EXPECT_FALSE(Physics::SphereCast({0, 1, 0}, 0.5f, Vector3::right(), hit, 4.0f));
-    EXPECT_FALSE(Physics::SphereCast({0, 1, 3}, 0.5f, Vector3::right(), hit, 20)) << "passes beside the wall";
+    EXPECT_FALSE(Physics::SphereCast({0, 1, 0}, 0.5f, Vector3::Right(), hit, 4.0f));
+    EXPECT_FALSE(Physics::SphereCast({0, 1, 3}, 0.5f, Vector3::Right(), hit, 20)) << "passes beside the wall";
 
     EXPECT_TRUE(Physics::CheckSphere({0, 0.4f, 0}, 0.5f)) << "dips into the floor";
     EXPECT_FALSE(Physics::CheckSphere({0, 0.6f, 0}, 0.5f));
@@ -134,17 +134,17 @@ TEST_F(QueryTest, CollidersFollowTheirObjects) {
     auto* crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
     EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
 
-    crate->transform().SetPosition({10, 0, 0});
+    crate->GetTransform().SetPosition({10, 0, 0});
     Physics::SyncTransforms();
     EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f));
     EXPECT_TRUE(Physics::CheckSphere({10, 0, 0}, 0.1f));
 
-    crate->transform().SetLocalScale({4, 1, 1});
-    crate->transform().SetRotation(Quaternion::AngleAxis(90, Vector3::up()));
+    crate->GetTransform().SetLocalScale({4, 1, 1});
+    crate->GetTransform().SetRotation(Quaternion::AngleAxis(90, Vector3::Up()));
     Physics::SyncTransforms();
     EXPECT_TRUE(Physics::CheckSphere({10, 0, 1.9f}, 0.05f)) << "scaled along x, turned onto z";
     EXPECT_FALSE(Physics::CheckSphere({11.9f, 0, 0}, 0.05f));
-    Bounds b = crate->bounds();
+    Bounds b = crate->GetBounds();
     EXPECT_NEAR(b.size().z, 4.0f, 1e-3f);
     EXPECT_NEAR(b.size().x, 1.0f, 1e-3f);
 
@@ -154,22 +154,22 @@ TEST_F(QueryTest, CollidersFollowTheirObjects) {
 
     crate->SetEnabled(false);
     EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.1f));
-    EXPECT_NEAR(crate->bounds().size().magnitude(), 0.0f, 1e-6f);
+    EXPECT_NEAR(crate->GetBounds().size().Magnitude(), 0.0f, 1e-6f);
     crate->SetEnabled(true);
     EXPECT_TRUE(Physics::CheckSphere({10, 0, 0}, 0.1f));
-    crate->gameObject().SetActive(false);
+    crate->GetGameObject().SetActive(false);
     EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.1f));
-    crate->gameObject().SetActive(true);
-    DestroyImmediate(&crate->gameObject());
+    crate->GetGameObject().SetActive(true);
+    DestroyImmediate(&crate->GetGameObject());
     EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.1f));
 }
 
 TEST_F(QueryTest, ChildObjectsAndShapes) {
     auto* parent = GameObject::Create("Parent");
-    parent->transform().SetPosition({0, 0, 5});
-    parent->transform().SetLocalScale({2, 2, 2});
-    auto* child = GameObject::Create("Child", &parent->transform());
-    child->transform().SetLocalPosition({1, 0, 0});
+    parent->GetTransform().SetPosition({0, 0, 5});
+    parent->GetTransform().SetLocalScale({2, 2, 2});
+    auto* child = GameObject::Create("Child", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 0, 0});
     auto* ball = child->AddComponent<SphereCollider>();
     ball->radius = 0.5f;
     ball->center = {0, 1, 0};
@@ -178,7 +178,7 @@ TEST_F(QueryTest, ChildObjectsAndShapes) {
     Physics::SyncTransforms();
 
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({2, 10, 5}, Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast({2, 10, 5}, Vector3::Down(), hit));
     EXPECT_EQ(hit.collider, ball);
     EXPECT_NEAR(hit.point.y, 3.0f, 1e-3f) << "centre at 2 m (scaled), radius 1 m (scaled)";
     EXPECT_TRUE(Physics::CheckSphere({0.95f, 0, 0}, 0.01f));
@@ -193,16 +193,16 @@ TEST_F(QueryTest, MeshColliders) {
     mesh->SetMesh({{-1, 0, -1}, {1, 0, -1}, {1, 0, 1}, {-1, 0, 1}}, {0, 1, 2, 0, 2, 3});
     Physics::SyncTransforms();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::Down(), hit));
     EXPECT_EQ(hit.collider, mesh);
     EXPECT_EQ(hit.triangleIndex, 0);
-    ASSERT_TRUE(Physics::Raycast({-0.5f, -2, 0.5f}, Vector3::up(), hit)) << "solid from both sides";
+    ASSERT_TRUE(Physics::Raycast({-0.5f, -2, 0.5f}, Vector3::Up(), hit)) << "solid from both sides";
     EXPECT_EQ(hit.triangleIndex, 1);
     EXPECT_LT(hit.normal.y, 0.0f) << "facing the ray";
 
     EXPECT_THROW(mesh->SetMesh({{0, 0, 0}}, {0, 0}), ArgumentException);
     EXPECT_THROW(mesh->SetMesh({{0, 0, 0}}, {0, 0, 1}), ArgumentException);
-    EXPECT_TRUE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::down())) << "a refused mesh leaves the old one";
+    EXPECT_TRUE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::Down())) << "a refused mesh leaves the old one";
 
     LogCapture log;
     mesh->triangles = {0, 1, 7};
@@ -211,23 +211,23 @@ TEST_F(QueryTest, MeshColliders) {
     EXPECT_TRUE(
         log->Contains(LogLevel::Warning,
                       "Collider on Quad has no usable shape: triangle index 7 is outside the vertex list"));
-    EXPECT_FALSE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::down()));
+    EXPECT_FALSE(Physics::Raycast({0.5f, 2, -0.5f}, Vector3::Down()));
 
     // Filled in field by field after the component was added, as a scene load does.
     auto* ramp = GameObject::Create("Ramp")->AddComponent<MeshCollider>();
-    ramp->transform().SetPosition({10, 0, 0});
+    ramp->GetTransform().SetPosition({10, 0, 0});
     ramp->vertices = {{0, 0, 0}, {4, 2, 0}, {4, 2, 2}, {0, 0, 2}};
     ramp->triangles = {0, 1, 2, 0, 2, 3};
     Physics::SyncTransforms();
     RaycastHit onRamp;
-    ASSERT_TRUE(Physics::Raycast({12, 5, 1}, Vector3::down(), onRamp));
+    ASSERT_TRUE(Physics::Raycast({12, 5, 1}, Vector3::Down(), onRamp));
     EXPECT_EQ(onRamp.collider, ramp);
     EXPECT_NEAR(onRamp.point.y, 1.0f, 1e-3f);
 }
 
 TEST_F(QueryTest, BodiesAnswerWithTheColliderHit) {
     auto* go = GameObject::Create("Cart");
-    go->transform().SetPosition({0, 10, 0});
+    go->GetTransform().SetPosition({0, 10, 0});
     auto* front = go->AddComponent<BoxCollider>();
     front->center = {0, 0, 1};
     auto* back = go->AddComponent<BoxCollider>();
@@ -236,10 +236,10 @@ TEST_F(QueryTest, BodiesAnswerWithTheColliderHit) {
     rb->isKinematic = true;
     Physics::SyncTransforms();
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 20, 1}, Vector3::down(), hit));
+    ASSERT_TRUE(Physics::Raycast({0, 20, 1}, Vector3::Down(), hit));
     EXPECT_EQ(hit.collider, front);
-    EXPECT_EQ(hit.rigidbody(), rb);
-    ASSERT_TRUE(Physics::Raycast({0, 20, -1}, Vector3::down(), hit));
+    EXPECT_EQ(hit.GetRigidbody(), rb);
+    ASSERT_TRUE(Physics::Raycast({0, 20, -1}, Vector3::Down(), hit));
     EXPECT_EQ(hit.collider, back);
     EXPECT_EQ(Physics::OverlapSphere({0, 10, -1.2f}, 0.1f), (std::vector<Collider*>{back}));
 }
@@ -256,7 +256,7 @@ TEST_F(QueryTest, SettingsRejectBadArguments) {
     auto* b = Box("B", {0, 0, 0}, {1, 1, 1});
     Physics::IgnoreCollision(a, b);
     EXPECT_TRUE(Physics::GetIgnoreCollision(b, a));
-    DestroyImmediate(&b->gameObject());
+    DestroyImmediate(&b->GetGameObject());
     auto* c = Box("C", {0, 0, 0}, {1, 1, 1});
     EXPECT_FALSE(Physics::GetIgnoreCollision(a, c)) << "the entry ended with its collider";
 }

@@ -19,13 +19,13 @@ protected:
     static BoxCollider* Zone(const Vector3& centre, const Vector3& size, const std::string& name = "Zone") {
         auto* box = Box(name, centre, size);
         box->isTrigger = true;
-        box->gameObject().AddComponent<TriggerLog>();
+        box->GetGameObject().AddComponent<TriggerLog>();
         return box;
     }
     static TriggerLog& LogOf(Component* c) { return *c->GetComponent<TriggerLog>(); }
     static CharacterController* Runner(const Vector3& feet) {
         auto* cc = Character(feet);
-        cc->gameObject().AddComponent<TriggerLog>();
+        cc->GetGameObject().AddComponent<TriggerLog>();
         return cc;
     }
 };
@@ -61,17 +61,17 @@ TEST_F(TriggerTest, ZonesThatGoAwayDeliverTheExit) {
         ASSERT_EQ(LogOf(cc).enters, 1);
         switch (way) {
             case Way::Destroy:
-                Destroy(&zone->gameObject());
+                Destroy(&zone->GetGameObject());
                 Frames(1);
                 break;
             case Way::DestroyImmediately:
-                DestroyImmediate(&zone->gameObject());
+                DestroyImmediate(&zone->GetGameObject());
                 break;
             case Way::DisableCollider:
                 zone->SetEnabled(false);
                 break;
             case Way::DeactivateObject:
-                zone->gameObject().SetActive(false);
+                zone->GetGameObject().SetActive(false);
                 break;
         }
         EXPECT_EQ(LogOf(cc).exits, 1);
@@ -92,7 +92,7 @@ TEST_F(TriggerTest, ACharacterDestroyedInsideAZoneExitsIt) {
     auto* zone = Zone({0, 1, 0}, {3, 3, 3});
     auto* cc = Runner({0, 0, 0});
     Frames(3);
-    DestroyImmediate(&cc->gameObject());
+    DestroyImmediate(&cc->GetGameObject());
     EXPECT_EQ(LogOf(zone).exits, 1);
     Frames(3);
     EXPECT_EQ(LogOf(zone).exits, 1);
@@ -104,7 +104,7 @@ TEST_F(TriggerTest, ACharacterCreatedInsideEntersOnItsFirstStep) {
     Frames(3);
     auto* cc = Runner({0, 0, 0});
     EXPECT_EQ(LogOf(cc).enters, 0);
-    Physics::Simulate(Time::fixedDeltaTime());
+    Physics::Simulate(Time::FixedDeltaTime());
     EXPECT_EQ(LogOf(cc).enters, 1);
     EXPECT_EQ(LogOf(cc).stays, 1) << "stay comes with the enter step";
     EXPECT_EQ(LogOf(zone).enters, 1);
@@ -113,7 +113,7 @@ TEST_F(TriggerTest, ACharacterCreatedInsideEntersOnItsFirstStep) {
 TEST_F(TriggerTest, AMovingZoneSweepsOverAStandingCharacter) {
     Floor();
     auto* zone = Zone({-4, 1, 0}, {1, 2, 2});
-    zone->gameObject().AddComponent<Mover>()->velocity = {4, 0, 0};
+    zone->GetGameObject().AddComponent<Mover>()->velocity = {4, 0, 0};
     auto* cc = Runner({0, 0, 0});
     Frames(150);
     EXPECT_EQ(LogOf(cc).enters, 1);
@@ -125,10 +125,10 @@ TEST_F(TriggerTest, OnlyMoversRaiseEventsAndFiltersApply) {
     auto* zone = Zone({0, 1, 0}, {3, 3, 3});
     // A static collider inside a static zone raises nothing.
     auto* crate = Box("Crate", {0, 0.5f, 0}, {0.5f, 0.5f, 0.5f});
-    crate->gameObject().AddComponent<TriggerLog>();
+    crate->GetGameObject().AddComponent<TriggerLog>();
     // A dynamic body falling into the zone does.
     auto* ball = engine::GameObject::Create("Ball");
-    ball->transform().SetPosition({1, 5, 0});
+    ball->GetTransform().SetPosition({1, 5, 0});
     ball->AddComponent<SphereCollider>()->radius = 0.25f;
     ball->AddComponent<Rigidbody>();
     ball->AddComponent<TriggerLog>();
@@ -136,8 +136,8 @@ TEST_F(TriggerTest, OnlyMoversRaiseEventsAndFiltersApply) {
     auto* ignored = Runner({-1, 0, 0});
     Physics::IgnoreCollision(zone, ignored);
     auto* other = Runner({1, 0, 1});
-    other->gameObject().SetLayer(12);
-    zone->gameObject().SetLayer(13);
+    other->GetGameObject().SetLayer(12);
+    zone->GetGameObject().SetLayer(13);
     Physics::IgnoreLayerCollision(12, 13);
 
     Frames(90);
@@ -166,7 +166,7 @@ TEST_F(TriggerTest, HandlersMayDisableTheZoneTheyAreTold) {
     };
     Floor();
     auto* zone = Zone({0, 1, 0}, {3, 3, 3});
-    zone->gameObject().AddComponent<Closer>();
+    zone->GetGameObject().AddComponent<Closer>();
     auto* a = Runner({0, 0, 0});
     auto* b = Runner({0.5f, 0, 1});
     Frames(5);

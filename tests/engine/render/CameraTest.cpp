@@ -32,8 +32,8 @@ protected:
     }
     Camera* MakeCamera(const Vector3& at, const Vector3& euler, float fov = 60) {
         GameObject* go = GameObject::Create("Camera");
-        go->transform().SetPosition(at);
-        go->transform().SetEulerAngles(euler);
+        go->GetTransform().SetPosition(at);
+        go->GetTransform().SetEulerAngles(euler);
         auto* c = go->AddComponent<Camera>();
         c->fieldOfView = fov;
         return c;
@@ -69,7 +69,7 @@ TEST_F(CameraMaths, ScreenPointsRoundTripThroughTheWorldForAMovedCamera) {
     }
     // The viewport centre lies straight ahead.
     ExpectNear(cam->ViewportToWorldPoint({0.5f, 0.5f, 12}),
-               cam->transform().position() + cam->transform().forward() * 12);
+               cam->GetTransform().Position() + cam->GetTransform().Forward() * 12);
 }
 
 TEST_F(CameraMaths, ScreenPointToRayStartsOnTheNearPlaneAndHitsWhatThePixelShows) {
@@ -78,8 +78,8 @@ TEST_F(CameraMaths, ScreenPointToRayStartsOnTheNearPlaneAndHitsWhatThePixelShows
     Vector3 target(4, 1.5f, 9);
     Vector3 screen = cam->WorldToScreenPoint(target);
     Ray ray = cam->ScreenPointToRay(Vector2(screen.x, screen.y));
-    EXPECT_NEAR(ray.direction.magnitude(), 1, 1e-5f);
-    EXPECT_NEAR(Vector3::Dot(ray.origin - cam->transform().position(), cam->transform().forward()), 0.5f,
+    EXPECT_NEAR(ray.direction.Magnitude(), 1, 1e-5f);
+    EXPECT_NEAR(Vector3::Dot(ray.origin - cam->GetTransform().Position(), cam->GetTransform().Forward()), 0.5f,
                 1e-4f);
     // The target lies on the ray.
     float along = Vector3::Dot(target - ray.origin, ray.direction);
@@ -88,7 +88,7 @@ TEST_F(CameraMaths, ScreenPointToRayStartsOnTheNearPlaneAndHitsWhatThePixelShows
 
 TEST_F(CameraMaths, TheRendererMatricesAgreeWithTheCameraMaths) {
     Camera* cam = MakeCamera({1, 2, 3}, {10, 200, 0}, 55);
-    Matrix4x4 vp = cam->projectionMatrix() * cam->worldToCameraMatrix();
+    Matrix4x4 vp = cam->ProjectionMatrix() * cam->WorldToCameraMatrix();
     for (Vector3 p : {Vector3(1, 2, 10), Vector3(-4, 0, -6), Vector3(3, 5, -2)}) {
         Vector3 ndc = vp.MultiplyPoint(p);
         Vector3 viewport = cam->WorldToViewportPoint(p);
@@ -102,28 +102,28 @@ TEST_F(CameraMaths, TheRendererMatricesAgreeWithTheCameraMaths) {
 
 TEST_F(CameraMaths, ModelMatricesMatchTheTransformsAndInvertCleanly) {
     GameObject* parent = GameObject::Create("P");
-    parent->transform().SetPosition({10, 0, 2});
-    parent->transform().SetEulerAngles({0, 90, 30});
-    parent->transform().SetLocalScale({2, 1, 3});
-    GameObject* child = GameObject::Create("C", &parent->transform());
-    child->transform().SetLocalPosition({1, 2, 3});
-    child->transform().SetLocalEulerAngles({45, 0, 0});
-    Matrix4x4 m = LocalToWorldMatrix(child->transform());
+    parent->GetTransform().SetPosition({10, 0, 2});
+    parent->GetTransform().SetEulerAngles({0, 90, 30});
+    parent->GetTransform().SetLocalScale({2, 1, 3});
+    GameObject* child = GameObject::Create("C", &parent->GetTransform());
+    child->GetTransform().SetLocalPosition({1, 2, 3});
+    child->GetTransform().SetLocalEulerAngles({45, 0, 0});
+    Matrix4x4 m = LocalToWorldMatrix(child->GetTransform());
     for (Vector3 p : {Vector3(0, 0, 0), Vector3(1, -2, 0.5f), Vector3(-3, 4, 7)}) {
-        ExpectNear(m.MultiplyPoint3x4(p), child->transform().TransformPoint(p));
-        ExpectNear(m.inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
+        ExpectNear(m.MultiplyPoint3x4(p), child->GetTransform().TransformPoint(p));
+        ExpectNear(m.Inverse().MultiplyPoint3x4(m.MultiplyPoint3x4(p)), p);
     }
 }
 
 TEST_F(CameraMaths, MainPrefersTheTaggedCameraAndForgetsDisabledOnes) {
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), nullptr);
     Camera* first = MakeCamera({}, {});
     Camera* tagged = MakeCamera({}, {});
-    EXPECT_EQ(Camera::main(), first) << "without a tag the first active camera draws";
-    tagged->gameObject().SetTag("MainCamera");
-    EXPECT_EQ(Camera::main(), tagged);
+    EXPECT_EQ(Camera::Main(), first) << "without a tag the first active camera draws";
+    tagged->GetGameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::Main(), tagged);
     tagged->SetEnabled(false);
-    EXPECT_EQ(Camera::main(), first);
-    DestroyImmediate(&first->gameObject());
-    EXPECT_EQ(Camera::main(), nullptr);
+    EXPECT_EQ(Camera::Main(), first);
+    DestroyImmediate(&first->GetGameObject());
+    EXPECT_EQ(Camera::Main(), nullptr);
 }

@@ -87,13 +87,13 @@ TEST_F(Characters, TheFigureIsBuiltFromColouredPrimitives) {
     EXPECT_GE(go->GetComponentsInChildren<MeshRenderer>().size(), 12u);
     c->bodyColor = Color(0, 0, 1, 1);
     c->ApplyColors();
-    auto* body = c->Part("Body")->gameObject().GetComponent<MeshRenderer>();
+    auto* body = c->Part("Body")->GetGameObject().GetComponent<MeshRenderer>();
     EXPECT_EQ(body->Surface().color, Color(0, 0, 1, 1));
     EXPECT_FLOAT_EQ(body->Surface().scaleTile, 0) << "no floor tiles on clothes";
     // The head sits on top: the figure stands on its origin and is well over a metre tall.
-    Vector3 head = c->Part("Face")->position();
+    Vector3 head = c->Part("Face")->Position();
     EXPECT_GT(head.y, 1.3f);
-    EXPECT_LT(c->Part("FootL")->position().y, 0.2f);
+    EXPECT_LT(c->Part("FootL")->Position().y, 0.2f);
 }
 
 TEST_F(Characters, ThePoseFollowsTheSourceAndFallsBackToTheFields) {
@@ -101,20 +101,20 @@ TEST_F(Characters, ThePoseFollowsTheSourceAndFallsBackToTheFields) {
     auto* animator = go->AddComponent<FakeAnimator>();
     auto* c = go->AddComponent<PrimitiveCharacter>();
     Frames(2);
-    EXPECT_EQ(c->currentKind(), CharacterPoseKind::Idle);
+    EXPECT_EQ(c->CurrentKind(), CharacterPoseKind::Idle);
     animator->state = {"ZipLine", 0.2f, 0};
     Frames(30);
-    EXPECT_EQ(c->currentKind(), CharacterPoseKind::ZiplineHang);
+    EXPECT_EQ(c->CurrentKind(), CharacterPoseKind::ZiplineHang);
     // Arms up: the hands are above the shoulders.
-    EXPECT_GT(c->Part("HandL")->position().y, c->Part("ArmL")->position().y + 0.3f);
+    EXPECT_GT(c->Part("HandL")->Position().y, c->Part("ArmL")->Position().y + 0.3f);
 
     c->SetState("Dead", 0, 0);  // fields are ignored while a source exists
     Frames(1);
-    EXPECT_EQ(c->currentKind(), CharacterPoseKind::ZiplineHang);
+    EXPECT_EQ(c->CurrentKind(), CharacterPoseKind::ZiplineHang);
     DestroyImmediate(animator);
     Frames(90);  // the fields' time runs on by itself: fully down after a second
-    EXPECT_EQ(c->currentKind(), CharacterPoseKind::Dead);
-    EXPECT_LT(c->Part("Face")->position().y, 0.8f) << "lying on the ground";
+    EXPECT_EQ(c->CurrentKind(), CharacterPoseKind::Dead);
+    EXPECT_LT(c->Part("Face")->Position().y, 0.8f) << "lying on the ground";
 }
 
 TEST_F(Characters, AnAnimatorPosesTheCharacterThroughItsStateAndSpeed) {
@@ -122,12 +122,12 @@ TEST_F(Characters, AnAnimatorPosesTheCharacterThroughItsStateAndSpeed) {
     auto* animator = go->AddComponent<Animator>();
     animator->controllerPath = "animators/Character.json";
     go->AddComponent<AnimatorPoseSource>();
-    auto* look = GameObject::Create("Look", &go->transform())->AddComponent<PrimitiveCharacter>();
+    auto* look = GameObject::Create("Look", &go->GetTransform())->AddComponent<PrimitiveCharacter>();
     Frames(5);
-    EXPECT_EQ(look->currentKind(), CharacterPoseKind::Idle);
+    EXPECT_EQ(look->CurrentKind(), CharacterPoseKind::Idle);
     animator->SetBool("Grounded", true);
     animator->SetFloat("MoveSpeed", 5.0f);
     Frames(40);
     EXPECT_EQ(animator->CurrentStateName(0), "Run");
-    EXPECT_EQ(look->currentKind(), CharacterPoseKind::Run);
+    EXPECT_EQ(look->CurrentKind(), CharacterPoseKind::Run);
 }

@@ -36,15 +36,15 @@ std::vector<PrimitiveCase> Primitives() {
 TEST(Meshes, PrimitivesHaveTheirSizesCountsAndUnitNormals) {
     for (const PrimitiveCase& c : Primitives()) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(c.mesh->vertexCount(), c.vertices);
-        EXPECT_EQ(c.mesh->triangleCount(), c.triangles);
-        ASSERT_EQ(c.mesh->normals().size(), c.mesh->vertices().size());
-        for (const Vector3& n : c.mesh->normals()) EXPECT_NEAR(n.magnitude(), 1.0f, 1e-5f);
-        Vector3 size = c.mesh->bounds().size();
+        EXPECT_EQ(c.mesh->VertexCount(), c.vertices);
+        EXPECT_EQ(c.mesh->TriangleCount(), c.triangles);
+        ASSERT_EQ(c.mesh->Normals().size(), c.mesh->Vertices().size());
+        for (const Vector3& n : c.mesh->Normals()) EXPECT_NEAR(n.Magnitude(), 1.0f, 1e-5f);
+        Vector3 size = c.mesh->GetBounds().size();
         EXPECT_NEAR(size.x, c.size.x, 1e-4f);
         EXPECT_NEAR(size.y, c.size.y, 1e-4f);
         EXPECT_NEAR(size.z, c.size.z, 1e-4f);
-        EXPECT_NEAR(c.mesh->bounds().center.magnitude(), 0, 1e-4f)
+        EXPECT_NEAR(c.mesh->GetBounds().center.Magnitude(), 0, 1e-4f)
             << "primitives are centred on their origin";
     }
 }
@@ -53,13 +53,13 @@ TEST(Meshes, TrianglesFaceTheWayTheirNormalsPoint) {
     // The renderer culls back faces: a triangle wound the wrong way would vanish from view.
     for (const PrimitiveCase& c : Primitives()) {
         SCOPED_TRACE(c.name);
-        const auto& v = c.mesh->vertices();
-        const auto& n = c.mesh->normals();
-        const auto& idx = c.mesh->indices();
+        const auto& v = c.mesh->Vertices();
+        const auto& n = c.mesh->Normals();
+        const auto& idx = c.mesh->Indices();
         for (size_t t = 0; t < idx.size(); t += 3) {
             Vector3 a = v[idx[t]], b = v[idx[t + 1]], cc = v[idx[t + 2]];
             Vector3 face = Vector3::Cross(b - a, cc - a);
-            ASSERT_GT(face.magnitude(), 1e-8f) << "degenerate triangle " << t / 3;
+            ASSERT_GT(face.Magnitude(), 1e-8f) << "degenerate triangle " << t / 3;
             Vector3 vertexNormals = n[idx[t]] + n[idx[t + 1]] + n[idx[t + 2]];
             EXPECT_GT(Vector3::Dot(face, vertexNormals), 0) << "triangle " << t / 3;
             if (c.closed) {
@@ -69,7 +69,7 @@ TEST(Meshes, TrianglesFaceTheWayTheirNormalsPoint) {
         }
     }
     // The plane's front is up: seen from above it draws.
-    EXPECT_GT(Mesh::Plane()->normals()[0].y, 0.99f);
+    EXPECT_GT(Mesh::Plane()->Normals()[0].y, 0.99f);
 }
 
 TEST(Meshes, GeneratedMeshesGetSmoothNormalsAndRejectBadArrays) {
@@ -77,14 +77,14 @@ TEST(Meshes, GeneratedMeshesGetSmoothNormalsAndRejectBadArrays) {
     // average of both faces, the others their own face's normal.
     std::vector<Vector3> v = {{0, 0, 0}, {1, 0, 0}, {0, 0, 1}, {1, 1, 1}};
     auto mesh = Mesh::FromArrays(v, {0, 2, 1, 1, 2, 3});
-    EXPECT_NEAR(mesh->normals()[0].y, 1.0f, 1e-5f);
-    Vector3 shared = mesh->normals()[1];
-    EXPECT_NEAR(shared.magnitude(), 1.0f, 1e-5f);
+    EXPECT_NEAR(mesh->Normals()[0].y, 1.0f, 1e-5f);
+    Vector3 shared = mesh->Normals()[1];
+    EXPECT_NEAR(shared.Magnitude(), 1.0f, 1e-5f);
     EXPECT_GT(shared.y, 0.7f);
     EXPECT_LT(shared.y, 0.99f);
-    uint32_t before = mesh->version();
+    uint32_t before = mesh->Version();
     mesh->SetGeometry(v, {0, 2, 1});
-    EXPECT_NE(mesh->version(), before) << "the GPU copy must notice the change";
+    EXPECT_NE(mesh->Version(), before) << "the GPU copy must notice the change";
 
     EXPECT_THROW(Mesh::FromArrays(v, {0, 1}), ArgumentException);
     EXPECT_THROW(Mesh::FromArrays(v, {0, 1, 4}), ArgumentOutOfRangeException);
@@ -92,8 +92,8 @@ TEST(Meshes, GeneratedMeshesGetSmoothNormalsAndRejectBadArrays) {
     EXPECT_THROW(Mesh::Sphere(2, 8), ArgumentOutOfRangeException);
     // Given normals are kept, but made unit length.
     auto given = Mesh::FromArrays(v, {0, 2, 1}, {{0, 2, 0}, {0, 3, 0}, {0, 0, 5}, {1, 0, 0}});
-    EXPECT_NEAR(given->normals()[1].y, 1.0f, 1e-6f);
-    EXPECT_NEAR(given->normals()[2].z, 1.0f, 1e-6f);
+    EXPECT_NEAR(given->Normals()[1].y, 1.0f, 1e-6f);
+    EXPECT_NEAR(given->Normals()[2].z, 1.0f, 1e-6f);
 }
 
 TEST(Meshes, EveryKindButCustomHasASharedPrimitive) {

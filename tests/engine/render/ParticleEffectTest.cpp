@@ -14,7 +14,7 @@ class Particles : public RuntimeTest {
 protected:
     ParticleEffect* Effect(ParticlePreset preset, uint32_t seed = 5) {
         GameObject* go = GameObject::Create("Fx");
-        go->transform().SetPosition({2, 0, 3});
+        go->GetTransform().SetPosition({2, 0, 3});
         auto* fx = go->AddComponent<ParticleEffect>();
         fx->preset = preset;
         fx->seed = seed;
@@ -23,9 +23,9 @@ protected:
     // Runs until the effect stops or `seconds` pass; returns the most particles seen at once.
     static size_t RunOut(ParticleEffect& fx, float seconds) {
         size_t most = 0;
-        for (float t = 0; t < seconds && fx.isPlaying(); t += 1.0f / 60.0f) {
+        for (float t = 0; t < seconds && fx.IsPlaying(); t += 1.0f / 60.0f) {
             fx.Simulate(1.0f / 60.0f);
-            most = std::max(most, fx.particles().size());
+            most = std::max(most, fx.Particles().size());
         }
         return most;
     }
@@ -37,13 +37,13 @@ TEST_F(Particles, EveryPresetPlaysBurstsAndBurnsOut) {
     for (ParticlePreset p :
          {ParticlePreset::CheckpointFirework, ParticlePreset::WinFirework, ParticlePreset::SkinChangePuff}) {
         ParticleEffect* fx = Effect(p);
-        EXPECT_FALSE(fx->isPlaying());
+        EXPECT_FALSE(fx->IsPlaying());
         fx->Play();
-        EXPECT_TRUE(fx->isPlaying());
+        EXPECT_TRUE(fx->IsPlaying());
         size_t most = RunOut(*fx, 10);
         EXPECT_GT(most, 30u) << static_cast<int>(p);
-        EXPECT_FALSE(fx->isPlaying()) << "ends by itself: " << static_cast<int>(p);
-        EXPECT_TRUE(fx->particles().empty());
+        EXPECT_FALSE(fx->IsPlaying()) << "ends by itself: " << static_cast<int>(p);
+        EXPECT_TRUE(fx->Particles().empty());
     }
 }
 
@@ -53,7 +53,7 @@ TEST_F(Particles, FireworksBurstAboveTheirObject) {
     float highest = 0;
     for (int i = 0; i < 60; ++i) {
         fx->Simulate(1.0f / 60.0f);
-        for (const Particle& p : fx->particles()) highest = std::max(highest, p.position.y);
+        for (const Particle& p : fx->Particles()) highest = std::max(highest, p.position.y);
     }
     EXPECT_GT(highest, 2.0f);
     EXPECT_LT(highest, 6.0f);
@@ -64,23 +64,23 @@ TEST_F(Particles, StopEndsEmissionAndStopWithClearEndsAtOnce) {
     fx->loop = true;
     fx->Play();
     for (int i = 0; i < 45; ++i) fx->Simulate(1.0f / 60.0f);
-    ASSERT_FALSE(fx->particles().empty());
+    ASSERT_FALSE(fx->Particles().empty());
     fx->Stop();
-    EXPECT_FALSE(fx->isEmitting());
-    EXPECT_TRUE(fx->isPlaying()) << "what is in the air burns out";
+    EXPECT_FALSE(fx->IsEmitting());
+    EXPECT_TRUE(fx->IsPlaying()) << "what is in the air burns out";
     RunOut(*fx, 10);
-    EXPECT_FALSE(fx->isPlaying()) << "a stopped looping effect does not start again";
+    EXPECT_FALSE(fx->IsPlaying()) << "a stopped looping effect does not start again";
 
     fx->Play();
     fx->Simulate(0.1f);
     fx->Stop(true);
-    EXPECT_FALSE(fx->isPlaying());
-    EXPECT_TRUE(fx->particles().empty());
+    EXPECT_FALSE(fx->IsPlaying());
+    EXPECT_TRUE(fx->Particles().empty());
 }
 
 TEST_F(Particles, LoopingRestartsAndTheGameRandomIsLeftAlone) {
     Random::InitState(42);
-    float before = Random::value();
+    float before = Random::Value();
     Random::InitState(42);
     ParticleEffect* a = Effect(ParticlePreset::CheckpointFirework, 9);
     ParticleEffect* b = Effect(ParticlePreset::CheckpointFirework, 9);
@@ -91,11 +91,11 @@ TEST_F(Particles, LoopingRestartsAndTheGameRandomIsLeftAlone) {
         a->Simulate(1.0f / 60.0f);
         b->Simulate(1.0f / 60.0f);
     }
-    ASSERT_EQ(a->particles().size(), b->particles().size());
-    for (size_t i = 0; i < a->particles().size(); ++i) {
-        EXPECT_EQ(a->particles()[i].position, b->particles()[i].position) << "same seed, same show";
+    ASSERT_EQ(a->Particles().size(), b->Particles().size());
+    for (size_t i = 0; i < a->Particles().size(); ++i) {
+        EXPECT_EQ(a->Particles()[i].position, b->Particles()[i].position) << "same seed, same show";
     }
-    EXPECT_EQ(Random::value(), before) << "effects draw from their own generator";
+    EXPECT_EQ(Random::Value(), before) << "effects draw from their own generator";
     for (int i = 0; i < 60 * 8; ++i) a->Simulate(1.0f / 60.0f);
-    EXPECT_TRUE(a->isPlaying()) << "a looping effect keeps going";
+    EXPECT_TRUE(a->IsPlaying()) << "a looping effect keeps going";
 }

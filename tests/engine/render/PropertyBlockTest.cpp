@@ -23,7 +23,7 @@ TEST(PropertyBlocks, IdsAreStableAndNamesAndIdsReachTheSameValue) {
     EXPECT_EQ(Shader::PropertyName(-5), "");
 
     MaterialPropertyBlock block;
-    EXPECT_TRUE(block.isEmpty());
+    EXPECT_TRUE(block.IsEmpty());
     block.SetColor("_Color", Color(1, 0, 0, 1));
     block.SetFloat(Shader::PropertyToID("_Fade"), 0.25f);
     EXPECT_EQ(block.GetColor(color), Color(1, 0, 0, 1));
@@ -33,9 +33,9 @@ TEST(PropertyBlocks, IdsAreStableAndNamesAndIdsReachTheSameValue) {
     // Colours and floats are kept apart; unset values read as clear and 0.
     EXPECT_FALSE(block.HasFloat(color));
     EXPECT_FLOAT_EQ(block.GetFloat("_Color"), 0.0f);
-    EXPECT_EQ(block.GetColor("_Fade"), Color::clear());
+    EXPECT_EQ(block.GetColor("_Fade"), Color::Clear());
     block.Clear();
-    EXPECT_TRUE(block.isEmpty());
+    EXPECT_TRUE(block.IsEmpty());
 }
 
 TEST_F(Renderers, TheBlockReplacesTheMaterialValuesAndFadeDecidesThePass) {
@@ -93,24 +93,24 @@ TEST_F(Renderers, ReadModifyWriteKeepsTheOtherProperties) {
     EXPECT_FLOAT_EQ(s.fade, 1.0f) << "reading replaced the shared block's stale values";
     r->SetPropertyBlock(MaterialPropertyBlock());
     EXPECT_FALSE(r->HasPropertyBlock());
-    EXPECT_EQ(r->Surface().color, Color::white()) << "no material: the default white";
+    EXPECT_EQ(r->Surface().color, Color::White()) << "no material: the default white";
 }
 
 TEST_F(Renderers, CustomMeshesDrawOnlyWithAMeshAndBoundsFollowTheTransform) {
     GameObject* go = GameObject::Create("Thing");
-    go->transform().SetPosition({5, 0, 0});
-    go->transform().SetLocalScale({2, 4, 1});
+    go->GetTransform().SetPosition({5, 0, 0});
+    go->GetTransform().SetLocalScale({2, 4, 1});
     auto* r = go->AddComponent<MeshRenderer>();
     r->meshKind = MeshKind::Custom;
     EXPECT_EQ(r->ResolvedMesh(), nullptr);
     r->SetMesh(Mesh::Box());
     ASSERT_NE(r->ResolvedMesh(), nullptr);
-    Bounds b = r->worldBounds();
+    Bounds b = r->WorldBounds();
     EXPECT_NEAR(b.center.x, 5, 1e-5f);
     EXPECT_NEAR(b.size().x, 2, 1e-5f);
     EXPECT_NEAR(b.size().y, 4, 1e-5f);
-    go->transform().SetEulerAngles({0, 0, 90});  // turned on its side: x and y swap
-    b = r->worldBounds();
+    go->GetTransform().SetEulerAngles({0, 0, 90});  // turned on its side: x and y swap
+    b = r->WorldBounds();
     EXPECT_NEAR(b.size().x, 4, 1e-4f);
     EXPECT_NEAR(b.size().y, 2, 1e-4f);
 }

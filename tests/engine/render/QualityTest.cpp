@@ -33,9 +33,9 @@ protected:
         fx->seed = 9;
         fx->Play();
         size_t most = 0;
-        for (int i = 0; i < 600 && fx->isPlaying(); ++i) {
+        for (int i = 0; i < 600 && fx->IsPlaying(); ++i) {
             fx->Simulate(1.0f / 60.0f);
-            most = std::max(most, fx->particles().size());
+            most = std::max(most, fx->Particles().size());
         }
         DestroyImmediate(go);
         return most;

@@ -23,7 +23,7 @@ protected:
     }
     MeshRenderer* Cube(const std::string& name, const Vector3& at, float fade = 1) {
         GameObject* go = GameObject::Create(name);
-        go->transform().SetPosition(at);
+        go->GetTransform().SetPosition(at);
         auto* r = go->AddComponent<MeshRenderer>();
         MaterialPropertyBlock block;
         block.SetFloat(PROPERTY_FADE, fade);
@@ -32,7 +32,7 @@ protected:
     }
     static std::vector<std::string> Names(const RenderFrame& f, const std::vector<int>& order) {
         std::vector<std::string> names;
-        for (int i : order) names.push_back(f.items[i].renderer->name());
+        for (int i : order) names.push_back(f.items[i].renderer->Name());
         return names;
     }
     Camera* camera = nullptr;
@@ -54,7 +54,7 @@ TEST_F(Frames, OnlyLiveRenderersInViewAreDrawn) {
     all = {Cube("Ahead", {0, 0, 10}), Cube("Behind", {0, 0, -10}), Cube("Disabled", {0, 0, 12}),
            Cube("Inactive", {0, 0, 14}), Cube("FarLeft", {-200, 0, 10})};
     all[2]->SetEnabled(false);
-    all[3]->gameObject().SetActive(false);
+    all[3]->GetGameObject().SetActive(false);
     RenderFrame f = BuildRenderFrame(camera, 640, 480);
     EXPECT_EQ(Names(f, f.opaque), (std::vector<std::string>{"Ahead"}));
     // Out of view but within the shadow map's reach, a box still throws its shadow.
@@ -69,10 +69,10 @@ TEST_F(Frames, OnlyLiveRenderersInViewAreDrawn) {
 
 TEST_F(Frames, TheSceneLightBeatsTheStandInSun) {
     RenderFrame f = BuildRenderFrame(camera, 640, 480);
-    EXPECT_NEAR(Vector3::Dot(f.light.direction, RenderSettings::Current().sunDirection.normalized()), 1,
+    EXPECT_NEAR(Vector3::Dot(f.light.direction, RenderSettings::Current().sunDirection.Normalized()), 1,
                 1e-5f);
     GameObject* go = GameObject::Create("Sun");
-    go->transform().SetEulerAngles({90, 0, 0});  // straight down
+    go->GetTransform().SetEulerAngles({90, 0, 0});  // straight down
     auto* light = go->AddComponent<Light>();
     light->intensity = 1.5f;
     light->shadows = false;
@@ -84,9 +84,9 @@ TEST_F(Frames, TheSceneLightBeatsTheStandInSun) {
 
 TEST_F(Frames, ParticlesBecomeSpritesSortedFarFirst) {
     GameObject* near = GameObject::Create("NearFx");
-    near->transform().SetPosition({0, 0, 4});
+    near->GetTransform().SetPosition({0, 0, 4});
     GameObject* far = GameObject::Create("FarFx");
-    far->transform().SetPosition({0, 0, 40});
+    far->GetTransform().SetPosition({0, 0, 40});
     for (GameObject* go : {near, far}) {
         auto* fx = go->AddComponent<ParticleEffect>();
         fx->preset = ParticlePreset::SkinChangePuff;

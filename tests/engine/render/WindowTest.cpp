@@ -59,18 +59,18 @@ TEST_F(WindowPrefs, ARealWindowRemembersFullscreenAndReportsItsSize) {
     options.height = 400;
     std::string error;
     if (!window.Open(options, error)) GTEST_SKIP() << "no window with OpenGL 3.3 here: " << error;
-    EXPECT_FALSE(window.isOffscreen());
-    EXPECT_EQ(Device::ScreenWidth(), window.width());
+    EXPECT_FALSE(window.IsOffscreen());
+    EXPECT_EQ(Device::ScreenWidth(), window.Width());
     std::vector<InputEventType> seen;
     window.SetEventSink([&](const InputEvent& e) { seen.push_back(e.type); });
     window.SetFullscreen(true);
-    EXPECT_TRUE(window.isFullscreen());
+    EXPECT_TRUE(window.IsFullscreen());
     EXPECT_EQ(Prefs::GetInt("window.fullscreen", 0), 1);
     EXPECT_FALSE(seen.empty()) << "the game hears about the new size";
     window.ToggleFullscreen();
-    EXPECT_FALSE(window.isFullscreen());
+    EXPECT_FALSE(window.IsFullscreen());
     EXPECT_EQ(Prefs::GetInt("window.fullscreen", 1), 0);
     window.PollEvents();
     window.Close();
-    EXPECT_FALSE(window.isOpen());
+    EXPECT_FALSE(window.IsOpen());
 }

@@ -20,7 +20,7 @@ protected:
     }
     WorldLabel* Label(const Vector3& at, const std::string& text = "Hi") {
         GameObject* go = GameObject::Create("Label");
-        go->transform().SetPosition(at);
+        go->GetTransform().SetPosition(at);
         auto* l = go->AddComponent<WorldLabel>();
         l->text = text;
         return l;

@@ -13,7 +13,7 @@ using hopscape_test::TweenTest;
 namespace {
 
 struct Tint : Component, IColorTarget {
-    Color color = Color::white();
+    Color color = Color::White();
     Color GetColor() const override { return color; }
     void SetColor(const Color& c) override { color = c; }
 };
@@ -23,7 +23,7 @@ protected:
     // A platform at (0, 1, 0) sliding 4 m along x and back, forever.
     TweenAnimation* Slider(bool autoPlay = true) {
         GameObject* o = GameObject::Create("Slider");
-        o->transform().SetPosition({0, 1, 0});
+        o->GetTransform().SetPosition({0, 1, 0});
         auto* a = o->AddComponent<TweenAnimation>();
         a->endValue = {4, 0, 0};
         a->isRelative = true;
@@ -40,42 +40,42 @@ protected:
 
 TEST_F(TweenAnimations, AutoPlayStartsOnItsFirstFrame) {
     TweenAnimation* a = Slider();
-    EXPECT_EQ(a->tween(), nullptr) << "built when it starts, after the scene has set its fields";
+    EXPECT_EQ(a->Tween(), nullptr) << "built when it starts, after the scene has set its fields";
     Frames(30);
-    ASSERT_NE(a->tween(), nullptr);
-    EXPECT_NEAR(a->transform().position().x, 2, 0.1f);
+    ASSERT_NE(a->Tween(), nullptr);
+    EXPECT_NEAR(a->GetTransform().Position().x, 2, 0.1f);
     Frames(30);
-    EXPECT_NEAR(a->transform().position().x, 4, 1e-4f);
+    EXPECT_NEAR(a->GetTransform().Position().x, 4, 1e-4f);
 }
 
 TEST_F(TweenAnimations, WithoutAutoPlayItWaitsForPlayAndPausesOnRequest) {
     TweenAnimation* a = Slider(false);
     Frames(30);
-    EXPECT_EQ(a->transform().position().x, 0);
+    EXPECT_EQ(a->GetTransform().Position().x, 0);
     a->Play();
     Frames(15);
     a->Pause();
-    const float x = a->transform().position().x;
+    const float x = a->GetTransform().Position().x;
     EXPECT_GT(x, 0);
     Frames(30);
-    EXPECT_EQ(a->transform().position().x, x);
+    EXPECT_EQ(a->GetTransform().Position().x, x);
     a->Play();
     Frames(5);
-    EXPECT_GT(a->transform().position().x, x);
+    EXPECT_GT(a->GetTransform().Position().x, x);
 }
 
 TEST_F(TweenAnimations, AKillBeforeStartKeepsAnInactiveSectionStill) {
     TweenAnimation* a = Slider();
     a->Kill();  // the level driver switches the section off while the level starts
     Frames(30);
-    EXPECT_EQ(a->tween(), nullptr);
-    EXPECT_EQ(a->transform().position(), Vector3(0, 1, 0));
+    EXPECT_EQ(a->Tween(), nullptr);
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(0, 1, 0));
     a->Play();
     Frames(10);
-    EXPECT_EQ(a->transform().position(), Vector3(0, 1, 0)) << "Play does not revive a killed animation";
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(0, 1, 0)) << "Play does not revive a killed animation";
     a->Rebuild();
     Frames(30);
-    EXPECT_NEAR(a->transform().position().x, 2, 0.1f);
+    EXPECT_NEAR(a->GetTransform().Position().x, 2, 0.1f);
 }
 
 TEST_F(TweenAnimations, RebuildStartsFromThePlacedPoseEveryTime) {
@@ -87,9 +87,9 @@ TEST_F(TweenAnimations, RebuildStartsFromThePlacedPoseEveryTime) {
         a->Kill();
         Frames(10);
         a->Rebuild();
-        EXPECT_EQ(a->transform().position(), Vector3(0, 1, 0));
+        EXPECT_EQ(a->GetTransform().Position(), Vector3(0, 1, 0));
         Frames(75);
-        EXPECT_NEAR(a->transform().position().x, 3, 0.1f) << "on its way back from 4, round " << i;
+        EXPECT_NEAR(a->GetTransform().Position().x, 3, 0.1f) << "on its way back from 4, round " << i;
     }
 
     GameObject* blade = GameObject::Create("Blade");
@@ -102,7 +102,7 @@ TEST_F(TweenAnimations, RebuildStartsFromThePlacedPoseEveryTime) {
     spin->loopType = LoopType::Incremental;
     Frames(100);
     spin->Rebuild();
-    EXPECT_EQ(blade->transform().localRotation(), Quaternion::identity());
+    EXPECT_EQ(blade->GetTransform().LocalRotation(), Quaternion::Identity());
 }
 
 TEST_F(TweenAnimations, FadeAndColourGoThroughTheObjectsColourTarget) {
@@ -119,14 +119,14 @@ TEST_F(TweenAnimations, FadeAndColourGoThroughTheObjectsColourTarget) {
     auto* signTint = sign->AddComponent<Tint>();
     auto* colour = sign->AddComponent<TweenAnimation>();
     colour->animationType = TweenAnimationType::Color;
-    colour->endColor = Color::blue();
+    colour->endColor = Color::Blue();
     colour->duration = 0.25f;
     colour->loops = 2;
     colour->loopType = LoopType::Yoyo;
     Frames(40);
-    EXPECT_EQ(signTint->color, Color::white());
+    EXPECT_EQ(signTint->color, Color::White());
     colour->Rebuild();
-    EXPECT_EQ(signTint->color, Color::white());
+    EXPECT_EQ(signTint->color, Color::White());
 }
 
 TEST_F(TweenAnimations, AFadeWithoutAColourTargetIsReportedAndSkipped) {
@@ -135,16 +135,16 @@ TEST_F(TweenAnimations, AFadeWithoutAColourTargetIsReportedAndSkipped) {
     auto* fade = o->AddComponent<TweenAnimation>();
     fade->animationType = TweenAnimationType::Fade;
     Frames(2);
-    EXPECT_EQ(fade->tween(), nullptr);
+    EXPECT_EQ(fade->Tween(), nullptr);
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "TweenAnimation: no colour target on Bare"));
 }
 
 TEST_F(TweenAnimations, TheTweenEndsWithItsObject) {
     TweenAnimation* a = Slider();
     Frames(5);
-    TweenPtr t = a->tween();
+    TweenPtr t = a->Tween();
     ASSERT_TRUE(t && t->IsActive());
-    Destroy(&a->gameObject());
+    Destroy(&a->GetGameObject());
     Frames(2);
     EXPECT_FALSE(t->IsActive());
 }
@@ -154,13 +154,13 @@ TEST_F(TweenAnimations, CompleteOnKillAndReplayWithoutAutoKill) {
     a->loops = 1;
     a->autoKill = false;
     Frames(70);
-    ASSERT_TRUE(a->tween()->IsComplete());
-    EXPECT_EQ(a->transform().position(), Vector3(4, 1, 0));
+    ASSERT_TRUE(a->Tween()->IsComplete());
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(4, 1, 0));
     a->Restart();
-    EXPECT_EQ(a->transform().position(), Vector3(0, 1, 0));
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(0, 1, 0));
     Frames(15);
     a->Kill(true);
-    EXPECT_EQ(a->transform().position(), Vector3(4, 1, 0));
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(4, 1, 0));
 }
 
 TEST(TweenAnimationNames, ReadBackAsAuthored) {

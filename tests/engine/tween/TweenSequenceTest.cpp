@@ -173,12 +173,12 @@ TEST_F(Sequences, AnItemWhoseObjectIsDestroyedDropsOutAndTheRestPlaysOn) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
     auto seq = Tweens::NewSequence();
-    seq->Append(Tweens::Move(a->transform(), {0, 0, 4}, 1))->Join(Tweens::Move(b->transform(), {4, 0, 0}, 1));
+    seq->Append(Tweens::Move(a->GetTransform(), {0, 0, 4}, 1))->Join(Tweens::Move(b->GetTransform(), {4, 0, 0}, 1));
     seq->AppendCallback(Mark("end"));
     Frames(20);
     DestroyImmediate(a);
     Frames(60);
-    EXPECT_EQ(b->transform().position(), Vector3(4, 0, 0));
+    EXPECT_EQ(b->GetTransform().Position(), Vector3(4, 0, 0));
     EXPECT_EQ(events, Events{"end"});
 }
 

@@ -33,16 +33,16 @@ std::shared_ptr<Tweener<float>> FloatTween(float* value, float end, float durati
 
 TEST_F(Tweening, MoveLandsExactlyOnItsEndValue) {
     GameObject* o = GameObject::Create("Platform");
-    o->transform().SetPosition({1, 2, 3});
+    o->GetTransform().SetPosition({1, 2, 3});
     const Vector3 end(4.1f, -7.3f, 0.7f);
     int completed = 0;
-    auto t = Tweens::Move(o->transform(), end, 0.5f);
+    auto t = Tweens::Move(o->GetTransform(), end, 0.5f);
     t->SetEase(Ease::OutBack)->OnComplete([&] { ++completed; });
     Frames(20);
     EXPECT_TRUE(t->IsActive());
-    EXPECT_NE(o->transform().position(), end);
+    EXPECT_NE(o->GetTransform().Position(), end);
     Frames(20);
-    EXPECT_EQ(o->transform().position(), end) << "bit for bit, despite the overshooting ease";
+    EXPECT_EQ(o->GetTransform().Position(), end) << "bit for bit, despite the overshooting ease";
     EXPECT_FALSE(t->IsActive());
     EXPECT_TRUE(t->IsComplete());
     EXPECT_EQ(completed, 1);
@@ -115,55 +115,55 @@ TEST_F(Tweening, DelayWaitsAndTheStartValueIsReadWhenItEnds) {
 
 TEST_F(Tweening, RelativeAndFromValues) {
     GameObject* o = GameObject::Create("Lift");
-    o->transform().SetPosition({1, 1, 1});
-    Tweens::Move(o->transform(), {0, 2, 0}, 0.25f)->SetRelative();
-    o->transform().SetLocalScale({3, 3, 3});
-    Tweens::Scale(o->transform(), 1.0f, 0.25f)->From(Vector3::zero());
-    EXPECT_EQ(o->transform().localScale(), Vector3::zero()) << "From shows its start value at once";
+    o->GetTransform().SetPosition({1, 1, 1});
+    Tweens::Move(o->GetTransform(), {0, 2, 0}, 0.25f)->SetRelative();
+    o->GetTransform().SetLocalScale({3, 3, 3});
+    Tweens::Scale(o->GetTransform(), 1.0f, 0.25f)->From(Vector3::Zero());
+    EXPECT_EQ(o->GetTransform().LocalScale(), Vector3::Zero()) << "From shows its start value at once";
     Frames(20);
-    EXPECT_EQ(o->transform().position(), Vector3(1, 3, 1));
-    EXPECT_EQ(o->transform().localScale(), Vector3::one());
+    EXPECT_EQ(o->GetTransform().Position(), Vector3(1, 3, 1));
+    EXPECT_EQ(o->GetTransform().LocalScale(), Vector3::One());
 }
 
 TEST_F(Tweening, SingleAxisMovesLeaveTheOtherAxesToOthers) {
     GameObject* o = GameObject::Create("Marker");
-    Tweens::MoveY(o->transform(), 4, 0.5f);
+    Tweens::MoveY(o->GetTransform(), 4, 0.5f);
     Frames(10);
-    o->transform().SetPosition({7, o->transform().position().y, -2});
+    o->GetTransform().SetPosition({7, o->GetTransform().Position().y, -2});
     Frames(30);
-    EXPECT_EQ(o->transform().position(), Vector3(7, 4, -2));
+    EXPECT_EQ(o->GetTransform().Position(), Vector3(7, 4, -2));
 
-    GameObject* child = GameObject::Create("Child", &o->transform());
-    Tweens::LocalMoveX(child->transform(), -3, 0.25f);
+    GameObject* child = GameObject::Create("Child", &o->GetTransform());
+    Tweens::LocalMoveX(child->GetTransform(), -3, 0.25f);
     Frames(20);
-    EXPECT_EQ(child->transform().localPosition(), Vector3(-3, 0, 0));
+    EXPECT_EQ(child->GetTransform().LocalPosition(), Vector3(-3, 0, 0));
 }
 
 TEST_F(Tweening, RotationsTakeTheShortWayUnlessToldToSpin) {
     GameObject* o = GameObject::Create("Door");
-    auto fast = Tweens::Rotate(o->transform(), {0, 270, 0}, 1);
+    auto fast = Tweens::Rotate(o->GetTransform(), {0, 270, 0}, 1);
     fast->SetEase(Ease::Linear);
     fast->Advance(0.5f);
-    EXPECT_NEAR(o->transform().eulerAngles().y, 315, 1e-3f) << "270 is 90 the other way round";
+    EXPECT_NEAR(o->GetTransform().EulerAngles().y, 315, 1e-3f) << "270 is 90 the other way round";
     fast->Advance(0.5f);
-    EXPECT_NEAR(Quaternion::Angle(o->transform().rotation(), Quaternion::Euler(0, 270, 0)), 0, 1e-3f);
+    EXPECT_NEAR(Quaternion::Angle(o->GetTransform().Rotation(), Quaternion::Euler(0, 270, 0)), 0, 1e-3f);
 
     GameObject* blade = GameObject::Create("Blade");
-    auto spin = Tweens::LocalRotate(blade->transform(), {0, 360, 0}, 1, RotateMode::FastBeyond360);
+    auto spin = Tweens::LocalRotate(blade->GetTransform(), {0, 360, 0}, 1, RotateMode::FastBeyond360);
     spin->SetEase(Ease::Linear)->SetLoops(-1, LoopType::Incremental);
     spin->Advance(0.5f);
-    EXPECT_NEAR(blade->transform().localEulerAngles().y, 180, 1e-3f) << "a full turn is a turn";
+    EXPECT_NEAR(blade->GetTransform().LocalEulerAngles().y, 180, 1e-3f) << "a full turn is a turn";
     spin->Advance(1.0f);
-    EXPECT_NEAR(blade->transform().localEulerAngles().y, 180, 1e-2f) << "and it keeps turning";
+    EXPECT_NEAR(blade->GetTransform().LocalEulerAngles().y, 180, 1e-2f) << "and it keeps turning";
 }
 
 TEST_F(Tweening, QuaternionIncrementalLoopsKeepTurning) {
-    Quaternion q = Quaternion::identity();
+    Quaternion q = Quaternion::Identity();
     auto t = Tweens::To<Quaternion>([&] { return q; }, [&](const Quaternion& v) { q = v; },
                                     Quaternion::Euler(0, 90, 0), 1);
     t->SetEase(Ease::Linear)->SetLoops(3, LoopType::Incremental);
     t->Advance(2.5f);
-    EXPECT_NEAR(q.eulerAngles().y, 225, 1e-2f);
+    EXPECT_NEAR(q.EulerAngles().y, 225, 1e-2f);
     t->Advance(0.5f);
     EXPECT_NEAR(Quaternion::Angle(q, Quaternion::Euler(0, 270, 0)), 0, 1e-2f);
 }
@@ -268,13 +268,13 @@ TEST_F(Tweening, TimeScaleZeroFreezesScaledTweensOnly) {
 
 TEST_F(Tweening, SpeedBasedDurationFollowsTheDistance) {
     GameObject* handle = GameObject::Create("Handle");
-    auto t = Tweens::LocalMoveZ(handle->transform(), 5, 10);  // 10 m/s over 5 m
+    auto t = Tweens::LocalMoveZ(handle->GetTransform(), 5, 10);  // 10 m/s over 5 m
     t->SetSpeedBased()->SetEase(Ease::Linear);
     t->Advance(0.25f);
     EXPECT_FLOAT_EQ(t->Duration(), 0.5f);
-    EXPECT_FLOAT_EQ(handle->transform().localPosition().z, 2.5f);
+    EXPECT_FLOAT_EQ(handle->GetTransform().LocalPosition().z, 2.5f);
     t->Advance(0.25f);
-    EXPECT_EQ(handle->transform().localPosition().z, 5);
+    EXPECT_EQ(handle->GetTransform().LocalPosition().z, 5);
 }
 
 TEST_F(Tweening, ValueFadeAndColour) {
@@ -294,29 +294,29 @@ TEST_F(Tweening, ValueFadeAndColour) {
     fade->Advance(0.5f);
     EXPECT_EQ(c.a, 0);
 
-    auto tint = Tweens::ColorTo([&] { return c; }, [&](const Color& v) { c = v; }, Color::red(), 1);
+    auto tint = Tweens::ColorTo([&] { return c; }, [&](const Color& v) { c = v; }, Color::Red(), 1);
     tint->Advance(1);
-    EXPECT_EQ(c, Color::red());
+    EXPECT_EQ(c, Color::Red());
 }
 
 TEST_F(Tweening, ShakeAndPunchReturnToRestAndRepeatAfterAReset) {
     auto sample = [this] {
         GameObject* button = GameObject::Create("Button");
-        button->transform().SetLocalEulerAngles({0, 0, 10});
-        auto shake = Tweens::ShakeRotation(button->transform(), 0.25f, {0, 0, 8}, 10, 90, true);
+        button->GetTransform().SetLocalEulerAngles({0, 0, 10});
+        auto shake = Tweens::ShakeRotation(button->GetTransform(), 0.25f, {0, 0, 8}, 10, 90, true);
         shake->SetUpdate(true);
         std::vector<float> angles;
         float widest = 0;
         for (int i = 0; i < 20; ++i) {
             Frames(1);
-            const float z = Mathf::DeltaAngle(10, button->transform().localEulerAngles().z);
+            const float z = Mathf::DeltaAngle(10, button->GetTransform().LocalEulerAngles().z);
             widest = std::max(widest, std::fabs(z));
             angles.push_back(z);
         }
         EXPECT_FALSE(shake->IsActive());
         EXPECT_LE(widest, 8.001f) << "never past the strength";
         EXPECT_GT(widest, 1.0f) << "it did shake";
-        EXPECT_NEAR(Quaternion::Angle(button->transform().localRotation(), Quaternion::Euler(0, 0, 10)), 0,
+        EXPECT_NEAR(Quaternion::Angle(button->GetTransform().LocalRotation(), Quaternion::Euler(0, 0, 10)), 0,
                     1e-3f);
         return angles;
     };
@@ -325,16 +325,16 @@ TEST_F(Tweening, ShakeAndPunchReturnToRestAndRepeatAfterAReset) {
     EXPECT_EQ(sample(), first) << "seeded: the same shake every run";
 
     GameObject* icon = GameObject::Create("Icon");
-    icon->transform().SetLocalScale({2, 2, 2});
-    auto punch = Tweens::PunchScale(icon->transform(), {0.5f, 0.5f, 0.5f}, 0.5f, 6, 1);
+    icon->GetTransform().SetLocalScale({2, 2, 2});
+    auto punch = Tweens::PunchScale(icon->GetTransform(), {0.5f, 0.5f, 0.5f}, 0.5f, 6, 1);
     float biggest = 0;
     for (int i = 0; i < 40; ++i) {
         Frames(1);
-        biggest = std::max(biggest, icon->transform().localScale().x);
+        biggest = std::max(biggest, icon->GetTransform().LocalScale().x);
     }
     EXPECT_FALSE(punch->IsActive());
     EXPECT_NEAR(biggest, 2.5f, 0.05f);
-    EXPECT_EQ(icon->transform().localScale(), Vector3(2, 2, 2));
+    EXPECT_EQ(icon->GetTransform().LocalScale(), Vector3(2, 2, 2));
 }
 
 TEST_F(Tweening, ATweenOnADestroyedObjectEndsWithoutTouchingIt) {
@@ -355,7 +355,7 @@ TEST_F(Tweening, ATweenOnADestroyedObjectEndsWithoutTouchingIt) {
                                   },
                                   1, 1);
     glow->SetLink(lamp)->OnKill([&] { killed = true; });
-    auto move = Tweens::Move(o->transform(), {0, 5, 0}, 1);
+    auto move = Tweens::Move(o->GetTransform(), {0, 5, 0}, 1);
     Frames(10);
     Destroy(o);
     Frames(1);  // destroyed at the end of this frame
@@ -439,21 +439,21 @@ TEST_F(Tweening, ASequenceCanWaitForATween) {
     struct Host : Component {};
     Host* host = GameObject::Create("Rider")->AddComponent<Host>();
     GameObject* handle = GameObject::Create("Handle");
-    handle->transform().SetPosition({0, 4, 2});
+    handle->GetTransform().SetPosition({0, 4, 2});
     std::vector<int> frames;
     auto ride = [&]() -> Sequence {
-        auto move = Tweens::Move(host->transform(), handle->transform().position(), 0.1f);
+        auto move = Tweens::Move(host->GetTransform(), handle->GetTransform().Position(), 0.1f);
         co_await move->WaitForCompletion();
-        frames.push_back(Time::frameCount());
-        auto never = Tweens::Move(host->transform(), {9, 9, 9}, 5);
+        frames.push_back(Time::FrameCount());
+        auto never = Tweens::Move(host->GetTransform(), {9, 9, 9}, 5);
         never->Kill();
         co_await never->WaitForCompletion();  // an ended tween does not hold the sequence
-        frames.push_back(Time::frameCount());
+        frames.push_back(Time::FrameCount());
     };
     host->StartSequence(ride());
     Frames(10);
     ASSERT_EQ(frames.size(), 2u);
-    EXPECT_EQ(host->transform().position(), Vector3(0, 4, 2));
+    EXPECT_EQ(host->GetTransform().Position(), Vector3(0, 4, 2));
     EXPECT_GE(frames[0], 6);
     EXPECT_LE(frames[0], 8);
     EXPECT_EQ(frames[1], frames[0]);
@@ -462,12 +462,12 @@ TEST_F(Tweening, ASequenceCanWaitForATween) {
 TEST_F(Tweening, KillByTarget) {
     GameObject* preview = GameObject::Create("Preview");
     GameObject* other = GameObject::Create("Other");
-    Tweens::Move(preview->transform(), {1, 0, 0}, 1);
-    Tweens::Rotate(preview->transform(), {0, 90, 0}, 1);
-    auto c = Tweens::Scale(other->transform(), 2.0f, 1);
+    Tweens::Move(preview->GetTransform(), {1, 0, 0}, 1);
+    Tweens::Rotate(preview->GetTransform(), {0, 90, 0}, 1);
+    auto c = Tweens::Scale(other->GetTransform(), 2.0f, 1);
     EXPECT_TRUE(Tweens::IsTweening(preview));
     EXPECT_EQ(Tweens::Kill(preview, true), 2);
-    EXPECT_EQ(preview->transform().position(), Vector3(1, 0, 0));
+    EXPECT_EQ(preview->GetTransform().Position(), Vector3(1, 0, 0));
     EXPECT_FALSE(Tweens::IsTweening(preview));
     EXPECT_TRUE(c->IsActive());
 }

@@ -23,14 +23,14 @@ protected:
     Slider* MakeSlider() {
         GameObject* canvas = MakeCanvas();
         Image* track = MakeImage("Slider", canvas, {0, 0}, {400, 40});
-        auto* slider = track->gameObject().AddComponent<Slider>();
-        RectTransform* fill = MakeRect("Fill", &track->gameObject(), {0, 0}, {0, 0});
+        auto* slider = track->GetGameObject().AddComponent<Slider>();
+        RectTransform* fill = MakeRect("Fill", &track->GetGameObject(), {0, 0}, {0, 0});
         fill->anchorMin = {0, 0};
         fill->anchorMax = {0, 1};
-        RectTransform* area = MakeRect("HandleArea", &track->gameObject(), {0, 0}, {0, 0});
+        RectTransform* area = MakeRect("HandleArea", &track->GetGameObject(), {0, 0}, {0, 0});
         area->anchorMin = {0, 0};
         area->anchorMax = {1, 1};
-        Image* handle = MakeImage("Handle", &area->gameObject(), {0, 0}, {30, 40});
+        Image* handle = MakeImage("Handle", &area->GetGameObject(), {0, 0}, {30, 40});
         slider->fillRect = fill;
         slider->handleRect = handle->GetComponent<RectTransform>();
         UISystem::Layout();
@@ -39,12 +39,12 @@ protected:
 
     InputField* MakeField(GameObject* canvas) {
         Image* box = MakeImage("Name", canvas, {0, 100}, {300, 60});
-        auto* field = box->gameObject().AddComponent<InputField>();
-        RectTransform* label = MakeRect("Text", &box->gameObject(), {0, 0}, {300, 60});
-        field->textComponent = label->gameObject().AddComponent<Text>();
+        auto* field = box->GetGameObject().AddComponent<InputField>();
+        RectTransform* label = MakeRect("Text", &box->GetGameObject(), {0, 0}, {300, 60});
+        field->textComponent = label->GetGameObject().AddComponent<Text>();
         field->textComponent->raycastTarget = false;
-        RectTransform* hint = MakeRect("Placeholder", &box->gameObject(), {0, 0}, {300, 60});
-        field->placeholder = hint->gameObject().AddComponent<Text>();
+        RectTransform* hint = MakeRect("Placeholder", &box->GetGameObject(), {0, 0}, {300, 60});
+        field->placeholder = hint->GetGameObject().AddComponent<Text>();
         field->placeholder->raycastTarget = false;
         UISystem::Layout();
         return field;
@@ -93,8 +93,8 @@ TEST_F(Controls, ASliderFollowsTheFingerAndTellsEachChange) {
     // The fill and the handle show the value.
     slider->SetValue(0.5f);
     UISystem::Layout();
-    EXPECT_NEAR(slider->fillRect->ScreenRect().xMax(), 640, 1e-3f);
-    EXPECT_NEAR(slider->handleRect->ScreenRect().center().x, 640, 1e-3f);
+    EXPECT_NEAR(slider->fillRect->ScreenRect().XMax(), 640, 1e-3f);
+    EXPECT_NEAR(slider->handleRect->ScreenRect().Center().x, 640, 1e-3f);
 }
 
 TEST_F(Controls, GrabbingTheHandleDoesNotJumpIt) {
@@ -124,7 +124,7 @@ TEST_F(Controls, SliderValuesAreClampedRoundedAndDirected) {
     EXPECT_EQ(slider->value, 20);
     slider->SetValueWithoutNotify(10);
     EXPECT_EQ(told, 2);
-    EXPECT_EQ(slider->normalizedValue(), 0);
+    EXPECT_EQ(slider->NormalizedValue(), 0);
 
     slider->wholeNumbers = false;
     slider->direction = SliderDirection::RightToLeft;
@@ -152,7 +152,7 @@ TEST_F(Controls, ATextFieldTypesUntilEnter) {
     EXPECT_EQ(field->text, "");
 
     Tap({640, 460});
-    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(field->IsFocused());
     EXPECT_TRUE(Input::TextInputActive()) << "the keyboard types now instead of steering";
     Type("Zoë");
     Key(InputEventType::KeyDown, "W");  // a letter key also arrives as a key: it must not steer
@@ -168,10 +168,10 @@ TEST_F(Controls, ATextFieldTypesUntilEnter) {
 
     Key(InputEventType::KeyDown, "Return");
     Frames(1);
-    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(field->IsFocused());
     EXPECT_FALSE(Input::TextInputActive());
     EXPECT_EQ(ends, (std::vector<std::string>{"Zo"}));
-    EXPECT_EQ(EventSystem::currentSelectedGameObject(), nullptr);
+    EXPECT_EQ(EventSystem::CurrentSelectedGameObject(), nullptr);
 }
 
 TEST_F(Controls, ATextFieldKeepsItsLimitInCharacters) {
@@ -196,19 +196,19 @@ TEST_F(Controls, APressElsewhereEndsTheEditAndADisabledFieldTakesNoFocus) {
     int ends = 0;
     field->onEndEdit.AddListener([&](const std::string&) { ++ends; });
     Tap({640, 460});
-    EXPECT_TRUE(field->isFocused());
+    EXPECT_TRUE(field->IsFocused());
     Tap({100, 100});  // on nothing
-    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(field->IsFocused());
     EXPECT_EQ(ends, 1);
 
     field->interactable = false;
     Tap({640, 460});
-    EXPECT_FALSE(field->isFocused());
+    EXPECT_FALSE(field->IsFocused());
 
     field->interactable = true;
     Tap({640, 460});
-    field->gameObject().SetActive(false);  // hidden while typing
-    EXPECT_FALSE(field->isFocused());
+    field->GetGameObject().SetActive(false);  // hidden while typing
+    EXPECT_FALSE(field->IsFocused());
     EXPECT_FALSE(Input::TextInputActive());
     EXPECT_EQ(ends, 2);
 }
@@ -218,8 +218,8 @@ TEST_F(Controls, APressElsewhereEndsTheEditAndADisabledFieldTakesNoFocus) {
 TEST_F(Controls, AToggleFlipsOnClickAndShowsItsMark) {
     GameObject* canvas = MakeCanvas();
     Image* box = MakeImage("Music", canvas, {0, 0}, {80, 80});
-    auto* toggle = box->gameObject().AddComponent<Toggle>();
-    Image* mark = MakeImage("Check", &box->gameObject(), {0, 0}, {60, 60});
+    auto* toggle = box->GetGameObject().AddComponent<Toggle>();
+    Image* mark = MakeImage("Check", &box->GetGameObject(), {0, 0}, {60, 60});
     mark->raycastTarget = false;
     toggle->graphic = mark;
     std::vector<bool> told;
@@ -241,13 +241,13 @@ TEST_F(Controls, AToggleFlipsOnClickAndShowsItsMark) {
 TEST_F(Controls, AScrollViewIsClampedAndGlidesAfterARelease) {
     GameObject* canvas = MakeCanvas();
     Image* view = MakeImage("View", canvas, {0, 0}, {300, 300});
-    auto* scroll = view->gameObject().AddComponent<ScrollRect>();
-    RectTransform* content = MakeRect("Content", &view->gameObject(), {0, 0}, {300, 900});
+    auto* scroll = view->GetGameObject().AddComponent<ScrollRect>();
+    RectTransform* content = MakeRect("Content", &view->GetGameObject(), {0, 0}, {300, 900});
     content->anchorMin = content->anchorMax = content->pivot = {0.5f, 1};  // hangs from the top
     scroll->content = content;
     scroll->horizontal = false;
     UISystem::Layout();
-    EXPECT_NEAR(scroll->normalizedPosition().y, 1, 1e-5f) << "showing the top";
+    EXPECT_NEAR(scroll->NormalizedPosition().y, 1, 1e-5f) << "showing the top";
 
     // Dragging down past the top stops at the top.
     Down({640, 360});
@@ -266,8 +266,8 @@ TEST_F(Controls, AScrollViewIsClampedAndGlidesAfterARelease) {
     EXPECT_GT(afterRelease, 300);
     Frames(600);
     EXPECT_EQ(content->anchoredPosition.y, 600) << "clamped at the bottom end";
-    EXPECT_EQ(scroll->velocity(), Vector2::zero());
-    EXPECT_NEAR(scroll->normalizedPosition().y, 0, 1e-5f);
+    EXPECT_EQ(scroll->Velocity(), Vector2::Zero());
+    EXPECT_NEAR(scroll->NormalizedPosition().y, 0, 1e-5f);
 
     scroll->SetNormalizedPosition({0, 0.5f});
     EXPECT_NEAR(content->anchoredPosition.y, 300, 1e-3f);
@@ -283,7 +283,7 @@ TEST_F(Controls, AScrollViewIsClampedAndGlidesAfterARelease) {
 TEST_F(Controls, TheControllersRightStickDragsTheDragArea) {
     GameObject* canvas = MakeCanvas();
     RectTransform* rt = MakeRect("DragArea", canvas, {0, 0}, {1280, 720});
-    auto* area = rt->gameObject().AddComponent<DragArea>();
+    auto* area = rt->GetGameObject().AddComponent<DragArea>();
     ASSERT_NE(area->GetComponent<Image>(), nullptr) << "it made itself a raycast target";
     EXPECT_EQ(area->GetComponent<Image>()->color.a, 0);
     DragLog camera;
@@ -313,12 +313,12 @@ TEST_F(Controls, ADragAreaForgetsADestroyedListener) {
     };
     GameObject* canvas = MakeCanvas();
     RectTransform* rt = MakeRect("DragArea", canvas, {0, 0}, {1280, 720});
-    auto* area = rt->gameObject().AddComponent<DragArea>();
+    auto* area = rt->GetGameObject().AddComponent<DragArea>();
     GameObject* cam = GameObject::Create("Main Camera");
     area->SetListener(cam->AddComponent<CameraComponent>());
-    EXPECT_NE(area->listener(), nullptr);
+    EXPECT_NE(area->Listener(), nullptr);
     DestroyImmediate(cam);
-    EXPECT_EQ(area->listener(), nullptr);
+    EXPECT_EQ(area->Listener(), nullptr);
     Down({640, 360});
     Frames(1);
     MoveTo({700, 360});

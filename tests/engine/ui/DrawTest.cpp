@@ -34,35 +34,35 @@ protected:
 TEST_F(Drawing, ParentsDrawBeforeChildrenAndSiblingsInOrder) {
     GameObject* canvas = MakeCanvas();
     Image* a = MakeImage("A", canvas, {0, 0}, {100, 100});
-    a->color = Color::red();
-    Image* a1 = MakeImage("A1", &a->gameObject(), {0, 0}, {50, 50});
-    a1->color = Color::green();
+    a->color = Color::Red();
+    Image* a1 = MakeImage("A1", &a->GetGameObject(), {0, 0}, {50, 50});
+    a1->color = Color::Green();
     Image* b = MakeImage("B", canvas, {0, 0}, {100, 100});
-    b->color = Color::blue();
+    b->color = Color::Blue();
     Image* hidden = MakeImage("Hidden", canvas, {0, 0}, {10, 10});
-    hidden->gameObject().SetActive(false);
+    hidden->GetGameObject().SetActive(false);
     Image* off = MakeImage("Off", canvas, {0, 0}, {10, 10});
     off->SetEnabled(false);
 
     RecordingPainter p = Paint();
     ASSERT_EQ(p.calls.size(), 3u);
-    EXPECT_EQ(p.calls[0].color, Color::red());
-    EXPECT_EQ(p.calls[1].color, Color::green());
-    EXPECT_EQ(p.calls[2].color, Color::blue());
+    EXPECT_EQ(p.calls[0].color, Color::Red());
+    EXPECT_EQ(p.calls[1].color, Color::Green());
+    EXPECT_EQ(p.calls[2].color, Color::Blue());
     EXPECT_EQ(p.calls[0].rect, UIRect(590, 310, 100, 100));
 
-    b->transform().SetAsFirstSibling();
+    b->GetTransform().SetAsFirstSibling();
     p = Paint();
-    EXPECT_EQ(p.calls[0].color, Color::blue());
+    EXPECT_EQ(p.calls[0].color, Color::Blue());
 }
 
 TEST_F(Drawing, CanvasGroupAlphaMultipliesDown) {
     GameObject* canvas = MakeCanvas();
     RectTransform* outer = MakeRect("Outer", canvas, {0, 0}, {100, 100});
-    outer->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
-    RectTransform* inner = MakeRect("Inner", &outer->gameObject(), {0, 0}, {100, 100});
-    inner->gameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
-    Image* img = MakeImage("Img", &inner->gameObject(), {0, 0}, {10, 10});
+    outer->GetGameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    RectTransform* inner = MakeRect("Inner", &outer->GetGameObject(), {0, 0}, {100, 100});
+    inner->GetGameObject().AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* img = MakeImage("Img", &inner->GetGameObject(), {0, 0}, {10, 10});
     img->color = Color(1, 1, 1, 0.8f);
     img->tint = Color(0.5f, 0.5f, 0.5f, 1);  // a button's pressed tint
 
@@ -161,16 +161,16 @@ TEST_F(Drawing, TurnedImagesAndSpritesTakeTheirShapes) {
 TEST_F(Drawing, MasksClipTheirChildren) {
     GameObject* canvas = MakeCanvas();
     Image* view = MakeImage("Viewport", canvas, {0, 0}, {200, 200});
-    view->gameObject().AddComponent<RectMask2D>();
-    MakeImage("Inside", &view->gameObject(), {0, 0}, {50, 50});
+    view->GetGameObject().AddComponent<RectMask2D>();
+    MakeImage("Inside", &view->GetGameObject(), {0, 0}, {50, 50});
     Image* edge =
-        MakeImage("OnTheEdge", &view->gameObject(), {0, 120}, {50, 50});  // y 455..505, the mask ends at 460
+        MakeImage("OnTheEdge", &view->GetGameObject(), {0, 120}, {50, 50});  // y 455..505, the mask ends at 460
     MakeImage("After", canvas, {0, 0}, {10, 10});
     RecordingPainter p = Paint();
     EXPECT_EQ(p.Kinds(), (std::vector<std::string>{"push", "rect", "rect", "rect", "pop", "rect"}))
         << "the mask's own image is clipped to itself too";
     EXPECT_EQ(p.calls[0].rect, UIRect(540, 260, 200, 200));
-    EXPECT_EQ(EventSystem::RaycastAll({640, 458}).front(), &edge->gameObject());
+    EXPECT_EQ(EventSystem::RaycastAll({640, 458}).front(), &edge->GetGameObject());
     EXPECT_TRUE(EventSystem::RaycastAll({640, 480}).empty()) << "the hidden part catches nothing";
 }
 
@@ -178,7 +178,7 @@ TEST_F(Drawing, TextIsAlignedInItsRectangleAndScalesWithTheCanvas) {
     ASSERT_FALSE(ImGuiLayer::IsInitialized()) << "widths here are the estimate";
     GameObject* canvas = MakeCanvas();
     RectTransform* rt = MakeRect("Label", canvas, {0, 0}, {400, 100});
-    auto* text = rt->gameObject().AddComponent<Text>();
+    auto* text = rt->GetGameObject().AddComponent<Text>();
     text->text = "Hello";
     text->fontSize = 20;
     text->alignment = TextAnchor::MiddleCenter;
@@ -213,7 +213,7 @@ TEST_F(Drawing, TheImGuiLayerTakesTheDrawing) {
     Image* img = MakeImage("Panel", canvas, {0, 0}, {300, 200});
     img->cornerRadius = 12;
     auto* label =
-        MakeRect("Label", &img->gameObject(), {0, 0}, {300, 200})->gameObject().AddComponent<Text>();
+        MakeRect("Label", &img->GetGameObject(), {0, 0}, {300, 200})->GetGameObject().AddComponent<Text>();
     label->text = "<b>PLAY</b> now";
     label->raycastTarget = false;
     Image* pie = MakeImage("Pie", canvas, {200, 0}, {80, 80});

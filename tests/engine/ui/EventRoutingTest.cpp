@@ -29,7 +29,7 @@ protected:
     Counted MakeButton(const std::string& name, GameObject* parent, Vector2 pos, Vector2 size) {
         Image* img = MakeImage(name, parent, pos, size);
         Counted c;
-        c.button = img->gameObject().AddComponent<Button>();
+        c.button = img->GetGameObject().AddComponent<Button>();
         return c;
     }
     void Track(Counted& c) {
@@ -70,7 +70,7 @@ TEST_F(Routing, TheTopmostTargetTakesTheClick) {
     Tap({560, 360});  // only the lower one is there
     EXPECT_EQ(below.clicks, 1);
 
-    below.button->transform().SetAsLastSibling();
+    below.button->GetTransform().SetAsLastSibling();
     Tap({700, 360});
     EXPECT_EQ(below.clicks, 2) << "reordered siblings change which one is on top";
     EXPECT_EQ(above.clicks, 1);
@@ -90,11 +90,11 @@ TEST_F(Routing, APressOnALabelReachesItsButton) {
     GameObject* canvas = MakeCanvas();
     Counted c = MakeButton("Play", canvas, {0, 0}, {300, 100});
     Track(c);
-    RectTransform* label = MakeRect("Label", &c.button->gameObject(), {0, 0}, {300, 100});
-    label->gameObject().AddComponent<Text>()->text = "PLAY";
+    RectTransform* label = MakeRect("Label", &c.button->GetGameObject(), {0, 0}, {300, 100});
+    label->GetGameObject().AddComponent<Text>()->text = "PLAY";
     Tap({640, 360});
     EXPECT_EQ(c.clicks, 1);
-    EXPECT_EQ(EventSystem::RaycastAll({640, 360}).front(), &label->gameObject())
+    EXPECT_EQ(EventSystem::RaycastAll({640, 360}).front(), &label->GetGameObject())
         << "the label is what was hit";
 }
 
@@ -103,8 +103,8 @@ TEST_F(Routing, CanvasGroupsBlockOrLetThrough) {
     Counted back = MakeButton("Back", canvas, {0, 0}, {400, 400});
     Track(back);
     RectTransform* layer = MakeRect("Layer", canvas, {0, 0}, {400, 400});
-    auto* group = layer->gameObject().AddComponent<CanvasGroup>();
-    Counted front = MakeButton("Front", &layer->gameObject(), {0, 0}, {100, 100});
+    auto* group = layer->GetGameObject().AddComponent<CanvasGroup>();
+    Counted front = MakeButton("Front", &layer->GetGameObject(), {0, 0}, {100, 100});
     Track(front);
 
     group->alpha = 0;  // invisible, still in the way
@@ -126,7 +126,7 @@ TEST_F(Routing, CanvasGroupsBlockOrLetThrough) {
     // A nested group that ignores its parents takes touches again.
     group->blocksRaycasts = true;
     group->interactable = true;
-    auto* inner = front.button->gameObject().AddComponent<CanvasGroup>();
+    auto* inner = front.button->GetGameObject().AddComponent<CanvasGroup>();
     inner->ignoreParentGroups = true;
     group->interactable = false;
     Tap({640, 360});
@@ -183,12 +183,12 @@ TEST_F(Routing, AClickNeedsTheDownAndTheUpOnTheSameControl) {
 TEST_F(Routing, ADragPastTheThresholdGoesToTheScrollViewAndCancelsTheClick) {
     GameObject* canvas = MakeCanvas();
     Image* viewImg = MakeImage("View", canvas, {0, 0}, {300, 300});
-    auto* scroll = viewImg->gameObject().AddComponent<ScrollRect>();
-    RectTransform* content = MakeRect("Content", &viewImg->gameObject(), {0, 0}, {300, 900});
+    auto* scroll = viewImg->GetGameObject().AddComponent<ScrollRect>();
+    RectTransform* content = MakeRect("Content", &viewImg->GetGameObject(), {0, 0}, {300, 900});
     scroll->content = content;
     scroll->horizontal = false;
     scroll->inertia = false;
-    Counted item = MakeButton("Item", &content->gameObject(), {0, 0}, {200, 80});
+    Counted item = MakeButton("Item", &content->GetGameObject(), {0, 0}, {200, 80});
     Track(item);
     UISystem::Layout();
 
@@ -219,14 +219,14 @@ TEST_F(Routing, EachFingerKeepsItsTarget) {
     RectTransform* dragRt = MakeRect("DragArea", canvas, {0, 0}, {0, 0});
     dragRt->anchorMin = {0, 0};
     dragRt->anchorMax = {1, 1};
-    auto* drag = dragRt->gameObject().AddComponent<DragArea>();
+    auto* drag = dragRt->GetGameObject().AddComponent<DragArea>();
     DragLog camera;
     drag->SetListener(&camera);
 
     Image* area = MakeImage("Joystick", canvas, {-440, -160}, {400, 400});
-    auto* stick = area->gameObject().AddComponent<Joystick>();
-    stick->background = MakeRect("Ring", &area->gameObject(), {0, 0}, {200, 200});
-    stick->handle = MakeRect("Thumb", &stick->background->gameObject(), {0, 0}, {80, 80});
+    auto* stick = area->GetGameObject().AddComponent<Joystick>();
+    stick->background = MakeRect("Ring", &area->GetGameObject(), {0, 0}, {200, 200});
+    stick->handle = MakeRect("Thumb", &stick->background->GetGameObject(), {0, 0}, {80, 80});
     stick->deadZone = 0;
     UISystem::Layout();
 
@@ -259,10 +259,10 @@ TEST_F(Routing, EachFingerKeepsItsTarget) {
 TEST_F(Routing, AGestureThatStartedEndsEvenWhenItsLayerTurnsOff) {
     GameObject* canvas = MakeCanvas();
     RectTransform* layer = MakeRect("ControlLayer", canvas, {0, 0}, {1280, 720});
-    auto* group = layer->gameObject().AddComponent<CanvasGroup>();
-    Image* area = MakeImage("Joystick", &layer->gameObject(), {0, 0}, {400, 400});
-    auto* stick = area->gameObject().AddComponent<Joystick>();
-    stick->background = MakeRect("Ring", &area->gameObject(), {0, 0}, {200, 200});
+    auto* group = layer->GetGameObject().AddComponent<CanvasGroup>();
+    Image* area = MakeImage("Joystick", &layer->GetGameObject(), {0, 0}, {400, 400});
+    auto* stick = area->GetGameObject().AddComponent<Joystick>();
+    stick->background = MakeRect("Ring", &area->GetGameObject(), {0, 0}, {200, 200});
     stick->deadZone = 0;
     UISystem::Layout();
 
@@ -286,7 +286,7 @@ TEST_F(Routing, APressedControlThatIsDestroyedIsForgotten) {
     Counted c = MakeButton("Doomed", canvas, {0, 0}, {100, 100});
     Down({640, 360});
     Frames(1);
-    DestroyImmediate(&c.button->gameObject());
+    DestroyImmediate(&c.button->GetGameObject());
     Up({640, 360});
     Frames(1);
     EXPECT_EQ(EventSystem::RaycastAll({640, 360}).size(), 0u);
@@ -295,8 +295,8 @@ TEST_F(Routing, APressedControlThatIsDestroyedIsForgotten) {
 TEST_F(Routing, AShortcutPressesItsControlAsAFingerWould) {
     GameObject* canvas = MakeCanvas();
     RectTransform* layer = MakeRect("ControlLayer", canvas, {0, 0}, {1280, 720});
-    auto* group = layer->gameObject().AddComponent<CanvasGroup>();
-    Counted jump = MakeButton("Jump", &layer->gameObject(), {500, -250}, {120, 120});
+    auto* group = layer->GetGameObject().AddComponent<CanvasGroup>();
+    Counted jump = MakeButton("Jump", &layer->GetGameObject(), {500, -250}, {120, 120});
     Track(jump);
     jump.button->shortcut = std::string(JUMP_BUTTON);
 

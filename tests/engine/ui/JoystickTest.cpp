@@ -17,9 +17,9 @@ protected:
         UITest::SetUp();
         GameObject* canvas = MakeCanvas();
         Image* area = MakeImage("Joystick", canvas, {0, 0}, {400, 400});
-        stick = area->gameObject().AddComponent<Joystick>();
-        ring = MakeRect("Ring", &area->gameObject(), {-100, -100}, {200, 200});
-        thumb = MakeRect("Thumb", &ring->gameObject(), {0, 0}, {80, 80});
+        stick = area->GetGameObject().AddComponent<Joystick>();
+        ring = MakeRect("Ring", &area->GetGameObject(), {-100, -100}, {200, 200});
+        thumb = MakeRect("Thumb", &ring->GetGameObject(), {0, 0}, {80, 80});
         stick->background = ring;
         stick->handle = thumb;
         stick->deadZone = 0.1f;
@@ -52,41 +52,41 @@ TEST(JoystickValues, DeadZoneClampAndRescale) {
         Vector2 v = Joystick::ValueFor(c.offset, 100, 1, c.deadZone);
         EXPECT_NEAR(v.x, c.value.x, 1e-4f) << c.offset.x << "," << c.offset.y;
         EXPECT_NEAR(v.y, c.value.y, 1e-4f) << c.offset.x << "," << c.offset.y;
-        EXPECT_LE(v.magnitude(), 1.0f + 1e-6f);
+        EXPECT_LE(v.Magnitude(), 1.0f + 1e-6f);
     }
     EXPECT_NEAR(Joystick::ValueFor({100, 0}, 100, 2, 0).x, 0.5f, 1e-6f) << "handleRange widens the travel";
-    EXPECT_EQ(Joystick::ValueFor({10, 0}, 0, 1, 0), Vector2::zero()) << "a ring without size gives nothing";
+    EXPECT_EQ(Joystick::ValueFor({10, 0}, 0, 1, 0), Vector2::Zero()) << "a ring without size gives nothing";
 }
 
 TEST_F(JoystickTest, TheRingCentresWhereTheThumbLands) {
     Down({700, 420});
     Frames(1);
     EXPECT_TRUE(stick->IsHeld());
-    EXPECT_EQ(ring->ScreenRect().center(), Vector2(700, 420));
-    EXPECT_EQ(stick->Direction(), Vector2::zero()) << "landing is the centre";
+    EXPECT_EQ(ring->ScreenRect().Center(), Vector2(700, 420));
+    EXPECT_EQ(stick->Direction(), Vector2::Zero()) << "landing is the centre";
 
     MoveTo({755, 420});
     Frames(1);
     EXPECT_NEAR(stick->Horizontal(), 0.5f, 1e-4f);
     EXPECT_NEAR(stick->Vertical(), 0, 1e-4f);
-    EXPECT_NEAR(thumb->ScreenRect().center().x, 755, 1e-3f) << "the thumb follows the finger";
+    EXPECT_NEAR(thumb->ScreenRect().Center().x, 755, 1e-3f) << "the thumb follows the finger";
 
     MoveTo({700, 100});  // far below, out of the area: still this finger's stick
     Frames(1);
     EXPECT_NEAR(stick->Vertical(), -1, 1e-4f);
-    EXPECT_NEAR(thumb->ScreenRect().center().y, 320, 1e-3f) << "the thumb stops at the ring";
+    EXPECT_NEAR(thumb->ScreenRect().Center().y, 320, 1e-3f) << "the thumb stops at the ring";
 
     Up({700, 100});
     Frames(1);
     EXPECT_FALSE(stick->IsHeld());
-    EXPECT_EQ(stick->Direction(), Vector2::zero());
-    EXPECT_EQ(ring->ScreenRect().center(), Vector2(540, 260)) << "back to its resting place";
+    EXPECT_EQ(stick->Direction(), Vector2::Zero());
+    EXPECT_EQ(ring->ScreenRect().Center(), Vector2(540, 260)) << "back to its resting place";
 }
 
 TEST_F(JoystickTest, ATapWithinOneFrameLeavesTheRingAtRest) {
     Tap({700, 420});
     Frames(1);
-    EXPECT_EQ(ring->ScreenRect().center(), Vector2(540, 260));
+    EXPECT_EQ(ring->ScreenRect().Center(), Vector2(540, 260));
 }
 
 TEST_F(JoystickTest, AFixedRingStaysPut) {
@@ -94,7 +94,7 @@ TEST_F(JoystickTest, AFixedRingStaysPut) {
     Down({590, 260});  // 50 right of the ring's centre
     Frames(1);
     EXPECT_NEAR(stick->Horizontal(), (0.5f - 0.1f) / 0.9f, 1e-4f);
-    EXPECT_EQ(ring->ScreenRect().center(), Vector2(540, 260));
+    EXPECT_EQ(ring->ScreenRect().Center(), Vector2(540, 260));
 }
 
 TEST_F(JoystickTest, WithoutAFingerItReadsTheVirtualStick) {
@@ -103,11 +103,11 @@ TEST_F(JoystickTest, WithoutAFingerItReadsTheVirtualStick) {
     Frames(1);
     EXPECT_NEAR(stick->Horizontal(), 0.70711f, 1e-4f);
     EXPECT_NEAR(stick->Vertical(), 0.70711f, 1e-4f);
-    EXPECT_NEAR(thumb->ScreenRect().center().x, 540 + 70.711f, 1e-2f) << "the thumb shows the keys";
+    EXPECT_NEAR(thumb->ScreenRect().Center().x, 540 + 70.711f, 1e-2f) << "the thumb shows the keys";
 
     Down({540, 260});  // a finger wins over the keys
     Frames(1);
-    EXPECT_EQ(stick->Direction(), Vector2::zero());
+    EXPECT_EQ(stick->Direction(), Vector2::Zero());
     Up({540, 260});
     Frames(1);
 
@@ -115,7 +115,7 @@ TEST_F(JoystickTest, WithoutAFingerItReadsTheVirtualStick) {
     EXPECT_EQ(stick->Vertical(), 0);
     EXPECT_NEAR(stick->Horizontal(), 0.70711f, 1e-4f);
 
-    stick->gameObject().AddComponent<CanvasGroup>()->interactable = false;
+    stick->GetGameObject().AddComponent<CanvasGroup>()->interactable = false;
     EXPECT_EQ(stick->Horizontal(), 0) << "dimmed controls read nothing, keys included";
 }
 

@@ -137,7 +137,7 @@ TEST_F(Layout, AnchorsAndPivotsPlaceRectanglesOnTwoScreenSizes) {
 TEST_F(Layout, ChildrenFollowTheirParentsRectangleAndScale) {
     GameObject* canvas = MakeCanvas();
     RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {400, 200});
-    RectTransform* button = MakeRect("Close", &panel->gameObject(), {-5, -5}, {40, 40});
+    RectTransform* button = MakeRect("Close", &panel->GetGameObject(), {-5, -5}, {40, 40});
     button->anchorMin = button->anchorMax = button->pivot = {1, 1};  // inside the panel's top-right corner
     UISystem::Layout();
     ExpectRect(button->ScreenRect(), {795, 415, 40, 40}, "in the panel's corner");
@@ -158,24 +158,24 @@ TEST_F(Layout, TransformAndAnchoredPositionAreTwoViewsOfOnePlace) {
     RectTransform* rt = MakeRect("Label", canvas, {100, 50}, {10, 10});
     UISystem::Layout();
     // World space of a screen canvas is the screen.
-    EXPECT_EQ(rt->transform().position(), Vector3(740, 410, 0));
+    EXPECT_EQ(rt->GetTransform().Position(), Vector3(740, 410, 0));
 
     // A tween moving the local Y: the field follows at the next pass.
-    rt->transform().SetLocalPosition({100, -250, 0});
+    rt->GetTransform().SetLocalPosition({100, -250, 0});
     UISystem::Layout();
     EXPECT_EQ(rt->anchoredPosition, Vector2(100, -250));
-    EXPECT_EQ(rt->ScreenRect().center(), Vector2(740, 110));
+    EXPECT_EQ(rt->ScreenRect().Center(), Vector2(740, 110));
 
     // Setting the field moves the Transform; when both changed, the field wins.
     rt->anchoredPosition = {0, 0};
-    rt->transform().SetLocalPosition({999, 999, 0});
+    rt->GetTransform().SetLocalPosition({999, 999, 0});
     UISystem::Layout();
-    EXPECT_EQ(rt->transform().localPosition(), Vector3(0, 0, 0));
+    EXPECT_EQ(rt->GetTransform().LocalPosition(), Vector3(0, 0, 0));
 
     // Placing by world position (a panel following a point on screen).
-    rt->transform().SetPosition({200, 300, 0});
+    rt->GetTransform().SetPosition({200, 300, 0});
     UISystem::Layout();
-    EXPECT_EQ(rt->ScreenRect().center(), Vector2(200, 300));
+    EXPECT_EQ(rt->ScreenRect().Center(), Vector2(200, 300));
 
     // A resize keeps the anchored place, not the old pixel position.
     rt->anchorMin = rt->anchorMax = {1, 0};
@@ -184,7 +184,7 @@ TEST_F(Layout, TransformAndAnchoredPositionAreTwoViewsOfOnePlace) {
     Device::SetScreenSize(1000, 720);
     UISystem::Layout();  // width match: scale 1000/1280
     float s = 1000.0f / 1280.0f;
-    EXPECT_NEAR(rt->ScreenRect().center().x, 1000 - 100 * s, 1e-3f);
+    EXPECT_NEAR(rt->ScreenRect().Center().x, 1000 - 100 * s, 1e-3f);
 }
 
 TEST_F(Layout, RotatedElementsTurnAboutTheirPivot) {
@@ -206,26 +206,26 @@ TEST_F(Layout, InactiveBranchesAreLeftOutOfTheFrame) {
     GameObject* canvas = MakeCanvas();
     RectTransform* shown = MakeRect("Shown", canvas, {0, 0}, {10, 10});
     RectTransform* hidden = MakeRect("Hidden", canvas, {0, 0}, {10, 10});
-    MakeRect("HiddenChild", &hidden->gameObject(), {0, 0}, {10, 10});
-    hidden->gameObject().SetActive(false);
+    MakeRect("HiddenChild", &hidden->GetGameObject(), {0, 0}, {10, 10});
+    hidden->GetGameObject().SetActive(false);
     CanvasFrame frame = UILayout::LayoutCanvas(*canvas->GetComponent<Canvas>(), {1280, 720});
     ASSERT_EQ(frame.elements.size(), 2u);
     EXPECT_EQ(frame.elements[0].object.get(), canvas);
-    EXPECT_EQ(frame.elements[1].object.get(), &shown->gameObject());
+    EXPECT_EQ(frame.elements[1].object.get(), &shown->GetGameObject());
 }
 
 TEST_F(Layout, SafeAreaFitterKeepsClearOfTheInsets) {
     Settings::Override("device.safe_area_inset", "64");  // a notch of 64 px on both sides
     GameObject* canvas = MakeCanvas();
     RectTransform* safe = MakeRect("Safe", canvas, {30, 30}, {10, 10});
-    safe->gameObject().AddComponent<SafeAreaFitter>();
-    RectTransform* corner = MakeRect("Corner", &safe->gameObject(), {0, 0}, {50, 50});
+    safe->GetGameObject().AddComponent<SafeAreaFitter>();
+    RectTransform* corner = MakeRect("Corner", &safe->GetGameObject(), {0, 0}, {50, 50});
     corner->anchorMin = corner->anchorMax = corner->pivot = {0, 0};
     UISystem::Layout();
     ExpectRect(safe->ScreenRect(), {64, 0, 1152, 720}, "safe rectangle");
     ExpectRect(corner->ScreenRect(), {64, 0, 50, 50}, "a child in its corner");
 
-    safe->gameObject().GetComponent<SafeAreaFitter>()->conformX = false;
+    safe->GetGameObject().GetComponent<SafeAreaFitter>()->conformX = false;
     UISystem::Layout();
     ExpectRect(safe->ScreenRect(), {0, 0, 1280, 720}, "x left full-screen");
     Settings::Override("device.safe_area_inset", "0");

@@ -52,7 +52,7 @@ protected:
     // An element pinned by its centre at `pos` from the parent's centre.
     static engine::RectTransform* MakeRect(const std::string& name, engine::GameObject* parent,
                                            engine::Vector2 pos, engine::Vector2 size) {
-        engine::GameObject* go = engine::GameObject::Create(name, &parent->transform());
+        engine::GameObject* go = engine::GameObject::Create(name, &parent->GetTransform());
         auto& rt = engine::RectTransform::Ensure(*go);
         rt.anchoredPosition = pos;
         rt.sizeDelta = size;
@@ -63,7 +63,7 @@ protected:
     static engine::Image* MakeImage(const std::string& name, engine::GameObject* parent, engine::Vector2 pos,
                                     engine::Vector2 size) {
         engine::RectTransform* rt = MakeRect(name, parent, pos, size);
-        return rt->gameObject().AddComponent<engine::Image>();
+        return rt->GetGameObject().AddComponent<engine::Image>();
     }
 
     // --- pointers: queued now, applied and routed by the next frame ---

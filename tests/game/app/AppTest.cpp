@@ -53,7 +53,7 @@ TEST_F(AppTest, FrameRateAndQualityFollowTheDevicesMemory) {
         App::Reset();
         engine::Settings::Override("device.memory_mb", std::to_string(c.memoryMb));
         App::SetFrameRateAndQualityLevel();
-        EXPECT_EQ(engine::Time::targetFrameRate(), c.frameRate);
+        EXPECT_EQ(engine::Time::TargetFrameRate(), c.frameRate);
         EXPECT_EQ(App::QualityLevel(), c.quality);
         EXPECT_EQ(engine::QualitySettings::CurrentLevel(), c.quality) << "the renderer follows";
     }

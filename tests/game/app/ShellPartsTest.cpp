@@ -62,8 +62,8 @@ TEST_F(ShellParts, TheForcedUpdateWaitsForTheFetchAndForAPopupManagerThenGoes) {
     ASSERT_TRUE(checker) << "it survives the scene change";
     engine::GameObject* canvas = engine::GameObject::Create("Canvas");
     auto* manager = canvas->AddComponent<PopupManager>();
-    engine::GameObject* popupObject = engine::GameObject::Create("ForceUpdatePopup", &canvas->transform());
-    engine::GameObject::Create("Root", &popupObject->transform())->SetActive(false);
+    engine::GameObject* popupObject = engine::GameObject::Create("ForceUpdatePopup", &canvas->GetTransform());
+    engine::GameObject::Create("Root", &popupObject->GetTransform())->SetActive(false);
     auto* popup = popupObject->AddComponent<ForceUpdatePopup>();
     manager->popups.push_back({popup, {}});
     Frames(65);
@@ -81,7 +81,7 @@ TEST_F(ShellParts, WithTheSwitchOffTheForcedUpdateNeverShows) {
 TEST_F(ShellParts, TheRewardHelperIsMadeOnFirstUseOnceAndPassesTheDetailOn) {
     GameUtility* made = GameUtility::I();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject().name(), "GameUtility");
+    EXPECT_EQ(made->GetGameObject().Name(), "GameUtility");
     EXPECT_EQ(GameUtility::I(), made);
     engine::GameObject::Create("Second")->AddComponent<GameUtility>();
     Frames(1);
@@ -131,7 +131,7 @@ TEST_F(ShellParts, TheConsoleKnowsTheThreeCommands) {
               "Show or Hide UI, 0-base, 1-control, 2-text");
     EXPECT_EQ(engine::Console::Commands().Find("cp")->description, "Set Checkpoint");
     engine::Console::Execute("fps 45");
-    EXPECT_EQ(engine::Time::targetFrameRate(), 45);
+    EXPECT_EQ(engine::Time::TargetFrameRate(), 45);
     engine::Console::Execute("ui 1");  // no HUD in this scene: answered, nothing breaks
     engine::Time::SetTargetFrameRate(60);
 }

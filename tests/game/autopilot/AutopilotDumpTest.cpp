@@ -50,7 +50,7 @@ protected:
         level->gameType = type;
         for (int i = 0; i < 3; ++i) {
             auto* cp = GameObject::Create("Checkpoint" + std::to_string(i))->AddComponent<::Checkpoint>();
-            cp->transform().SetPosition({0, 0, 10.0f * i});
+            cp->GetTransform().SetPosition({0, 0, 10.0f * i});
             level->checkpoints.emplace_back(cp);
         }
         Frames(1);
@@ -82,7 +82,7 @@ TEST_F(AutopilotDumpTest, EveryLiveRunnerWithItsKindPlaceCheckpointAndRoute) {
     auto make = [&](auto* kind, const Vector3& at) {
         using T = std::remove_pointer_t<decltype(kind)>;
         auto* go = GameObject::Create("Runner");
-        go->transform().SetPosition(at);
+        go->GetTransform().SetPosition(at);
         go->AddComponent<CharacterController>()->center = Vector3(0, 1, 0);
         go->AddComponent<CharacterMotor>();
         T* runner = go->AddComponent<T>();

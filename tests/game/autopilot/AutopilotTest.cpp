@@ -50,11 +50,11 @@ public:
     float speed = 2;
     float delay = 0;
     void Update() override {
-        if (Time::time() < delay) return;
-        Vector3 at = transform().position();
+        if (Time::GetTime() < delay) return;
+        Vector3 at = GetTransform().Position();
         Vector3 to = target - at;
-        float step = speed * Time::deltaTime();
-        transform().SetPosition(to.magnitude() <= step ? target : at + to.normalized() * step);
+        float step = speed * Time::DeltaTime();
+        GetTransform().SetPosition(to.Magnitude() <= step ? target : at + to.Normalized() * step);
     }
 };
 
@@ -92,8 +92,8 @@ protected:
     static ::Checkpoint* Cp(int index, const Vector3& feet, std::vector<std::string> routes, float yaw = 0) {
         auto* go = GameObject::Create("Checkpoint" + std::to_string(index));
         go->SetTag("Checkpoint");
-        go->transform().SetPosition(feet);
-        go->transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+        go->GetTransform().SetPosition(feet);
+        go->GetTransform().SetRotation(Quaternion::Euler(0, yaw, 0));
         auto* box = go->AddComponent<BoxCollider>();
         box->center = {0, 1, 0};
         box->size = {2, 2, 2};
@@ -106,7 +106,7 @@ protected:
     }
     static GameObject* CameraAt(float pitch, float yaw) {
         auto* cam = GameObject::Create("Camera");
-        cam->transform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
+        cam->GetTransform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
         return cam;
     }
     // Two platforms along +z with a 3.5 m gap from z = 9 to 12.5 and nothing below: checkpoint 0
@@ -167,9 +167,9 @@ TEST_F(AutopilotTest, JumpsTheGapToTheNextCheckpointWhereverTheCameraLooks) {
         auto* player = Player();
         player->cameraTransform = CameraAt(20, yaw);
         Autopilot::SetOn(true);
-        ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->transform().position().z;
+        ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->GetTransform().Position().z;
         EXPECT_EQ(driver->deaths, 0);
-        EXPECT_NEAR(player->transform().position().x, 0, 0.5f) << "straight along the route";
+        EXPECT_NEAR(player->GetTransform().Position().x, 0, 0.5f) << "straight along the route";
         Frames(1);  // the autopilot looks at the new checkpoint in the next frame's input
         EXPECT_EQ(Autopilot::RouteName(), "Beyond");
         Autopilot::SetOn(false);
@@ -195,8 +195,8 @@ TEST_F(AutopilotTest, ALowerCheckpointTouchedOnTheWayGivesItsOwnRouteFromTheStar
     Cp(3, {10, 0, -6}, {});
     auto* player = Start();
     ASSERT_GT(FramesUntilCheckpoint(player, 3), 0)
-        << "at " << player->transform().position().x << ", " << player->transform().position().z;
-    EXPECT_GT(player->transform().position().z, -7.5f) << "never ran on along the first route";
+        << "at " << player->GetTransform().Position().x << ", " << player->GetTransform().Position().z;
+    EXPECT_GT(player->GetTransform().Position().z, -7.5f) << "never ran on along the first route";
     Frames(2);
     std::vector<std::string> taken;
     for (const auto& e : Events())
@@ -212,8 +212,8 @@ TEST_F(AutopilotTest, AfterADeathItRespawnsAndRunsTheRouteAgainFromItsFirstFootp
     int frames = 0;
     while (!player->Motor()->IsDead() && frames++ < 300) Frames(1);
     ASSERT_TRUE(player->Motor()->IsDead());
-    Destroy(&spikes->gameObject());
-    ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->transform().position().z;
+    Destroy(&spikes->GetGameObject());
+    ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->GetTransform().Position().z;
     // Keeping the old aim past the gap after the respawn would run into it without a jump.
     EXPECT_EQ(driver->deaths, 1);
     EXPECT_EQ(Count(Actions(), "restart"), 1);
@@ -224,19 +224,19 @@ TEST_F(AutopilotTest, TheLosePopupIsDeclinedWithItsButtonOnceItHasGrownIn) {
     auto* canvas = GameObject::Create("Canvas");
     auto* manager = canvas->AddComponent<PopupManager>();
     // The popup as authored: inactive until shown, the decline button in its content.
-    auto* object = GameObject::Create("Lose", &canvas->transform());
+    auto* object = GameObject::Create("Lose", &canvas->GetTransform());
     object->SetActive(false);
     object->AddComponent<Image>()->color = Color(0, 0, 0, 0.6f);
-    auto* root = GameObject::Create("Root", &object->transform());
+    auto* root = GameObject::Create("Root", &object->GetTransform());
     root->SetActive(false);
     root->AddComponent<RectTransform>();
-    auto* nope = GameObject::Create("Nope", &root->transform());
+    auto* nope = GameObject::Create("Nope", &root->GetTransform());
     int declines = 0;
     auto* nopeButton = nope->AddComponent<Button>();
     nopeButton->onClick.AddListener([&] { ++declines; });
     auto* popup = object->AddComponent<LosePopup>();
     popup->nopeButton = nope;
-    popup->skipButton = GameObject::Create("Skip", &root->transform())->AddComponent<Button>();
+    popup->skipButton = GameObject::Create("Skip", &root->GetTransform())->AddComponent<Button>();
     manager->popups.push_back({popup, {}});
     RemoteValues::getLong = [](const std::string&, int64_t) -> int64_t { return 1; };
     ControllerServices::showLosePopup = [&]() -> ILosePopup* { return manager->Show<LosePopup>(); };
@@ -246,7 +246,7 @@ TEST_F(AutopilotTest, TheLosePopupIsDeclinedWithItsButtonOnceItHasGrownIn) {
     int frames = 0;
     while (!popup->IsOpen() && frames++ < 300) Frames(1);
     ASSERT_TRUE(popup->IsOpen());
-    Destroy(&spikes->gameObject());
+    Destroy(&spikes->GetGameObject());
     Frames(60);  // the decline button has not grown in yet: nothing answered
     EXPECT_FALSE(popup->isSkip.has_value());
     ASSERT_GT(FramesUntilCheckpoint(player, 1), 0);
@@ -273,7 +273,7 @@ TEST_F(AutopilotTest, AScaleHintTakesItsSizeThroughTheHookOrTheMotor) {
         Route("Walk", {{{0, 0, 10}}});
         Cp(0, {0, 0, 0}, {"Walk"});
         Cp(1, {0, 0, 14}, {});
-        auto* hint = Zone("Untagged", {0, 1, 5}, {4, 2, 2})->gameObject().AddComponent<AutopilotHint>();
+        auto* hint = Zone("Untagged", {0, 1, 5}, {4, 2, 2})->GetGameObject().AddComponent<AutopilotHint>();
         hint->scale = 2;
         auto* player = Start();
         ASSERT_GT(FramesUntilCheckpoint(player, 1), 0);
@@ -288,26 +288,26 @@ TEST_F(AutopilotTest, AScaleHintTakesItsSizeThroughTheHookOrTheMotor) {
 TEST_F(AutopilotTest, AWaitHintHoldsAtTheGapUntilTheBridgeArrives) {
     Box("Near", {0, -0.5f, 2}, {4, 1, 6});   // z -1 .. 5
     Box("Far", {0, -0.5f, 14}, {4, 1, 10});  // z 9 .. 19; nothing below the gap
-    auto* bridge = Box("Bridge", {-12, -0.5f, 7}, {4, 1, 4})->gameObject().AddComponent<SlidingBridge>();
+    auto* bridge = Box("Bridge", {-12, -0.5f, 7}, {4, 1, 4})->GetGameObject().AddComponent<SlidingBridge>();
     bridge->target = {0, -0.5f, 7};
     bridge->speed = 2.4f;  // arrives after 5 s: longer than the stuck timer would allow
     Route("Cross", {{{0, 0, 4.5f}}, {{0, 0, 12}}});
     Cp(0, {0, 0, 0}, {"Cross"});
     Cp(1, {0, 0, 14}, {});
-    auto* hint = Zone("Untagged", {0, 1, 4}, {4, 2, 2})->gameObject().AddComponent<AutopilotHint>();
-    hint->waitFor = &bridge->gameObject();
+    auto* hint = Zone("Untagged", {0, 1, 4}, {4, 2, 2})->GetGameObject().AddComponent<AutopilotHint>();
+    hint->waitFor = &bridge->GetGameObject();
     hint->waitPosition = bridge->target;
     hint->waitRadius = 0.05f;
     auto* player = Start();
     float furthest = 0;
-    while ((bridge->transform().position() - bridge->target).magnitude() > 0.05f) {
+    while ((bridge->GetTransform().Position() - bridge->target).Magnitude() > 0.05f) {
         Frames(1);
-        furthest = std::max(furthest, player->transform().position().z);
-        ASSERT_LT(Time::time(), 10.0f);
+        furthest = std::max(furthest, player->GetTransform().Position().z);
+        ASSERT_LT(Time::GetTime(), 10.0f);
     }
     EXPECT_LT(furthest, 3.6f) << "held at the zone's edge";
     EXPECT_GT(furthest, 2.0f) << "walked up to it";
-    ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->transform().position().z;
+    ASSERT_GT(FramesUntilCheckpoint(player, 1), 0) << "at z " << player->GetTransform().Position().z;
     EXPECT_EQ(driver->deaths, 0);
     EXPECT_EQ(Count(Actions(), "restart"), 0) << "waiting is not being stuck";
 }
@@ -318,16 +318,16 @@ TEST_F(AutopilotTest, AtAZiplineWhoseHandleIsTakenItWaitsAndGoesOnOnceItIsFree) 
     Cp(0, {0, 0, 0}, {"Line"});
     // A zipline with no free handle: someone else has just left on it.
     auto* zipline = GameObject::Create("Zipline")->AddComponent<Obj_Zipline>();
-    zipline->transform().SetPosition({0, 0, 6});
+    zipline->GetTransform().SetPosition({0, 0, 6});
     auto* player = Start();
     Frames(4 * 60);
-    float z = player->transform().position().z;
+    float z = player->GetTransform().Position().z;
     EXPECT_GT(z, 2.5f) << "walked up to it";
     EXPECT_LT(z, 4.5f) << "stops short of it (from a run, within a metre of the 3 m mark)";
     EXPECT_EQ(Count(Actions(), "restart"), 0) << "waiting is not being stuck";
-    Destroy(&zipline->gameObject());
+    Destroy(&zipline->GetGameObject());
     Frames(90);
-    EXPECT_GT(player->transform().position().z, 9) << "on along the route";
+    EXPECT_GT(player->GetTransform().Position().z, 9) << "on along the route";
 }
 
 TEST_F(AutopilotTest, OnAColourBlockBoardItTakesOneSafeCubeAndKeepsItUntilTheNextDeal) {
@@ -342,13 +342,13 @@ TEST_F(AutopilotTest, OnAColourBlockBoardItTakesOneSafeCubeAndKeepsItUntilTheNex
     level->colorBlockLevel = board;
     auto* player = Start();
     Frames(3 * 60);
-    Vector3 p = player->transform().position();
+    Vector3 p = player->GetTransform().Position();
     float toRight = std::hypot(p.x - 3, p.z - 2), toLeft = std::hypot(p.x + 3, p.z - 2);
     EXPECT_LT(std::min(toRight, toLeft), 0.35f) << "on one of them, not between them at " << p.x << ", " << p.z;
     EXPECT_EQ(Count(Actions(), "safe_cube"), 1);
     board->safe = {{0, 0, -4}};  // the next deal
     Frames(3 * 60);
-    p = player->transform().position();
+    p = player->GetTransform().Position();
     EXPECT_LT(std::hypot(p.x, p.z + 4), 0.35f);
     EXPECT_EQ(Count(Actions(), "safe_cube"), 2);
 }
@@ -363,11 +363,11 @@ TEST_F(AutopilotTest, AgainstAWallItJumpsOnceThenRestartsFromTheCheckpoint) {
     std::vector<std::string> actions = Actions();
     EXPECT_EQ(Count(actions, "stuck_jump"), 1);
     EXPECT_EQ(Count(actions, "restart"), 0);
-    EXPECT_GT(player->transform().position().z, 4.0f) << "still at the wall";
+    EXPECT_GT(player->GetTransform().Position().z, 4.0f) << "still at the wall";
     float nearest = 100;
     for (int i = 0; i < 60 * 3; ++i) {
         Frames(1);
-        nearest = std::min(nearest, player->transform().position().z);
+        nearest = std::min(nearest, player->GetTransform().Position().z);
     }
     EXPECT_EQ(Count(Actions(), "restart"), 1);
     EXPECT_LT(nearest, 1.0f) << "put back on checkpoint 0";
@@ -379,15 +379,15 @@ TEST_F(AutopilotTest, CarriedAlongTheRouteItAimsAtTheNearestFootprintLeftNotBack
     Cp(0, {0, 0, 0}, {"Portal"});
     Cp(1, {0, 0, 28}, {});
     auto* exit = GameObject::Create("PortalExit");
-    exit->transform().SetPosition({0, 0, 14});
+    exit->GetTransform().SetPosition({0, 0, 14});
     auto* player = Start();
-    while (player->transform().position().z < 2) Frames(1);
-    player->Motor()->Teleport(exit->transform());  // short of the first footprint
+    while (player->GetTransform().Position().z < 2) Frames(1);
+    player->Motor()->Teleport(exit->GetTransform());  // short of the first footprint
     float nearest = 100;
     int frames = 0;
     while (!(player->Motor()->CurrCP() && player->Motor()->CurrCP()->Index() == 1) && frames++ < 600) {
         Frames(1);
-        nearest = std::min(nearest, player->transform().position().z);
+        nearest = std::min(nearest, player->GetTransform().Position().z);
     }
     ASSERT_LT(frames, 600);
     EXPECT_GT(nearest, 13.5f) << "never ran back toward the footprints it was carried past";
@@ -410,8 +410,8 @@ TEST_F(AutopilotTest, OnALadderItPushesForwardWhateverTheCameraSays) {
         climbed = climbed || player->Motor()->IsClimbing();
     }
     EXPECT_TRUE(climbed);
-    ASSERT_LT(frames, 900) << "at y " << player->transform().position().y;
-    EXPECT_GT(player->transform().position().y, 2.5f);
+    ASSERT_LT(frames, 900) << "at y " << player->GetTransform().Position().y;
+    EXPECT_GT(player->GetTransform().Position().y, 2.5f);
 }
 
 TEST_F(AutopilotTest, ScriptsSwitchItAndOffLetsGoOfTheStick) {
@@ -424,12 +424,12 @@ TEST_F(AutopilotTest, ScriptsSwitchItAndOffLetsGoOfTheStick) {
     AutomationDriver::Install();
     Frames(20);
     EXPECT_TRUE(Autopilot::IsOn());
-    EXPECT_GT(player->transform().position().z, 0.5f);
+    EXPECT_GT(player->GetTransform().Position().z, 0.5f);
     Frames(40);
     EXPECT_FALSE(Autopilot::IsOn());
-    float stopped = player->transform().position().z;
+    float stopped = player->GetTransform().Position().z;
     Frames(30);
-    EXPECT_NEAR(player->transform().position().z, stopped, 0.3f) << "the stick was let go";
+    EXPECT_NEAR(player->GetTransform().Position().z, stopped, 0.3f) << "the stick was let go";
     EXPECT_TRUE(Input::Stick().IsZero());
 
     // A run started with --autopilot is on from the start.
@@ -449,7 +449,7 @@ TEST_F(AutopilotTest, TheSameCourseAndFrameTimePlayTheSameWay) {
         GapCourse();
         auto* player = Start();
         Frames(150);
-        ends.push_back(player->transform().position());
+        ends.push_back(player->GetTransform().Position());
     }
     EXPECT_EQ(ends[0], ends[1]);
 }

@@ -101,18 +101,18 @@ protected:
     }
 
     static engine::Transform& Attach(CharacterSkin& skin, const char* name) {
-        return *skin.transform().Find(name);
+        return *skin.GetTransform().Find(name);
     }
     // The name of the one part at an attachment point, "" when it is empty.
     static std::string PartAt(CharacterSkin& skin, const char* name) {
         engine::Transform& at = Attach(skin, name);
-        if (at.childCount() == 0) return "";
-        EXPECT_EQ(at.childCount(), 1) << name;
-        return at.GetChild(0)->gameObject().name();
+        if (at.ChildCount() == 0) return "";
+        EXPECT_EQ(at.ChildCount(), 1) << name;
+        return at.GetChild(0)->GetGameObject().Name();
     }
     static std::string FaceOf(CharacterSkin& skin) {
-        auto* face = skin.transform().Find("Face")->gameObject().GetComponent<engine::MeshRenderer>();
-        return face->materialAsset ? face->materialAsset.name() : "";
+        auto* face = skin.GetTransform().Find("Face")->GetGameObject().GetComponent<engine::MeshRenderer>();
+        return face->materialAsset ? face->materialAsset.Name() : "";
     }
 
     hopscape_test::TempDir content{"skins"};
@@ -141,13 +141,13 @@ TEST_F(CharacterSkinTest, CreateDressesEachKindByIdAndClampsIdsOutOfRange) {
         SCOPED_TRACE(::testing::PrintToString(c.ids));
         CharacterSkin* skin = CharacterSkin::Create(c.ids);
         ASSERT_NE(skin, nullptr);
-        EXPECT_EQ(skin->gameObject().name(), c.character);
-        EXPECT_EQ(skin->transform().parent(), nullptr) << "at the scene root without a parent";
+        EXPECT_EQ(skin->GetGameObject().Name(), c.character);
+        EXPECT_EQ(skin->GetTransform().Parent(), nullptr) << "at the scene root without a parent";
         EXPECT_EQ(PartAt(*skin, "Back"), c.back);
         EXPECT_EQ(FaceOf(*skin), c.face);
         EXPECT_EQ(PartAt(*skin, "Pet"), c.pet);
         for (SkinType type : SKIN_TYPES) EXPECT_EQ(skin->ids.at(type), c.shown[static_cast<int>(type)]);
-        engine::DestroyImmediate(&skin->gameObject());
+        engine::DestroyImmediate(&skin->GetGameObject());
     }
 }
 
@@ -160,10 +160,10 @@ TEST_F(CharacterSkinTest, WithoutIdsTheCharacterWearsThePlayersSkinsUnderTheGive
     EXPECT_EQ(CharacterSkin::LoadMyId(), (std::vector<int>{1, 2, 1, 2}));
 
     auto* holder = engine::GameObject::Create("Preview");
-    CharacterSkin* skin = CharacterSkin::Create(std::nullopt, &holder->transform());
+    CharacterSkin* skin = CharacterSkin::Create(std::nullopt, &holder->GetTransform());
     ASSERT_NE(skin, nullptr);
-    EXPECT_EQ(skin->transform().parent(), &holder->transform());
-    EXPECT_EQ(skin->gameObject().name(), "Char1(Clone)");
+    EXPECT_EQ(skin->GetTransform().Parent(), &holder->GetTransform());
+    EXPECT_EQ(skin->GetGameObject().Name(), "Char1(Clone)");
     EXPECT_EQ(PartAt(*skin, "Back"), "Bag2(Clone)");
     EXPECT_EQ(FaceOf(*skin), "Face1");
     EXPECT_EQ(PartAt(*skin, "Pet"), "Pet2(Clone)");
@@ -172,13 +172,13 @@ TEST_F(CharacterSkinTest, WithoutIdsTheCharacterWearsThePlayersSkinsUnderTheGive
 TEST_F(CharacterSkinTest, PartsAlreadyShownAreLeftAloneAndAShortListChangesOnlyWhatItReaches) {
     CharacterSkin* skin = CharacterSkin::Create(std::vector<int>{0, 1, 1, 1});
     ASSERT_NE(skin, nullptr);
-    engine::Ref<engine::GameObject> bag = &Attach(*skin, "Back").GetChild(0)->gameObject();
-    engine::Ref<engine::GameObject> pet = &Attach(*skin, "Pet").GetChild(0)->gameObject();
+    engine::Ref<engine::GameObject> bag = &Attach(*skin, "Back").GetChild(0)->GetGameObject();
+    engine::Ref<engine::GameObject> pet = &Attach(*skin, "Pet").GetChild(0)->GetGameObject();
 
     skin->ChangeSubParts(std::vector<int>{0, 1, 1, 1});
     skin->ChangeSubParts(std::vector<int>{0, 1, 1, 9});  // 9 shows the last pet
     EXPECT_TRUE(bag) << "the same backpack stays";
-    EXPECT_EQ(&Attach(*skin, "Back").GetChild(0)->gameObject(), bag.get());
+    EXPECT_EQ(&Attach(*skin, "Back").GetChild(0)->GetGameObject(), bag.get());
     EXPECT_FALSE(pet) << "the pet changed, so the old one went at once";
     EXPECT_EQ(PartAt(*skin, "Pet"), "Pet2(Clone)");
 
@@ -201,10 +201,10 @@ TEST_F(CharacterSkinTest, RunnersPartsLoseTheirAnimatorsAndThePlayersKeepThem) {
         ASSERT_NE(skin, nullptr);
         for (const char* at : {"Back", "Pet"}) {
             auto* part = Attach(*skin, at).GetChild(0);
-            EXPECT_EQ(part->gameObject().GetComponent<engine::Animator>() != nullptr, !removeAnim) << at;
-            EXPECT_NE(part->gameObject().GetComponent<engine::MeshRenderer>(), nullptr) << "the model stays";
+            EXPECT_EQ(part->GetGameObject().GetComponent<engine::Animator>() != nullptr, !removeAnim) << at;
+            EXPECT_NE(part->GetGameObject().GetComponent<engine::MeshRenderer>(), nullptr) << "the model stays";
         }
-        engine::DestroyImmediate(&skin->gameObject());
+        engine::DestroyImmediate(&skin->GetGameObject());
     }
 }
 
@@ -230,36 +230,36 @@ TEST_F(CharacterSkinTest, ADetachedPetFollowsTurnsTowardItsPlaceAndKeepsTheChara
     skin->StartGame(6);
     ASSERT_TRUE(skin->petFollowing);
     ASSERT_TRUE(skin->petModel);
-    engine::Transform& pet = skin->petModel->transform();
-    EXPECT_EQ(pet.parent(), nullptr) << "detached to the scene root";
-    EXPECT_EQ(Attach(*skin, "Pet").childCount(), 0);
+    engine::Transform& pet = skin->petModel->GetTransform();
+    EXPECT_EQ(pet.Parent(), nullptr) << "detached to the scene root";
+    EXPECT_EQ(Attach(*skin, "Pet").ChildCount(), 0);
     EXPECT_FLOAT_EQ(skin->startScale, 0.5f) << "the pet's own scale";
 
     // The character runs 10 m along +x and grows to twice its size.
-    skin->transform().SetPosition({10, 0, 0});
-    skin->transform().SetLocalScale(Vector3::one() * 2);
-    Vector3 place = Attach(*skin, "Pet").position();
-    Vector3 before = pet.position();
+    skin->GetTransform().SetPosition({10, 0, 0});
+    skin->GetTransform().SetLocalScale(Vector3::One() * 2);
+    Vector3 place = Attach(*skin, "Pet").Position();
+    Vector3 before = pet.Position();
     Frames(1);
     float t = 6.0f / 60.0f;
     Vector3 expected = before + (place - before) * t;
-    EXPECT_NEAR(pet.position().x, expected.x, 1e-3f);
-    EXPECT_NEAR(pet.position().z, expected.z, 1e-3f);
-    Vector3 facing = pet.forward();
+    EXPECT_NEAR(pet.Position().x, expected.x, 1e-3f);
+    EXPECT_NEAR(pet.Position().z, expected.z, 1e-3f);
+    Vector3 facing = pet.Forward();
     EXPECT_NEAR(facing.y, 0, 1e-4f) << "turns about the vertical only";
-    Vector3 toPlace = place - pet.position();
+    Vector3 toPlace = place - pet.Position();
     toPlace.y = 0;
-    EXPECT_GT(Vector3::Dot(facing, toPlace.normalized()), 0.999f);
-    EXPECT_NEAR(pet.localScale().x, 1.0f, 1e-4f) << "2 x its own 0.5";
+    EXPECT_GT(Vector3::Dot(facing, toPlace.Normalized()), 0.999f);
+    EXPECT_NEAR(pet.LocalScale().x, 1.0f, 1e-4f) << "2 x its own 0.5";
 
     Frames(120);
-    EXPECT_LT((pet.position() - place).magnitude(), 0.01f) << "it catches up";
+    EXPECT_LT((pet.Position() - place).Magnitude(), 0.01f) << "it catches up";
 
     // A huge speed or a long frame never overshoots: the blend stops at the place.
     skin->petSpeed = 1000;
-    skin->transform().SetPosition({-5, 0, 0});
+    skin->GetTransform().SetPosition({-5, 0, 0});
     Frames(1);
-    EXPECT_LT((pet.position() - Attach(*skin, "Pet").position()).magnitude(), 1e-3f);
+    EXPECT_LT((pet.Position() - Attach(*skin, "Pet").Position()).Magnitude(), 1e-3f);
 
     engine::Ref<engine::GameObject> petObject = skin->petModel.get();
     skin->DestroyPet();
@@ -279,7 +279,7 @@ TEST_F(CharacterSkinTest, WithoutAPetStartGameFollowsNothingAndADestroyedCharact
     skin->StartGame(5);
     engine::Ref<engine::GameObject> pet = skin->petModel.get();
     ASSERT_TRUE(pet);
-    engine::Destroy(&skin->gameObject());
+    engine::Destroy(&skin->GetGameObject());
     Frames(2);
     EXPECT_FALSE(pet) << "no pet is left standing where its character was";
 }
@@ -317,7 +317,7 @@ TEST(CharacterSkinContentTest, EverySkinOfTheGamesContentDressesAPrimitiveCharac
         }
         skin->StartGame(5);
         EXPECT_TRUE(skin->petFollowing) << "the last pet has a model";
-        engine::DestroyImmediate(&skin->gameObject());
+        engine::DestroyImmediate(&skin->GetGameObject());
     }
     for (const auto& entry : log->entries) EXPECT_LT(entry.level, engine::LogLevel::Warning) << entry.text;
     engine::Runtime::I().Reset();

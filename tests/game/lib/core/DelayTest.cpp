@@ -26,10 +26,10 @@ protected:
         host = GameObject::Create("Host")->AddComponent<Host>();
     }
     ExtensionMethods::Action Call() {
-        return [this] { events.push_back("call@" + std::to_string(Time::frameCount())); };
+        return [this] { events.push_back("call@" + std::to_string(Time::FrameCount())); };
     }
     ExtensionMethods::Action Done() {
-        return [this] { events.push_back("done@" + std::to_string(Time::frameCount())); };
+        return [this] { events.push_back("done@" + std::to_string(Time::FrameCount())); };
     }
     Host* host = nullptr;
     std::vector<std::string> events;
@@ -144,12 +144,12 @@ TEST_F(TimedCalls, DisposingFromInsideTheCallbackStopsAtOnce) {
 }
 
 TEST_F(TimedCalls, AnInactiveHostGetsNothing) {
-    host->gameObject().SetActive(false);
+    host->GetGameObject().SetActive(false);
     EXPECT_EQ(ExtensionMethods::Delay(host, 0, Call()), nullptr);
     EXPECT_EQ(ExtensionMethods::Delay(host, 0.5f, Call()), nullptr);
     EXPECT_EQ(ExtensionMethods::RepeatAction(host, 0, 3, Call(), Done()), nullptr);
     EXPECT_EQ(ExtensionMethods::RepeatAction(host, 0.5f, 3, Call(), Done(), true), nullptr);
-    host->gameObject().SetActive(true);
+    host->GetGameObject().SetActive(true);
     Frames(120);
     EXPECT_TRUE(events.empty());
 }
@@ -157,9 +157,9 @@ TEST_F(TimedCalls, AnInactiveHostGetsNothing) {
 TEST_F(TimedCalls, DeactivatingTheHostEndsTheSequenceEvenFromItsOwnCallback) {
     auto between = ExtensionMethods::RepeatAction(host, 0.5f, 3, Call(), Done());
     Frames(40);
-    host->gameObject().SetActive(false);
+    host->GetGameObject().SetActive(false);
     EXPECT_FALSE(between->IsRunning());
-    host->gameObject().SetActive(true);
+    host->GetGameObject().SetActive(true);
     Frames(120);
     EXPECT_EQ(events, Events{"call@30"});
 
@@ -168,23 +168,23 @@ TEST_F(TimedCalls, DeactivatingTheHostEndsTheSequenceEvenFromItsOwnCallback) {
         host, 0.5f, 1,
         [&] {
             Call()();
-            host->gameObject().SetActive(false);
+            host->GetGameObject().SetActive(false);
         },
         Done());
     Frames(60);
     EXPECT_EQ(events, Events{"call@190"}) << "no completion once the host is inactive";
 
     events.clear();
-    host->gameObject().SetActive(true);
+    host->GetGameObject().SetActive(true);
     auto onStart = ExtensionMethods::RepeatAction(
         host, 0.5f, 3,
         [&] {
             Call()();
-            host->gameObject().SetActive(false);
+            host->GetGameObject().SetActive(false);
         },
         Done(), true);
     EXPECT_EQ(onStart, nullptr);
-    host->gameObject().SetActive(true);
+    host->GetGameObject().SetActive(true);
     Frames(120);
     EXPECT_EQ(events, Events{"call@220"});
 }

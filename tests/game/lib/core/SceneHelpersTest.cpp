@@ -28,7 +28,7 @@ protected:
 };
 
 GameObject* Make(const char* name, GameObject* parent) {
-    return GameObject::Create(name, parent ? &parent->transform() : nullptr);
+    return GameObject::Create(name, parent ? &parent->GetTransform() : nullptr);
 }
 
 }  // namespace
@@ -48,15 +48,15 @@ TEST_F(SceneHelpers, RecursiveFindSearchesDepthFirst) {
     GameObject* b = Make("b", root);
     Make("b_target", b);
 
-    EXPECT_EQ(Utils::RecursiveFindChild(root->transform(), "target"), &target->transform())
+    EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "target"), &target->GetTransform())
         << "exact names only without contain";
-    EXPECT_EQ(Utils::RecursiveFindChild(root->transform(), "target", true)->gameObject().name(), "target_deep")
+    EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "target", true)->GetGameObject().Name(), "target_deep")
         << "a's subtree comes before a's next sibling";
-    EXPECT_EQ(Utils::RecursiveFindChild(root->transform(), "nothing"), nullptr);
+    EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "nothing"), nullptr);
 
-    auto all = Utils::RecursiveFindAllChild(root->transform(), "target", true);
+    auto all = Utils::RecursiveFindAllChild(root->GetTransform(), "target", true);
     std::vector<std::string> names;
-    for (auto* t : all) names.push_back(t->gameObject().name());
+    for (auto* t : all) names.push_back(t->GetGameObject().Name());
     EXPECT_EQ(names, (std::vector<std::string>{"target_deep", "target", "b_target"}));
 }
 
@@ -64,9 +64,9 @@ TEST_F(SceneHelpers, DestroyAllChildrenLeavesTheParent) {
     GameObject* root = Make("root", nullptr);
     Make("x", root);
     Make("y", Make("z", root));
-    Utils::DestroyAllChildren(root->transform());
+    Utils::DestroyAllChildren(root->GetTransform());
     Frames(1);
-    EXPECT_EQ(root->transform().childCount(), 0);
+    EXPECT_EQ(root->GetTransform().ChildCount(), 0);
     EXPECT_EQ(SceneManager::GetActiveScene().AllObjects().size(), 1u);
 }
 
@@ -92,15 +92,15 @@ TEST_F(SceneHelpers, WaitAllStartsEverythingAtOnceAndEndsWithTheLast) {
 TEST_F(SceneHelpers, GroundPlaneHelpersOnTransforms) {
     GameObject* a = Make("a", nullptr);
     GameObject* b = Make("b", nullptr);
-    a->transform().SetPosition({1, 5, 1});
-    b->transform().SetPosition({4, -2, 5});
-    EXPECT_FLOAT_EQ(Fu::XZDistance(a->transform(), b->transform()), 5.0f);
-    EXPECT_FLOAT_EQ(Fu::XZSqr(a->transform(), b->transform()), 25.0f);
-    Fu::SetXZ(a->transform(), b->transform());
-    EXPECT_EQ(a->transform().position(), Vector3(4, 5, 5));
-    Fu::MoveTowards(a->transform(), {4, 5, 8}, 1.0f);
-    EXPECT_EQ(a->transform().position(), Vector3(4, 5, 6));
-    EXPECT_EQ(Fu::GetXZ(a->transform()), Vector2(4, 6));
+    a->GetTransform().SetPosition({1, 5, 1});
+    b->GetTransform().SetPosition({4, -2, 5});
+    EXPECT_FLOAT_EQ(Fu::XZDistance(a->GetTransform(), b->GetTransform()), 5.0f);
+    EXPECT_FLOAT_EQ(Fu::XZSqr(a->GetTransform(), b->GetTransform()), 25.0f);
+    Fu::SetXZ(a->GetTransform(), b->GetTransform());
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(4, 5, 5));
+    Fu::MoveTowards(a->GetTransform(), {4, 5, 8}, 1.0f);
+    EXPECT_EQ(a->GetTransform().Position(), Vector3(4, 5, 6));
+    EXPECT_EQ(Fu::GetXZ(a->GetTransform()), Vector2(4, 6));
     EXPECT_EQ(Fu::cacheXZPos, Vector2(4, 6));
 }
 

@@ -122,10 +122,10 @@ TEST_F(Singletons, SceneSingletonIsFoundAgainAfterASceneChange) {
 TEST_F(Singletons, PersistentSingletonMovesToTheRootSurvivesLoadsAndInitsOnce) {
     ASSERT_TRUE(SceneManager::LoadScene(0));
     GameObject* parent = GameObject::Create("Systems");
-    auto* wallet = GameObject::Create("Wallet", &parent->transform())->AddComponent<Wallet>();
+    auto* wallet = GameObject::Create("Wallet", &parent->GetTransform())->AddComponent<Wallet>();
 
-    EXPECT_EQ(wallet->transform().parent(), nullptr);
-    EXPECT_EQ(wallet->gameObject().scene(), &Runtime::I().PersistentScene());
+    EXPECT_EQ(wallet->GetTransform().Parent(), nullptr);
+    EXPECT_EQ(wallet->GetGameObject().GetScene(), &Runtime::I().PersistentScene());
     EXPECT_EQ(Wallet::initialisedOn, std::vector<Wallet*>{wallet});
 
     ASSERT_TRUE(SceneManager::LoadScene(1));
@@ -151,7 +151,7 @@ TEST_F(Singletons, PersistentSingletonDuplicateGoesSilentlyAndLeavesTheInstanceA
 
 TEST_F(Singletons, PersistentSingletonInitsAgainAfterTheInstanceIsDestroyed) {
     auto* first = GameObject::Create("Wallet")->AddComponent<Wallet>();
-    DestroyImmediate(&first->gameObject());
+    DestroyImmediate(&first->GetGameObject());
     EXPECT_EQ(Wallet::IRaw(), nullptr);
     EXPECT_EQ(Wallet::I(), nullptr);
 
@@ -167,8 +167,8 @@ TEST_F(Singletons, AutoCreateMakesOneKeptObjectNamedAfterTheClass) {
     ASSERT_TRUE(SceneManager::LoadScene(0));
     Telemetry* made = Telemetry::I();
     ASSERT_NE(made, nullptr);
-    EXPECT_EQ(made->gameObject().name(), "Telemetry");
-    EXPECT_EQ(made->gameObject().scene(), &Runtime::I().PersistentScene());
+    EXPECT_EQ(made->GetGameObject().Name(), "Telemetry");
+    EXPECT_EQ(made->GetGameObject().GetScene(), &Runtime::I().PersistentScene());
     EXPECT_EQ(Telemetry::I(), made);
     ASSERT_TRUE(SceneManager::LoadScene(1));
     EXPECT_EQ(Telemetry::I(), made);
@@ -177,7 +177,7 @@ TEST_F(Singletons, AutoCreateMakesOneKeptObjectNamedAfterTheClass) {
 
 TEST_F(Singletons, AutoCreateUsesAnInstanceAlreadyInTheScene) {
     auto* placed = GameObject::Create("Placed")->AddComponent<Telemetry>();
-    EXPECT_EQ(placed->gameObject().scene(), &Runtime::I().PersistentScene());
+    EXPECT_EQ(placed->GetGameObject().GetScene(), &Runtime::I().PersistentScene());
     EXPECT_EQ(Telemetry::I(), placed);
 
     LogCapture log;
@@ -199,7 +199,7 @@ TEST_F(Singletons, AutoCreateGivesNullAndCreatesNothingOnceShuttingDown) {
                             Telemetry::I();
                             Runtime::I().Quit();
                         }},
-                   Case{"instance destroyed", [] { DestroyImmediate(&Telemetry::I()->gameObject()); }}}) {
+                   Case{"instance destroyed", [] { DestroyImmediate(&Telemetry::I()->GetGameObject()); }}}) {
         Runtime::I().Reset();
         Telemetry::ResetForTesting();
         c.shutDown();
@@ -224,7 +224,7 @@ TEST_F(Singletons, ServiceSingletonWarnsWithTheFullClassNameWhenMissing) {
 TEST_F(Singletons, ServiceSingletonKeepsTheFirstAndWarnsAboutADuplicate) {
     ASSERT_TRUE(SceneManager::LoadScene(0));
     auto* ads = GameObject::Create("Ads")->AddComponent<AdsService>();
-    EXPECT_EQ(ads->gameObject().scene(), &Runtime::I().PersistentScene());
+    EXPECT_EQ(ads->GetGameObject().GetScene(), &Runtime::I().PersistentScene());
 
     LogCapture log;
     Ref<GameObject> duplicate = GameObject::Create("Ads2");
@@ -245,7 +245,7 @@ TEST_F(Singletons, ServiceSingletonKeepsTheFirstAndWarnsAboutADuplicate) {
 TEST_F(Singletons, ServiceSingletonSearchesAgainAfterTheInstanceIsDestroyed) {
     auto* ads = GameObject::Create("Ads")->AddComponent<AdsService>();
     ASSERT_EQ(AdsService::Instance(), ads);
-    DestroyImmediate(&ads->gameObject());
+    DestroyImmediate(&ads->GetGameObject());
 
     LogCapture log;
     EXPECT_EQ(AdsService::Instance(), nullptr);

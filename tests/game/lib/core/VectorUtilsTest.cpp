@@ -37,9 +37,9 @@ class VectorUtilsTest : public FrameTest {
 protected:
     void SetUp() override {
         FrameTest::SetUp();
-        parent = &GameObject::Create("Parent")->transform();
+        parent = &GameObject::Create("Parent")->GetTransform();
         parent->SetPosition({10, 5, 0});
-        child = &GameObject::Create("Child", parent)->transform();
+        child = &GameObject::Create("Child", parent)->GetTransform();
         child->SetLocalPosition({1, 2, 3});
     }
     Transform* parent = nullptr;
@@ -47,7 +47,7 @@ protected:
 };
 
 struct FakeGraphic {
-    Color color() const { return value; }
+    Color GetColor() const { return value; }
     void SetColor(Color c) {
         value = c;
         ++writes;
@@ -76,7 +76,7 @@ TEST_F(VectorUtilsTest, PositionsChangeOnlyTheGivenComponentsInTheirOwnSpace) {
     for (const Case& c : cases) {
         child->SetLocalPosition({1, 2, 3});
         c.set(*child);
-        ExpectNear(child->position(), c.world, c.what);
+        ExpectNear(child->Position(), c.world, c.what);
     }
 }
 
@@ -85,19 +85,19 @@ TEST_F(VectorUtilsTest, RotationSetsWorldAnglesAndKeepsTheMissingOnes) {
     child->SetEulerAngles({10, 20, 30});
 
     VectorUtils::SetRotation(*child, std::nullopt, -90.0f);
-    ExpectSameAngles(child->eulerAngles(), {10, 270, 30}, "yaw from a negative angle");
-    ExpectSameAngles(child->localEulerAngles(), {10, 180, 30}, "the parent's yaw is taken off locally");
+    ExpectSameAngles(child->EulerAngles(), {10, 270, 30}, "yaw from a negative angle");
+    ExpectSameAngles(child->LocalEulerAngles(), {10, 180, 30}, "the parent's yaw is taken off locally");
 
     VectorUtils::SetRotation(*child, 370.0f, std::nullopt, 720.0f);
-    ExpectSameAngles(child->eulerAngles(), {10, 270, 0}, "angles beyond a turn");
+    ExpectSameAngles(child->EulerAngles(), {10, 270, 0}, "angles beyond a turn");
 
     VectorUtils::SetRotation(*child);
-    ExpectSameAngles(child->eulerAngles(), {10, 270, 0}, "nothing given");
+    ExpectSameAngles(child->EulerAngles(), {10, 270, 0}, "nothing given");
 }
 
 TEST_F(VectorUtilsTest, SetVectorReadsAndWritesThroughTheSelector) {
     VectorUtils::SetVector(*child, VectorUtils::LocalScale(), 2.0f, std::nullopt, 3.0f);
-    ExpectNear(child->localScale(), {2, 1, 3}, "local scale");
+    ExpectNear(child->LocalScale(), {2, 1, 3}, "local scale");
 
     std::vector<Vector3> written;
     VectorUtils::Selector recorder{[](const Transform&) { return Vector3(7, 8, 9); },

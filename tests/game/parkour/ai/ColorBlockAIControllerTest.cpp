@@ -48,7 +48,7 @@ TEST_F(ColorBlockRunnerTest, ANewCycleSendsItHalfwayFirstThenOntoTheSafeCubeWher
     EXPECT_TRUE(onCube) << "it ends standing on the safe cube, its target cleared";
     Vector3 rest = Feet(runner->Motor());
     Frames(30);
-    EXPECT_LT((Feet(runner->Motor()) - rest).magnitude(), 0.05f);
+    EXPECT_LT((Feet(runner->Motor()) - rest).Magnitude(), 0.05f);
 }
 
 TEST_F(ColorBlockRunnerTest, WithoutASafeCubeItKeepsTheTargetItHad) {
@@ -86,14 +86,14 @@ TEST_F(ColorBlockRunnerTest, HeldUpItJumpsAtMostItsJumpsThenMayGiveUp) {
 TEST_F(ColorBlockRunnerTest, InTheAirItKeepsItsCourseWhateverItsTarget) {
     StandInBoard* board = nullptr;
     auto* runner = Seeker(board);
-    runner->Motor()->transform().SetPosition({0, 4, 0});
-    runner->Motor()->transform().SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x
+    runner->Motor()->GetTransform().SetPosition({0, 4, 0});
+    runner->Motor()->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));  // facing +x
     Physics::SyncTransforms();
     runner->target = Vector3(0, 0, -8);
     Frames(2);
     ASSERT_FALSE(runner->Motor()->IsGrounded());
-    EXPECT_NEAR(runner->Motor()->input.moveHoriz.x, runner->transform().forward().x, 1e-4f);
-    EXPECT_NEAR(runner->Motor()->input.moveHoriz.y, runner->transform().forward().z, 1e-4f);
+    EXPECT_NEAR(runner->Motor()->input.moveHoriz.x, runner->GetTransform().Forward().x, 1e-4f);
+    EXPECT_NEAR(runner->Motor()->input.moveHoriz.y, runner->GetTransform().Forward().z, 1e-4f);
 }
 
 }  // namespace

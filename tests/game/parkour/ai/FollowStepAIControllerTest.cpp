@@ -43,7 +43,7 @@ TEST_F(FollowStepTest, ItFollowsTheRouteInItsCheckpointsFrameThenRunsOnAlongTheL
     Vector3 end(18, 0, -2);
     Frames(40);
     Vector3 d = Feet(runner->Motor()) - end;
-    Vector2 leg = Vector2(4, -2).normalized();
+    Vector2 leg = Vector2(4, -2).Normalized();
     float along = d.x * leg.x + d.z * leg.y;
     float across = std::fabs(d.x * leg.y - d.z * leg.x);
     EXPECT_GT(along, 3) << "straight on past the end";
@@ -64,7 +64,7 @@ TEST_F(FollowStepTest, AJumpPointJumpsAndARefusedJumpWaitsOnTheSameFootprint) {
     // In the air at the jump point the motor refuses: the runner stays on it and jumps as
     // soon as it stands again.
     runner->currFootprintIndex = 0;
-    runner->Motor()->transform().SetPosition({0, 2.5f, 2});
+    runner->Motor()->GetTransform().SetPosition({0, 2.5f, 2});
     Physics::SyncTransforms();
     Frames(3);
     EXPECT_FALSE(runner->Motor()->IsGrounded());
@@ -85,7 +85,7 @@ TEST_F(FollowStepTest, AfterAJumpFromTheLastFootprintTheRunPastTheEndTakesOver) 
     while (runner->currFootprintIndex < 2 && frames++ < 200) Frames(1);
     ASSERT_EQ(runner->currFootprintIndex, 2);
     Frames(1);
-    Vector2 leg = Vector2(2, 2).normalized();
+    Vector2 leg = Vector2(2, 2).Normalized();
     EXPECT_NEAR(runner->Motor()->input.moveHoriz.x, leg.x, 1e-4f);
     EXPECT_NEAR(runner->Motor()->input.moveHoriz.y, leg.y, 1e-4f);
 }

@@ -53,10 +53,10 @@ TEST_F(RandomLookTest, TheRunnersObjectIsNamedAfterTheIdsItWears) {
     engine::Random::InitState(5);
     auto* go = engine::GameObject::Create("Runner");
     engine::LogCapture log;  // the skin templates do not exist here: the model is not built
-    EXPECT_EQ(BaseAIController::CreateRandomCharacter(go->transform()), nullptr);
+    EXPECT_EQ(BaseAIController::CreateRandomCharacter(go->GetTransform()), nullptr);
     std::string name = "AI_" + std::to_string(expected[0]) + "_" + std::to_string(expected[1]) + "_0_" +
                        std::to_string(expected[3]);
-    EXPECT_EQ(go->name(), name);
+    EXPECT_EQ(go->Name(), name);
 }
 
 }  // namespace

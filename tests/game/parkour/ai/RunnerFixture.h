@@ -34,12 +34,12 @@ inline CharacterSkin* BareFigure(engine::Transform& parent) {
 
 class BareFollowStep : public FollowStepAIController {
 protected:
-    CharacterSkin* CreateCharacter() override { return BareFigure(transform()); }
+    CharacterSkin* CreateCharacter() override { return BareFigure(GetTransform()); }
 };
 
 class BareColorBlockRunner : public ColorBlockAIController {
 protected:
-    CharacterSkin* CreateCharacter() override { return BareFigure(transform()); }
+    CharacterSkin* CreateCharacter() override { return BareFigure(GetTransform()); }
 };
 
 // Both what the runners and what the motor ask of a level driver.
@@ -56,7 +56,7 @@ public:
     ICheckpoint* PlayerCheckpoint() const override { return dynamic_cast<ICheckpoint*>(playerCp.get()); }
     void RemoveAI(BaseAIController& ai, const std::string& reason) override {
         removals.push_back(reason);
-        engine::Destroy(&ai.gameObject());
+        engine::Destroy(&ai.GetGameObject());
     }
 };
 
@@ -68,8 +68,8 @@ public:
     int next = 0, last = -1;
     int Index() const override { return index; }
     void GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const override {
-        position = transform().position();
-        rotation = transform().rotation();
+        position = GetTransform().Position();
+        rotation = GetTransform().Rotation();
     }
     std::string GetAIBehavior() override {
         if (routes.empty()) return {};
@@ -140,8 +140,8 @@ protected:
                                     float yaw = 0) {
         auto* zone = Zone("Checkpoint", feet + engine::Vector3(0, 1.5f, 0), {2, 3, 2},
                           engine::Quaternion::Euler(0, yaw, 0));
-        zone->gameObject().SetName("Checkpoint" + std::to_string(index));
-        auto* cp = zone->gameObject().AddComponent<RouteCheckpoint>();
+        zone->GetGameObject().SetName("Checkpoint" + std::to_string(index));
+        auto* cp = zone->GetGameObject().AddComponent<RouteCheckpoint>();
         cp->index = index;
         cp->routes = std::move(routes);
         return cp;
@@ -152,8 +152,8 @@ protected:
         auto* go = engine::GameObject::Create("Runner");
         go->SetTag("Player");
         go->SetLayer(CHARACTER_LAYER);
-        go->transform().SetPosition(feet);
-        go->transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        go->GetTransform().SetPosition(feet);
+        go->GetTransform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
         go->AddComponent<engine::CharacterController>()->center = engine::Vector3(0, 1, 0);
         go->AddComponent<MovingPlatformSupport>()->platformMask = 1 << PLATFORM_LAYER;
         go->AddComponent<CharacterMotor>()->groundLayers = (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER);

@@ -60,15 +60,15 @@ protected:
 
     // Where the follow step puts the camera with no wall in the way.
     Vector3 OrbitPosition(float scale = 1) const {
-        Vector3 pivot = motor->transform().position() + Vector3(0, cam->yOffset * scale, 0);
+        Vector3 pivot = motor->GetTransform().Position() + Vector3(0, cam->yOffset * scale, 0);
         return pivot + Quaternion::Euler(cam->Pitch(), cam->Yaw(), 0) * Vector3(0, 0, cam->zOffset * scale);
     }
-    Vector3 CameraPosition() const { return cam->transform().position(); }
+    Vector3 CameraPosition() const { return cam->GetTransform().Position(); }
 
     static engine::BoxCollider* Wall(const Vector3& centre, const Vector3& size, int layer = GROUND_LAYER) {
         auto* go = engine::GameObject::Create("Wall");
         go->SetLayer(layer);
-        go->transform().SetPosition(centre);
+        go->GetTransform().SetPosition(centre);
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->size = size;
         engine::Physics::SyncTransforms();
@@ -110,7 +110,7 @@ TEST_F(CameraManagerTest, DragTurnsYawFreelyAndClampsPitchWithTheResetHintPastTh
         {"leftward drag turns negative", {{-50, 0}}, -10, 20, false},
         {"clamped pitch comes back at once", {{0, 1000}, {0, -100}}, 0, -40, true},
     };
-    motor->transform().SetPosition({0, 0, 0});
+    motor->GetTransform().SetPosition({0, 0, 0});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cam->SetTarget(motor);  // yaw back to the heading (0)
@@ -152,7 +152,7 @@ TEST_F(CameraManagerTest, DragEventsOutsideAGestureAreIgnoredAndTheHudHearsHintC
 // ---- following -----------------------------------------------------------------------------
 
 TEST_F(CameraManagerTest, SetTargetTakesTheHeadingAndTheFollowSitsRigidlyOnTheOrbit) {
-    motor->transform().SetPositionAndRotation({3, 1, -2}, Quaternion::Euler(0, 90, 0));
+    motor->GetTransform().SetPositionAndRotation({3, 1, -2}, Quaternion::Euler(0, 90, 0));
     cam->SetTarget(motor);
     EXPECT_NEAR(cam->Yaw(), 90, 1e-3f);
     EXPECT_FLOAT_EQ(cam->Pitch(), 20) << "the pitch is the player's";
@@ -162,10 +162,10 @@ TEST_F(CameraManagerTest, SetTargetTakesTheHeadingAndTheFollowSitsRigidlyOnTheOr
     Vector3 expected = OrbitPosition();
     ExpectNear(CameraPosition(), expected);
     EXPECT_LT(expected.x, 3) << "behind a character facing +x";
-    EXPECT_LT(Quaternion::Angle(cam->transform().rotation(), Quaternion::Euler(20, 90, 0)), 0.01f);
+    EXPECT_LT(Quaternion::Angle(cam->GetTransform().Rotation(), Quaternion::Euler(20, 90, 0)), 0.01f);
 
     // It follows the character each frame without lag.
-    motor->transform().SetPosition({10, 4, 7});
+    motor->GetTransform().SetPosition({10, 4, 7});
     Frames(1);
     ExpectNear(CameraPosition(), OrbitPosition());
 }
@@ -174,7 +174,7 @@ TEST_F(CameraManagerTest, AWallBehindPullsTheCameraInAtOnceAndLetsItGlideBackOut
     for (float radius : {0.2f, 0.0f}) {
         SCOPED_TRACE(radius > 0 ? "sphere cast" : "ray");
         cam->collisionRadius = radius;
-        motor->transform().SetPosition({0, 0, 0});
+        motor->GetTransform().SetPosition({0, 0, 0});
         cam->SetTarget(motor);
         cam->DoReset(0);
         Frames(1);
@@ -188,19 +188,19 @@ TEST_F(CameraManagerTest, AWallBehindPullsTheCameraInAtOnceAndLetsItGlideBackOut
         EXPECT_GT(pulled.z, -2.0f - 1e-3f) << "in front of the wall at once";
         EXPECT_NEAR(pulled.z, -2.0f + radius, 0.05f) << "against it";
         EXPECT_LT(pulled.z, -1.0f);
-        EXPECT_NEAR((pulled - Vector3(0, 1.6f, 0)).normalized().y,
-                    (free - Vector3(0, 1.6f, 0)).normalized().y, 1e-3f)
+        EXPECT_NEAR((pulled - Vector3(0, 1.6f, 0)).Normalized().y,
+                    (free - Vector3(0, 1.6f, 0)).Normalized().y, 1e-3f)
             << "still on the line from the pivot to the orbit";
 
         // The wall goes: the camera glides out at followSpeed (50 m/s), then sits on the orbit.
-        wall->gameObject().transform().SetPosition({100, 0, 0});
+        wall->GetGameObject().GetTransform().SetPosition({100, 0, 0});
         engine::Physics::SyncTransforms();
         Vector3 before = CameraPosition();
         Frames(1);
-        EXPECT_NEAR((CameraPosition() - before).magnitude(), 50 * DT, 1e-3f) << "a glide, not a jump";
+        EXPECT_NEAR((CameraPosition() - before).Magnitude(), 50 * DT, 1e-3f) << "a glide, not a jump";
         Frames(10);
         ExpectNear(CameraPosition(), free);
-        engine::DestroyImmediate(&wall->gameObject());
+        engine::DestroyImmediate(&wall->GetGameObject());
     }
 }
 
@@ -213,23 +213,23 @@ TEST_F(CameraManagerTest, TriggersAndOtherLayersDoNotPullTheCameraIn) {
     for (const Case& c : {Case{"trigger zone", GROUND_LAYER, true}, Case{"layer outside the mask", 5, false},
                           Case{"the player's own layer", PLAYER_LAYER, false}}) {
         SCOPED_TRACE(c.what);
-        motor->transform().SetPosition({0, 0, 0});
+        motor->GetTransform().SetPosition({0, 0, 0});
         cam->SetTarget(motor);
         auto* wall = Wall({0, 2, -2.5f}, {10, 8, 1}, c.layer);
         wall->isTrigger = c.trigger;
         engine::Physics::SyncTransforms();
         Frames(1);
         ExpectNear(CameraPosition(), OrbitPosition());
-        engine::DestroyImmediate(&wall->gameObject());
+        engine::DestroyImmediate(&wall->GetGameObject());
     }
 }
 
 TEST_F(CameraManagerTest, AtScaleTwoTheOrbitIsTwiceAsFarAndHighAndTheGlideTwiceAsFast) {
     // A character that really grew: the motor scales its capsule and model.
-    auto* go = &motor->gameObject();
+    auto* go = &motor->GetGameObject();
     auto* capsule = go->AddComponent<engine::CharacterController>();
     capsule->center = Vector3(0, 1, 0);
-    auto* model = engine::GameObject::Create("Model", &go->transform());
+    auto* model = engine::GameObject::Create("Model", &go->GetTransform());
     motor->Init(model, nullptr);
     motor->SetEnabled(false);  // stands still for the camera
     motor->SetScaleRange(0.5f, 3);
@@ -237,21 +237,21 @@ TEST_F(CameraManagerTest, AtScaleTwoTheOrbitIsTwiceAsFarAndHighAndTheGlideTwiceA
 
     cam->SetTarget(motor);
     Frames(1);
-    Vector3 pivot = motor->transform().position() + Vector3(0, 3.2f, 0);
+    Vector3 pivot = motor->GetTransform().Position() + Vector3(0, 3.2f, 0);
     ExpectNear(CameraPosition(), pivot + Quaternion::Euler(20, 0, 0) * Vector3(0, 0, -12));
 
     auto* wall = Wall({0, 4, -4.5f}, {10, 12, 1});
     Frames(1);
     ASSERT_GT(CameraPosition().z, -4.0f);
-    wall->gameObject().transform().SetPosition({100, 0, 0});
+    wall->GetGameObject().GetTransform().SetPosition({100, 0, 0});
     engine::Physics::SyncTransforms();
     Vector3 before = CameraPosition();
     Frames(1);
-    EXPECT_NEAR((CameraPosition() - before).magnitude(), 2 * 50 * DT, 1e-3f);
+    EXPECT_NEAR((CameraPosition() - before).Magnitude(), 2 * 50 * DT, 1e-3f);
 }
 
 TEST_F(CameraManagerTest, LockOrNoTargetLeavesTheCameraWhereItIs) {
-    cam->transform().SetPosition({5, 5, 5});
+    cam->GetTransform().SetPosition({5, 5, 5});
     Frames(2);
     ExpectNear(CameraPosition(), {5, 5, 5});
 
@@ -259,7 +259,7 @@ TEST_F(CameraManagerTest, LockOrNoTargetLeavesTheCameraWhereItIs) {
     Frames(1);
     Vector3 at = CameraPosition();
     cam->SetLock(true);
-    motor->transform().SetPosition({0, 3, 8});
+    motor->GetTransform().SetPosition({0, 3, 8});
     Frames(3);
     ExpectNear(CameraPosition(), at);
     cam->SetLock(false);
@@ -270,11 +270,11 @@ TEST_F(CameraManagerTest, LockOrNoTargetLeavesTheCameraWhereItIs) {
 // ---- reset ---------------------------------------------------------------------------------
 
 TEST_F(CameraManagerTest, ResetTurnsBackBehindTheCharacterAndDragsDuringItCount) {
-    motor->transform().SetPosition({0, 0, 0});
+    motor->GetTransform().SetPosition({0, 0, 0});
     cam->SetTarget(motor);
     Drag({{300, 200}});  // yaw 60, pitch -20
     Frames(1);
-    motor->transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    motor->GetTransform().SetRotation(Quaternion::Euler(0, -90, 0));
 
     cam->DoReset(0.5f);
     EXPECT_TRUE(cam->IsResetting());
@@ -283,7 +283,7 @@ TEST_F(CameraManagerTest, ResetTurnsBackBehindTheCharacterAndDragsDuringItCount)
     Frames(15);  // half way: the tween, not the follow, moves the camera
     EXPECT_TRUE(cam->IsResetting());
     Vector3 midway = CameraPosition();
-    EXPECT_GT((midway - OrbitPosition()).magnitude(), 0.1f);
+    EXPECT_GT((midway - OrbitPosition()).Magnitude(), 0.1f);
 
     Drag({{50, 0}});  // during the reset: yaw -80
     EXPECT_NEAR(cam->Yaw(), -80, 1e-3f);
@@ -291,11 +291,11 @@ TEST_F(CameraManagerTest, ResetTurnsBackBehindTheCharacterAndDragsDuringItCount)
     EXPECT_FALSE(cam->IsResetting());
     Frames(1);
     ExpectNear(CameraPosition(), OrbitPosition());
-    EXPECT_LT(Quaternion::Angle(cam->transform().rotation(), Quaternion::Euler(20, -80, 0)), 0.01f);
+    EXPECT_LT(Quaternion::Angle(cam->GetTransform().Rotation(), Quaternion::Euler(20, -80, 0)), 0.01f);
 }
 
 TEST_F(CameraManagerTest, AResetEndsWhereTheFollowTakesOverAndAKilledTweenDoesNotFreezeIt) {
-    motor->transform().SetPosition({1, 0, 1});
+    motor->GetTransform().SetPosition({1, 0, 1});
     cam->SetTarget(motor);
     cam->DoReset(0.25f);
     Frames(16);
@@ -304,7 +304,7 @@ TEST_F(CameraManagerTest, AResetEndsWhereTheFollowTakesOverAndAKilledTweenDoesNo
 
     cam->DoReset(1);
     Frames(2);
-    engine::Tweens::Kill(&cam->gameObject());  // someone ends the camera's tweens
+    engine::Tweens::Kill(&cam->GetGameObject());  // someone ends the camera's tweens
     Frames(1);
     EXPECT_FALSE(cam->IsResetting());
     ExpectNear(CameraPosition(), OrbitPosition());

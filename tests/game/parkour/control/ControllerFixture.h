@@ -32,7 +32,7 @@ protected:
     CharacterSkin* CreateCharacter() override {
         ++built;
         if (CharacterMotor* m = Motor()) scaleWhenBuilt.push_back(m->Scale());
-        auto* model = engine::GameObject::Create("Model" + std::to_string(built), &transform());
+        auto* model = engine::GameObject::Create("Model" + std::to_string(built), &GetTransform());
         auto* anim = model->AddComponent<engine::Animator>();
         anim->SetController(engine::AnimatorController::LoadContent("animators/Character.json", nullptr));
         return model->AddComponent<CharacterSkin>();
@@ -95,7 +95,7 @@ protected:
         auto* go = engine::GameObject::Create("Player");
         go->SetTag("Player");
         go->SetLayer(CHARACTER_LAYER);
-        go->transform().SetPosition(feet);
+        go->GetTransform().SetPosition(feet);
         go->AddComponent<engine::CharacterController>()->center = engine::Vector3(0, 1, 0);
         go->AddComponent<MovingPlatformSupport>()->platformMask = 1 << PLATFORM_LAYER;
         go->AddComponent<CharacterMotor>()->groundLayers = (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER);

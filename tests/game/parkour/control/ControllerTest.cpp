@@ -18,7 +18,7 @@ class ControllerTest : public hopscape_test::ControllerTest {
 protected:
     static GameObject* CameraAt(float pitch, float yaw) {
         auto* cam = GameObject::Create("Camera");
-        cam->transform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
+        cam->GetTransform().SetRotation(Quaternion::Euler(pitch, yaw, 0));
         return cam;
     }
     // Runs the motor's lose-popup wait on the player; its handle.
@@ -53,7 +53,7 @@ TEST_F(ControllerTest, ADiagonalPushStaysWithinUnitLengthAndFollowsTheCamerasRig
     PushStick(0.7071f, 0.7071f);
     Frames(1);
     Vector2 move = player->Motor()->input.moveHoriz;
-    EXPECT_LE(move.magnitude(), 1.0f + 1e-4f);
+    EXPECT_LE(move.Magnitude(), 1.0f + 1e-4f);
     EXPECT_NEAR(move.x, 0.7071f, 1e-3f);
     EXPECT_NEAR(move.y, -0.7071f, 1e-3f);
     Frames(30);
@@ -71,7 +71,7 @@ TEST_F(ControllerTest, AnOpenPopupStopsThePlayerButALockedMotorKeepsItsInput) {
 
     popupOpen = true;
     Frames(1);
-    EXPECT_FLOAT_EQ(player->Motor()->input.moveHoriz.sqrMagnitude(), 0);
+    EXPECT_FLOAT_EQ(player->Motor()->input.moveHoriz.SqrMagnitude(), 0);
     EXPECT_FLOAT_EQ(player->Motor()->input.climb, 0);
 
     popupOpen = false;
@@ -223,7 +223,7 @@ TEST_F(ControllerTest, ALosePopupGoneBeforeADecisionEndsTheWaitAsARetry) {
     player->dieCount = 2;
     SequenceHandle wait = RunLosePopupWait(player);
     Frames(1);
-    Destroy(&popup->gameObject());
+    Destroy(&popup->GetGameObject());
     Frames(2);
     EXPECT_EQ(wait.Status(), SequenceStatus::Finished);
     EXPECT_EQ(player->dieCount, 0);
@@ -271,7 +271,7 @@ TEST_F(ControllerTest, ChangingSkinInAScaleLevelResetsTheSizeBeforeTheNewModel) 
     driver->scaleLevel = true;
     auto* player = Player();
     ASSERT_FLOAT_EQ(player->Motor()->TrySetScale(2), 2);
-    GameObject* oldModel = &player->skin->gameObject();
+    GameObject* oldModel = &player->skin->GetGameObject();
 
     player->ChangeSkinWithFx(0.5f);
     EXPECT_FLOAT_EQ(player->Motor()->Scale(), 1) << "reset at once";
@@ -281,8 +281,8 @@ TEST_F(ControllerTest, ChangingSkinInAScaleLevelResetsTheSizeBeforeTheNewModel) 
     Frames(30);
     ASSERT_EQ(player->built, 2);
     EXPECT_FLOAT_EQ(player->scaleWhenBuilt.back(), 1);
-    EXPECT_NE(&player->skin->gameObject(), oldModel);
-    EXPECT_EQ(player->transform().childCount(), 1) << "the old model is gone";
+    EXPECT_NE(&player->skin->GetGameObject(), oldModel);
+    EXPECT_EQ(player->GetTransform().ChildCount(), 1) << "the old model is gone";
     PushStick(0, 1);
     Frames(20);
     EXPECT_GT(Feet(player->Motor()).z, 0.5f) << "the motor drives the new model";

@@ -87,8 +87,8 @@ TEST_F(CheckpointTest, AnOwnedSkinIsNotOffered) {
 
 TEST_F(CheckpointTest, ThePoseIsTheCheckpointsOwn) {
     auto* cp = At(3);
-    cp->transform().SetPosition({4, 2, -7});
-    cp->transform().SetRotation(Quaternion::Euler(0, 90, 0));
+    cp->GetTransform().SetPosition({4, 2, -7});
+    cp->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));
     Vector3 pos;
     Quaternion rot;
     cp->GetPosAndRot(pos, rot);

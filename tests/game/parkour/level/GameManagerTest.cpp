@@ -95,7 +95,7 @@ protected:
         driver->maxAINumber = maxAI;
         for (int i = 0; i < count; ++i) {
             auto* cp = GameObject::Create("Checkpoint" + std::to_string(i))->AddComponent<::Checkpoint>();
-            cp->transform().SetPosition({0, 0, 10.0f * i});
+            cp->GetTransform().SetPosition({0, 0, 10.0f * i});
             cp->index = 99;  // the driver numbers them
             driver->checkpoints.emplace_back(cp);
         }
@@ -160,7 +160,7 @@ TEST_F(GameManagerTest, TheLevelStartsAtTheSavedCheckpointAndAFinishedLevelStart
         });
         EXPECT_EQ(invalid, c.logged);
         for (int i = 0; i < level->TotalCheckpoint(); ++i) EXPECT_EQ(level->checkpoints[i]->index, i);
-        EXPECT_NEAR(player->transform().position().z, 10.0f * c.start, 0.01f) << "the player starts there";
+        EXPECT_NEAR(player->GetTransform().Position().z, 10.0f * c.start, 0.01f) << "the player starts there";
         EXPECT_EQ(level->Player(), player);
         ASSERT_FALSE(hud->progress.empty());
         EXPECT_EQ(hud->progress.front(), c.start);
@@ -209,13 +209,13 @@ TEST_F(GameManagerTest, SkippingSendsThePlayerToTheNextCheckpointButNotPastTheLa
     auto* level = Level(GameType::Basic, 2);
     level->SkipCheckpoint();
     Frames(120);
-    EXPECT_NEAR(player->transform().position().z, 10.0f, 0.5f);
+    EXPECT_NEAR(player->GetTransform().Position().z, 10.0f, 0.5f);
     level->OnReachCheckpoint(*level->checkpoints[1]);
     Frames(12);
-    Vector3 before = player->transform().position();
+    Vector3 before = player->GetTransform().Position();
     level->SkipCheckpoint();
     Frames(60);
-    EXPECT_NEAR((player->transform().position() - before).magnitude(), 0.0f, 0.1f);
+    EXPECT_NEAR((player->GetTransform().Position() - before).Magnitude(), 0.0f, 0.1f);
 }
 
 TEST_F(GameManagerTest, ReachingTheGoalCelebratesSavesTheCountAndShowsTheEndOnceASecondLater) {
@@ -267,8 +267,8 @@ TEST_F(GameManagerTest, SurvivingUntilTheLavaIsHighEnoughIsAVictory) {
     EXPECT_TRUE(level->IsRunning());
     Frames(60);
     EXPECT_FALSE(level->IsRunning());
-    EXPECT_GE(level->Lava()->transform().position().y, 2.0f);
-    EXPECT_LT(level->Lava()->transform().position().y, 2.1f);
+    EXPECT_GE(level->Lava()->GetTransform().Position().y, 2.0f);
+    EXPECT_LT(level->Lava()->GetTransform().Position().y, 2.1f);
     Frames(70);
     EXPECT_EQ(hud->endGame, std::vector<bool>{true});
 }
@@ -323,7 +323,7 @@ TEST_F(GameManagerTest, OnlyTheSectionsNextToThePlayerAnimate) {
     });
     auto playing = [&] {
         std::vector<bool> out;
-        for (TweenAnimation* a : anims) out.push_back(a->tween() && a->tween()->IsPlaying());
+        for (TweenAnimation* a : anims) out.push_back(a->Tween() && a->Tween()->IsPlaying());
         return out;
     };
     Frames(2);

@@ -79,8 +79,8 @@ protected:
     static Item* PickUp(SkinType type, int id) {
         auto* go = engine::GameObject::Create("Item");
         auto* item = go->AddComponent<Item>();
-        item->modelContainer = engine::GameObject::Create("Models", &go->transform());
-        engine::GameObject::Create("Leftover", &item->modelContainer->transform());
+        item->modelContainer = engine::GameObject::Create("Models", &go->GetTransform());
+        engine::GameObject::Create("Leftover", &item->modelContainer->GetTransform());
         item->CreateSkinItem(type, id);
         return item;
     }
@@ -118,19 +118,19 @@ TEST_F(ItemTest, TheOfferShowsOneStillModelAtTheContainersOrigin) {
         Item* item = PickUp(c.type, c.id);
         EXPECT_EQ(item->type, c.type);
         EXPECT_EQ(item->id, c.id);
-        engine::Transform& container = item->modelContainer->transform();
+        engine::Transform& container = item->modelContainer->GetTransform();
         if (*c.model == '\0') {
-            EXPECT_EQ(container.childCount(), 0) << "the leftover goes even without a new model";
+            EXPECT_EQ(container.ChildCount(), 0) << "the leftover goes even without a new model";
             continue;
         }
-        ASSERT_EQ(container.childCount(), 1);
+        ASSERT_EQ(container.ChildCount(), 1);
         engine::Transform& model = *container.GetChild(0);
-        EXPECT_EQ(model.gameObject().name(), c.model);
-        EXPECT_EQ(model.gameObject().GetComponent<CharacterSkin>(), nullptr);
-        EXPECT_EQ(model.localPosition(), Vector3::zero());
-        EXPECT_NEAR(engine::Quaternion::Angle(model.localRotation(), engine::Quaternion::identity()), 0,
+        EXPECT_EQ(model.GetGameObject().Name(), c.model);
+        EXPECT_EQ(model.GetGameObject().GetComponent<CharacterSkin>(), nullptr);
+        EXPECT_EQ(model.LocalPosition(), Vector3::Zero());
+        EXPECT_NEAR(engine::Quaternion::Angle(model.LocalRotation(), engine::Quaternion::Identity()), 0,
                     1e-3f);
-        EXPECT_EQ(model.localScale(), Vector3::one());
+        EXPECT_EQ(model.LocalScale(), Vector3::One());
     }
 }
 

@@ -49,8 +49,8 @@ protected:
         driver->maxAINumber = maxAI;
         for (int i = 0; i < count; ++i) {
             auto* zone = Zone("Checkpoint", {0, 1.5f, 10.0f * i}, {4, 3, 2});
-            zone->gameObject().SetName("Checkpoint" + std::to_string(i));
-            auto* cp = zone->gameObject().AddComponent<::Checkpoint>();
+            zone->GetGameObject().SetName("Checkpoint" + std::to_string(i));
+            auto* cp = zone->GetGameObject().AddComponent<::Checkpoint>();
             cp->aiBehaviors = routes;
             driver->checkpoints.emplace_back(cp);
         }
@@ -77,8 +77,8 @@ protected:
                 auto [at, fresh] = seen.try_emplace(ai->GetInstanceID());
                 Seen& s = at->second;
                 if (fresh) s.came = f;
-                Vector3 p = ai->transform().position();
-                if ((p - s.last).sqrMagnitude() >= 1e-10f) s.stillSince = f;
+                Vector3 p = ai->GetTransform().Position();
+                if ((p - s.last).SqrMagnitude() >= 1e-10f) s.stillSince = f;
                 s.last = p;
                 auto* runner = dynamic_cast<FollowStepAIController*>(ai.get());
                 if (s.firstRoute == -2 && runner && runner->footprints) s.firstRoute = runner->RouteIndex();
@@ -146,18 +146,18 @@ TEST_F(RunnerSpawnerTest, RunnersTwoCheckpointsAheadLeaveAndRunnersBehindAreMove
     EXPECT_TRUE(level->AIs().empty());
 
     // The player moves on to checkpoint 3; a runner touching checkpoint 1 is sent there.
-    player->transform().SetPosition({0, 0, 30});
+    player->GetTransform().SetPosition({0, 0, 30});
     Physics::SyncTransforms();
     Frames(3);
     ASSERT_EQ(level->CurrCheckpointIdx(), 3);
     auto* behind = dynamic_cast<FollowStepAIController*>(RunnerSpawner::SpawnFollowStep(*level));
     ASSERT_NE(behind, nullptr);
-    behind->transform().SetPosition({2, 0, 10});
+    behind->GetTransform().SetPosition({2, 0, 10});
     Physics::SyncTransforms();
     Frames(10);
     Ref<FollowStepAIController> behindRef(behind);
     ASSERT_TRUE(behindRef);
-    EXPECT_GT(behind->transform().position().z, 29) << "moved up to the player's checkpoint";
+    EXPECT_GT(behind->GetTransform().Position().z, 29) << "moved up to the player's checkpoint";
     EXPECT_EQ(behind->CheckpointIndex(), 3);
 }
 
@@ -170,25 +170,25 @@ TEST_F(RunnerSpawnerTest, NewRunnersStartAtTheNextCheckpointOnceThePlayerIsNeare
     };
     for (Case c : {Case{4, 0}, Case{5, 0}, Case{6, 10}}) {
         SCOPED_TRACE(c.playerZ);
-        player->transform().SetPosition({3, 0, c.playerZ});
+        player->GetTransform().SetPosition({3, 0, c.playerZ});
         Vector3 at;
         Quaternion rotation;
         RunnerSpawner::PlaceOf(*level, at, rotation);
         EXPECT_NEAR(at.z, c.spawnZ, 1e-4f) << "strictly nearer to the next one";
     }
     // At the last checkpoint there is no next one.
-    player->transform().SetPosition({0, 0, 20});
+    player->GetTransform().SetPosition({0, 0, 20});
     Physics::SyncTransforms();
     Frames(3);
     ASSERT_EQ(level->CurrCheckpointIdx(), 2);
-    player->transform().SetPosition({0, 0, 40});
+    player->GetTransform().SetPosition({0, 0, 40});
     Vector3 at;
     Quaternion rotation;
     RunnerSpawner::PlaceOf(*level, at, rotation);
     EXPECT_NEAR(at.z, 20, 1e-4f);
     BaseAIController* runner = RunnerSpawner::SpawnFollowStep(*level);
     ASSERT_NE(runner, nullptr);
-    Vector3 p = runner->transform().position();
+    Vector3 p = runner->GetTransform().Position();
     EXPECT_LE(std::fabs(p.x), 1.0f) << "within a metre either way of the spot";
     EXPECT_LE(std::fabs(p.z - 20), 1.0f);
 }

@@ -46,12 +46,12 @@ protected:
     // A 4 m zone standing on the floor at x.
     TutorialTrigger* TutorialZone(TutorialType type, float x = 0) {
         auto* zone = Zone("Untagged", {x, 1, 0}, {4, 2, 4});
-        auto* trigger = zone->gameObject().AddComponent<TutorialTrigger>();
+        auto* trigger = zone->GetGameObject().AddComponent<TutorialTrigger>();
         trigger->type = type;
         return trigger;
     }
     static void MoveZone(TutorialTrigger* trigger, const Vector3& centre) {
-        trigger->transform().SetPosition(centre);
+        trigger->GetTransform().SetPosition(centre);
         engine::Physics::SyncTransforms();
     }
     RecordingHud* hud = nullptr;
@@ -114,7 +114,7 @@ TEST_F(TutorialTriggerTest, SizeHintsFollowThePlayersSizeWhileInside) {
         MoveZone(zone, {x + 100, 1, 0});
         Frames(3);
         EXPECT_FALSE(hud->hint);
-        engine::Destroy(&motor->gameObject());
+        engine::Destroy(&motor->GetGameObject());
         Frames(1);
     }
 }
@@ -135,7 +135,7 @@ TEST_F(TutorialTriggerTest, OverlappingZonesShowOneHintAndLeavingEitherRemovesIt
 }
 
 TEST_F(TutorialTriggerTest, WithoutAHudNothingBreaks) {
-    engine::DestroyImmediate(&hud->gameObject());
+    engine::DestroyImmediate(&hud->GetGameObject());
     TutorialTrigger* zone = TutorialZone(TutorialType::ScaleDown);
     Character({0, 0, 0});
     Frames(3);

@@ -23,18 +23,18 @@ protected:
     static M* Walker(const Vector3& feet) {
         auto* go = GameObject::Create("Walker");
         go->SetLayer(CHARACTER_LAYER);
-        go->transform().SetPosition(feet);
+        go->GetTransform().SetPosition(feet);
         go->AddComponent<CharacterController>()->center = Vector3(0, 1, 0);
         auto* motor = go->AddComponent<M>();
         motor->groundLayers = 1 << GROUND_LAYER;
-        auto* model = GameObject::Create("Model", &go->transform());
+        auto* model = GameObject::Create("Model", &go->GetTransform());
         motor->Init(model);
         return motor;
     }
     static Vector3 StepVelocity(Component* c) {
-        Vector3 before = c->transform().position();
+        Vector3 before = c->GetTransform().Position();
         Frames(1);
-        return (c->transform().position() - before) / DT;
+        return (c->GetTransform().Position() - before) / DT;
     }
 };
 
@@ -66,7 +66,7 @@ TEST_F(BaseMotorTest, JumpsOnlyFromTheGroundAndNotWhileLocked) {
     motor->DoJump();
     motor->lockUpdate.clear();
     Frames(2);
-    EXPECT_LT(motor->transform().position().y, 0.2f);
+    EXPECT_LT(motor->GetTransform().Position().y, 0.2f);
 
     motor->DoJump();
     EXPECT_NEAR(StepVelocity(motor).y, std::sqrt(2 * 2 * 30.0f), 0.05f);
@@ -79,22 +79,22 @@ TEST_F(BaseMotorTest, LocksStopInputAndMovement) {
     motor->lockInput.push_back("Carry");
     motor->SetMovement({1, 0});
     Frames(10);
-    EXPECT_NEAR(motor->transform().position().x, 0, 1e-4f);
+    EXPECT_NEAR(motor->GetTransform().Position().x, 0, 1e-4f);
     motor->lockInput.clear();
     motor->SetMovement({1, 0});
     motor->lockUpdate.push_back("Attack");
     Frames(10);
-    EXPECT_NEAR(motor->transform().position().x, 0, 1e-4f);
+    EXPECT_NEAR(motor->GetTransform().Position().x, 0, 1e-4f);
     motor->lockUpdate.clear();
     Frames(10);
-    EXPECT_GT(motor->transform().position().x, 0.5f);
+    EXPECT_GT(motor->GetTransform().Position().x, 0.5f);
 }
 
 TEST_F(BaseMotorTest, LooksAtATargetOnTheGroundPlane) {
     Floor();
     auto* motor = Walker({0, 0, 0});
     motor->LookAt({5, 10, 0});
-    EXPECT_NEAR(Vector3::Angle(motor->transform().forward(), Vector3::right()), 0, 0.01f);
+    EXPECT_NEAR(Vector3::Angle(motor->GetTransform().Forward(), Vector3::Right()), 0, 0.01f);
     EXPECT_THROW(motor->Init(nullptr), ArgumentNullException);
 }
 

@@ -35,7 +35,7 @@ protected:
         }
         Frames(5);
         EXPECT_TRUE(motor->IsGrounded());
-        DestroyImmediate(&ledge->gameObject());
+        DestroyImmediate(&ledge->GetGameObject());
         return motor;
     }
     // Frames until the character is dead (at most `limit`); the height it died at.
@@ -97,7 +97,7 @@ TEST_F(CharacterMotorDeathTest, ADeadZoneKillsOnceAndTheCharacterComesBackAtItsC
     EXPECT_NEAR(Feet(motor).x, 0, 0.05f);
     EXPECT_NEAR(Feet(motor).z, 4, 0.05f);
     EXPECT_LT(Feet(motor).y, 0.55f) << "put down half a metre above it";
-    EXPECT_NEAR(motor->transform().forward().x, 1, 1e-3f) << "facing the checkpoint's way";
+    EXPECT_NEAR(motor->GetTransform().Forward().x, 1, 1e-3f) << "facing the checkpoint's way";
     EXPECT_EQ(level->resets, 1);
     EXPECT_TRUE(motor->LockUpdate()) << "still getting up";
     EXPECT_EQ(recorder.recoveries, 0);
@@ -161,7 +161,7 @@ TEST_F(CharacterMotorDeathTest, ThePlayersDeathsRespawnsAndCheckpointsAreEvents)
     ASSERT_TRUE(EventLog::Open(dir.File("events.jsonl")));
     Floor();
     Checkpoint(0, {0, 0, 0});
-    Zone("DeadZone", {4, 1, 0}, {1, 2, 4})->gameObject().SetName("Spikes");
+    Zone("DeadZone", {4, 1, 0}, {1, 2, 4})->GetGameObject().SetName("Spikes");
     auto* motor = Character({0, 0, 0});
     motor->input.moveHoriz = {1, 0};
     Frames(40);

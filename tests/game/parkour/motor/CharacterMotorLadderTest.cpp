@@ -14,7 +14,7 @@ protected:
     CharacterMotor* AtLadder(float height, float yaw = 0) {
         Floor();
         auto* ladder = Box("Ladder", {3, height / 2, 0}, {2, height, 2}, "Ladder");
-        ladder->transform().SetRotation(Quaternion::Euler(0, yaw, 0));
+        ladder->GetTransform().SetRotation(Quaternion::Euler(0, yaw, 0));
         Physics::SyncTransforms();
         auto* motor = Character({0, 0, 0});
         motor->input.moveHoriz = {1, 0};
@@ -37,7 +37,7 @@ TEST_F(CharacterMotorLadderTest, OnlyAFaceOfALadderTallEnoughIsClimbed) {
         EXPECT_EQ(motor->IsClimbing(), c.climbs);
         EXPECT_EQ(motor->Anim()->GetBool("Climbing"), c.climbs);
         if (c.climbs) {
-            EXPECT_NEAR(motor->transform().forward().x, 1, 1e-3f) << "faces into it";
+            EXPECT_NEAR(motor->GetTransform().Forward().x, 1, 1e-3f) << "faces into it";
         }
     }
 }

@@ -27,7 +27,7 @@ TEST_F(CharacterMotorMovementTest, WalksAtMoveSpeedTurnsTowardTheMotionAndBrakes
     Vector3 v = VelocityOverFrame(motor);
     EXPECT_NEAR(v.x, 7, 0.05f);
     EXPECT_NEAR(v.z, 0, 0.05f);
-    EXPECT_NEAR(Vector3::Angle(motor->transform().forward(), Vector3::right()), 0, 0.5f)
+    EXPECT_NEAR(Vector3::Angle(motor->GetTransform().Forward(), Vector3::Right()), 0, 0.5f)
         << "a quarter turn at 360 degrees/s is done in a quarter second";
     EXPECT_NEAR(motor->Anim()->GetFloat("MoveSpeed"), 7, 1e-4f);
 
@@ -96,7 +96,7 @@ TEST_F(CharacterMotorMovementTest, AJumpLaunchesWithTheScaledSpeedAndEndsOnLandi
         while (!motor->IsGrounded() || motor->IsJumping()) {
             Frames(1);
             apex = std::max(apex, Feet(motor).y);
-            if (Time::frameCount() > 1000) break;
+            if (Time::FrameCount() > 1000) break;
         }
         EXPECT_GT(apex, 2 * scale - 0.1f);
         EXPECT_LT(apex, 2 * scale * 1.25f);
@@ -166,7 +166,7 @@ TEST_F(CharacterMotorMovementTest, GrowthIsCappedByTheCeilingAndShrinkingIsNot) 
     EXPECT_NEAR(cc->height, 2 * cap, 1e-4f);
     EXPECT_NEAR(cc->radius, 0.5f * cap, 1e-4f);
     EXPECT_NEAR(cc->center.y, cap, 1e-4f) << "feet stay at the root";
-    EXPECT_NEAR(motor->transform().GetChild(0)->localScale().y, cap, 1e-4f);
+    EXPECT_NEAR(motor->GetTransform().GetChild(0)->LocalScale().y, cap, 1e-4f);
     EXPECT_NEAR(motor->GroundedRadius(), 0.375f * cap, 1e-4f);
 
     EXPECT_FLOAT_EQ(motor->TrySetScale(0.3f), 0.3f);
@@ -175,7 +175,7 @@ TEST_F(CharacterMotorMovementTest, GrowthIsCappedByTheCeilingAndShrinkingIsNot) 
     EXPECT_FLOAT_EQ(cc->height, 2);
 
     // Out from under the ceiling nothing within the probe: the cap is 10.
-    motor->transform().SetPosition({20, 0, 0});
+    motor->GetTransform().SetPosition({20, 0, 0});
     EXPECT_FLOAT_EQ(motor->GetMaxScale(), 10);
     EXPECT_FLOAT_EQ(motor->TrySetScale(25), 10);
 
@@ -256,8 +256,8 @@ TEST_F(CharacterMotorMovementTest, SurfaceHitMeansTheMoveCameDown) {
         bool down;
     };
     for (Case c :
-         {Case{{0, -1, 0}, true}, Case{Vector3(1, -1, 0).normalized(), true},
-          Case{Vector3(1, -0.3f, 0).normalized(), false}, Case{{1, 0, 0}, false}, Case{{0, 1, 0}, false}}) {
+         {Case{{0, -1, 0}, true}, Case{Vector3(1, -1, 0).Normalized(), true},
+          Case{Vector3(1, -0.3f, 0).Normalized(), false}, Case{{1, 0, 0}, false}, Case{{0, 1, 0}, false}}) {
         ControllerHit hit;
         hit.moveDirection = c.direction;
         EXPECT_EQ(CharacterMotor::SurfaceHit(hit), c.down) << c.direction.y;
@@ -267,7 +267,7 @@ TEST_F(CharacterMotorMovementTest, SurfaceHitMeansTheMoveCameDown) {
 TEST_F(CharacterMotorMovementTest, InitNeedsAModelAndACapsule) {
     auto* go = GameObject::Create("Bare");
     auto* motor = go->AddComponent<CharacterMotor>();
-    auto* model = GameObject::Create("Model", &go->transform());
+    auto* model = GameObject::Create("Model", &go->GetTransform());
     EXPECT_THROW(motor->Init(model, nullptr), ArgumentException);
     go->AddComponent<CharacterController>();
     EXPECT_THROW(motor->Init(nullptr, nullptr), ArgumentNullException);

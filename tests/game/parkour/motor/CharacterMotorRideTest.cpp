@@ -20,12 +20,12 @@ public:
     int rides = 0;
     Sequence DOMove(Transform& handle, CharacterMotor& motor) override {
         ++rides;
-        Vector3 offset = motor.transform().position() - handle.position();
-        Vector3 end = handle.position() + Vector3(0, 0, length);
-        while (handle.position() != end) {
+        Vector3 offset = motor.GetTransform().Position() - handle.Position();
+        Vector3 end = handle.Position() + Vector3(0, 0, length);
+        while (handle.Position() != end) {
             co_await NextFrame();
-            handle.SetPosition(Vector3::MoveTowards(handle.position(), end, speed * Time::deltaTime()));
-            motor.transform().SetPosition(handle.position() + offset);
+            handle.SetPosition(Vector3::MoveTowards(handle.Position(), end, speed * Time::DeltaTime()));
+            motor.GetTransform().SetPosition(handle.Position() + offset);
         }
     }
 };
@@ -35,9 +35,9 @@ public:
     Vector3 velocity;   // m/s
     float yawRate = 0;  // degrees/s
     void Update() override {
-        float dt = Time::deltaTime();
-        transform().SetPosition(transform().position() + velocity * dt);
-        transform().SetRotation(Quaternion::Euler(0, yawRate * dt, 0) * transform().rotation());
+        float dt = Time::DeltaTime();
+        GetTransform().SetPosition(GetTransform().Position() + velocity * dt);
+        GetTransform().SetRotation(Quaternion::Euler(0, yawRate * dt, 0) * GetTransform().Rotation());
     }
 };
 
@@ -49,9 +49,9 @@ public:
     void SetLock(bool) override {}
     void DoReset(float duration) override {
         ++resets;
-        busyUntil = Time::time() + duration;
+        busyUntil = Time::GetTime() + duration;
     }
-    bool IsResetting() const override { return Time::time() < busyUntil; }
+    bool IsResetting() const override { return Time::GetTime() < busyUntil; }
 };
 
 class CharacterMotorRideTest : public hopscape_test::MotorTest {};
@@ -59,14 +59,14 @@ class CharacterMotorRideTest : public hopscape_test::MotorTest {};
 TEST_F(CharacterMotorRideTest, AZiplineRideHangsRidesLetsGoAndUsesUpTheHandle) {
     auto* zipline = GameObject::Create("Zipline")->AddComponent<StandInZipline>();
     auto* handle = GameObject::Create("Handle");
-    handle->transform().SetPosition({0, 8, 2});
-    handle->transform().SetRotation(Quaternion::Euler(0, 0, 0));
+    handle->GetTransform().SetPosition({0, 8, 2});
+    handle->GetTransform().SetRotation(Quaternion::Euler(0, 0, 0));
     auto* motor = Character({0, 5, 0});
     Ref<GameObject> handleRef = handle;
     motor->DoZipline(*zipline, *handle);
     EXPECT_TRUE(motor->LockUpdate());
     Frames(7);
-    EXPECT_NEAR((Feet(motor) - Vector3(0, 8, 2)).magnitude(), 0, 0.05f) << "moved onto the handle in 0.1 s";
+    EXPECT_NEAR((Feet(motor) - Vector3(0, 8, 2)).Magnitude(), 0, 0.05f) << "moved onto the handle in 0.1 s";
     EXPECT_TRUE(motor->Anim()->GetBool("ZipLine"));
     Frames(45);  // the grab
     EXPECT_EQ(zipline->rides, 1);
@@ -84,14 +84,14 @@ TEST_F(CharacterMotorRideTest, AZiplineRideHangsRidesLetsGoAndUsesUpTheHandle) {
 TEST_F(CharacterMotorRideTest, ATeleportMovesAtOnceAndHoldsTheStickUntilTheCameraHasTurned) {
     Floor();
     auto* destination = GameObject::Create("Destination");
-    destination->transform().SetPosition({10, 0, 10});
-    destination->transform().SetRotation(Quaternion::Euler(0, -90, 0));
+    destination->GetTransform().SetPosition({10, 0, 10});
+    destination->GetTransform().SetRotation(Quaternion::Euler(0, -90, 0));
     auto* motor = Character({0, 0, 0});
     Frames(5);
-    motor->Teleport(destination->transform());
+    motor->Teleport(destination->GetTransform());
     EXPECT_NEAR(Feet(motor).x, 10, 1e-4f);
     EXPECT_NEAR(Feet(motor).z, 10, 1e-4f);
-    EXPECT_NEAR(motor->transform().forward().x, -1, 1e-3f);
+    EXPECT_NEAR(motor->GetTransform().Forward().x, -1, 1e-3f);
     EXPECT_TRUE(motor->LockInput());
     motor->input.moveHoriz = {1, 0};
     Frames(20);
@@ -106,69 +106,69 @@ TEST_F(CharacterMotorRideTest, OnlyThePlayersTeleportTurnsTheCameraAndEveryTelep
     Floor();
     auto* camera = GameObject::Create("Camera")->AddComponent<CountingCamera>();
     auto* destination = GameObject::Create("Destination");
-    destination->transform().SetPosition({10, 0, 10});
+    destination->GetTransform().SetPosition({10, 0, 10});
     for (bool player : {false, true}) {
         SCOPED_TRACE(player ? "player" : "runner");
         camera->resets = 0;
         auto* motor = Character({0, 0, 0}, player);
         Frames(5);
-        motor->Teleport(destination->transform());
+        motor->Teleport(destination->GetTransform());
         Frames(25);
         EXPECT_TRUE(motor->LockInput()) << "held for the camera's time either way";
         Frames(10);
         EXPECT_FALSE(motor->LockInput());
         EXPECT_EQ(camera->resets, player ? 1 : 0) << "a runner leaves the player's camera alone";
-        Destroy(&motor->gameObject());
+        Destroy(&motor->GetGameObject());
         Frames(1);
     }
 }
 
 TEST_F(CharacterMotorRideTest, AMovingPlatformCarriesTheCharacterStandingOnIt) {
     auto* platform = Box("Platform", {0, -0.5f, 0}, {6, 1, 6});
-    platform->gameObject().SetLayer(PLATFORM_LAYER);
+    platform->GetGameObject().SetLayer(PLATFORM_LAYER);
     auto* motor = Character({0, 0, 0});
     Frames(10);
-    platform->gameObject().AddComponent<Mover>()->velocity = {2, 0, 0};
+    platform->GetGameObject().AddComponent<Mover>()->velocity = {2, 0, 0};
     Frames(60);
-    EXPECT_NEAR(Feet(motor).x, platform->transform().position().x, 0.1f);
+    EXPECT_NEAR(Feet(motor).x, platform->GetTransform().Position().x, 0.1f);
     EXPECT_TRUE(motor->IsGrounded());
-    EXPECT_EQ(motor->PlatformSupport()->CurrentPlatform(), &platform->transform());
+    EXPECT_EQ(motor->PlatformSupport()->CurrentPlatform(), &platform->GetTransform());
 }
 
 TEST_F(CharacterMotorRideTest, ATurningPlatformTurnsTheCharacterAndCarriesItRound) {
     auto* platform = Box("Turntable", {0, -0.5f, 0}, {8, 1, 8});
-    platform->gameObject().SetLayer(PLATFORM_LAYER);
+    platform->GetGameObject().SetLayer(PLATFORM_LAYER);
     auto* motor = Character({2, 0, 0});
     Frames(10);
-    ASSERT_NEAR(motor->transform().forward().z, 1, 1e-3f);
-    auto* mover = platform->gameObject().AddComponent<Mover>();
+    ASSERT_NEAR(motor->GetTransform().Forward().z, 1, 1e-3f);
+    auto* mover = platform->GetGameObject().AddComponent<Mover>();
     mover->yawRate = 90;
     Frames(60);
     mover->yawRate = 0;
     Frames(2);
     EXPECT_NEAR(Feet(motor).x, 0, 0.15f);
     EXPECT_NEAR(Feet(motor).z, -2, 0.15f) << "a quarter turn round the centre";
-    EXPECT_NEAR(motor->transform().forward().x, 1, 0.05f) << "and a quarter turn of its own";
+    EXPECT_NEAR(motor->GetTransform().Forward().x, 1, 0.05f) << "and a quarter turn of its own";
 }
 
 TEST_F(CharacterMotorRideTest, APlatformIsLetGoInTheAirAndCaughtAgainOnLanding) {
     auto* platform = Box("Platform", {0, -0.5f, 0}, {6, 1, 6});
-    platform->gameObject().SetLayer(PLATFORM_LAYER);
+    platform->GetGameObject().SetLayer(PLATFORM_LAYER);
     auto* motor = Character({0, 0, 0});
     Frames(10);
     ASSERT_NE(motor->PlatformSupport()->CurrentPlatform(), nullptr);
     EXPECT_TRUE(motor->RequestJump());
     Frames(3);
     EXPECT_EQ(motor->PlatformSupport()->CurrentPlatform(), nullptr);
-    auto* mover = platform->gameObject().AddComponent<Mover>();
+    auto* mover = platform->GetGameObject().AddComponent<Mover>();
     mover->velocity = {0, 0, 3};
     Frames(20);
     EXPECT_LT(Feet(motor).z, 0.01f) << "not carried through the air";
     ASSERT_GT(FramesUntilGrounded(motor), 0);
     Frames(1);
-    float offset = Feet(motor).z - platform->transform().position().z;
+    float offset = Feet(motor).z - platform->GetTransform().Position().z;
     Frames(30);
-    EXPECT_NEAR(Feet(motor).z - platform->transform().position().z, offset, 0.06f)
+    EXPECT_NEAR(Feet(motor).z - platform->GetTransform().Position().z, offset, 0.06f)
         << "caught again on landing";
 }
 

@@ -40,7 +40,7 @@ TEST_F(CharacterMotorZonesTest, ASlideCarriesAlongItsForwardAndLetsTheStickSteer
     };
     // The zone faces +x.
     for (Case c : {Case{{0, 0}, {7, 0}}, Case{{0, 1}, {7, 7}}, Case{{-1, 0}, {7, 0}},
-                   Case{Vector2(1, 1).normalized(), {7, 7 * 0.70710678f}}}) {
+                   Case{Vector2(1, 1).Normalized(), {7, 7 * 0.70710678f}}}) {
         SCOPED_TRACE(testing::Message() << c.stick.x << "," << c.stick.y);
         Runtime::I().Reset();
         Floor();
@@ -128,7 +128,7 @@ TEST_F(CharacterMotorZonesTest, AnUpwardImpulseLaunchesWithoutTouchingTheJump) {
 TEST_F(CharacterMotorZonesTest, TouchedObstaclesHearEveryTouchAndTheGoalEveryTime) {
     Floor();
     auto* wall = Box("Plank", {2, 1, 0}, {1, 2, 4}, "Interactable");
-    auto* touchable = wall->gameObject().AddComponent<Touchable>();
+    auto* touchable = wall->GetGameObject().AddComponent<Touchable>();
     Box("Goal", {-2, 1, 0}, {1, 2, 4}, "Goal");
     auto* motor = Character({0, 0, 0});
     motor->input.moveHoriz = {1, 0};
@@ -148,7 +148,7 @@ TEST_F(CharacterMotorZonesTest, TouchedObstaclesHearEveryTouchAndTheGoalEveryTim
 TEST_F(CharacterMotorZonesTest, AnInteractableWithoutAnObstacleOrAGoneObstacleIsHarmless) {
     Floor();
     auto* wall = Box("Plank", {2, 1, 0}, {1, 2, 4}, "Interactable");
-    auto* touchable = wall->gameObject().AddComponent<Touchable>();
+    auto* touchable = wall->GetGameObject().AddComponent<Touchable>();
     Box("Bare", {-2, 1, 0}, {1, 2, 4}, "Interactable");
     auto* motor = Character({0, 0, 0});
     motor->input.moveHoriz = {1, 0};
@@ -164,9 +164,9 @@ TEST_F(CharacterMotorZonesTest, AnInteractableWithoutAnObstacleOrAGoneObstacleIs
 TEST_F(CharacterMotorZonesTest, AStayableZoneHearsEnterEveryStepAndExit) {
     Floor();
     auto* zone = Zone("Interactable", {3, 1, 0}, {2, 2, 4});
-    zone->gameObject().SetName("AirStream");
-    auto* stayable = zone->gameObject().AddComponent<Stayable>();
-    Zone("Interactable", {-3, 1, 0}, {2, 2, 4})->gameObject().SetName("Plain");
+    zone->GetGameObject().SetName("AirStream");
+    auto* stayable = zone->GetGameObject().AddComponent<Stayable>();
+    Zone("Interactable", {-3, 1, 0}, {2, 2, 4})->GetGameObject().SetName("Plain");
     auto* motor = Character({0, 0, 0});
     LogCapture capture;
     motor->input.moveHoriz = {1, 0};
@@ -186,7 +186,7 @@ TEST_F(CharacterMotorZonesTest, AStayableZoneHearsEnterEveryStepAndExit) {
 TEST_F(CharacterMotorZonesTest, AStayableZoneThatGoesAwayIsLeft) {
     Floor();
     auto* zone = Zone("Interactable", {0, 1, 0}, {4, 2, 4});
-    auto* stayable = zone->gameObject().AddComponent<Stayable>();
+    auto* stayable = zone->GetGameObject().AddComponent<Stayable>();
     Character({0, 0, 0});
     Frames(5);
     ASSERT_EQ(stayable->enters, 1);

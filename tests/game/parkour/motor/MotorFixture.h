@@ -52,7 +52,7 @@ public:
     int Index() const override { return index; }
     void GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const override {
         position = spawn;
-        rotation = transform().rotation();
+        rotation = GetTransform().Rotation();
     }
 };
 
@@ -70,7 +70,7 @@ protected:
         auto* go = engine::GameObject::Create(name);
         go->SetTag(tag);
         go->SetLayer(GROUND_LAYER);
-        go->transform().SetPosition(centre);
+        go->GetTransform().SetPosition(centre);
         auto* box = go->AddComponent<engine::BoxCollider>();
         box->size = size;
         engine::Physics::SyncTransforms();
@@ -80,9 +80,9 @@ protected:
     static engine::BoxCollider* Floor() { return Box("Floor", {0, -0.5f, 0}, {60, 1, 60}); }
     static engine::BoxCollider* Zone(const std::string& tag, const engine::Vector3& centre,
                                      const engine::Vector3& size,
-                                     const engine::Quaternion& rotation = engine::Quaternion::identity()) {
+                                     const engine::Quaternion& rotation = engine::Quaternion::Identity()) {
         auto* box = Box(tag, centre, size, tag);
-        box->transform().SetRotation(rotation);
+        box->GetTransform().SetRotation(rotation);
         box->isTrigger = true;
         engine::Physics::SyncTransforms();
         return box;
@@ -91,11 +91,11 @@ protected:
     // A checkpoint zone 2 x 2 x 2 standing on `feet`, facing `yaw` degrees.
     static StandInCheckpoint* Checkpoint(int index, const engine::Vector3& feet, float yaw = 0) {
         auto* zone = Zone("Checkpoint", feet + engine::Vector3(0, 1, 0), {2, 2, 2});
-        zone->gameObject().SetName("Checkpoint" + std::to_string(index));
-        auto* cp = zone->gameObject().AddComponent<StandInCheckpoint>();
+        zone->GetGameObject().SetName("Checkpoint" + std::to_string(index));
+        auto* cp = zone->GetGameObject().AddComponent<StandInCheckpoint>();
         cp->index = index;
         cp->spawn = feet;
-        zone->transform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
+        zone->GetTransform().SetRotation(engine::Quaternion::Euler(0, yaw, 0));
         engine::Physics::SyncTransforms();
         return cp;
     }
@@ -105,13 +105,13 @@ protected:
         auto* go = engine::GameObject::Create("Runner");
         go->SetTag("Player");
         go->SetLayer(CHARACTER_LAYER);
-        go->transform().SetPosition(feet);
+        go->GetTransform().SetPosition(feet);
         auto* cc = go->AddComponent<engine::CharacterController>();
         cc->center = engine::Vector3(0, 1, 0);
         go->AddComponent<MovingPlatformSupport>()->platformMask = 1 << PLATFORM_LAYER;
         auto* motor = go->AddComponent<CharacterMotor>();
         motor->groundLayers = (1 << GROUND_LAYER) | (1 << PLATFORM_LAYER);
-        auto* model = engine::GameObject::Create("Model", &go->transform());
+        auto* model = engine::GameObject::Create("Model", &go->GetTransform());
         model->SetLayer(CHARACTER_LAYER);
         auto* anim = model->AddComponent<engine::Animator>();
         std::string error;
@@ -121,7 +121,7 @@ protected:
         return motor;
     }
 
-    static engine::Vector3 Feet(const CharacterMotor* motor) { return motor->transform().position(); }
+    static engine::Vector3 Feet(const CharacterMotor* motor) { return motor->GetTransform().Position(); }
     // Displacement over one more frame, in m/s.
     static engine::Vector3 VelocityOverFrame(CharacterMotor* motor) {
         engine::Vector3 before = Feet(motor);

@@ -60,8 +60,8 @@ protected:
 
 TEST_F(ObstacleBreakableTest, BreaksIntoPiecesAlongItsLengthAndRecovers) {
     engine::BoxCollider* plank = Box("Plank", {0, 1, 0}, {1, 1, 1}, "Interactable");
-    plank->transform().SetLocalScale({1, 0.2f, 4});
-    auto* breakable = plank->gameObject().AddComponent<Obj_Breakable>();
+    plank->GetTransform().SetLocalScale({1, 0.2f, 4});
+    auto* breakable = plank->GetGameObject().AddComponent<Obj_Breakable>();
     breakable->breakPiece = engine::TemplateRef::Load("Piece");
     ASSERT_TRUE(breakable->breakPiece);
     auto* motorObject = engine::GameObject::Create("Touching");
@@ -71,30 +71,30 @@ TEST_F(ObstacleBreakableTest, BreaksIntoPiecesAlongItsLengthAndRecovers) {
     breakable->OnHit(*motor, engine::ControllerHit{});  // broken already: no second set
 
     ASSERT_EQ(breakable->Pieces().size(), 4u);
-    EXPECT_FALSE(plank->enabled());
+    EXPECT_FALSE(plank->Enabled());
     const float zs[] = {-0.375f, -0.125f, 0.125f, 0.375f};
     for (int i = 0; i < 4; ++i) {
-        engine::Transform& piece = breakable->Pieces()[i]->transform();
-        EXPECT_EQ(piece.parent(), &plank->transform());
-        EXPECT_NEAR(piece.localPosition().z, zs[i], 1e-5f);
-        EXPECT_NEAR(piece.localScale().z, 0.25f, 1e-5f);
+        engine::Transform& piece = breakable->Pieces()[i]->GetTransform();
+        EXPECT_EQ(piece.Parent(), &plank->GetTransform());
+        EXPECT_NEAR(piece.LocalPosition().z, zs[i], 1e-5f);
+        EXPECT_NEAR(piece.LocalScale().z, 0.25f, 1e-5f);
         // Each piece is as long as the plank is wide.
-        EXPECT_NEAR(piece.lossyScale().z, 1.0f, 1e-5f);
+        EXPECT_NEAR(piece.LossyScale().z, 1.0f, 1e-5f);
     }
 
     Frames(60 * 5 + 5);  // recoveryTime 5 s
-    EXPECT_TRUE(plank->enabled());
+    EXPECT_TRUE(plank->Enabled());
     EXPECT_FALSE(breakable->IsBroken());
-    EXPECT_EQ(plank->transform().childCount(), 0);
+    EXPECT_EQ(plank->GetTransform().ChildCount(), 0);
 }
 
 TEST_F(ObstacleBreakableTest, CharacterLandingOnPlankFallsThrough) {
     engine::ContentLibrary::SetDefault(nullptr);  // the character's animator comes from the game's content
     Floor();
     engine::BoxCollider* plank = Box("Plank", {0, 2.9f, 0}, {1, 1, 1}, "Interactable");
-    plank->transform().SetLocalScale({2, 0.2f, 2});
+    plank->GetTransform().SetLocalScale({2, 0.2f, 2});
     engine::Physics::SyncTransforms();
-    auto* breakable = plank->gameObject().AddComponent<Obj_Breakable>();
+    auto* breakable = plank->GetGameObject().AddComponent<Obj_Breakable>();
     CharacterMotor* motor = Character({0, 4, 0});
 
     Frames(60);
@@ -108,7 +108,7 @@ class ObstacleSpringPadTest : public MotorTest {
 protected:
     Obj_SpringPad* Pad(const Vector3& centre, const Vector3& size) {
         engine::BoxCollider* box = Box("Pad", centre, size, "Interactable");
-        return box->gameObject().AddComponent<Obj_SpringPad>();
+        return box->GetGameObject().AddComponent<Obj_SpringPad>();
     }
 };
 
@@ -127,7 +127,7 @@ TEST_F(ObstacleSpringPadTest, LandingLaunchesAlongThePadsUp) {
 TEST_F(ObstacleSpringPadTest, TiltedPadLaunchesAlongItsUp) {
     Floor();
     Obj_SpringPad* pad = Pad({0, 0.1f, 0}, {3, 0.2f, 3});
-    pad->transform().SetRotation(engine::Quaternion::Euler(0, 0, -30));  // up leans toward +x
+    pad->GetTransform().SetRotation(engine::Quaternion::Euler(0, 0, -30));  // up leans toward +x
     engine::Physics::SyncTransforms();
     CharacterMotor* motor = Character({0, 1.5f, 0});
     Frames(60);
@@ -183,8 +183,8 @@ TEST_F(ObstacleSwitchTest, HeldPressFlipsOnceAndAPauseAllowsTheNext) {
         Frames(1);
     }
     EXPECT_TRUE(sw->isOn);
-    EXPECT_TRUE(onStage->activeSelf());
-    EXPECT_FALSE(offStage->activeSelf());
+    EXPECT_TRUE(onStage->ActiveSelf());
+    EXPECT_FALSE(offStage->ActiveSelf());
     EXPECT_EQ(ons, 1);
 
     Frames(20);  // a third of a second: too short a pause
@@ -194,8 +194,8 @@ TEST_F(ObstacleSwitchTest, HeldPressFlipsOnceAndAPauseAllowsTheNext) {
     Frames(40);
     Touch();
     EXPECT_FALSE(sw->isOn);
-    EXPECT_FALSE(onStage->activeSelf());
-    EXPECT_TRUE(offStage->activeSelf());
+    EXPECT_FALSE(onStage->ActiveSelf());
+    EXPECT_TRUE(offStage->ActiveSelf());
     EXPECT_EQ(offs, 1);
 }
 
@@ -227,14 +227,14 @@ TEST_F(ObstacleSwitchTest, OneTimeSwitchWorksOnceAndStays) {
 TEST_F(MotorTest, ObstacleFloatingSinksUnderAStandingCharacterAndRisesAfter) {
     Floor();
     engine::BoxCollider* platform = Box("Float", {0, 2.5f, 0}, {3, 1, 3}, "Interactable");
-    auto* floating = platform->gameObject().AddComponent<Obj_Floating>();
+    auto* floating = platform->GetGameObject().AddComponent<Obj_Floating>();
     floating->distance = 1;
     floating->speed = 1;
     Box("Ledge", {4.5f, 2.5f, 0}, {3, 1, 3});
     CharacterMotor* motor = Character({0, 3.2f, 0});
 
     Frames(60 * 3);  // standing still: it keeps sinking to its lowest point
-    EXPECT_NEAR(platform->transform().position().y, 1.5f, 0.05f);
+    EXPECT_NEAR(platform->GetTransform().Position().y, 1.5f, 0.05f);
     EXPECT_TRUE(motor->IsGrounded());
     EXPECT_NEAR(Feet(motor).y, 2.0f, 0.15f);
 
@@ -245,7 +245,7 @@ TEST_F(MotorTest, ObstacleFloatingSinksUnderAStandingCharacterAndRisesAfter) {
     motor->input.moveHoriz = {0, 0};
     Frames(60 * 2);
     EXPECT_GT(Feet(motor).x, 3.0f);
-    EXPECT_NEAR(platform->transform().position().y, 2.5f, 1e-4f);
+    EXPECT_NEAR(platform->GetTransform().Position().y, 2.5f, 1e-4f);
 }
 
 // ---- seesaw -------------------------------------------------------------------------------
@@ -253,17 +253,17 @@ TEST_F(MotorTest, ObstacleFloatingSinksUnderAStandingCharacterAndRisesAfter) {
 TEST_F(MotorTest, ObstacleSeesawTiltsTowardTheSideTheCharacterStandsOn) {
     Floor();
     engine::BoxCollider* board = Box("Seesaw", {0, 1, 0}, {1, 0.2f, 6}, "Interactable");
-    board->gameObject().SetLayer(GROUND_LAYER);
-    auto* body = board->gameObject().AddComponent<engine::Rigidbody>();
+    board->GetGameObject().SetLayer(GROUND_LAYER);
+    auto* body = board->GetGameObject().AddComponent<engine::Rigidbody>();
     body->mass = 5;
-    auto* hinge = board->gameObject().AddComponent<engine::HingeJoint>();
-    hinge->axis = Vector3::right();
-    board->gameObject().AddComponent<Obj_Seesaw>();
+    auto* hinge = board->GetGameObject().AddComponent<engine::HingeJoint>();
+    hinge->axis = Vector3::Right();
+    board->GetGameObject().AddComponent<Obj_Seesaw>();
     CharacterMotor* motor = Character({0, 1.2f, 2.2f});
 
     Frames(60);
     // Tilting down at +z (the character's end) is a positive rotation about x.
-    Vector3 tip = board->transform().TransformPoint({0, 0, 3});
+    Vector3 tip = board->GetTransform().TransformPoint({0, 0, 3});
     EXPECT_LT(tip.y, 0.9f);
     EXPECT_GT(Feet(motor).z, 1.5f);
 }

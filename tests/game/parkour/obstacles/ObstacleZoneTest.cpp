@@ -29,7 +29,7 @@ class ObstacleAirForceTest : public MotorTest {
 protected:
     Obj_AirForce* Stream(const Vector3& centre, const Vector3& size, const engine::Quaternion& rotation) {
         engine::BoxCollider* zone = Zone("Interactable", centre, size, rotation);
-        return zone->gameObject().AddComponent<Obj_AirForce>();
+        return zone->GetGameObject().AddComponent<Obj_AirForce>();
     }
 };
 
@@ -37,7 +37,7 @@ TEST_F(ObstacleAirForceTest, UpwardStreamLiftsToBelowItsTopAndHolds) {
     Floor();
     // Forward pointing up: a box 8 m tall over the floor.
     Obj_AirForce* stream = Stream({0, 4, 0}, {4, 4, 8}, engine::Quaternion::Euler(-90, 0, 0));
-    EXPECT_TRUE(stream->ignoreGravity());
+    EXPECT_TRUE(stream->IgnoreGravity());
     CharacterMotor* motor = Character({0, 0, 0});
 
     Frames(60);  // 1 s at 10 m/s
@@ -51,7 +51,7 @@ TEST_F(ObstacleAirForceTest, TiltedStreamPushesButLeavesGravityOn) {
     Floor();
     // Forward 60° from up, leaning toward +z.
     Obj_AirForce* stream = Stream({0, 2, 0}, {6, 4, 6}, engine::Quaternion::Euler(-30, 0, 0));
-    EXPECT_FALSE(stream->ignoreGravity());
+    EXPECT_FALSE(stream->IgnoreGravity());
     CharacterMotor* motor = Character({0, 0, 0});
     Frames(30);
     EXPECT_FALSE(motor->IgnoreGravity());
@@ -67,14 +67,14 @@ protected:
     void SetUp() override {
         MotorTest::SetUp();
         platform = Box("Platform", {0, -0.5f, 0}, {4, 1, 4}, "Interactable");
-        color = platform->gameObject().AddComponent<InstanceColor>();
+        color = platform->GetGameObject().AddComponent<InstanceColor>();
     }
     // Runs frames until `seconds` of game time have passed since the call.
     static void Seconds(float seconds) { Frames(static_cast<int>(seconds * 60 + 0.5f)); }
 };
 
 TEST_F(ObstacleFadeTest, LoopingFadeIsSolidExactlyAboveItsThreshold) {
-    auto* fade = platform->gameObject().AddComponent<Obj_DoFade>();
+    auto* fade = platform->GetGameObject().AddComponent<Obj_DoFade>();
     fade->CreateTween();
     struct Step {
         float at;  // s since CreateTween
@@ -85,7 +85,7 @@ TEST_F(ObstacleFadeTest, LoopingFadeIsSolidExactlyAboveItsThreshold) {
     for (const Step& s : steps) {
         Seconds(s.at - now);
         now = s.at;
-        EXPECT_EQ(platform->enabled(), s.solid) << "at " << s.at << " s, fade " << fade->Fade();
+        EXPECT_EQ(platform->Enabled(), s.solid) << "at " << s.at << " s, fade " << fade->Fade();
     }
     fade->DOKill();
     float stopped = fade->Fade();
@@ -94,12 +94,12 @@ TEST_F(ObstacleFadeTest, LoopingFadeIsSolidExactlyAboveItsThreshold) {
 }
 
 TEST_F(ObstacleFadeTest, TouchedFadeRunsOneCycleAndIgnoresTouchesMeanwhile) {
-    auto* fadeable = platform->gameObject().AddComponent<Obj_Fadeable>();
+    auto* fadeable = platform->GetGameObject().AddComponent<Obj_Fadeable>();
     fadeable->fadeTime = 0.5f;
     CharacterMotor* motor = engine::GameObject::Create("Toucher")->AddComponent<CharacterMotor>();
     fadeable->OnHit(*motor, engine::ControllerHit{});
     Seconds(0.6f);
-    EXPECT_FALSE(platform->enabled());
+    EXPECT_FALSE(platform->Enabled());
     EXPECT_NEAR(fadeable->Fade(), 0, 1e-4f);
     Seconds(1);
     fadeable->OnHit(*motor, engine::ControllerHit{});  // while gone: no restart
@@ -107,7 +107,7 @@ TEST_F(ObstacleFadeTest, TouchedFadeRunsOneCycleAndIgnoresTouchesMeanwhile) {
     EXPECT_TRUE(fadeable->Fading());
     Seconds(0.4f);  // 3.2 s: back
     EXPECT_FALSE(fadeable->Fading());
-    EXPECT_TRUE(platform->enabled());
+    EXPECT_TRUE(platform->Enabled());
     EXPECT_NEAR(fadeable->Fade(), 1, 1e-4f);
 }
 
@@ -129,10 +129,10 @@ protected:
             starts.push_back({&m, &h});
         });
         zone = Zone("Interactable", {0, 5, 0}, {2, 2, 2});
-        auto* line = engine::GameObject::Create("Line", &zone->transform());
-        line->transform().SetLocalScale({0.1f, 20, 0.1f});
-        auto* handle = engine::GameObject::Create("Handle", &zone->transform());
-        auto* z = zone->gameObject().AddComponent<Obj_Zipline>();
+        auto* line = engine::GameObject::Create("Line", &zone->GetTransform());
+        line->GetTransform().SetLocalScale({0.1f, 20, 0.1f});
+        auto* handle = engine::GameObject::Create("Handle", &zone->GetTransform());
+        auto* z = zone->GetGameObject().AddComponent<Obj_Zipline>();
         z->line = line;
         z->handle = handle;
         zipline = z;
@@ -153,8 +153,8 @@ TEST_F(ObstacleZiplineTest, OneRiderStartsAndTheNextHandleComesTwoSecondsLater) 
     engine::GameObject* original = zipline->FreeHandle();
     zipline->OnEnter(*first);
     ASSERT_EQ(starts.size(), 1u);
-    EXPECT_EQ(starts[0].handle, &original->transform());
-    EXPECT_FALSE(zone->enabled());
+    EXPECT_EQ(starts[0].handle, &original->GetTransform());
+    EXPECT_FALSE(zone->Enabled());
 
     zipline->OnEnter(*first);  // already riding
     Frames(60);
@@ -162,20 +162,20 @@ TEST_F(ObstacleZiplineTest, OneRiderStartsAndTheNextHandleComesTwoSecondsLater) 
     EXPECT_EQ(starts.size(), 1u);
 
     Frames(61);
-    EXPECT_TRUE(zone->enabled());
+    EXPECT_TRUE(zone->Enabled());
     engine::GameObject* fresh = zipline->FreeHandle();
     ASSERT_NE(fresh, nullptr);
     EXPECT_NE(fresh, original);
-    EXPECT_EQ(fresh->name(), "Handle");
-    EXPECT_EQ(fresh->transform().parent(), &zone->transform());
+    EXPECT_EQ(fresh->Name(), "Handle");
+    EXPECT_EQ(fresh->GetTransform().Parent(), &zone->GetTransform());
     zipline->OnEnter(*second);
     ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[1].handle, &fresh->transform());
+    EXPECT_EQ(starts[1].handle, &fresh->GetTransform());
 }
 
 TEST_F(ObstacleZiplineTest, RideCarriesTheRiderAtItsOffsetToTheLinesEnd) {
     CharacterMotor* rider = Rider("Rider");
-    rider->transform().SetPosition({0, 3, 0});  // 2 m below the handle
+    rider->GetTransform().SetPosition({0, 3, 0});  // 2 m below the handle
     zipline->OnEnter(*rider);
     ASSERT_EQ(starts.size(), 1u);
     EXPECT_TRUE(zipline->IsRiding(*rider));
@@ -183,11 +183,11 @@ TEST_F(ObstacleZiplineTest, RideCarriesTheRiderAtItsOffsetToTheLinesEnd) {
     engine::SequenceHandle ride = rider->StartSequence(zipline->DOMove(handle, rider));
 
     Frames(60);  // 10 m/s along a 20 m line: halfway
-    EXPECT_NEAR(handle->localPosition().z, 10, 0.5f);
-    EXPECT_NEAR(rider->transform().position().z, handle->position().z, 1e-4f);
-    EXPECT_NEAR(rider->transform().position().y, 3, 1e-4f);
+    EXPECT_NEAR(handle->LocalPosition().z, 10, 0.5f);
+    EXPECT_NEAR(rider->GetTransform().Position().z, handle->Position().z, 1e-4f);
+    EXPECT_NEAR(rider->GetTransform().Position().y, 3, 1e-4f);
     Frames(70);
-    EXPECT_NEAR(handle->localPosition().z, 20, 1e-3f);
+    EXPECT_NEAR(handle->LocalPosition().z, 20, 1e-3f);
     EXPECT_FALSE(ride.IsRunning());
     EXPECT_FALSE(zipline->IsRiding(*rider));
 }

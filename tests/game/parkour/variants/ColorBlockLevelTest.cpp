@@ -57,9 +57,9 @@ protected:
                 float x = (static_cast<float>(i) - (side - 1) / 2.0f) * width;
                 float z = (static_cast<float>(j) - (side - 1) / 2.0f) * width;
                 auto* box = Box("Cube", {x, -0.5f, z}, {width, 1, 1});
-                box->transform().SetLocalScale({width, 1, width});
+                box->GetTransform().SetLocalScale({width, 1, width});
                 box->size = {1, 1, 1};
-                auto* cube = box->gameObject().AddComponent<InstanceColor>();
+                auto* cube = box->GetGameObject().AddComponent<InstanceColor>();
                 board->cubes.emplace_back(cube);
                 if (i == 0 && j == 0) board->baseCube = cube;
             }
@@ -73,7 +73,7 @@ protected:
     GameManager* Play(ColorBlockLevel* board, int runners = 0, bool onBoard = false) {
         if (!onBoard) Box("Pillar", {0, -0.5f, 0}, {1.2f, 1, 1.2f});
         auto* zone = Zone("Checkpoint", {0, 1.5f, 0}, {1, 3, 1});
-        zone->gameObject().AddComponent<::Checkpoint>();
+        zone->GetGameObject().AddComponent<::Checkpoint>();
         player = Player({0, 0, 0});
         colorHud = GameObject::Create("Hud")->AddComponent<RecordingColorHud>();
         auto* driver = GameObject::Create("GameManager")->AddComponent<GameManager>();
@@ -96,7 +96,7 @@ protected:
     }
     static int Active(const std::vector<Ref<InstanceColor>>& cubes) {
         return static_cast<int>(std::count_if(cubes.begin(), cubes.end(), [](const Ref<InstanceColor>& c) {
-            return c && c->gameObject().activeSelf();
+            return c && c->GetGameObject().ActiveSelf();
         }));
     }
 
@@ -113,10 +113,10 @@ TEST_F(ColorBlockLevelTest, TheFirstDealCutsTheOuterRingAndDealsEachColourSixOrS
     EXPECT_EQ(board->borderCubes.size(), 36u);
     ASSERT_EQ(board->cubes.size(), 64u);
     for (auto& cube : board->cubes) {
-        Vector3 p = cube->transform().position();
+        Vector3 p = cube->GetTransform().Position();
         EXPECT_LT(std::max(std::fabs(p.x), std::fabs(p.z)), 4) << "the inner 8 x 8 stay";
     }
-    for (auto& cube : board->borderCubes) EXPECT_TRUE(cube->instanceColor == Color::white());
+    for (auto& cube : board->borderCubes) EXPECT_TRUE(cube->instanceColor == Color::White());
     std::map<int, int> dealt;
     for (int c : board->randomColorsIdx) ++dealt[c];
     ASSERT_EQ(dealt.size(), 10u);
@@ -180,7 +180,7 @@ TEST_F(ColorBlockLevelTest, TheDefaultLevelRunsEightCyclesOfTenToThreeSecondsAnd
     auto* level = Play(board, 3);
     ASSERT_EQ(level->AIs().size(), 3u);
     for (auto& ai : level->AIs()) {
-        Vector3 p = ai->transform().position();
+        Vector3 p = ai->GetTransform().Position();
         EXPECT_NEAR(std::fmod(std::fabs(p.x), 2.0f), 1, 1e-3f) << "on a cube of the board";
         EXPECT_NEAR(std::fmod(std::fabs(p.z), 2.0f), 1, 1e-3f);
     }
@@ -268,7 +268,7 @@ TEST_F(ColorBlockLevelTest, EveryCycleSendsTheRunnersToASafeCubeAndAFallTakesThe
     Frames(2 + 590);  // to the end of the first 10 s countdown
     ASSERT_EQ(colorHud->countdowns.size(), 1u);
     for (auto& ai : level->AIs()) {
-        Vector3 p = ai->transform().position();
+        Vector3 p = ai->GetTransform().Position();
         bool onSafe = std::any_of(board->correctPos.begin(), board->correctPos.end(), [&](const Vector3& c) {
             return std::fabs(c.x - p.x) < 1 && std::fabs(c.z - p.z) < 1;
         });
@@ -277,13 +277,13 @@ TEST_F(ColorBlockLevelTest, EveryCycleSendsTheRunnersToASafeCubeAndAFallTakesThe
     // One is pushed onto a cube of another colour just before they vanish: it falls and leaves.
     Ref<BaseAIController> pushed = level->AIs().front();
     Vector3 other = ColorBlockLevel::GetPos(*board->incorrectCubes.front());
-    pushed->transform().SetPosition(other);
+    pushed->GetTransform().SetPosition(other);
     dynamic_cast<ColorBlockAIController*>(pushed.get())->target.reset();
     Physics::SyncTransforms();
     Frames(3 * 60);
     EXPECT_FALSE(pushed) << "a fall in a level without revival takes the runner out";
     EXPECT_EQ(level->AIs().size(), 3u);
-    for (auto& ai : level->AIs()) EXPECT_GT(ai->transform().position().y, -1) << "the others still stand";
+    for (auto& ai : level->AIs()) EXPECT_GT(ai->GetTransform().Position().y, -1) << "the others still stand";
     EXPECT_TRUE(level->IsRunning());
 }
 
@@ -299,14 +299,14 @@ TEST_F(ColorBlockLevelTest, EachCubeWearsItsColoursSymbolAndTheHudShowsTheSafeOn
     ASSERT_EQ(colorHud->symbols.size(), 1u);
     EXPECT_EQ(colorHud->symbols[0], board->symbolSprites[static_cast<size_t>(board->correctColorIdx)]);
     for (size_t i = 0; i < board->cubes.size(); ++i) {
-        Transform& cube = board->cubes[i]->transform();
-        ASSERT_EQ(cube.childCount(), 1) << "one decal";
-        EXPECT_EQ(cube.GetChild(0)->gameObject().name().rfind("Sym" + std::to_string(board->randomColorsIdx[i]), 0), 0u);
+        Transform& cube = board->cubes[i]->GetTransform();
+        ASSERT_EQ(cube.ChildCount(), 1) << "one decal";
+        EXPECT_EQ(cube.GetChild(0)->GetGameObject().Name().rfind("Sym" + std::to_string(board->randomColorsIdx[i]), 0), 0u);
     }
-    for (auto& cube : board->borderCubes) EXPECT_EQ(cube->transform().childCount(), 0) << "the cut ring shows none";
+    for (auto& cube : board->borderCubes) EXPECT_EQ(cube->GetTransform().ChildCount(), 0) << "the cut ring shows none";
     Frames(300);
     for (auto& cube : board->incorrectCubes) {
-        auto* ink = cube->transform().GetChild(0)->GetChild(0)->gameObject().GetComponent<InstanceColor>();
+        auto* ink = cube->GetTransform().GetChild(0)->GetChild(0)->GetGameObject().GetComponent<InstanceColor>();
         EXPECT_NEAR(ink->fade, cube->fade, 1e-6f) << "the decal fades with its cube";
     }
 }

@@ -66,7 +66,7 @@ TEST_F(RandomStageTest, EachStartLaysFiveDifferentStagesFromAPoolOfEightInARando
     std::set<std::vector<std::string>> orders;
     std::set<std::string> used;
     for (int run = 0; run < 40; ++run) {
-        for (Transform* child : level->transform().children()) Destroy(&child->gameObject());
+        for (Transform* child : level->GetTransform().Children()) Destroy(&child->GetGameObject());
         Frames(1);
         std::vector<::Checkpoint*> cps = level->Init();
         const auto& laid = level->LaidStages();
@@ -93,18 +93,18 @@ TEST_F(RandomStageTest, EachStageStartsAtThePreviousTargetAndTheGoalStandsAtTheL
     auto* level = Stages(Pool(*this, 8));
     std::vector<::Checkpoint*> cps = level->Init();
     const auto& laid = level->LaidStages();
-    std::vector<Transform*> roots = level->transform().children();
+    std::vector<Transform*> roots = level->GetTransform().Children();
     ASSERT_EQ(roots.size(), 6u) << "five stages and the goal";
     Vector3 place;
     for (size_t k = 0; k < 5; ++k) {
         SCOPED_TRACE(laid[k]);
-        EXPECT_TRUE(roots[k]->position() == place) << "laid exactly on the previous target";
-        EXPECT_TRUE(roots[k]->rotation() == Quaternion::identity());
-        EXPECT_EQ(cps[k]->transform().parent()->parent(), roots[k]) << "its own checkpoint, in order";
+        EXPECT_TRUE(roots[k]->Position() == place) << "laid exactly on the previous target";
+        EXPECT_TRUE(roots[k]->Rotation() == Quaternion::Identity());
+        EXPECT_EQ(cps[k]->GetTransform().Parent()->Parent(), roots[k]) << "its own checkpoint, in order";
         place = place + TargetOf(laid[k]);
     }
-    EXPECT_TRUE(roots[5]->position() == place);
-    EXPECT_EQ(roots[5]->gameObject().tag(), "Goal");
+    EXPECT_TRUE(roots[5]->Position() == place);
+    EXPECT_EQ(roots[5]->GetGameObject().Tag(), "Goal");
 }
 
 TEST_F(RandomStageTest, ABrokenStageIsReportedByNameAndAShortPoolIsLaidOnce) {
@@ -123,10 +123,10 @@ TEST_F(RandomStageTest, ABrokenStageIsReportedByNameAndAShortPoolIsLaidOnce) {
     for (::Checkpoint* cp : cps) EXPECT_NE(cp, nullptr);
     // The stage after the one without a target starts where that one started.
     const auto& laid = level->LaidStages();
-    std::vector<Transform*> roots = level->transform().children();
+    std::vector<Transform*> roots = level->GetTransform().Children();
     for (size_t k = 0; k + 1 < laid.size(); ++k) {
         if (laid[k] == "Stage1") {
-            EXPECT_TRUE(roots[k + 1]->position() == roots[k]->position());
+            EXPECT_TRUE(roots[k + 1]->Position() == roots[k]->Position());
         }
     }
 }
@@ -149,8 +149,8 @@ TEST_F(RandomStageTest, TheLevelNumbersTheStagesCheckpointsAndAlwaysStartsAtTheF
         ASSERT_EQ(driver->TotalCheckpoint(), 5);
         for (int i = 0; i < 5; ++i) EXPECT_EQ(driver->checkpoints[i]->index, i);
         EXPECT_EQ(driver->CurrCheckpointIdx(), 0);
-        Vector3 first = driver->checkpoints[0]->transform().position();
-        EXPECT_LT((p->transform().position() - first).magnitude(), 0.15f) << "the player starts at the first stage";
+        Vector3 first = driver->checkpoints[0]->GetTransform().Position();
+        EXPECT_LT((p->GetTransform().Position() - first).Magnitude(), 0.15f) << "the player starts at the first stage";
         draws.insert(stages->LaidStages());
     }
     EXPECT_EQ(draws.size(), 3u) << "a restart draws anew";

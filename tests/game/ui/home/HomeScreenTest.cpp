@@ -40,14 +40,14 @@ protected:
         engine::GameObject* o = engine::GameObject::Create("Unit" + scene);
         auto* unit = o->AddComponent<LevelSelectorUnit>();
         unit->sceneName = scene;
-        unit->progress = engine::GameObject::Create("Fill", &o->transform())->AddComponent<engine::Image>();
+        unit->progress = engine::GameObject::Create("Fill", &o->GetTransform())->AddComponent<engine::Image>();
         unit->progress->fillAmount = 0.9f;  // as laid out
         unit->progressText =
-            engine::GameObject::Create("Text", &o->transform())->AddComponent<engine::Text>();
+            engine::GameObject::Create("Text", &o->GetTransform())->AddComponent<engine::Text>();
         unit->progressText->text = "laid out";
         if (online)
             unit->onlineNumber =
-                engine::GameObject::Create("N", &o->transform())->AddComponent<engine::Text>();
+                engine::GameObject::Create("N", &o->GetTransform())->AddComponent<engine::Text>();
         return unit;
     }
     static int Online(const LevelSelectorUnit* unit) { return std::stoi(unit->onlineNumber->text); }
@@ -73,8 +73,8 @@ TEST(HomeUIGift, OpensByItselfOnTheFirstHomeVisitOfARunButWaitsForTheSecondOnThe
 TEST_F(HomeScreenTest, TheGiftButtonStaysWhileGiftsAreLeftAndItsNoticeWhileOneCanBeClaimed) {
     engine::GameObject* o = engine::GameObject::Create("HomeUI");
     auto* home = o->AddComponent<HomeUI>();
-    home->mysteryGift = engine::GameObject::Create("Gift", &o->transform());
-    home->mysteryGiftNoti = engine::GameObject::Create("Noti", &home->mysteryGift->transform());
+    home->mysteryGift = engine::GameObject::Create("Gift", &o->GetTransform());
+    home->mysteryGiftNoti = engine::GameObject::Create("Noti", &home->mysteryGift->GetTransform());
     UserData& user = UserData::Cache();
     struct Case {
         int dailyIndex;
@@ -86,8 +86,8 @@ TEST_F(HomeScreenTest, TheGiftButtonStaysWhileGiftsAreLeftAndItsNoticeWhileOneCa
         user.dailyIndex = c.dailyIndex;
         user.claimDaily = c.claimedJustNow ? LocalTicks::Now() : 0;
         home->UpdateGift();
-        EXPECT_EQ(home->mysteryGift->activeSelf(), c.button);
-        EXPECT_EQ(home->mysteryGiftNoti->activeSelf(), c.notice);
+        EXPECT_EQ(home->mysteryGift->ActiveSelf(), c.button);
+        EXPECT_EQ(home->mysteryGiftNoti->ActiveSelf(), c.notice);
     }
 }
 
@@ -96,7 +96,7 @@ TEST_F(HomeScreenTest, ButtonsShowSavedProgressAndOnlineCountsThatFallDownTheLis
     user.SetCurrentCheckpoint("Course", 7);
     LevelSelectorUnit* course = Unit("Course");
     LevelSelectorUnit* hidden = Unit("Escape");
-    hidden->gameObject().SetActive(false);
+    hidden->GetGameObject().SetActive(false);
     LevelSelectorUnit* escape = Unit("Escape");
     LevelSelectorUnit* lava = Unit("Lava");
     LevelSelectorUnit* unknown = Unit("Unlisted");
@@ -128,7 +128,7 @@ TEST_F(HomeScreenTest, ButtonsShowSavedProgressAndOnlineCountsThatFallDownTheLis
     int maxs[] = {3300, 3000, 2700, 2400, 2100, 1800};
     for (int i = 0; i < 6; ++i) ranges.push_back({extra[i], mins[i], maxs[i]});
     for (const Range& r : ranges) {
-        SCOPED_TRACE(r.unit->gameObject().name());
+        SCOPED_TRACE(r.unit->GetGameObject().Name());
         int n = Online(r.unit);
         EXPECT_GE(n, r.min);
         EXPECT_LT(n, r.max);

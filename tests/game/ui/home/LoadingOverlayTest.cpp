@@ -30,7 +30,7 @@ protected:
     }
     LoadingManager* Make() {
         engine::GameObject* o = engine::GameObject::Create("LoadingOverlay");
-        engine::GameObject* bar = engine::GameObject::Create("Fill", &o->transform());
+        engine::GameObject* bar = engine::GameObject::Create("Fill", &o->GetTransform());
         auto* fill = bar->AddComponent<engine::Image>();
         fill->fillAmount = 0.6f;  // as authored; the run starts it empty
         auto* overlay = o->AddComponent<LoadingManager>();
@@ -39,7 +39,7 @@ protected:
     }
     // Game time since the overlay started, in frames of 1/60 s.
     static void Until(float t) {
-        while (engine::Time::timeAsDouble() < t - 1e-4) Frames(1);
+        while (engine::Time::TimeAsDouble() < t - 1e-4) Frames(1);
     }
 };
 
@@ -50,9 +50,9 @@ TEST_F(LoadingOverlayTest, FillsAQuarterWhileTheAdsStartThenTheRestAndGoesAway) 
     double readyAt = -1;
     RewardedVideo::initialize = [&] {
         asked = true;
-        readyAt = engine::Time::timeAsDouble() + 2.0;  // a slow ad service
+        readyAt = engine::Time::TimeAsDouble() + 2.0;  // a slow ad service
     };
-    RewardedVideo::initialized = [&] { return readyAt >= 0 && engine::Time::timeAsDouble() >= readyAt; };
+    RewardedVideo::initialized = [&] { return readyAt >= 0 && engine::Time::TimeAsDouble() >= readyAt; };
     engine::Ref<LoadingManager> overlay(Make());
     engine::Ref<engine::Image> fill(overlay->fillBar.get());
 
@@ -68,7 +68,7 @@ TEST_F(LoadingOverlayTest, FillsAQuarterWhileTheAdsStartThenTheRestAndGoesAway) 
     engine::SceneManager::LoadScene(1);
     Frames(2);
     ASSERT_TRUE(overlay) << "the overlay covers the change to the home scene";
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Home");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Home");
 
     // Ready at 3 s: the rest of the bar over 9 s, then one more second.
     Until(7.5f);

@@ -36,7 +36,7 @@ protected:
         engine::SceneManager::SetBuildList(
             {{"Startup", marker("S")}, {"Home", marker("H")}, {"Level", marker("L")}});
         engine::SceneManager::AddSceneLoadedListener(
-            [this](engine::Scene& s) { loaded.push_back(s.name()); });
+            [this](engine::Scene& s) { loaded.push_back(s.Name()); });
         ASSERT_TRUE(engine::SceneManager::LoadScene(0));
         loaded.clear();
         builds = 0;
@@ -64,7 +64,7 @@ protected:
 TEST_F(SceneTransitionTest, SurvivesSceneLoadsAndWaitsHiddenUntilAsked) {
     SceneTransition* transition = Make();
     EXPECT_EQ(SceneTransition::I(), transition);
-    EXPECT_FALSE(transition->gameObject().activeSelf()) << "hidden while idle";
+    EXPECT_FALSE(transition->GetGameObject().ActiveSelf()) << "hidden while idle";
 
     engine::SceneManager::LoadScene(1);
     Frames(2);
@@ -83,7 +83,7 @@ TEST_F(SceneTransitionTest, ASecondRequestWhileOneRunsIsDroppedAndTheScreenFollo
     transition->LoadScene("Level", [&] { ++completed; });
     transition->LoadScene("Home", [&] { completed += 100; });  // at once: dropped
     EXPECT_TRUE(transition->loading);
-    EXPECT_TRUE(transition->gameObject().activeSelf());
+    EXPECT_TRUE(transition->GetGameObject().ActiveSelf());
     EXPECT_EQ(transition->animator->CurrentStateName(0), SceneTransition::OPEN_STATE);
 
     Seconds(0.7f);
@@ -96,10 +96,10 @@ TEST_F(SceneTransitionTest, ASecondRequestWhileOneRunsIsDroppedAndTheScreenFollo
     EXPECT_FALSE(transition->loading);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(transition->animator->CurrentStateName(0), SceneTransition::CLOSE_STATE);
-    EXPECT_TRUE(transition->gameObject().activeSelf()) << "still uncovering the new scene";
+    EXPECT_TRUE(transition->GetGameObject().ActiveSelf()) << "still uncovering the new scene";
 
     Seconds(0.8f);
-    EXPECT_FALSE(transition->gameObject().activeSelf()) << "hidden once the close has played";
+    EXPECT_FALSE(transition->GetGameObject().ActiveSelf()) << "hidden once the close has played";
 
     // Idle again: the next request is taken.
     transition->GoToHome();
@@ -112,7 +112,7 @@ TEST_F(SceneTransitionTest, RefusesAnUnknownSceneWithoutMovingAndCloseOnAHiddenS
     engine::LogCapture log;
     transition->LoadScene("Nowhere");
     EXPECT_FALSE(transition->loading);
-    EXPECT_FALSE(transition->gameObject().activeSelf());
+    EXPECT_FALSE(transition->GetGameObject().ActiveSelf());
     EXPECT_TRUE(
         log->Contains(engine::LogLevel::Error, "SceneTransition: no scene named Nowhere in the build list"));
     transition->LoadScene(7);
@@ -120,7 +120,7 @@ TEST_F(SceneTransitionTest, RefusesAnUnknownSceneWithoutMovingAndCloseOnAHiddenS
 
     transition->Close();
     Seconds(1);
-    EXPECT_FALSE(transition->gameObject().activeSelf());
+    EXPECT_FALSE(transition->GetGameObject().ActiveSelf());
     EXPECT_TRUE(loaded.empty());
 }
 
@@ -128,7 +128,7 @@ TEST_F(SceneTransitionTest, ShowHoldsTheCoveringPoseAndANewChangeCancelsAPending
     SceneTransition* transition = Make();
     transition->Show();
     Seconds(2);
-    EXPECT_TRUE(transition->gameObject().activeSelf()) << "Show stands still until told otherwise";
+    EXPECT_TRUE(transition->GetGameObject().ActiveSelf()) << "Show stands still until told otherwise";
     EXPECT_EQ(transition->animator->speed, 0.0f);
     EXPECT_FLOAT_EQ(TransitionScreenMotion::CurtainOffset(true, 0), 0)
         << "the start of Close covers the screen";
@@ -138,7 +138,7 @@ TEST_F(SceneTransitionTest, ShowHoldsTheCoveringPoseAndANewChangeCancelsAPending
     Seconds(0.3f);
     transition->LoadScene(2);
     Seconds(0.6f);
-    EXPECT_TRUE(transition->gameObject().activeSelf());
+    EXPECT_TRUE(transition->GetGameObject().ActiveSelf());
     EXPECT_TRUE(transition->loading);
     Seconds(0.6f);
     EXPECT_EQ(loaded, std::vector<std::string>{"Level"});

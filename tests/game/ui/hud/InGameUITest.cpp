@@ -86,7 +86,7 @@ protected:
         AtomicFile::Write(path, text);
     }
     static GameObject* Child(const std::string& name, GameObject* parent, bool active = true) {
-        GameObject* go = GameObject::Create(name, &parent->transform());
+        GameObject* go = GameObject::Create(name, &parent->GetTransform());
         RectTransform::Ensure(*go);
         go->SetActive(active);
         return go;
@@ -111,14 +111,14 @@ protected:
         hud->progressBarSlider = Child("Fill", hud->progressBar.get())->AddComponent<Image>();
         hud->progressText = Child("Text", hud->progressBar.get())->AddComponent<Text>();
         hud->lavaText = Child("Lava", go, false)->AddComponent<Text>();
-        hud->countdownLavaText = Child("Countdown", &hud->lavaText->gameObject())->AddComponent<Text>();
+        hud->countdownLavaText = Child("Countdown", &hud->lavaText->GetGameObject())->AddComponent<Text>();
         hud->countdownLavaText->color = WARNING;
         hud->correctColorBlockImage = Child("Swatch", go, false)->AddComponent<Image>();
         hud->countdownColorBlockText =
-            Child("Countdown", &hud->correctColorBlockImage->gameObject())->AddComponent<Text>();
+            Child("Countdown", &hud->correctColorBlockImage->GetGameObject())->AddComponent<Text>();
         hud->countdownColorBlockText->color = WARNING;
         hud->correctColorSymbolImage =
-            Child("Symbol", &hud->correctColorBlockImage->gameObject(), false)->AddComponent<Image>();
+            Child("Symbol", &hud->correctColorBlockImage->GetGameObject(), false)->AddComponent<Image>();
         hud->tutorialTemplate = TemplateRef::Load("Hint");
         hud->resetCamTutTemplate = TemplateRef::Load("CamHint");
         hud->mainUIs = {hud->progressBar};
@@ -142,13 +142,13 @@ protected:
         level->gameType = type;
         for (int i = 0; i < count; ++i) {
             auto* cp = GameObject::Create("Checkpoint" + std::to_string(i))->AddComponent<::Checkpoint>();
-            cp->transform().SetPosition({0, 0, 10.0f * i});
+            cp->GetTransform().SetPosition({0, 0, 10.0f * i});
             level->checkpoints.emplace_back(cp);
         }
         Frames(2);
         return level;
     }
-    static bool Active(Component* c) { return c->gameObject().activeSelf(); }
+    static bool Active(Component* c) { return c->GetGameObject().ActiveSelf(); }
     static bool SameColor(const Color& a, const Color& b) {
         return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
     }
@@ -177,7 +177,7 @@ TEST_F(InGameUITest, ProgressShowsPassedOverTotalAndFillsTheBar) {
         hud->SetProgress(c.current, c.total);
         EXPECT_EQ(hud->progressText->text, c.text);
         EXPECT_FLOAT_EQ(hud->progressBarSlider->fillAmount, c.fill);
-        EXPECT_TRUE(hud->progressBar->activeSelf());
+        EXPECT_TRUE(hud->progressBar->ActiveSelf());
         EXPECT_TRUE(Active(hud->skipButton.get()));
     }
 }
@@ -188,10 +188,10 @@ TEST_F(InGameUITest, FewerThanTwoCheckpointsHideTheBarAndTheSkip) {
         MakeHud();
         hud->progressText->text = "untouched";
         hud->SetProgress(0, total);
-        EXPECT_FALSE(hud->progressBar->activeSelf());
+        EXPECT_FALSE(hud->progressBar->ActiveSelf());
         EXPECT_FALSE(Active(hud->skipButton.get()));
         EXPECT_EQ(hud->progressText->text, "untouched");
-        Destroy(&hud->rootCanvas->gameObject());
+        Destroy(&hud->rootCanvas->GetGameObject());
         Frames(1);
     }
 }
@@ -236,7 +236,7 @@ TEST_F(InGameUITest, LongLavaDelayTurnsToTheWarningColourForTheLastFiveSeconds) 
         SCOPED_TRACE(left);
         Frames(30);
         EXPECT_EQ(hud->countdownLavaText->text, std::to_string(left));
-        EXPECT_TRUE(SameColor(hud->countdownLavaText->color, left < 6 ? WARNING : Color::white()));
+        EXPECT_TRUE(SameColor(hud->countdownLavaText->color, left < 6 ? WARNING : Color::White()));
         Frames(30);
     }
     Frames(2);
@@ -252,11 +252,11 @@ TEST_F(InGameUITest, ColourCountdownShowsTenthsTurnsRedAtThreeAndHidesAtTheEnd) 
     EXPECT_TRUE(Active(hud->correctColorBlockImage.get()));
     EXPECT_TRUE(SameColor(hud->correctColorBlockImage->color, blue));
     EXPECT_EQ(hud->countdownColorBlockText->text, "10.0s");
-    EXPECT_TRUE(SameColor(hud->countdownColorBlockText->color, Color::white()));
+    EXPECT_TRUE(SameColor(hud->countdownColorBlockText->color, Color::White()));
 
     Frames(6 * 60);  // 4.0 s left
     EXPECT_EQ(hud->countdownColorBlockText->text, "4.0s");
-    EXPECT_TRUE(SameColor(hud->countdownColorBlockText->color, Color::white()));
+    EXPECT_TRUE(SameColor(hud->countdownColorBlockText->color, Color::White()));
     Frames(66);  // 2.9 s left
     EXPECT_EQ(hud->countdownColorBlockText->text, "2.9s");
     EXPECT_TRUE(SameColor(hud->countdownColorBlockText->color, WARNING));
@@ -334,7 +334,7 @@ TEST_F(InGameUITest, ControlLayerDimsAndRefusesTouchesWhileOff) {
 
 TEST_F(InGameUITest, TheEndOfTheLevelOpensTheEndPopupAndHidesControlsForGood) {
     MakeHud();
-    GameObject* popups = Child("Popups", &hud->rootCanvas->gameObject());
+    GameObject* popups = Child("Popups", &hud->rootCanvas->GetGameObject());
     auto* manager = popups->AddComponent<PopupManager>();
     GameObject* object = Child("EndGame", popups);
     object->AddComponent<Image>();
@@ -346,10 +346,10 @@ TEST_F(InGameUITest, TheEndOfTheLevelOpensTheEndPopupAndHidesControlsForGood) {
 
     hud->ShowEndGame(false);
     EXPECT_TRUE(popup->IsOpen());
-    EXPECT_FALSE(popup->win->activeSelf());
-    EXPECT_TRUE(popup->lose->activeSelf());
+    EXPECT_FALSE(popup->win->ActiveSelf());
+    EXPECT_TRUE(popup->lose->ActiveSelf());
     EXPECT_FLOAT_EQ(hud->controlUI->alpha, 0);
-    EXPECT_FALSE(hud->progressBar->activeSelf());
+    EXPECT_FALSE(hud->progressBar->ActiveSelf());
     hud->SetControlUI(true);  // a recover animation ending later does not bring them back
     EXPECT_FLOAT_EQ(hud->controlUI->alpha, 0);
 }
@@ -366,7 +366,7 @@ TEST_F(InGameUITest, ResetCamHintStaysUntilTheSecondPressAndNeverReturns) {
     camera->onResetButtonShown(true);  // as the camera reports a steep pitch
     EXPECT_TRUE(Active(button));
     ASSERT_TRUE(hud->resetCamTut);
-    EXPECT_EQ(hud->resetCamTut->transform().parent(), &button->transform());
+    EXPECT_EQ(hud->resetCamTut->GetTransform().Parent(), &button->GetTransform());
     GameObject* hint = hud->resetCamTut.get();
 
     button->Press();
@@ -384,7 +384,7 @@ TEST_F(InGameUITest, ResetCamHintStaysUntilTheSecondPressAndNeverReturns) {
     EXPECT_EQ(SettingData::ResetCamClickedNumber(), 2);
 
     // Another level later: the stored count keeps the hint away.
-    Destroy(&hud->rootCanvas->gameObject());
+    Destroy(&hud->rootCanvas->GetGameObject());
     Frames(1);
     MakeHud();
     hud->SetResetButton(true);
@@ -398,19 +398,19 @@ TEST_F(InGameUITest, SkipMovesThePlayerOnlyWhenTheRewardIsEarned) {
     Level(GameType::Basic, 3, [&ui] {
         GameObject* go = GameObject::Create("UIManager");
         ui = go->AddComponent<UIManager>();
-        ui->toastText = GameObject::Create("Toast", &go->transform())->AddComponent<Text>();
+        ui->toastText = GameObject::Create("Toast", &go->GetTransform())->AddComponent<Text>();
     });
-    const float startZ = player->transform().position().z;
+    const float startZ = player->GetTransform().Position().z;
 
     hud->skipButton->Press();
     Frames(5);
     EXPECT_EQ(ui->toastText->text, UIManager::NO_VIDEO_TEXT);
-    EXPECT_NEAR(player->transform().position().z, startZ, 0.01f);
+    EXPECT_NEAR(player->GetTransform().Position().z, startZ, 0.01f);
 
     Settings::Override("test_reward", "true");
     hud->skipButton->Press();
     Frames(5);
-    EXPECT_NEAR(player->transform().position().z, 10, 0.5f);
+    EXPECT_NEAR(player->GetTransform().Position().z, 10, 0.5f);
 }
 
 // ---- tutorial hint -------------------------------------------------------------------------
@@ -423,9 +423,9 @@ TEST_F(InGameUITest, TutorialHintIsMadeOnceOnTopAndGoesWhenOff) {
     zones.ShowHint(TutorialType::Jump);
     ASSERT_TRUE(hud->tutorialUI);
     TutorialUI* first = hud->tutorialUI.get();
-    Transform& panel = first->transform();
-    EXPECT_EQ(panel.parent(), &hud->transform());
-    EXPECT_EQ(panel.GetSiblingIndex(), hud->transform().childCount() - 1);
+    Transform& panel = first->GetTransform();
+    EXPECT_EQ(panel.Parent(), &hud->GetTransform());
+    EXPECT_EQ(panel.GetSiblingIndex(), hud->GetTransform().ChildCount() - 1);
     EXPECT_EQ(first->anim->CurrentStateName(0), "Jump");
 
     hud->SetTutorialUI(true, "Move");  // a second zone: the hint already there stays as it is
@@ -435,7 +435,7 @@ TEST_F(InGameUITest, TutorialHintIsMadeOnceOnTopAndGoesWhenOff) {
     zones.HideHint(TutorialType::Move);  // any zone takes it away
     Frames(1);
     EXPECT_FALSE(zones.HasHint());
-    EXPECT_EQ(hud->transform().childCount(), 4);  // the authored parts only
+    EXPECT_EQ(hud->GetTransform().ChildCount(), 4);  // the authored parts only
     hud->SetTutorialUI(false, "Move");            // nothing left to remove
     EXPECT_FALSE(zones.HasHint());
 }
@@ -446,19 +446,19 @@ TEST_F(InGameUITest, HideCommandTogglesEverythingOrTheControlsOnly) {
     MakeHud();
     hud->ShowHideUI(0);
     EXPECT_FLOAT_EQ(hud->controlUI->alpha, 0);
-    CanvasGroup* stick = hud->joystick->gameObject().GetComponent<CanvasGroup>();
+    CanvasGroup* stick = hud->joystick->GetGameObject().GetComponent<CanvasGroup>();
     ASSERT_NE(stick, nullptr);  // added for the command
     EXPECT_FLOAT_EQ(stick->alpha, 0);
-    EXPECT_FALSE(hud->progressBar->activeSelf());
+    EXPECT_FALSE(hud->progressBar->ActiveSelf());
     hud->ShowHideUI(0);
     EXPECT_FLOAT_EQ(hud->controlUI->alpha, 1);
     EXPECT_FLOAT_EQ(stick->alpha, 1);
-    EXPECT_TRUE(hud->progressBar->activeSelf());
+    EXPECT_TRUE(hud->progressBar->ActiveSelf());
 
     hud->ShowHideUI(1);
     EXPECT_FLOAT_EQ(hud->controlUI->alpha, 0);
     EXPECT_FLOAT_EQ(stick->alpha, 0);
-    EXPECT_TRUE(hud->progressBar->activeSelf());
+    EXPECT_TRUE(hud->progressBar->ActiveSelf());
     // A dimmed layer (a dead player) counts as hidden: the command brings it back in full.
     hud->controlUI->alpha = 0.25f;
     hud->ShowHideUI(1);

@@ -47,8 +47,8 @@ protected:
         engine::Image* backdrop = popup->GetComponent<engine::Image>();
         backdrop->sprite.name = "Backdrop";
         backdrop->color = engine::Color(0.2f, 0.3f, 0.4f, BG_ALPHA);
-        engine::Transform& root = popup->transform().GetChild(0)->gameObject().transform();
-        root.gameObject().AddComponent<engine::RectTransform>();
+        engine::Transform& root = popup->GetTransform().GetChild(0)->GetGameObject().GetTransform();
+        root.GetGameObject().AddComponent<engine::RectTransform>();
         popup->win = engine::GameObject::Create("Win", &root);
         popup->lose = engine::GameObject::Create("Lose", &root);
         popup->characterAvatar = engine::GameObject::Create("Char", &root)->AddComponent<engine::Image>();
@@ -85,10 +85,10 @@ TEST_F(EndPopups, ShowsTheOutcomeAndTheWornSkinsAndAWinAfterALossGetsTheAuthored
         popup->Init(c.victory);
         Seconds(0.5f);
 
-        EXPECT_EQ(popup->win->activeSelf(), c.victory);
-        EXPECT_EQ(popup->lose->activeSelf(), !c.victory);
+        EXPECT_EQ(popup->win->ActiveSelf(), c.victory);
+        EXPECT_EQ(popup->lose->ActiveSelf(), !c.victory);
         EXPECT_EQ(popup->characterAvatar->sprite.name, c.characterAvatar);
-        EXPECT_EQ(popup->petAvatar->gameObject().activeSelf(), c.petShown);
+        EXPECT_EQ(popup->petAvatar->GetGameObject().ActiveSelf(), c.petShown);
         if (c.petShown) {
             EXPECT_EQ(popup->petAvatar->sprite.name, c.petAvatar);
         }
@@ -112,12 +112,12 @@ TEST_F(EndPopups, HomeLoadsTheHomeSceneAndRetryReloadsTheActiveOneByBuildIndex) 
     engine::GameObject* object = engine::GameObject::Create("EndGame");
     object->SetActive(false);
     object->AddComponent<engine::Image>();
-    engine::GameObject::Create("Root", &object->transform());
+    engine::GameObject::Create("Root", &object->GetTransform());
     auto* popup = object->AddComponent<EndGamePopup>();
     popup->homeButton =
-        engine::GameObject::Create("Home", &object->transform())->AddComponent<engine::Button>();
+        engine::GameObject::Create("Home", &object->GetTransform())->AddComponent<engine::Button>();
     popup->retryButton =
-        engine::GameObject::Create("Retry", &object->transform())->AddComponent<engine::Button>();
+        engine::GameObject::Create("Retry", &object->GetTransform())->AddComponent<engine::Button>();
     object->SetActive(true);
 
     std::vector<int> loads;
@@ -125,11 +125,11 @@ TEST_F(EndPopups, HomeLoadsTheHomeSceneAndRetryReloadsTheActiveOneByBuildIndex) 
     popup->homeButton->Press();
     popup->retryButton->Press();
     EXPECT_EQ(loads, (std::vector<int>{1, 2}));
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level1")
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Level1")
         << "the transition loads, not the popup";
 
     // Without a transition screen the popup loads the scene itself.
     EndPopupHooks::loadScene = nullptr;
     popup->GoToHome();
-    EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Home");
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "Home");
 }

@@ -25,13 +25,13 @@ protected:
         EndPopupHooks::Reset();
         EndPopupHooks::logDetail = [] { return std::string("CourseWorld_cp3"); };
 
-        engine::GameObject* ui = engine::GameObject::Create("UI", &canvas->transform());
-        toast = engine::GameObject::Create("Toast", &ui->transform())->AddComponent<engine::Text>();
+        engine::GameObject* ui = engine::GameObject::Create("UI", &canvas->GetTransform());
+        toast = engine::GameObject::Create("Toast", &ui->GetTransform())->AddComponent<engine::Text>();
         ui->AddComponent<UIManager>()->toastText = toast;
 
         popup = Place<LosePopup>("Lose");
-        engine::Transform& root = popup->transform().GetChild(0)->gameObject().transform();
-        root.gameObject().AddComponent<engine::RectTransform>();
+        engine::Transform& root = popup->GetTransform().GetChild(0)->GetGameObject().GetTransform();
+        root.GetGameObject().AddComponent<engine::RectTransform>();
         popup->nopeButton = engine::GameObject::Create("Nope", &root);
         popup->gButton = engine::GameObject::Create("Skip", &root);
         popup->gButton->SetActive(false);
@@ -48,7 +48,7 @@ protected:
         manager->Show<LosePopup>();
         Frames(1);
     }
-    float NopeScale() const { return popup->nopeButton->transform().localScale().x; }
+    float NopeScale() const { return popup->nopeButton->GetTransform().LocalScale().x; }
 
     LosePopup* popup = nullptr;
     engine::Text* toast = nullptr;
@@ -59,7 +59,7 @@ protected:
 TEST_F(LosePopups, DeclineButtonGrowsInAfterTheOpeningWhileSkipIsThereFromTheStart) {
     Open();
     ASSERT_TRUE(popup->IsOpen());
-    EXPECT_TRUE(popup->gButton->activeSelf());
+    EXPECT_TRUE(popup->gButton->ActiveSelf());
     EXPECT_EQ(NopeScale(), 0.0f);
     EXPECT_NEAR(popup->root->GetComponent<engine::RectTransform>()->anchorMin.x, 0.0f, 1e-6f);
     Seconds(1.1f);  // opening 0.25 s + most of the 1 s delay

@@ -46,9 +46,9 @@ protected:
     // A popup object as authored: the dimming image on it, an inactive content root under it.
     template <class T>
     T* Place(const std::string& name) {
-        engine::GameObject* object = engine::GameObject::Create(name, &canvas->transform());
+        engine::GameObject* object = engine::GameObject::Create(name, &canvas->GetTransform());
         object->AddComponent<engine::Image>()->color = engine::Color(0, 0, 0, BG_ALPHA);
-        engine::GameObject::Create("Root", &object->transform())->SetActive(false);
+        engine::GameObject::Create("Root", &object->GetTransform())->SetActive(false);
         return object->AddComponent<T>();
     }
     // Runs whole seconds of game time at 60 frames a second.

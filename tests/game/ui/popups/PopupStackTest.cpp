@@ -30,7 +30,7 @@ protected:
         Write("templates/Probe.json", kProbeTemplate);
         Write("templates/Mystery.json", kMysteryTemplate);
     }
-    static Vector3 RootScale(Popup& p) { return p.root->transform().localScale(); }
+    static Vector3 RootScale(Popup& p) { return p.root->GetTransform().LocalScale(); }
 };
 
 }  // namespace
@@ -43,8 +43,8 @@ TEST_F(Popups, PlacedPopupOpensToItsAuthoredLookAndIsHiddenNotDestroyedOnClose) 
     EXPECT_TRUE(placed->IsOpen());
     EXPECT_FALSE(manager->Empty());
     ASSERT_TRUE(placed->root);
-    EXPECT_TRUE(placed->root->activeSelf());
-    EXPECT_TRUE(placed->background->enabled());
+    EXPECT_TRUE(placed->root->ActiveSelf());
+    EXPECT_TRUE(placed->background->Enabled());
     EXPECT_EQ(placed->background->color.a, 0.0f) << "the dimming fades in from nothing";
 
     Seconds(0.5f);
@@ -59,8 +59,8 @@ TEST_F(Popups, PlacedPopupOpensToItsAuthoredLookAndIsHiddenNotDestroyedOnClose) 
     EXPECT_EQ(placed->closedCount, 1);
     EXPECT_TRUE(manager->Empty());
     EXPECT_NEAR(RootScale(*placed).x, 0.0f, 1e-4f);
-    EXPECT_FALSE(placed->root->activeSelf());
-    EXPECT_FALSE(placed->background->enabled());
+    EXPECT_FALSE(placed->root->ActiveSelf());
+    EXPECT_FALSE(placed->background->Enabled());
     EXPECT_NEAR(placed->background->color.a, 0.0f, 1e-4f);
 
     // The same object opens again, to the alpha it was authored with.
@@ -75,15 +75,15 @@ TEST_F(Popups, TemplateCopyIsMadeOnceWhileOpenBroughtToFrontAndDestroyedOnClose)
     manager->popups.push_back({nullptr, engine::TemplateRef::Load("Probe")});
     auto* first = manager->Show<ProbePopup>();
     ASSERT_NE(first, nullptr);
-    EXPECT_EQ(first->gameObject().name(), "Probe");
+    EXPECT_EQ(first->GetGameObject().Name(), "Probe");
     EXPECT_FALSE(first->reuse);
-    EXPECT_EQ(first->transform().parent(), &canvas->transform());
+    EXPECT_EQ(first->GetTransform().Parent(), &canvas->GetTransform());
     Seconds(0.5f);
     Place<ProbePopup>("Later");  // drawn above the copy for now
 
     auto* again = manager->Show<ProbePopup>();
     EXPECT_EQ(again, first);
-    EXPECT_EQ(canvas->transform().GetChild(canvas->transform().childCount() - 1), &first->transform());
+    EXPECT_EQ(canvas->GetTransform().GetChild(canvas->GetTransform().ChildCount() - 1), &first->GetTransform());
     EXPECT_EQ(manager->showing.size(), 1u);
     Seconds(0.5f);
     EXPECT_EQ(first->shownCount, 1) << "not shown a second time";
@@ -117,9 +117,9 @@ TEST_F(Popups, TypesThatNoListHoldsAreLoggedAndGiveNone) {
 }
 
 TEST_F(Popups, ButtonPopupsOpenACopyPerRequestAndShakeTheirButtonInRealTime) {
-    engine::GameObject* buttonObject = engine::GameObject::Create("Gift", &canvas->transform());
+    engine::GameObject* buttonObject = engine::GameObject::Create("Gift", &canvas->GetTransform());
     auto* button = buttonObject->AddComponent<engine::Button>();
-    buttonObject->transform().SetPosition({300, 40, 0});
+    buttonObject->GetTransform().SetPosition({300, 40, 0});
     manager->buttonPopups.push_back({engine::TemplateRef::Load("Mystery"), button});
 
     auto* a = manager->ShowBP<ScaleFromButtonPopup>();
@@ -134,7 +134,7 @@ TEST_F(Popups, ButtonPopupsOpenACopyPerRequestAndShakeTheirButtonInRealTime) {
     Seconds(0.5f);
     a->Close();
     Seconds(0.05f);
-    Vector3 halfway = a->root->transform().position();
+    Vector3 halfway = a->root->GetTransform().Position();
     EXPECT_GT(halfway.x, 0.0f) << "the content travels toward its button";
 
     // Paused game: the closing popup waits, the button's shake still plays out.
@@ -146,9 +146,9 @@ TEST_F(Popups, ButtonPopupsOpenACopyPerRequestAndShakeTheirButtonInRealTime) {
     b->Close(false);
     EXPECT_EQ(manager->showing.size(), 1u);
     Frames(3);
-    EXPECT_GT(std::abs(buttonObject->transform().localEulerAngles().z - 0.0f), 0.01f) << "shaking";
+    EXPECT_GT(std::abs(buttonObject->GetTransform().LocalEulerAngles().z - 0.0f), 0.01f) << "shaking";
     Seconds(0.5f);
-    float z = buttonObject->transform().localEulerAngles().z;
+    float z = buttonObject->GetTransform().LocalEulerAngles().z;
     EXPECT_NEAR(std::min(z, 360.0f - z), 0.0f, 1e-3f) << "back where it was";
 
     engine::Time::SetTimeScale(1);
@@ -178,7 +178,7 @@ TEST_F(Popups, CloseWithoutAnimationEndsAtOnce) {
     placed->Close(false);
     EXPECT_TRUE(manager->Empty());
     EXPECT_EQ(placed->closedCount, 1);
-    EXPECT_FALSE(placed->root->activeSelf());
+    EXPECT_FALSE(placed->root->ActiveSelf());
     EXPECT_NEAR(RootScale(*placed).x, 1.0f, 1e-4f) << "no hide animation ran";
     Seconds(0.5f);
     EXPECT_EQ(placed->closedCount, 1);
@@ -199,7 +199,7 @@ TEST_F(Popups, ReopenedWhileClosingStaysOpen) {
     Seconds(0.5f);
     EXPECT_TRUE(placed->IsOpen());
     EXPECT_EQ(placed->closedCount, 0) << "the interrupted close never finishes";
-    EXPECT_TRUE(placed->root->activeSelf());
+    EXPECT_TRUE(placed->root->ActiveSelf());
     EXPECT_NEAR(RootScale(*placed).x, 1.0f, 1e-4f);
     EXPECT_EQ(manager->showing.size(), 1u);
 }
@@ -225,7 +225,7 @@ TEST_F(Popups, ConfirmAnswersRunTheirCallbackThenClose) {
         EXPECT_EQ(no, c.withCallback && !c.yes ? 1 : 0);
         Seconds(0.5f);
         EXPECT_TRUE(manager->Empty());
-        engine::DestroyImmediate(&confirm->gameObject());
+        engine::DestroyImmediate(&confirm->GetGameObject());
     }
 }
 
@@ -235,17 +235,17 @@ TEST_F(Popups, HomePageHidesTheHomeScreenAndComesBackToItsPlace) {
     auto* page = Place<HomePopup>("Levels");
     manager->popups.push_back({page, {}});
     manager->Show<HomePopup>();
-    EXPECT_NEAR(page->root->transform().localScale().x, 2.0f, 1e-4f);
+    EXPECT_NEAR(page->root->GetTransform().LocalScale().x, 2.0f, 1e-4f);
     Seconds(0.5f);
-    EXPECT_NEAR(page->root->transform().localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(page->root->GetTransform().LocalScale().x, 1.0f, 1e-4f);
     page->Close();
     Seconds(0.5f);
-    EXPECT_NEAR(page->root->transform().localPosition().x, -static_cast<float>(engine::Device::ScreenWidth()),
+    EXPECT_NEAR(page->root->GetTransform().LocalPosition().x, -static_cast<float>(engine::Device::ScreenWidth()),
                 1e-3f);
     EXPECT_EQ(homeUI, (std::vector<bool>{false, true}));
 
     manager->Show<HomePopup>();
-    EXPECT_NEAR(page->root->transform().localPosition().x, 0.0f, 1e-4f);
+    EXPECT_NEAR(page->root->GetTransform().LocalPosition().x, 0.0f, 1e-4f);
     HomePopup::setActiveHomeUI = nullptr;
 }
 
@@ -258,7 +258,7 @@ TEST_F(Popups, ShowPopupButtonOpensAConfirmTemplateWhoseButtonsAnswer) {
           {"name": "Message", "components": [{"type": "Text"}]},
           {"name": "Yes", "components": [{"type": "Button"}]},
           {"name": "No", "components": [{"type": "Button"}]}]}]})");
-    engine::GameObject* opener = engine::GameObject::Create("Ask", &canvas->transform());
+    engine::GameObject* opener = engine::GameObject::Create("Ask", &canvas->GetTransform());
     opener->SetActive(false);
     auto* openButton = opener->AddComponent<engine::Button>();
     opener->AddComponent<ShowPopupButton>()->popup = engine::TemplateRef::Load("Confirm");

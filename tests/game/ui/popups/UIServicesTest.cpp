@@ -25,10 +25,10 @@ protected:
     void SetUp() override {
         PopupTest::SetUp();
         engine::Prefs::DeleteAll();
-        engine::GameObject* object = engine::GameObject::Create("UI", &canvas->transform());
+        engine::GameObject* object = engine::GameObject::Create("UI", &canvas->GetTransform());
         object->SetActive(false);
-        engine::GameObject* label = engine::GameObject::Create("Toast", &object->transform());
-        label->transform().SetLocalPosition({0, START_Y, 0});
+        engine::GameObject* label = engine::GameObject::Create("Toast", &object->GetTransform());
+        label->GetTransform().SetLocalPosition({0, START_Y, 0});
         toast = label->AddComponent<engine::Text>();
         label->SetActive(false);
         ui = object->AddComponent<UIManager>();
@@ -41,7 +41,7 @@ protected:
         engine::Prefs::DeleteAll();
         PopupTest::TearDown();
     }
-    float ToastY() const { return toast->transform().localPosition().y; }
+    float ToastY() const { return toast->GetTransform().LocalPosition().y; }
 
     engine::Text* toast = nullptr;
     UIManager* ui = nullptr;
@@ -59,7 +59,7 @@ std::vector<std::string> Lines(const std::string& path) {
 TEST_F(UIServices, ToastRisesFadesAndGoesAndANewOneCutsItShort) {
     EXPECT_EQ(ui->toastTextStartY, START_Y);
     ui->ShowToastText("SAVED");
-    EXPECT_TRUE(toast->gameObject().activeSelf());
+    EXPECT_TRUE(toast->GetGameObject().ActiveSelf());
     EXPECT_EQ(toast->text, "SAVED");
     EXPECT_EQ(toast->color.a, 1.0f);
     EXPECT_NEAR(ToastY(), START_Y - 300, 1e-3f);
@@ -73,9 +73,9 @@ TEST_F(UIServices, ToastRisesFadesAndGoesAndANewOneCutsItShort) {
     EXPECT_EQ(toast->color.a, 1.0f);
     EXPECT_NEAR(ToastY(), START_Y - 300, 1e-3f);
     Seconds(1.5f);
-    EXPECT_TRUE(toast->gameObject().activeSelf()) << "the first toast's end does not cut the second";
+    EXPECT_TRUE(toast->GetGameObject().ActiveSelf()) << "the first toast's end does not cut the second";
     Seconds(1.0f);
-    EXPECT_FALSE(toast->gameObject().activeSelf());
+    EXPECT_FALSE(toast->GetGameObject().ActiveSelf());
     EXPECT_NEAR(toast->color.a, 0.0f, 1e-4f);
 }
 
@@ -94,20 +94,20 @@ TEST_F(UIServices, RewardStandInGrantsOnlyInTestBuildsAndOtherwiseSaysSo) {
     engine::Settings::Override("test_reward", "false");
     ui->CheckAndShowReward([&] { ++granted; }, "SkipCheckpoint", "cp_3");
     EXPECT_EQ(granted, 0);
-    EXPECT_TRUE(toast->gameObject().activeSelf());
+    EXPECT_TRUE(toast->GetGameObject().ActiveSelf());
     EXPECT_EQ(toast->text, "VIDEO ADS NOT AVAILABLE");
 
     Seconds(3);
     engine::Settings::Override("test_reward", "true");
     ui->CheckAndShowReward([&] { ++granted; }, "SkipCheckpoint", "cp_3");
     EXPECT_EQ(granted, 1);
-    EXPECT_FALSE(toast->gameObject().activeSelf()) << "a granted reward shows no toast";
+    EXPECT_FALSE(toast->GetGameObject().ActiveSelf()) << "a granted reward shows no toast";
     ui->CheckAndShowReward(nullptr, "UnlockSkin", "");  // no callback: nothing to run
 }
 
 TEST_F(UIServices, ToggleUIHidesAndShowsEveryListedGroup) {
-    auto* a = engine::GameObject::Create("HUD", &canvas->transform())->AddComponent<engine::CanvasGroup>();
-    auto* b = engine::GameObject::Create("Top", &canvas->transform())->AddComponent<engine::CanvasGroup>();
+    auto* a = engine::GameObject::Create("HUD", &canvas->GetTransform())->AddComponent<engine::CanvasGroup>();
+    auto* b = engine::GameObject::Create("Top", &canvas->GetTransform())->AddComponent<engine::CanvasGroup>();
     b->alpha = 0.4f;
     ui->allCanvasGroupForTest = {a, b, nullptr};
     ui->ToggleUI();

@@ -55,7 +55,7 @@ protected:
         engine::GameObject* object = engine::GameObject::Create("UICanvas");
         object->SetActive(false);
         scaler = object->AddComponent<engine::CanvasScaler>();
-        safe = &engine::RectTransform::Ensure(*engine::GameObject::Create("Safe", &object->transform()));
+        safe = &engine::RectTransform::Ensure(*engine::GameObject::Create("Safe", &object->GetTransform()));
         auto* fitter = object->AddComponent<SafeAreaAndAspectScaler>();
         fitter->needInSafeZone = {safe, nullptr};
         object->SetActive(true);
@@ -106,13 +106,13 @@ TEST_F(Widgets, SafeZoneHonoursSideInsetsAndRefitsOnceWhenTheDeviceTurns) {
 }
 
 TEST_F(Widgets, SwitchSlidesBothImagesAndCrossFadesThem) {
-    engine::GameObject* object = engine::GameObject::Create("Music", &canvas->transform());
+    engine::GameObject* object = engine::GameObject::Create("Music", &canvas->GetTransform());
     object->SetActive(false);
     auto* toggle = object->AddComponent<engine::Toggle>();
-    auto* on = engine::GameObject::Create("On", &object->transform())->AddComponent<engine::Image>();
-    auto* off = engine::GameObject::Create("Off", &object->transform())->AddComponent<engine::Image>();
-    on->transform().SetLocalPosition({40, 0, 0});
-    off->transform().SetLocalPosition({-40, 0, 0});
+    auto* on = engine::GameObject::Create("On", &object->GetTransform())->AddComponent<engine::Image>();
+    auto* off = engine::GameObject::Create("Off", &object->GetTransform())->AddComponent<engine::Image>();
+    on->GetTransform().SetLocalPosition({40, 0, 0});
+    off->GetTransform().SetLocalPosition({-40, 0, 0});
     auto* sw = object->AddComponent<SwitchToggle>();
     sw->activeImage = on;
     sw->inActiveImage = off;
@@ -121,26 +121,26 @@ TEST_F(Widgets, SwitchSlidesBothImagesAndCrossFadesThem) {
 
     Seconds(0.25f);
     EXPECT_EQ(Clicks(), 0);
-    EXPECT_EQ(on->transform().localPosition(), Vector3(40, 0, 0));
-    EXPECT_EQ(off->transform().localPosition(), Vector3(40, 0, 0));
+    EXPECT_EQ(on->GetTransform().LocalPosition(), Vector3(40, 0, 0));
+    EXPECT_EQ(off->GetTransform().LocalPosition(), Vector3(40, 0, 0));
     EXPECT_NEAR(on->color.a, 1.0f, 1e-5f);
     EXPECT_NEAR(off->color.a, 0.0f, 1e-5f);
 
     toggle->SetIsOn(false);
     EXPECT_EQ(Clicks(), 1);
     Seconds(0.1f);
-    float midX = on->transform().localPosition().x;
+    float midX = on->GetTransform().LocalPosition().x;
     EXPECT_GT(midX, -40.0f);
     EXPECT_LT(midX, 40.0f);
-    EXPECT_EQ(off->transform().localPosition().x, midX) << "the images travel together";
+    EXPECT_EQ(off->GetTransform().LocalPosition().x, midX) << "the images travel together";
     Seconds(0.15f);
-    EXPECT_EQ(on->transform().localPosition(), Vector3(-40, 0, 0));
+    EXPECT_EQ(on->GetTransform().LocalPosition(), Vector3(-40, 0, 0));
     EXPECT_NEAR(on->color.a, 0.0f, 1e-5f);
     EXPECT_NEAR(off->color.a, 1.0f, 1e-5f);
 }
 
 TEST_F(Widgets, ButtonClicksAudiblyOnlyWhenItCanBePressed) {
-    auto* button = engine::GameObject::Create("Play", &canvas->transform())->AddComponent<ButtonWithSound>();
+    auto* button = engine::GameObject::Create("Play", &canvas->GetTransform())->AddComponent<ButtonWithSound>();
     int pressed = 0;
     button->onClick.AddListener([&] { ++pressed; });
     engine::PointerEventData click;
@@ -161,22 +161,22 @@ TEST_F(Widgets, ButtonClicksAudiblyOnlyWhenItCanBePressed) {
 }
 
 TEST_F(Widgets, PunchLoopRunsInRealTimeAndLeavesTheScaleAtRestWhenStopped) {
-    engine::GameObject* object = engine::GameObject::Create("Claim", &canvas->transform());
+    engine::GameObject* object = engine::GameObject::Create("Claim", &canvas->GetTransform());
     object->SetActive(false);
     object->AddComponent<PunchScaleLoop>();
     engine::Time::SetTimeScale(0);
     object->SetActive(true);
 
     Seconds(0.25f);
-    EXPECT_NEAR(object->transform().localScale().x, 1.05f, 1e-4f);
+    EXPECT_NEAR(object->GetTransform().LocalScale().x, 1.05f, 1e-4f);
     Seconds(0.25f);
-    EXPECT_NEAR(object->transform().localScale().x, 1.0f, 1e-4f);
+    EXPECT_NEAR(object->GetTransform().LocalScale().x, 1.0f, 1e-4f);
     Seconds(0.75f);
     Seconds(0.1f);
-    EXPECT_GT(object->transform().localScale().x, 1.0f) << "the next punch has begun";
+    EXPECT_GT(object->GetTransform().LocalScale().x, 1.0f) << "the next punch has begun";
 
     object->SetActive(false);
-    EXPECT_EQ(object->transform().localScale(), Vector3::one());
+    EXPECT_EQ(object->GetTransform().LocalScale(), Vector3::One());
     Seconds(1);
-    EXPECT_EQ(object->transform().localScale(), Vector3::one());
+    EXPECT_EQ(object->GetTransform().LocalScale(), Vector3::One());
 }

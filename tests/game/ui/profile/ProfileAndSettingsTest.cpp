@@ -131,8 +131,8 @@ TEST_F(ProfileAndSettings, SwitchesAreStoredAndAppliedAndTheHiddenEntryNeedsTenQ
     EXPECT_FALSE(SettingData::VibrationEnable());
     EXPECT_TRUE(SettingData::SoundEnable());
 
-    engine::GameObject* input = &settings->cheatPasswordInput->gameObject();
-    EXPECT_FALSE(input->activeSelf()) << "hidden until revealed";
+    engine::GameObject* input = &settings->cheatPasswordInput->GetGameObject();
+    EXPECT_FALSE(input->ActiveSelf()) << "hidden until revealed";
     auto tap = [&] {
         settings->OnCheatLableClick();
         Frames(6);  // 0.1 s between taps
@@ -140,10 +140,10 @@ TEST_F(ProfileAndSettings, SwitchesAreStoredAndAppliedAndTheHiddenEntryNeedsTenQ
     for (int i = 0; i < 9; ++i) tap();
     Frames(18);  // a pause of 0.3 s
     tap();
-    EXPECT_FALSE(input->activeSelf()) << "nine quick taps and a pause";
+    EXPECT_FALSE(input->ActiveSelf()) << "nine quick taps and a pause";
     EXPECT_EQ(settings->clickCount, 1) << "the tap after the pause counts as the first";
     for (int i = 0; i < 9; ++i) tap();
-    EXPECT_TRUE(input->activeSelf()) << "the tenth quick tap";
+    EXPECT_TRUE(input->ActiveSelf()) << "the tenth quick tap";
     EXPECT_EQ(settings->clickCount, 0);
 
     // The entry stores its text as typed, with none of the profile's filtering.

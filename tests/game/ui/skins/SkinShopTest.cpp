@@ -59,8 +59,8 @@ protected:
         engine::GameObject* points = engine::GameObject::Create("Points");
         auto* home = engine::GameObject::Create("HomeManager")->AddComponent<HomeManager>();
         for (SkinType kind : SKIN_TYPES) {
-            engine::GameObject* point = engine::GameObject::Create(SkinTypeName(kind), &points->transform());
-            point->transform().SetPosition({2, 0, kind == SkinType::Face ? -2.0f : 0.0f});
+            engine::GameObject* point = engine::GameObject::Create(SkinTypeName(kind), &points->GetTransform());
+            point->GetTransform().SetPosition({2, 0, kind == SkinType::Face ? -2.0f : 0.0f});
             home->myCharacterShowoffPoints.items.emplace_back(point);
         }
         engine::GameObject* canvas = engine::GameObject::Create("Canvas");
@@ -83,7 +83,7 @@ protected:
         Frames(20);
         return shop;
     }
-    static bool Shown(const engine::Ref<engine::Button>& b) { return b && b->gameObject().activeSelf(); }
+    static bool Shown(const engine::Ref<engine::Button>& b) { return b && b->GetGameObject().ActiveSelf(); }
     int PreviewId(SkinType kind) const { return preview->currentChar->ids.at(kind); }
 
     std::shared_ptr<RefData> ref;
@@ -101,11 +101,11 @@ TEST_F(SkinShop, OpensOnTheCharacterTabWithTheWornSkinMarkedAndThePreviewShown) 
     EXPECT_EQ(shop->currentTab->type, SkinType::Character);
     ASSERT_EQ(shop->currentTab->units.size(), ref->characterInfos.size());
     AvatarScrollUnit* worn = shop->currentTab->Unit(9);
-    EXPECT_EQ(shop->tickIcon->transform().parent(), &worn->transform());
-    EXPECT_EQ(shop->selectedFrame->transform().parent(), &worn->transform());
+    EXPECT_EQ(shop->tickIcon->GetTransform().Parent(), &worn->GetTransform());
+    EXPECT_EQ(shop->selectedFrame->GetTransform().Parent(), &worn->GetTransform());
     EXPECT_FALSE(worn->Lock());
     EXPECT_TRUE(shop->currentTab->Unit(1)->Lock());
-    EXPECT_TRUE(preview->currentChar->gameObject().activeSelf());
+    EXPECT_TRUE(preview->currentChar->GetGameObject().ActiveSelf());
     EXPECT_EQ(PreviewId(SkinType::Character), 9);
     EXPECT_TRUE(Shown(shop->equipBtn));
     EXPECT_FALSE(shop->equipBtn->interactable) << "the worn skin cannot be worn again";
@@ -121,7 +121,7 @@ TEST_F(SkinShop, ALockedBackpackIsTriedOnAndClosingPutsTheWornOneBack) {
     shop->Close(true);
     Frames(10);
     EXPECT_EQ(PreviewId(SkinType::Backpack), 0);
-    EXPECT_FALSE(preview->currentChar->gameObject().activeSelf()) << "hidden while no shop is open";
+    EXPECT_FALSE(preview->currentChar->GetGameObject().ActiveSelf()) << "hidden while no shop is open";
 }
 
 TEST_F(SkinShop, APetUnlockedByVideoIsOwnedWornAndTicked) {
@@ -133,7 +133,7 @@ TEST_F(SkinShop, APetUnlockedByVideoIsOwnedWornAndTicked) {
     EXPECT_TRUE(user.IsOwned(SkinType::Pet, 4));
     EXPECT_EQ(user.petSkin.CurrentId(), 4);
     EXPECT_FALSE(shop->currentTab->Unit(4)->Lock());
-    EXPECT_EQ(shop->tickIcon->transform().parent(), &shop->currentTab->Unit(4)->transform());
+    EXPECT_EQ(shop->tickIcon->GetTransform().Parent(), &shop->currentTab->Unit(4)->GetTransform());
     EXPECT_TRUE(Shown(shop->equipBtn));
     EXPECT_FALSE(Shown(shop->unlockBtn));
 }
@@ -141,7 +141,7 @@ TEST_F(SkinShop, APetUnlockedByVideoIsOwnedWornAndTicked) {
 TEST_F(SkinShop, CharacterEightIsWonInTheDailyGiftAndItsButtonOpensTheGift) {
     SkinPopup* shop = Open();
     shop->currentTab->OnUnitSelected(Const::MYSTERY_SKIN);
-    EXPECT_TRUE(shop->unlockText->gameObject().activeSelf());
+    EXPECT_TRUE(shop->unlockText->GetGameObject().ActiveSelf());
     EXPECT_EQ(shop->unlockText->text, "In MYSTERY GIFT");
     EXPECT_TRUE(Shown(shop->openBtn));
     EXPECT_FALSE(Shown(shop->unlockBtn));
@@ -182,15 +182,15 @@ TEST_F(SkinShop, AClaimTicksTheDayOwnsTheGiftAndWaitsTwentyThreeHoursForTheNext)
     auto* gift = popups->ShowBP<MysteryPopup>();
     ASSERT_NE(gift, nullptr);
     Frames(20);
-    EXPECT_TRUE(gift->claimButton->gameObject().activeSelf()) << "a new profile can claim at once";
-    EXPECT_FALSE(gift->nextDayText->activeSelf());
+    EXPECT_TRUE(gift->claimButton->GetGameObject().ActiveSelf()) << "a new profile can claim at once";
+    EXPECT_FALSE(gift->nextDayText->ActiveSelf());
     int64_t before = LocalTicks::Now();
     gift->Claim();
     EXPECT_EQ(UserData::Cache().dailyIndex, 1);
     EXPECT_GE(UserData::Cache().claimDaily, before);
-    EXPECT_TRUE(gift->mysteryGiftUnits[0]->claimedTick->activeSelf());
-    EXPECT_FALSE(gift->claimButton->gameObject().activeSelf());
-    EXPECT_TRUE(gift->nextDayText->activeSelf());
+    EXPECT_TRUE(gift->mysteryGiftUnits[0]->claimedTick->ActiveSelf());
+    EXPECT_FALSE(gift->claimButton->GetGameObject().ActiveSelf());
+    EXPECT_TRUE(gift->nextDayText->ActiveSelf());
     EXPECT_FALSE(UserData::Cache().CanClaimDaily());
 
     // What was won is shown, with only an OK button, and is owned but not worn.
@@ -200,8 +200,8 @@ TEST_F(SkinShop, AClaimTicksTheDayOwnsTheGiftAndWaitsTwentyThreeHoursForTheNext)
     ASSERT_NE(won, nullptr);
     EXPECT_TRUE(UserData::Cache().IsOwned(won->type, won->id));
     EXPECT_NE(UserData::Cache().GetSkinSelectionData(won->type).CurrentId(), won->id);
-    EXPECT_TRUE(won->okGroup->activeSelf());
-    EXPECT_FALSE(won->watchAdsGroup->activeSelf());
+    EXPECT_TRUE(won->okGroup->ActiveSelf());
+    EXPECT_FALSE(won->watchAdsGroup->ActiveSelf());
 
     gift->Claim();  // a second tap: nothing more
     EXPECT_EQ(UserData::Cache().dailyIndex, 1);
