@@ -55,24 +55,24 @@ using engine::detail::ToBt;
 
 // ---------------------------------------------------------------- settings
 
-constexpr float kDt = 1.0f / 60.0f;
-constexpr float kRadius = 0.4f;        // m
-constexpr float kHeight = 1.8f;        // end to end, m
-constexpr float kMargin = 0.02f;       // the reference's added margin; our skin width, m
-constexpr float kStepHeight = 0.35f;   // m: the 0.3 m stairs with room to spare
-constexpr float kSlopeLimit = 35.0f;   // degrees: the 40-degree funnel walls are too steep
-constexpr float kGravity = 30.0f;      // m/s²
-constexpr float kFallSpeed = 15.0f;    // m/s
-constexpr float kJumpSpeed = 10.954f;  // m/s: a 2 m jump
-constexpr float kGroundHold = -3.5f;   // m/s, our motor's push onto the ground
+constexpr float DT = 1.0f / 60.0f;
+constexpr float RADIUS = 0.4f;        // m
+constexpr float HEIGHT = 1.8f;        // end to end, m
+constexpr float MARGIN = 0.02f;       // the reference's added margin; our skin width, m
+constexpr float STEP_HEIGHT = 0.35f;   // m: the 0.3 m stairs with room to spare
+constexpr float SLOPE_LIMIT = 35.0f;   // degrees: the 40-degree funnel walls are too steep
+constexpr float GRAVITY = 30.0f;      // m/s²
+constexpr float FALL_SPEED = 15.0f;    // m/s
+constexpr float JUMP_SPEED = 10.954f;  // m/s: a 2 m jump
+constexpr float GROUND_HOLD = -3.5f;   // m/s, our motor's push onto the ground
 
-constexpr int kMaxCharacters = 50;
-constexpr int kLanes = 3;
-constexpr int kTimedStationSteps = 150;  // 2.5 s per station in the timing runs
-constexpr int kScoreStationSteps = 700;  // 1 s to settle, 10 s on a platform, and a margin
-constexpr int kScoreCharacters = 21;     // one per station at any time
-constexpr int kWarmUpSteps = 300;
-constexpr int kRepetitions = 8;
+constexpr int MAX_CHARACTERS = 50;
+constexpr int LANES = 3;
+constexpr int TIMED_STATION_STEPS = 150;  // 2.5 s per station in the timing runs
+constexpr int SCORE_STATION_STEPS = 700;  // 1 s to settle, 10 s on a platform, and a margin
+constexpr int SCORE_CHARACTERS = 21;     // one per station at any time
+constexpr int WARM_UP_STEPS = 300;
+constexpr int REPETITIONS = 8;
 
 enum class Kind {
     Ramp,
@@ -88,8 +88,8 @@ enum class Kind {
     Standing,
     Overlap
 };
-enum Controller { kOurs = 0, kBullet = 1 };
-const char* const kControllerNames[2] = {"ours", "bullet"};
+enum Controller { OURS = 0, BULLET = 1 };
+const char* const CONTROLLER_NAMES[2] = {"ours", "bullet"};
 
 // ---------------------------------------------------------------- course
 
@@ -123,7 +123,7 @@ void AddSlope(const Vector3& lowEdge, const Vector3& dir, float degrees, float l
 
 // Poses of the moving platforms at course step t.
 Vector3 PlatformCentre(const Station& s, int lane, int t) {
-    float time = t * kDt;
+    float time = t * DT;
     Vector3 home = s.platformHome + Vector3(0, 0, (lane - 1) * s.laneSpacing);
     switch (s.kind) {
         case Kind::Lift:
@@ -135,7 +135,7 @@ Vector3 PlatformCentre(const Station& s, int lane, int t) {
     }
 }
 float PlatformYaw(const Station& s, int t) {
-    return s.kind == Kind::Spin ? 45.0f * t * kDt : 0.0f;
+    return s.kind == Kind::Spin ? 45.0f * t * DT : 0.0f;
 }
 
 Station BuildStation(Kind kind, float value, const Vector3& origin) {
@@ -145,7 +145,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
     s.origin = origin;
     if (kind == Kind::Funnel) s.laneSpacing = 12;
     if (kind == Kind::Lift || kind == Kind::Slide || kind == Kind::Spin) s.laneSpacing = 8;
-    float width = kLanes * s.laneSpacing + 4;
+    float width = LANES * s.laneSpacing + 4;
     AddBox(origin + Vector3(10, -0.5f, 0), {44, 1, width});
     auto lane = [&](int i) { return origin + Vector3(0, 0, (i - 1) * s.laneSpacing); };
     switch (kind) {
@@ -169,7 +169,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
             }
             break;
         case Kind::Funnel:
-            for (int i = 0; i < kLanes; ++i) {
+            for (int i = 0; i < LANES; ++i) {
                 for (Vector3 d : {Vector3::Right(), Vector3::Left(), Vector3::Forward(), Vector3::Back()}) {
                     AddSlope(lane(i) + d * 0.6f, d, 40, 6, 8);
                 }
@@ -180,7 +180,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
         case Kind::Spin: {
             s.platformHome = origin + Vector3(6, 1.5f, 0);
             Vector3 size = kind == Kind::Spin ? Vector3(6, 0.5f, 6) : Vector3(4, 0.5f, 4);
-            for (int i = 0; i < kLanes; ++i) {
+            for (int i = 0; i < LANES; ++i) {
                 auto* p = AddBox(PlatformCentre(s, i, 0), size);
                 s.platforms.push_back(&p->GetTransform());
             }
@@ -190,7 +190,7 @@ Station BuildStation(Kind kind, float value, const Vector3& origin) {
             AddBox(origin + Vector3(13, 2.3f + 0.5f, 0), {22, 1, width});
             break;
         case Kind::Overlap:
-            for (int i = 0; i < kLanes; ++i) AddBox(lane(i) + Vector3(0, 0.5f, 0), {3, 1, 3});
+            for (int i = 0; i < LANES; ++i) AddBox(lane(i) + Vector3(0, 0.5f, 0), {3, 1, 3});
             break;
         case Kind::Jumps:
         case Kind::Standing:
@@ -253,12 +253,12 @@ struct Ours {
     void Create() {
         auto* go = engine::GameObject::Create("Ours");
         cc = go->AddComponent<engine::CharacterController>();
-        cc->radius = kRadius;
-        cc->height = kHeight;
-        cc->center = {0, kHeight / 2, 0};
-        cc->skinWidth = kMargin;
-        cc->stepOffset = kStepHeight;
-        cc->slopeLimit = kSlopeLimit;
+        cc->radius = RADIUS;
+        cc->height = HEIGHT;
+        cc->center = {0, HEIGHT / 2, 0};
+        cc->skinWidth = MARGIN;
+        cc->stepOffset = STEP_HEIGHT;
+        cc->slopeLimit = SLOPE_LIMIT;
     }
     void SetActive(bool on) { cc->SetEnabled(on); }
     void Place(const Vector3& feet) {
@@ -268,17 +268,17 @@ struct Ours {
     }
     void Step(const Input& in) {
         if (in.jump && grounded) {
-            vy = kJumpSpeed;
+            vy = JUMP_SPEED;
         } else if (grounded && vy < 0) {
-            vy = kGroundHold;
+            vy = GROUND_HOLD;
         } else {
-            vy = std::max(-kFallSpeed, vy - kGravity * kDt);
+            vy = std::max(-FALL_SPEED, vy - GRAVITY * DT);
         }
-        engine::CollisionFlags f = cc->Move(in.walk * kDt + in.carry + Vector3(0, vy * kDt, 0));
+        engine::CollisionFlags f = cc->Move(in.walk * DT + in.carry + Vector3(0, vy * DT, 0));
         if (vy > 0 && engine::HasFlag(f, engine::CollisionFlags::Above)) vy = 0;
         grounded = cc->IsGrounded();
     }
-    Vector3 Centre() const { return cc->GetTransform().Position() + Vector3(0, kHeight / 2, 0); }
+    Vector3 Centre() const { return cc->GetTransform().Position() + Vector3(0, HEIGHT / 2, 0); }
     float VerticalSpeed() const { return vy; }
     const btCollisionObject* Self() const {
         return cc->PhysicsBody() ? cc->PhysicsBody()->object.get() : nullptr;
@@ -294,16 +294,16 @@ struct Reference {
     bool grounded = false;
 
     void Create() {
-        shape = std::make_unique<btCapsuleShape>(kRadius, kHeight - 2 * kRadius);
+        shape = std::make_unique<btCapsuleShape>(RADIUS, HEIGHT - 2 * RADIUS);
         ghost = std::make_unique<btPairCachingGhostObject>();
         ghost->setCollisionShape(shape.get());
         ghost->setCollisionFlags(btCollisionObject::CF_CHARACTER_OBJECT);
-        kcc = std::make_unique<btKinematicCharacterController>(ghost.get(), shape.get(), kStepHeight,
+        kcc = std::make_unique<btKinematicCharacterController>(ghost.get(), shape.get(), STEP_HEIGHT,
                                                                btVector3(0, 1, 0));
-        kcc->setGravity(btVector3(0, -kGravity, 0));
-        kcc->setFallSpeed(kFallSpeed);
-        kcc->setJumpSpeed(kJumpSpeed);
-        kcc->setMaxSlope(kSlopeLimit * engine::Mathf::Deg2Rad);
+        kcc->setGravity(btVector3(0, -GRAVITY, 0));
+        kcc->setFallSpeed(FALL_SPEED);
+        kcc->setJumpSpeed(JUMP_SPEED);
+        kcc->setMaxSlope(SLOPE_LIMIT * engine::Mathf::Deg2Rad);
         SetActive(true);
     }
     void SetActive(bool on) {
@@ -318,13 +318,13 @@ struct Reference {
     }
     void Place(const Vector3& feet) {
         kcc->reset(&World());
-        kcc->warp(ToBt(feet + Vector3(0, kHeight / 2, 0)));
+        kcc->warp(ToBt(feet + Vector3(0, HEIGHT / 2, 0)));
         grounded = false;
     }
     void Step(const Input& in) {
         if (in.jump && kcc->canJump()) kcc->jump();
-        kcc->setWalkDirection(ToBt(in.walk * kDt + in.carry));
-        kcc->updateAction(&World(), kDt);
+        kcc->setWalkDirection(ToBt(in.walk * DT + in.carry));
+        kcc->updateAction(&World(), DT);
         grounded = kcc->onGround();
     }
     Vector3 Centre() const { return FromBt(ghost->getWorldTransform().getOrigin()); }
@@ -353,13 +353,13 @@ Vector3 StartFeet(const Station& s, int lane, int t) {
     switch (s.kind) {
         case Kind::Lift:
         case Kind::Slide:
-            return PlatformCentre(s, lane, t) + Vector3(0, 0.25f + kMargin, 0);
+            return PlatformCentre(s, lane, t) + Vector3(0, 0.25f + MARGIN, 0);
         case Kind::Spin:
-            return PlatformCentre(s, lane, t) + Rotate(PlatformYaw(s, t), {1.5f, 0.25f + kMargin, 0});
+            return PlatformCentre(s, lane, t) + Rotate(PlatformYaw(s, t), {1.5f, 0.25f + MARGIN, 0});
         case Kind::Overlap:
             return laneOrigin + Vector3(0, 0.7f, 0);  // 0.3 m inside the block
         default:
-            return laneOrigin + Vector3(0, kMargin, 0);
+            return laneOrigin + Vector3(0, MARGIN, 0);
     }
 }
 
@@ -378,7 +378,7 @@ Input ScriptedInput(const Station& s, int lane, int k) {
             break;
         case Kind::Funnel: {
             // Into a corner (along the crease of two walls) or straight at a wall.
-            const Vector3 dirs[kLanes] = {{3.54f, 0, 3.54f}, {5, 0, 0}, {-3.54f, 0, 3.54f}};
+            const Vector3 dirs[LANES] = {{3.54f, 0, 3.54f}, {5, 0, 0}, {-3.54f, 0, 3.54f}};
             in.walk = dirs[lane];
             break;
         }
@@ -428,7 +428,7 @@ struct PenetrationProbe : btCollisionWorld::ContactResultCallback {
 };
 
 float Penetration(const Vector3& centre, const btCollisionObject* self) {
-    static btCapsuleShape shape(kRadius, kHeight - 2 * kRadius);
+    static btCapsuleShape shape(RADIUS, HEIGHT - 2 * RADIUS);
     btCollisionObject probe;
     probe.setCollisionShape(&shape);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
@@ -451,7 +451,7 @@ float GapBelow(const Vector3& centre) {
     CourseRay ray(from, to);
     World().rayTest(from, to, ray);
     if (!ray.hasHit()) return 50;
-    return ray.m_closestHitFraction * 50 - kHeight / 2;
+    return ray.m_closestHitFraction * 50 - HEIGHT / 2;
 }
 
 // ---------------------------------------------------------------- scores
@@ -477,19 +477,19 @@ struct Fleet {
     std::vector<Visit> visits;
     int active = 0;
     int t = 0;
-    int stationSteps = kTimedStationSteps;
+    int stationSteps = TIMED_STATION_STEPS;
 
     void Build(float z) {
         course = BuildCourse(z);
-        chars.resize(kMaxCharacters);
-        visits.resize(kMaxCharacters);
+        chars.resize(MAX_CHARACTERS);
+        visits.resize(MAX_CHARACTERS);
         for (auto& c : chars) c.Create();
     }
     void Reset(int n, int steps) {
         active = n;
         stationSteps = steps;
         t = 0;
-        for (int i = 0; i < kMaxCharacters; ++i) {
+        for (int i = 0; i < MAX_CHARACTERS; ++i) {
             chars[i].SetActive(i < n);
             visits[i] = Visit{};
         }
@@ -497,7 +497,7 @@ struct Fleet {
         engine::Physics::SyncTransforms();
     }
     int StationOf(int i) const { return (i + t / stationSteps) % static_cast<int>(course.size()); }
-    int LaneOf(int i) const { return (i / static_cast<int>(course.size())) % kLanes; }
+    int LaneOf(int i) const { return (i / static_cast<int>(course.size())) % LANES; }
 };
 
 struct Harness {
@@ -515,9 +515,9 @@ struct Harness {
             new btGhostPairCallback());
         ours.Build(-100);
         bullet.Build(100);
-        inputs.resize(kMaxCharacters);
-        ours.Reset(0, kTimedStationSteps);
-        bullet.Reset(0, kTimedStationSteps);
+        inputs.resize(MAX_CHARACTERS);
+        ours.Reset(0, TIMED_STATION_STEPS);
+        bullet.Reset(0, TIMED_STATION_STEPS);
     }
 };
 
@@ -532,7 +532,7 @@ void FinishVisit(Fleet<C>& f, int i, Scores& s) {
         case Kind::Ramp:
             if (st.value >= 40) {
                 ++s.steepRuns;
-                s.steepRejected += rise < kStepHeight + 0.1f;
+                s.steepRejected += rise < STEP_HEIGHT + 0.1f;
             } else {
                 ++s.gentleRuns;
                 s.gentleClimbed += st.value == 0
@@ -542,7 +542,7 @@ void FinishVisit(Fleet<C>& f, int i, Scores& s) {
             break;
         case Kind::Funnel:
             ++s.steepRuns;
-            s.steepRejected += rise < kStepHeight + 0.1f;
+            s.steepRejected += rise < STEP_HEIGHT + 0.1f;
             break;
         case Kind::Stairs:
             ++s.stairRuns;
@@ -568,7 +568,7 @@ void Observe(Fleet<C>& f, int i, int k, Scores& s) {
     Visit& v = f.visits[i];
     const Station& st = f.course[v.station];
     Vector3 centre = c.Centre();
-    Vector3 feet = centre - Vector3(0, kHeight / 2, 0);
+    Vector3 feet = centre - Vector3(0, HEIGHT / 2, 0);
     ++v.steps;
     s.deepestPenetration = std::max(s.deepestPenetration, Penetration(centre, c.Self()));
     v.maxHeight = std::max(v.maxHeight, feet.y);
@@ -590,7 +590,7 @@ void Observe(Fleet<C>& f, int i, int k, Scores& s) {
             s.standingJitter = std::max(s.standingJitter, Vector3::Distance(feet, v.jitterRef));
         }
     }
-    if (!st.platforms.empty() && f.stationSteps >= kScoreStationSteps) {
+    if (!st.platforms.empty() && f.stationSteps >= SCORE_STATION_STEPS) {
         Vector3 c0 = PlatformCentre(st, v.lane, f.t);
         float yaw = PlatformYaw(st, f.t);
         if (k == 60) v.platformLocal = Rotate(-yaw, feet - c0);
@@ -622,7 +622,7 @@ template <class C>
 double StepFleet(Fleet<C>& f, std::vector<Input>& inputs, Scores* scores) {
     ++f.t;
     MovePlatforms(f.course, f.t);
-    engine::Physics::Simulate(kDt);  // the world's own step: platforms synced, pair cache kept
+    engine::Physics::Simulate(DT);  // the world's own step: platforms synced, pair cache kept
     for (int i = 0; i < f.active; ++i) {
         int station = f.StationOf(i);
         int lane = f.LaneOf(i);
@@ -638,7 +638,7 @@ double StepFleet(Fleet<C>& f, std::vector<Input>& inputs, Scores* scores) {
         }
         const Station& st = f.course[station];
         inputs[i] = ScriptedInput(st, lane, k);
-        Vector3 feet = f.chars[i].Centre() - Vector3(0, kHeight / 2, 0);
+        Vector3 feet = f.chars[i].Centre() - Vector3(0, HEIGHT / 2, 0);
         inputs[i].carry = Carry(st, lane, f.t, feet);
     }
     auto t0 = std::chrono::steady_clock::now();
@@ -657,11 +657,11 @@ double StepFleet(Fleet<C>& f, std::vector<Input>& inputs, Scores* scores) {
 template <class C>
 Scores RunScores(Fleet<C>& f, std::vector<Input>& inputs) {
     Scores s;
-    f.Reset(kScoreCharacters, kScoreStationSteps);
-    int steps = kScoreStationSteps * static_cast<int>(f.course.size());
+    f.Reset(SCORE_CHARACTERS, SCORE_STATION_STEPS);
+    int steps = SCORE_STATION_STEPS * static_cast<int>(f.course.size());
     for (int i = 0; i < steps; ++i) StepFleet(f, inputs, &s);
     for (int i = 0; i < f.active; ++i) FinishVisit(f, i, s);
-    f.Reset(0, kTimedStationSteps);
+    f.Reset(0, TIMED_STATION_STEPS);
     return s;
 }
 
@@ -671,15 +671,15 @@ template <class C>
 void RunTimed(benchmark::State& state, Fleet<C>& f) {
     Harness& h = Harness::I();
     int n = static_cast<int>(state.range(0));
-    f.Reset(n, kTimedStationSteps);
-    for (int i = 0; i < kWarmUpSteps; ++i) StepFleet(f, h.inputs, nullptr);
-    f.Reset(n, kTimedStationSteps);
+    f.Reset(n, TIMED_STATION_STEPS);
+    for (int i = 0; i < WARM_UP_STEPS; ++i) StepFleet(f, h.inputs, nullptr);
+    f.Reset(n, TIMED_STATION_STEPS);
     for (auto _ : state) state.SetIterationTime(StepFleet(f, h.inputs, nullptr));
     state.SetItemsProcessed(state.iterations() * n);
     state.counters["us_per_move"] = benchmark::Counter(
         static_cast<double>(state.iterations() * n),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
-    f.Reset(0, kTimedStationSteps);
+    f.Reset(0, TIMED_STATION_STEPS);
 }
 
 void BM_Ours(benchmark::State& state) {
@@ -690,22 +690,22 @@ void BM_Bullet(benchmark::State& state) {
 }
 
 // One full course cycle per run, so every repetition times the same steps.
-constexpr int kTimedCycle = kTimedStationSteps * 21;
+constexpr int TIMED_CYCLE = TIMED_STATION_STEPS * 21;
 BENCHMARK(BM_Ours)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)
     ->UseManualTime()
-    ->Iterations(kTimedCycle)
-    ->Repetitions(kRepetitions)
+    ->Iterations(TIMED_CYCLE)
+    ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Bullet)
     ->Arg(1)
     ->Arg(10)
     ->Arg(50)
     ->UseManualTime()
-    ->Iterations(kTimedCycle)
-    ->Repetitions(kRepetitions)
+    ->Iterations(TIMED_CYCLE)
+    ->Repetitions(REPETITIONS)
     ->Unit(benchmark::kMicrosecond);
 
 // Keeps every repetition's time per step, for the ratio at the end.
@@ -732,7 +732,7 @@ double Median(std::vector<double> v) {
 
 void PrintRatios(const Collector& c, bool& fastEnough) {
     std::printf("\nMove plus ground test, per step (median of %d runs; spread = max/min - 1):\n",
-                kRepetitions);
+                REPETITIONS);
     std::printf("%6s %14s %10s %14s %10s %8s\n", "chars", "ours us", "spread", "bullet us", "spread",
                 "ratio");
     fastEnough = true;
@@ -755,9 +755,9 @@ void PrintRatios(const Collector& c, bool& fastEnough) {
 bool PrintScores() {
     Harness& h = Harness::I();
     Scores s[2] = {RunScores(h.ours, h.inputs), RunScores(h.bullet, h.inputs)};
-    std::printf("\nScores over one course cycle, %d characters, %d steps per station:\n", kScoreCharacters,
-                kScoreStationSteps);
-    std::printf("%-40s %14s %14s   %s\n", "", kControllerNames[0], kControllerNames[1], "goal for ours");
+    std::printf("\nScores over one course cycle, %d characters, %d steps per station:\n", SCORE_CHARACTERS,
+                SCORE_STATION_STEPS);
+    std::printf("%-40s %14s %14s   %s\n", "", CONTROLLER_NAMES[0], CONTROLLER_NAMES[1], "goal for ours");
     auto frac = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
     auto row = [](const char* name, const std::string& a, const std::string& b, const char* goal) {
         std::printf("%-40s %14s %14s   %s\n", name, a.c_str(), b.c_str(), goal);
@@ -806,18 +806,18 @@ bool PrintScores() {
 int Instructions(int argc, char** argv) {
     // One timed cycle of one controller, for callgrind's instruction counts.
     bool oursOnly = argc > 2 && std::strcmp(argv[2], "ours") == 0;
-    int n = argc > 3 ? std::max(1, std::min(kMaxCharacters, std::atoi(argv[3]))) : 10;
+    int n = argc > 3 ? std::max(1, std::min(MAX_CHARACTERS, std::atoi(argv[3]))) : 10;
     Harness& h = Harness::I();
     double total = 0;
     if (oursOnly) {
-        h.ours.Reset(n, kTimedStationSteps);
-        for (int i = 0; i < kTimedCycle; ++i) total += StepFleet(h.ours, h.inputs, nullptr);
+        h.ours.Reset(n, TIMED_STATION_STEPS);
+        for (int i = 0; i < TIMED_CYCLE; ++i) total += StepFleet(h.ours, h.inputs, nullptr);
     } else {
-        h.bullet.Reset(n, kTimedStationSteps);
-        for (int i = 0; i < kTimedCycle; ++i) total += StepFleet(h.bullet, h.inputs, nullptr);
+        h.bullet.Reset(n, TIMED_STATION_STEPS);
+        for (int i = 0; i < TIMED_CYCLE; ++i) total += StepFleet(h.bullet, h.inputs, nullptr);
     }
     std::printf("%s: %d characters, %d steps, %d moves, %.3f s in the timed part\n",
-                oursOnly ? "ours" : "bullet", n, kTimedCycle, kTimedCycle * n, total);
+                oursOnly ? "ours" : "bullet", n, TIMED_CYCLE, TIMED_CYCLE * n, total);
     return 0;
 }
 

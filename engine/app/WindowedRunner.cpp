@@ -19,7 +19,7 @@ using Clock = std::chrono::steady_clock;
 
 // A frame longer than this (a stall, a debugger stop, a dragged window) counts as this long,
 // so the game does not leap ahead.
-constexpr float kMaxFrameSeconds = 0.1f;
+constexpr float MAX_FRAME_SECONDS = 0.1f;
 
 bool LimitReached(const LaunchOptions& options, int frame) {
     if (options.frames >= 0 && frame >= options.frames) return true;
@@ -86,7 +86,7 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
             auto now = Clock::now();
             float real = std::chrono::duration<float>(now - previous).count();
             previous = now;
-            dt = frame == 0 ? 1.0f / std::max(1, Time::TargetFrameRate()) : std::min(real, kMaxFrameSeconds);
+            dt = frame == 0 ? 1.0f / std::max(1, Time::TargetFrameRate()) : std::min(real, MAX_FRAME_SECONDS);
         }
         auto frameStart = Clock::now();
         Runtime::I().Frame(dt);

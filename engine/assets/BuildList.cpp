@@ -9,26 +9,26 @@
 
 namespace engine {
 namespace {
-const char* const kFile = "build_list.json";
+const char* const BUILD_LIST_FILE = "build_list.json";
 }
 
 std::vector<std::string> ReadBuildList(ContentLibrary& library, std::vector<std::string>& errors) {
     std::vector<std::string> names;
     std::optional<std::string> text;
     try {
-        text = AtomicFile::ReadText(library.Root() + "/" + kFile);
+        text = AtomicFile::ReadText(library.Root() + "/" + BUILD_LIST_FILE);
     } catch (const std::exception& e) {
-        errors.push_back(std::string(kFile) + ": " + e.what());
+        errors.push_back(std::string(BUILD_LIST_FILE) + ": " + e.what());
         return names;
     }
     if (!text) {
-        errors.push_back(std::string(kFile) + ": file not found");
+        errors.push_back(std::string(BUILD_LIST_FILE) + ": file not found");
         return names;
     }
-    auto doc = assets_internal::ParseJson(kFile, *text, errors);
+    auto doc = assets_internal::ParseJson(BUILD_LIST_FILE, *text, errors);
     if (!doc) return names;
     size_t before = errors.size();
-    auto fail = [&](const std::string& message) { errors.push_back(std::string(kFile) + ": " + message); };
+    auto fail = [&](const std::string& message) { errors.push_back(std::string(BUILD_LIST_FILE) + ": " + message); };
     if (!doc->is_object()) {
         fail("expected an object with \"scenes\"");
         return names;

@@ -79,7 +79,7 @@ FieldDesc<C> field(std::string name, M C::*member) {
     desc.info.copy = [member](const void* from, void* to) {
         static_cast<C*>(to)->*member = static_cast<const C*>(from)->*member;
     };
-    if constexpr (FieldCodec<M>::kHasReferences) {
+    if constexpr (FieldCodec<M>::HAS_REFERENCES) {
         desc.info.remap = [member](void* owner, const ObjectRemap& remap) {
             FieldCodec<M>::Remap(static_cast<C*>(owner)->*member, remap);
         };

@@ -3,7 +3,7 @@
 //
 //   FieldCodec<T>::Read(node, value, ctx)   reads `node` into `value`, reporting problems to ctx
 //   FieldCodec<T>::Remap(value, remap)      moves references into a cloned subtree to the copies
-//   FieldCodec<T>::kHasReferences           false when Remap has nothing to do
+//   FieldCodec<T>::HAS_REFERENCES           false when Remap has nothing to do
 //
 // Kinds: bool; integers; float, double; std::string; enums (integer or declared name);
 // Vector2 [x,y]; Vector3 [x,y,z]; Quaternion (Euler degrees [x,y,z]); Color ([r,g,b,a],
@@ -81,7 +81,7 @@ template <class T, class Enable = void>
 struct FieldCodec {
     static_assert(std::is_class_v<T> && std::is_default_constructible_v<T> && std::is_copy_assignable_v<T>,
                   "field type is not a supported kind; register plain-data classes with REGISTER_STRUCT");
-    static constexpr bool kHasReferences = true;  // known only at run time
+    static constexpr bool HAS_REFERENCES = true;  // known only at run time
     static void Read(const JsonNode& node, T& value, ReadContext& ctx) {
         ctx.ReadStruct(typeid(T), &value, node);
     }
@@ -90,7 +90,7 @@ struct FieldCodec {
 
 template <class T>
 struct PlainCodec {
-    static constexpr bool kHasReferences = false;
+    static constexpr bool HAS_REFERENCES = false;
     static void Remap(T&, const ObjectRemap&) {}
 };
 
@@ -158,7 +158,7 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> : PlainCodec<E> {
 
 template <class T>
 struct FieldCodec<std::vector<T>> {
-    static constexpr bool kHasReferences = FieldCodec<T>::kHasReferences;
+    static constexpr bool HAS_REFERENCES = FieldCodec<T>::HAS_REFERENCES;
     static void Read(const JsonNode& n, std::vector<T>& v, ReadContext& ctx) {
         if (!n.IsArray()) {
             ctx.Error("expected an array, found " + n.KindName());
@@ -176,7 +176,7 @@ struct FieldCodec<std::vector<T>> {
         v = std::move(items);
     }
     static void Remap(std::vector<T>& v, const ObjectRemap& remap) {
-        if constexpr (FieldCodec<T>::kHasReferences) {
+        if constexpr (FieldCodec<T>::HAS_REFERENCES) {
             for (size_t i = 0; i < v.size(); ++i) {
                 T item = v[i];
                 FieldCodec<T>::Remap(item, remap);
@@ -188,7 +188,7 @@ struct FieldCodec<std::vector<T>> {
 
 template <>
 struct FieldCodec<Ref<GameObject>> {
-    static constexpr bool kHasReferences = true;
+    static constexpr bool HAS_REFERENCES = true;
     static void Read(const JsonNode& n, Ref<GameObject>& v, ReadContext& ctx);
     static void Remap(Ref<GameObject>& v, const ObjectRemap& remap);
 };
@@ -196,7 +196,7 @@ struct FieldCodec<Ref<GameObject>> {
 template <class T>
 struct FieldCodec<Ref<T>, std::enable_if_t<!std::is_same_v<T, GameObject>>> {
     static_assert(std::is_base_of_v<Component, T>, "Ref fields point at GameObject or at a component type");
-    static constexpr bool kHasReferences = true;
+    static constexpr bool HAS_REFERENCES = true;
     static void Read(const JsonNode& n, Ref<T>& v, ReadContext& ctx) {
         ObjectAddress address;
         std::string componentType;

@@ -23,8 +23,8 @@ namespace engine {
 namespace {
 
 // Frames a gesture occupies before the next command runs: a person lifts the finger first.
-constexpr int kTapFrames = 2;
-constexpr int kDragSteps = 10;
+constexpr int TAP_FRAMES = 2;
+constexpr int DRAG_STEPS = 10;
 
 struct DriverState {
     std::vector<ScriptCommand> script;
@@ -79,11 +79,11 @@ bool Run(const ScriptCommand& c) {
             return true;
         case ScriptOp::Jump:
             ScriptedInput::Jump(frame);
-            S().waitUntilFrame = frame + kTapFrames;
+            S().waitUntilFrame = frame + TAP_FRAMES;
             return false;
         case ScriptOp::Drag:
-            ScriptedInput::Drag(frame, {c.a, c.b}, kDragSteps);
-            S().waitUntilFrame = frame + kDragSteps + 2;
+            ScriptedInput::Drag(frame, {c.a, c.b}, DRAG_STEPS);
+            S().waitUntilFrame = frame + DRAG_STEPS + 2;
             return false;
         case ScriptOp::Tap: {
             GameObject* target = FindByPath(c.text);
@@ -95,12 +95,12 @@ bool Run(const ScriptCommand& c) {
             UIRect r = rect->ScreenRect();
             ScriptedInput::Tap(frame, {r.x + r.width / 2, r.y + r.height / 2});
             EventLog::Write("tap", {{"path", c.text}});
-            S().waitUntilFrame = frame + kTapFrames;
+            S().waitUntilFrame = frame + TAP_FRAMES;
             return false;
         }
         case ScriptOp::Key:
             ScriptedInput::Key(frame, c.text);
-            S().waitUntilFrame = frame + kTapFrames;
+            S().waitUntilFrame = frame + TAP_FRAMES;
             return false;
         case ScriptOp::Autopilot:
             S().autopilotWanted = c.on;

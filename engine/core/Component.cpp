@@ -29,9 +29,9 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Update() { hooks_ &= ~kUpdate; }
-void Component::LateUpdate() { hooks_ &= ~kLateUpdate; }
-void Component::FixedUpdate() { hooks_ &= ~kFixedUpdate; }
+void Component::Update() { hooks_ &= ~UPDATE; }
+void Component::LateUpdate() { hooks_ &= ~LATE_UPDATE; }
+void Component::FixedUpdate() { hooks_ &= ~FIXED_UPDATE; }
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     return SequenceScheduler::I().Start(*this, std::move(sequence));

@@ -66,7 +66,7 @@ public:
     // Called once on every component when the application quits.
     virtual void OnApplicationQuit() {}
 
-    enum Hook : unsigned { kUpdate = 1, kLateUpdate = 2, kFixedUpdate = 4 };
+    enum Hook : unsigned { UPDATE = 1, LATE_UPDATE = 2, FIXED_UPDATE = 4 };
     bool UsesHook(Hook h) const { return (hooks_ & h) != 0; }
 
 private:
@@ -79,7 +79,7 @@ private:
     bool started_ = false;
     bool enableSent_ = false;     // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
-    unsigned hooks_ = kUpdate | kLateUpdate | kFixedUpdate;
+    unsigned hooks_ = UPDATE | LATE_UPDATE | FIXED_UPDATE;
 };
 
 }  // namespace engine

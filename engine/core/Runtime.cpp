@@ -13,7 +13,7 @@ namespace engine {
 namespace {
 // A long hitch (a breakpoint, a slow load) runs at most this many physics steps in one frame;
 // the rest of the lag is dropped instead of freezing the game catching up.
-constexpr int kMaxFixedStepsPerFrame = 16;
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 16;
 }  // namespace
 
 Runtime& Runtime::I() {
@@ -95,9 +95,9 @@ void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         switch (hook) {
-            case Component::kUpdate: c->Update(); break;
-            case Component::kLateUpdate: c->LateUpdate(); break;
-            case Component::kFixedUpdate: c->FixedUpdate(); break;
+            case Component::UPDATE: c->Update(); break;
+            case Component::LATE_UPDATE: c->LateUpdate(); break;
+            case Component::FIXED_UPDATE: c->FixedUpdate(); break;
         }
         // The base version clears the bit: this class does not use the hook.
         if (list[i] == c && !(c->hooks_ & hook)) list[i] = nullptr;
@@ -160,22 +160,22 @@ void Runtime::Frame(float unscaledDeltaTime) {
     RunStarts();
     int steps = 0;
     while (Time::FixedStepDue()) {
-        if (steps++ == kMaxFixedStepsPerFrame) {
+        if (steps++ == MAX_FIXED_STEPS_PER_FRAME) {
             Time::SkipFixedLag();
             break;
         }
         Time::BeginFixedStep();
         RunSystems(FramePhase::PhysicsStep);
-        RunHook(fixedUpdates_, Component::kFixedUpdate);
+        RunHook(fixedUpdates_, Component::FIXED_UPDATE);
     }
     Time::EndFixedSteps();
 
     RunStarts();
-    RunHook(updates_, Component::kUpdate);
+    RunHook(updates_, Component::UPDATE);
     SequenceScheduler::I().ResumeFrameWaits();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Animators);
-    RunHook(lateUpdates_, Component::kLateUpdate);
+    RunHook(lateUpdates_, Component::LATE_UPDATE);
     RunSystems(FramePhase::Render);
     SequenceScheduler::I().ResumeEndOfFrame();
     FlushDestroyQueue();

@@ -6,7 +6,7 @@ namespace engine {
 namespace {
 
 // Frames an asynchronous load spends "loading" before the scene is swapped in.
-constexpr int kAsyncLoadFrames = 2;
+constexpr int ASYNC_LOAD_FRAMES = 2;
 
 struct ManagerState {
     std::vector<SceneEntry> buildList;
@@ -82,12 +82,12 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    op->framesLeft_ = kAsyncLoadFrames;
+    op->framesLeft_ = ASYNC_LOAD_FRAMES;
     // Each end of frame moves the operation on; the last one swaps the scene in.
     auto step = std::make_shared<std::function<void()>>();
     *step = [op, buildIndex, step] {
         if (--op->framesLeft_ > 0) {
-            op->progress_ = 0.9f * static_cast<float>(kAsyncLoadFrames - op->framesLeft_) / kAsyncLoadFrames;
+            op->progress_ = 0.9f * static_cast<float>(ASYNC_LOAD_FRAMES - op->framesLeft_) / ASYNC_LOAD_FRAMES;
             Runtime::I().QueueEndOfFrame(*step);
             return;
         }

@@ -24,17 +24,17 @@ Clock& C() {
     return c;
 }
 
-constexpr float kFixedDeltaTime = 0.02f;
+constexpr float FIXED_DELTA_TIME = 0.02f;
 
 }  // namespace
 
 float Time::GetTime() { return static_cast<float>(C().time); }
 double Time::TimeAsDouble() { return C().time; }
 double Time::UnscaledTimeAsDouble() { return C().unscaledTime; }
-float Time::DeltaTime() { return C().inFixed ? kFixedDeltaTime * C().timeScale : C().deltaTime; }
+float Time::DeltaTime() { return C().inFixed ? FIXED_DELTA_TIME * C().timeScale : C().deltaTime; }
 float Time::UnscaledTime() { return static_cast<float>(C().unscaledTime); }
 float Time::UnscaledDeltaTime() { return C().unscaledDeltaTime; }
-float Time::FixedDeltaTime() { return kFixedDeltaTime; }
+float Time::FixedDeltaTime() { return FIXED_DELTA_TIME; }
 float Time::FixedTime() { return static_cast<float>(C().fixedTime); }
 float Time::TimeScale() { return C().timeScale; }
 void Time::SetTimeScale(float scale) { C().timeScale = std::max(0.0f, scale); }
@@ -54,11 +54,11 @@ void Time::BeginFrame(float unscaledDelta) {
     ++c.frameCount;
 }
 
-bool Time::FixedStepDue() { return C().fixedTime + kFixedDeltaTime <= C().time + 1e-7; }
+bool Time::FixedStepDue() { return C().fixedTime + FIXED_DELTA_TIME <= C().time + 1e-7; }
 
 void Time::BeginFixedStep() {
     C().inFixed = true;
-    C().fixedTime += kFixedDeltaTime;
+    C().fixedTime += FIXED_DELTA_TIME;
 }
 
 void Time::EndFixedSteps() { C().inFixed = false; }

@@ -17,8 +17,8 @@
 namespace engine {
 namespace {
 
-constexpr int kAxisCount = 6;
-constexpr int kButtonCount = 32;
+constexpr int AXIS_COUNT = 6;
+constexpr int BUTTON_COUNT = 32;
 
 struct Flags {
     bool held = false;
@@ -39,8 +39,8 @@ struct InputState {
     std::vector<InputEvent> frameEvents;
     std::unordered_map<std::string, Flags> keys;  // by lower-case name
     std::vector<PointerState> pointers;
-    std::array<float, kAxisCount> axes{};
-    std::array<Flags, kButtonCount> buttons{};
+    std::array<float, AXIS_COUNT> axes{};
+    std::array<Flags, BUTTON_COUNT> buttons{};
     std::map<std::string, Binding, std::less<>> bindings;
     std::map<std::string, Flags, std::less<>> virtualButtons;
     std::map<std::string, Flags, std::less<>> scriptedButtons;
@@ -151,10 +151,10 @@ void Apply(const InputEvent& e) {
             ReleaseFlags(s.keys[Lower(e.key)]);
             break;
         case InputEventType::Axis:
-            if (e.axis >= 0 && e.axis < kAxisCount) s.axes[e.axis] = std::clamp(e.value, -1.0f, 1.0f);
+            if (e.axis >= 0 && e.axis < AXIS_COUNT) s.axes[e.axis] = std::clamp(e.value, -1.0f, 1.0f);
             break;
         case InputEventType::Button:
-            if (e.button >= 0 && e.button < kButtonCount) {
+            if (e.button >= 0 && e.button < BUTTON_COUNT) {
                 if (e.value > 0.5f) {
                     PressFlags(s.buttons[e.button]);
                 } else {
@@ -234,7 +234,7 @@ void UpdateVirtualControls() {
             }
         }
         for (int b : binding.buttons) {
-            if (b >= 0 && b < kButtonCount) source(s.buttons[b]);
+            if (b >= 0 && b < BUTTON_COUNT) source(s.buttons[b]);
         }
         auto scripted = s.scriptedButtons.find(name);
         if (scripted != s.scriptedButtons.end()) source(scripted->second);
@@ -348,10 +348,10 @@ Vector2 Input::MousePosition() {
 }
 
 float Input::GetAxis(int axis) {
-    return axis >= 0 && axis < kAxisCount ? S().axes[axis] : 0.0f;
+    return axis >= 0 && axis < AXIS_COUNT ? S().axes[axis] : 0.0f;
 }
 bool Input::GetControllerButton(int button) {
-    return button >= 0 && button < kButtonCount && S().buttons[button].held;
+    return button >= 0 && button < BUTTON_COUNT && S().buttons[button].held;
 }
 
 const std::vector<InputEvent>& Input::FrameEvents() {

@@ -18,7 +18,7 @@ std::shared_ptr<NavMesh>& ActiveSlot() {
 }
 
 // A search box larger than any level only costs time.
-constexpr float kLargestSearch = 1e4f;
+constexpr float LARGEST_SEARCH = 1e4f;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ NavMeshPath NavMesh::FindPath(const Vector3& from, const Vector3& to) const {
 bool NavMesh::SamplePosition(const Vector3& point, float maxDistance, NavMeshHit& hit) const {
     hit = NavMeshHit{};
     if (!(maxDistance >= 0)) return false;
-    const float reach = std::min(maxDistance, kLargestSearch);
+    const float reach = std::min(maxDistance, LARGEST_SEARCH);
     Vector3 nearest;
     if (!data_->Nearest(point, {reach, reach, reach}, nearest)) return false;
     const float distance = Vector3::Distance(point, nearest);

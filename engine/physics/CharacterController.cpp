@@ -16,8 +16,8 @@
 namespace engine {
 namespace {
 
-constexpr float kMinRadius = 0.001f;  // m
-constexpr float kMinSkin = 0.001f;    // m: contacts need some slack to count as touching
+constexpr float MIN_RADIUS = 0.001f;  // m
+constexpr float MIN_SKIN = 0.001f;    // m: contacts need some slack to count as touching
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -41,15 +41,15 @@ bool RefreshCapsule(CharacterController& cc, detail::ControllerState& s) {
     }
     float across = std::max(std::fabs(scale.x), std::fabs(scale.z));
     float r = std::isfinite(cc.radius) ? std::fabs(cc.radius) * across : 0.0f;
-    s.worldRadius = std::max(kMinRadius, r);
+    s.worldRadius = std::max(MIN_RADIUS, r);
     float h = std::isfinite(cc.height) ? std::fabs(cc.height) * std::fabs(scale.y) : 0.0f;
     s.worldHeight = std::max(h, 2.0f * s.worldRadius);
     float skin = std::isfinite(cc.skinWidth) ? cc.skinWidth : 0.0f;
-    s.skin = std::clamp(skin, kMinSkin, std::max(kMinSkin, s.worldRadius));
+    s.skin = std::clamp(skin, MIN_SKIN, std::max(MIN_SKIN, s.worldRadius));
     s.offset = Finite(cc.center) ? Vector3::Scale(cc.center, scale) : Vector3::Zero();
     float cylinder = s.worldHeight - 2.0f * s.worldRadius;
     s.sweepShape = std::make_unique<btCapsuleShape>(s.worldRadius + s.skin, cylinder);
-    s.probeShape = std::make_unique<btCapsuleShape>(s.worldRadius + s.skin + detail::kContactGap, cylinder);
+    s.probeShape = std::make_unique<btCapsuleShape>(s.worldRadius + s.skin + detail::CONTACT_GAP, cylinder);
     s.probe.setCollisionShape(s.probeShape.get());
     s.needsRecovery = true;
     return true;
@@ -65,7 +65,7 @@ ColliderShape CharacterController::Describe() const {
     ColliderShape s;
     s.kind = ColliderShape::Kind::Capsule;
     s.center = center;
-    s.radius = std::isfinite(radius) ? std::max(kMinRadius, std::fabs(radius)) : kMinRadius;
+    s.radius = std::isfinite(radius) ? std::max(MIN_RADIUS, std::fabs(radius)) : MIN_RADIUS;
     s.height = std::isfinite(height) ? std::fabs(height) : 0.0f;
     s.direction = 1;
     s.upright = true;

@@ -20,10 +20,10 @@ using detail::LinkOf;
 using detail::PhysicsWorld;
 
 // Longer queries are cut here: Bullet needs a finite end point.
-constexpr float kMaxQueryDistance = 100000.0f;
+constexpr float MAX_QUERY_DISTANCE = 100000.0f;
 // Bullet's default ray test against convex shapes is an approximation that misses boxes at
 // some points; the GJK one is exact.
-constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+constexpr unsigned RAY_FLAGS = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
 
 // ---------------------------------------------------------------- filters
 
@@ -77,7 +77,7 @@ struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
     int child = -1, triangle = -1;
     ClosestRay(const btVector3& from, const btVector3& to, int mask_, bool triggers_)
         : ClosestRayResultCallback(from, to), mask(mask_), triggers(triggers_) {
-        m_flags |= kRayFlags;
+        m_flags |= RAY_FLAGS;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -93,7 +93,7 @@ struct AllRays : btCollisionWorld::RayResultCallback {
     std::vector<RaycastHit> hits;  // the closest per collider
     AllRays(const btVector3& from_, const btVector3& to_, int mask_, bool triggers_)
         : from(from_), to(to_), mask(mask_), triggers(triggers_) {
-        m_flags |= kRayFlags;
+        m_flags |= RAY_FLAGS;
     }
     bool needsCollision(btBroadphaseProxy* proxy) const override { return Accepts(proxy, mask, triggers); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
@@ -122,7 +122,7 @@ bool RayEnds(const Vector3& origin, const Vector3& direction, float maxDistance,
              btVector3& to, float& length) {
     if (!Finite(origin) || !Finite(direction) || direction.SqrMagnitude() == 0 || !(maxDistance > 0))
         return false;
-    length = std::min(maxDistance, kMaxQueryDistance);
+    length = std::min(maxDistance, MAX_QUERY_DISTANCE);
     from = detail::ToBt(origin);
     to = detail::ToBt(origin + direction.Normalized() * length);
     return true;

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // The speed at which the stride is at its widest (the motor's full run).
-constexpr float kFullRunSpeed = 7.0f;
+constexpr float FULL_RUN_SPEED = 7.0f;
 
 bool Contains(const std::string& haystack, std::string_view needle) {
     return haystack.find(needle) != std::string::npos;
@@ -25,7 +25,7 @@ float Smooth01(float t) {
 // states (holding, attacking).
 CharacterPose Locomotion(const CharacterPoseInput& in) {
     CharacterPose p;
-    float amp = Mathf::Clamp01(in.speed / kFullRunSpeed);
+    float amp = Mathf::Clamp01(in.speed / FULL_RUN_SPEED);
     float breathe = std::sin(in.time * 2.0f * Mathf::PI * 0.4f);
     float idle = 1.0f - Mathf::Clamp01(amp * 4.0f);  // breathing fades out as the legs take over
     float s = std::sin(in.runPhase * 2.0f * Mathf::PI);

@@ -22,7 +22,7 @@ const SurfaceIds& Ids() {
 }
 
 // Below this the eye cannot tell the surface is there; skip it.
-constexpr float kInvisibleAlpha = 0.004f;
+constexpr float INVISIBLE_ALPHA = 0.004f;
 
 }  // namespace
 
@@ -55,7 +55,7 @@ SurfaceParams MeshRenderer::Surface() const {
     if (!std::isfinite(s.scaleTile) || s.scaleTile < 0) s.scaleTile = 0;
     if (!std::isfinite(s.emissiveIntensity) || s.emissiveIntensity < 0) s.emissiveIntensity = 0;
     float alpha = s.color.a * s.fade;
-    s.invisible = alpha < kInvisibleAlpha;
+    s.invisible = alpha < INVISIBLE_ALPHA;
     s.transparent = m.transparent || alpha < 1.0f;
     return s;
 }

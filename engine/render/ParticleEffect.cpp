@@ -12,7 +12,7 @@
 namespace engine {
 namespace {
 
-const Color kPalette[] = {
+const Color PALETTE[] = {
     {1.0f, 0.84f, 0.22f},  // gold
     {0.25f, 0.88f, 1.0f},  // cyan
     {1.0f, 0.32f, 0.78f},  // pink
@@ -20,12 +20,12 @@ const Color kPalette[] = {
     {1.0f, 0.48f, 0.16f},  // orange
     {0.70f, 0.50f, 1.0f},  // violet
 };
-constexpr int kPaletteSize = static_cast<int>(std::size(kPalette));
+constexpr int PALETTE_SIZE = static_cast<int>(std::size(PALETTE));
 
-constexpr float kRocketRise = 0.55f;   // seconds from launch to burst
-constexpr float kTrailEvery = 0.022f;  // seconds between trail sparks
+constexpr float ROCKET_RISE = 0.55f;   // seconds from launch to burst
+constexpr float TRAIL_EVERY = 0.022f;  // seconds between trail sparks
 // Sparks beyond this are dropped: a runaway loop cannot eat the frame.
-constexpr size_t kMaxParticles = 4000;
+constexpr size_t MAX_PARTICLES = 4000;
 
 }  // namespace
 
@@ -79,7 +79,7 @@ void ParticleEffect::Clear() {
 void ParticleEffect::Schedule() {
     bursts_.clear();
     float s = sizeScale > 0 ? sizeScale : 1.0f;
-    auto pick = [&] { return kPalette[static_cast<int>(Next01() * kPaletteSize) % kPaletteSize]; };
+    auto pick = [&] { return PALETTE[static_cast<int>(Next01() * PALETTE_SIZE) % PALETTE_SIZE]; };
     switch (preset) {
         case ParticlePreset::CheckpointFirework: {
             const Vector3 offsets[] = {{0, 3.3f, 0}, {-1.0f, 2.7f, 0.4f}, {1.0f, 3.0f, -0.4f}};
@@ -108,7 +108,7 @@ void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particl
     // The quality preset thins the sparks out; every burst keeps at least one.
     float amount = QualitySettings::Current().particleAmount;
     int count = std::max(1, static_cast<int>(std::lround(b.count * amount)));
-    for (int i = 0; i < count && particles_.size() + out.size() < kMaxParticles; ++i) {
+    for (int i = 0; i < count && particles_.size() + out.size() < MAX_PARTICLES; ++i) {
         // A direction spread evenly over the sphere.
         float z = Next01() * 2 - 1, phi = Next01() * 2 * Mathf::PI, r = std::sqrt(std::max(0.0f, 1 - z * z));
         Vector3 dir(r * std::cos(phi), z, r * std::sin(phi));
@@ -149,15 +149,15 @@ void ParticleEffect::Simulate(float dt) {
     Vector3 origin = GetTransform().Position();
     while (emitting_ && nextBurst_ < bursts_.size() && bursts_[nextBurst_].at <= elapsed_) {
         const Burst& b = bursts_[nextBurst_];
-        if (b.rocket && particles_.size() < kMaxParticles) {
-            // Launch so the rocket stops rising at the burst height after kRocketRise seconds.
+        if (b.rocket && particles_.size() < MAX_PARTICLES) {
+            // Launch so the rocket stops rising at the burst height after ROCKET_RISE seconds.
             Particle r;
             float h = std::max(0.5f, b.offset.y);
-            float v0 = 2.0f * h / kRocketRise;
+            float v0 = 2.0f * h / ROCKET_RISE;
             r.position = origin + Vector3(b.offset.x, 0, b.offset.z);
             r.velocity = {0, v0, 0};
-            r.gravity = -v0 / kRocketRise;
-            r.life = kRocketRise;
+            r.gravity = -v0 / ROCKET_RISE;
+            r.life = ROCKET_RISE;
             r.startSize = r.endSize = 0.16f * sizeScale;
             r.color = Color(1, 0.92f, 0.7f);
             r.rocket = true;
@@ -178,8 +178,8 @@ void ParticleEffect::Simulate(float dt) {
         p.position += p.velocity * dt;
         if (p.rocket) {
             p.trailTimer += dt;
-            while (p.trailTimer >= kTrailEvery) {
-                p.trailTimer -= kTrailEvery;
+            while (p.trailTimer >= TRAIL_EVERY) {
+                p.trailTimer -= TRAIL_EVERY;
                 Particle t;
                 t.position = p.position;
                 t.velocity = {(Next01() - 0.5f) * 0.4f, -0.6f, (Next01() - 0.5f) * 0.4f};
@@ -199,7 +199,7 @@ void ParticleEffect::Simulate(float dt) {
     }
     std::erase_if(particles_, [](const Particle& p) { return p.age >= p.life; });
     for (Particle& p : born) {
-        if (particles_.size() >= kMaxParticles) break;
+        if (particles_.size() >= MAX_PARTICLES) break;
         particles_.push_back(p);
     }
     if (emitting_ && nextBurst_ >= bursts_.size()) {

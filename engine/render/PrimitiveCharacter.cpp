@@ -13,10 +13,10 @@ namespace engine {
 namespace {
 
 // Joint pivots, relative to their parent joint (metres).
-constexpr Vector3 kHip(0, 0.74f, 0);           // torso pivot, on the model
-constexpr Vector3 kNeck(0, 0.6f, 0);           // head pivot, on the torso
-constexpr Vector3 kShoulder(0.34f, 0.5f, 0);   // arm pivots, on the torso (x mirrored)
-constexpr Vector3 kLegRoot(0.135f, 0.74f, 0);  // leg pivots, on the model (x mirrored)
+constexpr Vector3 HIP(0, 0.74f, 0);           // torso pivot, on the model
+constexpr Vector3 NECK(0, 0.6f, 0);           // head pivot, on the torso
+constexpr Vector3 SHOULDER(0.34f, 0.5f, 0);   // arm pivots, on the torso (x mirrored)
+constexpr Vector3 LEG_ROOT(0.135f, 0.74f, 0);  // leg pivots, on the model (x mirrored)
 
 enum class Paint { Body, Skin, Leg, Shoe, Eye, EyeWhite, Hair };
 
@@ -29,7 +29,7 @@ struct MeshPart {
 };
 
 // The figure's look: chunky limbs, a big round head, eyes with whites.
-const MeshPart kMeshParts[] = {
+const MeshPart MESH_PARTS[] = {
     {"Body", "Torso", MeshKind::Capsule, {0, 0.3f, 0}, {0.58f, 0.34f, 0.42f}, Paint::Body},
     {"Face", "Head", MeshKind::Sphere, {0, 0.27f, 0}, {0.54f, 0.52f, 0.52f}, Paint::Skin},
     {"Hair", "Head", MeshKind::Sphere, {0, 0.38f, -0.035f}, {0.57f, 0.36f, 0.54f}, Paint::Hair},
@@ -50,7 +50,7 @@ const MeshPart kMeshParts[] = {
 }  // namespace
 
 // The joints the pose turns, in the order of PrimitiveCharacter's blend arrays.
-const std::array<const char*, 7> PrimitiveCharacter::kJointNames = {"Model", "Torso", "Head", "ArmL",
+const std::array<const char*, 7> PrimitiveCharacter::JOINT_NAMES = {"Model", "Torso", "Head", "ArmL",
                                                                     "ArmR",  "LegL",  "LegR"};
 
 namespace {
@@ -99,13 +99,13 @@ void PrimitiveCharacter::BuildParts() {
         j->GetTransform().SetLocalPosition(at);
         return &j->GetTransform();
     };
-    Transform* torso = joint("Torso", model->GetTransform(), kHip);
-    joint("Head", *torso, kNeck);
-    joint("ArmL", *torso, {-kShoulder.x, kShoulder.y, kShoulder.z});
-    joint("ArmR", *torso, kShoulder);
-    joint("LegL", model->GetTransform(), {-kLegRoot.x, kLegRoot.y, kLegRoot.z});
-    joint("LegR", model->GetTransform(), kLegRoot);
-    for (const MeshPart& part : kMeshParts) {
+    Transform* torso = joint("Torso", model->GetTransform(), HIP);
+    joint("Head", *torso, NECK);
+    joint("ArmL", *torso, {-SHOULDER.x, SHOULDER.y, SHOULDER.z});
+    joint("ArmR", *torso, SHOULDER);
+    joint("LegL", model->GetTransform(), {-LEG_ROOT.x, LEG_ROOT.y, LEG_ROOT.z});
+    joint("LegR", model->GetTransform(), LEG_ROOT);
+    for (const MeshPart& part : MESH_PARTS) {
         Transform* parent = FindDeep(model->GetTransform(), part.parent);
         GameObject* go = GameObject::Create(part.name, parent);
         go->GetTransform().SetLocalPosition(part.position);
@@ -122,7 +122,7 @@ void PrimitiveCharacter::ApplyColors() {
     if (!model) return;
     int colorId = Shader::PropertyToID(PROPERTY_COLOR);
     int tileId = Shader::PropertyToID(PROPERTY_SCALE_TILE);
-    for (const MeshPart& part : kMeshParts) {
+    for (const MeshPart& part : MESH_PARTS) {
         Transform* t = FindDeep(*model, part.name);
         MeshRenderer* r = t ? t->GetGameObject().GetComponent<MeshRenderer>() : nullptr;
         if (!r) continue;
@@ -226,8 +226,8 @@ void PrimitiveCharacter::LateUpdate() {
 void PrimitiveCharacter::CaptureTransitionStart() {
     Transform* model = GetTransform().Find("Model");
     if (!model) return;
-    for (size_t i = 0; i < kJointNames.size(); ++i) {
-        Transform* t = FindDeep(*model, kJointNames[i]);
+    for (size_t i = 0; i < JOINT_NAMES.size(); ++i) {
+        Transform* t = FindDeep(*model, JOINT_NAMES[i]);
         fromRotation_[i] = t ? t->LocalRotation() : Quaternion::Identity();
     }
     fromOffset_ = model->LocalPosition();
@@ -239,8 +239,8 @@ void PrimitiveCharacter::ApplyPose(const CharacterPose& pose, float weight) {
     if (!model) return;
     const Vector3* euler[] = {&pose.rootEuler,     &pose.torsoEuler,   &pose.headEuler,    &pose.armLeftEuler,
                               &pose.armRightEuler, &pose.legLeftEuler, &pose.legRightEuler};
-    for (size_t i = 0; i < kJointNames.size(); ++i) {
-        Transform* t = FindDeep(*model, kJointNames[i]);
+    for (size_t i = 0; i < JOINT_NAMES.size(); ++i) {
+        Transform* t = FindDeep(*model, JOINT_NAMES[i]);
         if (!t) continue;
         Quaternion target = Quaternion::Euler(*euler[i]);
         t->SetLocalRotation(weight >= 1.0f ? target : Quaternion::Slerp(fromRotation_[i], target, weight));

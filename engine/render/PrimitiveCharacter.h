@@ -62,7 +62,7 @@ private:
     // `weight` 0 keeps the pose the last state change started from, 1 is `pose` exactly.
     void ApplyPose(const CharacterPose& pose, float weight);
 
-    static const std::array<const char*, 7> kJointNames;
+    static const std::array<const char*, 7> JOINT_NAMES;
 
     ICharacterPoseSource* source_ = nullptr;
     Ref<Component> sourceComponent_;

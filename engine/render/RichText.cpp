@@ -23,7 +23,7 @@ struct Named {
     Color color;
 };
 
-constexpr Named kNames[] = {
+constexpr Named NAMES[] = {
     {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},         {"red", {1, 0, 0, 1}},
     {"green", {0, 0.5f, 0, 1}},      {"lime", {0, 1, 0, 1}},          {"blue", {0, 0, 1, 1}},
     {"yellow", {1, 1, 0, 1}},        {"cyan", {0, 1, 1, 1}},          {"aqua", {0, 1, 1, 1}},
@@ -75,7 +75,7 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
     if (value.empty()) return std::nullopt;
     if (value.front() != '#') {
         std::string lower = Lower(value);
-        for (const auto& n : kNames) {
+        for (const auto& n : NAMES) {
             if (lower == n.name) return n.color;
         }
         return std::nullopt;

@@ -21,13 +21,13 @@
 namespace engine {
 namespace {
 
-constexpr const char* kPrefWidth = "window.width";
-constexpr const char* kPrefHeight = "window.height";
-constexpr const char* kPrefFullscreen = "window.fullscreen";
+constexpr const char* PREF_WIDTH = "window.width";
+constexpr const char* PREF_HEIGHT = "window.height";
+constexpr const char* PREF_FULLSCREEN = "window.fullscreen";
 // A remembered size outside this is a broken preference file, not a wish.
-constexpr int kMinSize = 320, kMaxSize = 16384;
+constexpr int MIN_SIZE = 320, MAX_SIZE = 16384;
 // Resizing by dragging sends a stream of sizes; the last one is saved after this pause (ms).
-constexpr Uint32 kSaveSizeAfterMs = 500;
+constexpr Uint32 SAVE_SIZE_AFTER_MS = 500;
 
 }  // namespace
 
@@ -58,9 +58,9 @@ struct Window::Impl {
 
 WindowOptions Window::WithPrefs(WindowOptions options) {
     if (!options.usePrefs) return options;
-    if (!options.sizeIsExplicit && Prefs::HasKey(kPrefWidth) && Prefs::HasKey(kPrefHeight)) {
-        int w = Prefs::GetInt(kPrefWidth, options.width), h = Prefs::GetInt(kPrefHeight, options.height);
-        if (w >= kMinSize && w <= kMaxSize && h >= kMinSize && h <= kMaxSize) {
+    if (!options.sizeIsExplicit && Prefs::HasKey(PREF_WIDTH) && Prefs::HasKey(PREF_HEIGHT)) {
+        int w = Prefs::GetInt(PREF_WIDTH, options.width), h = Prefs::GetInt(PREF_HEIGHT, options.height);
+        if (w >= MIN_SIZE && w <= MAX_SIZE && h >= MIN_SIZE && h <= MAX_SIZE) {
             options.width = w;
             options.height = h;
         } else {
@@ -68,7 +68,7 @@ WindowOptions Window::WithPrefs(WindowOptions options) {
                          std::to_string(h));
         }
     }
-    if (Prefs::HasKey(kPrefFullscreen)) options.fullscreen = Prefs::GetInt(kPrefFullscreen, 0) != 0;
+    if (Prefs::HasKey(PREF_FULLSCREEN)) options.fullscreen = Prefs::GetInt(PREF_FULLSCREEN, 0) != 0;
     return options;
 }
 
@@ -77,10 +77,10 @@ void Window::Impl::SaveSize() {
     if (!options.usePrefs || offscreen || fullscreen || !window) return;
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    if (w < kMinSize || h < kMinSize) return;
+    if (w < MIN_SIZE || h < MIN_SIZE) return;
     try {
-        Prefs::SetInt(kPrefWidth, w);
-        Prefs::SetInt(kPrefHeight, h);
+        Prefs::SetInt(PREF_WIDTH, w);
+        Prefs::SetInt(PREF_HEIGHT, h);
     } catch (const std::exception& e) {
         Log::Warning(std::string("Window size not saved: ") + e.what());
     }
@@ -196,7 +196,7 @@ bool Window::Open(const WindowOptions& requested, std::string& error) {
     Impl& s = *impl_;
     s.options = requested.offscreen ? requested : WithPrefs(requested);
     s.offscreen = requested.offscreen;
-    int w = std::clamp(s.options.width, 1, kMaxSize), h = std::clamp(s.options.height, 1, kMaxSize);
+    int w = std::clamp(s.options.width, 1, MAX_SIZE), h = std::clamp(s.options.height, 1, MAX_SIZE);
 
     // Try the drivers in turn: offscreen wants EGL without a display, then a hidden window.
     std::vector<const char*> drivers;
@@ -309,7 +309,7 @@ bool Window::PollEvents() {
         s.FeedImGui(e);
         s.Translate(e);
     }
-    if (s.sizeUnsaved && SDL_GetTicks() - s.lastResize >= kSaveSizeAfterMs) s.SaveSize();
+    if (s.sizeUnsaved && SDL_GetTicks() - s.lastResize >= SAVE_SIZE_AFTER_MS) s.SaveSize();
     return open;
 }
 
@@ -329,7 +329,7 @@ void Window::SetFullscreen(bool fullscreen) {
     s.UpdateSize();
     if (s.options.usePrefs) {
         try {
-            Prefs::SetInt(kPrefFullscreen, fullscreen ? 1 : 0);
+            Prefs::SetInt(PREF_FULLSCREEN, fullscreen ? 1 : 0);
         } catch (const std::exception& e) {
             Log::Warning(std::string("Fullscreen choice not saved: ") + e.what());
         }

@@ -17,7 +17,7 @@
 namespace engine {
 namespace {
 
-constexpr float kMetresPerFontSize = 0.1f;
+constexpr float METRES_PER_FONT_SIZE = 0.1f;
 
 ImU32 ToImColor(const Color& c) {
     auto b = [](float v) { return static_cast<int>(Mathf::Clamp01(v) * 255.0f + 0.5f); };
@@ -112,7 +112,7 @@ WorldLabel::Placement WorldLabel::ComputePlacement(const Camera& camera) const {
     // Pixels per metre at that depth, from the vertical field of view.
     float pixelsPerMetre = static_cast<float>(camera.PixelHeight()) /
                            (2.0f * screen.z * std::tan(camera.fieldOfView * Mathf::Deg2Rad * 0.5f));
-    p.pixelSize = Mathf::Clamp(fontSize * kMetresPerFontSize * pixelsPerMetre, minPixelSize,
+    p.pixelSize = Mathf::Clamp(fontSize * METRES_PER_FONT_SIZE * pixelsPerMetre, minPixelSize,
                                std::max(minPixelSize, maxPixelSize));
     // Off screen by more than a few lines: nothing of it could show.
     float margin = p.pixelSize * 4.0f;

@@ -47,13 +47,13 @@ SequenceStatus SequenceHandle::Status() const { return state_ ? state_->status :
 namespace {
 // Waits compare against a clock that has accumulated float frame times; a microsecond of slack
 // keeps "wait 1 s at 60 frames a second" from slipping to the 61st frame.
-constexpr double kTimeSlack = 1e-6;
+constexpr double TIME_SLACK = 1e-6;
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
     const double now = realtime ? Time::UnscaledTime() : Time::GetTime();
     SequenceScheduler::Suspend(h.promise().state, h, realtime ? WaitKind::RealSeconds : WaitKind::Seconds,
-                               now + seconds - kTimeSlack);
+                               now + seconds - TIME_SLACK);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const {

@@ -4,16 +4,16 @@
 
 namespace engine {
 namespace {
-constexpr float kEpsilon = 1e-9f;
+constexpr float EPSILON = 1e-9f;
 }
 
 bool Affine2D::Invertible() const {
-    return std::fabs(Determinant()) > kEpsilon;
+    return std::fabs(Determinant()) > EPSILON;
 }
 
 Affine2D Affine2D::Inverse() const {
     float det = Determinant();
-    if (std::fabs(det) <= kEpsilon) return Affine2D{0, 0, 0, 0, 0, 0};
+    if (std::fabs(det) <= EPSILON) return Affine2D{0, 0, 0, 0, 0, 0};
     float inv = 1.0f / det;
     Affine2D r{d * inv, -b * inv, -c * inv, a * inv, 0, 0};
     r.tx = -(r.a * tx + r.c * ty);
@@ -22,7 +22,7 @@ Affine2D Affine2D::Inverse() const {
 }
 
 bool Affine2D::IsAxisAligned() const {
-    const float tol = 1e-4f * (std::fabs(a) + std::fabs(d) + kEpsilon);
+    const float tol = 1e-4f * (std::fabs(a) + std::fabs(d) + EPSILON);
     return std::fabs(b) <= tol && std::fabs(c) <= tol && a > 0 && d > 0;
 }
 

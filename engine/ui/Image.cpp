@@ -31,7 +31,7 @@ Vector2 UvAt(const Sprite& s, const UIRect& full, Vector2 p) {
 std::vector<Vector2> RoundedOutline(const UIRect& r, float radius) {
     radius = std::min({radius, r.width * 0.5f, r.height * 0.5f});
     if (radius <= 0) return {r.Min(), {r.XMin(), r.YMax()}, r.Max(), {r.XMax(), r.YMin()}};
-    constexpr int kSteps = 6;
+    constexpr int STEPS = 6;
     const Vector2 centres[4] = {{r.XMin() + radius, r.YMin() + radius},
                                 {r.XMin() + radius, r.YMax() - radius},
                                 {r.XMax() - radius, r.YMax() - radius},
@@ -39,8 +39,8 @@ std::vector<Vector2> RoundedOutline(const UIRect& r, float radius) {
     const float starts[4] = {180, 90, 0, 270};  // clockwise: bottom-left, top-left, top-right, bottom-right
     std::vector<Vector2> out;
     for (int c = 0; c < 4; ++c) {
-        for (int i = 0; i <= kSteps; ++i) {
-            float deg = starts[c] + 90.0f - 90.0f * static_cast<float>(i) / kSteps;
+        for (int i = 0; i <= STEPS; ++i) {
+            float deg = starts[c] + 90.0f - 90.0f * static_cast<float>(i) / STEPS;
             float rad = deg * Mathf::Deg2Rad;
             out.push_back(centres[c] + Vector2(std::cos(rad), std::sin(rad)) * radius);
         }
@@ -106,8 +106,8 @@ UIRect Image::LinearFillRect(const UIRect& rect) const {
 std::vector<Vector2> Image::RadialFan(const UIRect& rect, float amount, int origin, bool clockwise) {
     amount = Mathf::Clamp01(amount);
     if (amount <= 0 || rect.width <= 0 || rect.height <= 0) return {};
-    static constexpr float kStart[4] = {-90, 0, 90, 180};  // bottom, right, top, left
-    float start = kStart[std::clamp(origin, 0, 3)];
+    static constexpr float START[4] = {-90, 0, 90, 180};  // bottom, right, top, left
+    float start = START[std::clamp(origin, 0, 3)];
     float sweep = amount * 360.0f;
     float dir = clockwise ? -1.0f : 1.0f;
 

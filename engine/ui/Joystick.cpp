@@ -103,7 +103,7 @@ void Joystick::OnPointerUp(PointerEventData& eventData) {
 }
 
 void Joystick::Release() {
-    pointerId_ = kNone;
+    pointerId_ = NONE;
     input_ = Vector2::Zero();
     if (floating && restKnown_) {
         if (RectTransform* bg = background.get()) {

@@ -35,7 +35,7 @@ public:
     float Horizontal() const;
     float Vertical() const;
     Vector2 Direction() const { return {Horizontal(), Vertical()}; }
-    bool IsHeld() const { return pointerId_ != kNone; }
+    bool IsHeld() const { return pointerId_ != NONE; }
 
     // The stick's value for a thumb at `offset` from the ring's centre, ring radius `radius`
     // (same units), before the axis options.
@@ -50,14 +50,14 @@ public:
     void OnDisable() override;
 
 private:
-    static constexpr int kNone = -1000000;
+    static constexpr int NONE = -1000000;
     Vector2 Raw() const;
     void Follow(Vector2 screen);
     void Release();
     float Radius() const;  // the ring's radius in the area's units
     void PlaceHandle(Vector2 unitOffset);
 
-    int pointerId_ = kNone;
+    int pointerId_ = NONE;
     Vector2 input_;
     Vector2 restAnchored_;
     Vector3 restLocal_;

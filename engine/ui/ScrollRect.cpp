@@ -11,7 +11,7 @@
 namespace engine {
 namespace {
 
-constexpr float kTolerance = 0.001f;
+constexpr float TOLERANCE = 0.001f;
 
 float Axis(Vector2 v, int a) {
     return a == 0 ? v.x : v.y;
@@ -59,9 +59,9 @@ Vector2 ScrollRect::ClampOffset() const {
             hi += excess * (1 - p);
         }
         float minOffset = Axis(vmin, a) - lo, maxOffset = Axis(vmax, a) - hi;
-        if (minOffset < -kTolerance) {
+        if (minOffset < -TOLERANCE) {
             SetAxis(offset, a, minOffset);
-        } else if (maxOffset > kTolerance) {
+        } else if (maxOffset > TOLERANCE) {
             SetAxis(offset, a, maxOffset);
         }
     }

@@ -17,7 +17,7 @@ int Row(TextAnchor a) {
     return static_cast<int>(a) / 3;
 }  // 0 upper, 1 middle, 2 lower
 
-constexpr float kCaretBlinkSeconds = 0.53f;
+constexpr float CARET_BLINK_SECONDS = 0.53f;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ Vector2 Text::PreferredSize() const {
 
 void Text::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     Color base = DrawColor(ctx.alpha);
-    bool caret = showCaret && std::fmod(ctx.time, 2 * kCaretBlinkSeconds) < kCaretBlinkSeconds;
+    bool caret = showCaret && std::fmod(ctx.time, 2 * CARET_BLINK_SECONDS) < CARET_BLINK_SECONDS;
     if (base.a <= 0 || (text.empty() && !caret)) return;
     Vector2 scale = ctx.toScreen.AxisScale();
     float px = fontSize * scale.y;

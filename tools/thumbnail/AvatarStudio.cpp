@@ -44,8 +44,8 @@ std::vector<AvatarJob> AvatarJobs(const RefData& ref) {
 
 namespace {
 
-constexpr float kFieldOfView = 22.0f;  // narrow, so the models keep their proportions
-constexpr float kFrameDt = 1.0f / 60.0f;
+constexpr float FIELD_OF_VIEW = 22.0f;  // narrow, so the models keep their proportions
+constexpr float FRAME_DT = 1.0f / 60.0f;
 
 // Where the camera looks from, as a direction from the model, and how much of the picture's
 // height or width the model may fill.
@@ -167,7 +167,7 @@ bool AvatarStudio::Open(int size, std::string& error) {
     engine::GameObject* cameraObject = engine::GameObject::Create("Avatar Camera");
     cameraObject->SetTag("MainCamera");
     impl_->camera = cameraObject->AddComponent<engine::Camera>();
-    impl_->camera->fieldOfView = kFieldOfView;
+    impl_->camera->fieldOfView = FIELD_OF_VIEW;
     engine::GameObject* lightObject = engine::GameObject::Create("Avatar Light");
     impl_->light = lightObject->AddComponent<engine::Light>();
     impl_->light->intensity = 1.05f;
@@ -214,7 +214,7 @@ Picture AvatarStudio::Impl::Draw(const engine::Color& background) {
     engine::RenderSettings& look = engine::RenderSettings::Current();
     look.skyTopColor = look.skyHorizonColor = look.skyGroundColor = background;
     engine::RenderSystem::RequestFrame();
-    engine::Runtime::I().Frame(kFrameDt);
+    engine::Runtime::I().Frame(FRAME_DT);
     Picture picture;
     engine::RenderSystem::ReadFrame(picture.rgba, picture.width, picture.height);
     return picture;
@@ -236,8 +236,8 @@ bool AvatarStudio::Render(const AvatarJob& job, Picture& out, std::string& error
     engine::GameObject* root = impl_->Build(job, error);
     if (!root) return false;
     // The first frames run Awake and Start: figures build their parts and take their pose.
-    engine::Runtime::I().Frame(kFrameDt);
-    engine::Runtime::I().Frame(kFrameDt);
+    engine::Runtime::I().Frame(FRAME_DT);
+    engine::Runtime::I().Frame(FRAME_DT);
 
     engine::Transform* focus = &root->GetTransform();
     if (job.type == SkinType::Face) {
@@ -261,7 +261,7 @@ bool AvatarStudio::Render(const AvatarJob& job, Picture& out, std::string& error
         }
     }
     engine::DestroyImmediate(root);
-    engine::Runtime::I().Frame(kFrameDt);  // lets whatever the model queued for destruction go
+    engine::Runtime::I().Frame(FRAME_DT);  // lets whatever the model queued for destruction go
     return ok;
 }
 

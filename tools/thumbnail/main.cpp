@@ -21,7 +21,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kUsage =
+constexpr const char* USAGE =
     "usage: hopscape-thumbnail --out DIR [--content DIR] [--size N] [--only NAME]...\n"
     "  --out DIR      folder for the pictures (made when missing)\n"
     "  --content DIR  the content folder to read the skins from (default: the game's)\n"
@@ -55,11 +55,11 @@ int main(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
-            std::cout << kUsage;
+            std::cout << USAGE;
             return 0;
         }
         if (arg != "--out" && arg != "--content" && arg != "--size" && arg != "--only") {
-            std::cerr << "hopscape-thumbnail: unknown argument '" << arg << "'\n" << kUsage;
+            std::cerr << "hopscape-thumbnail: unknown argument '" << arg << "'\n" << USAGE;
             return 2;
         }
         if (i + 1 >= argc) return Fail(arg + " needs a value", 2);
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
                 return Fail("--size must be a whole number from 16 to 2048, not '" + value + "'", 2);
         }
     }
-    if (out.empty()) return Fail(std::string("--out is required\n") + kUsage, 2);
+    if (out.empty()) return Fail(std::string("--out is required\n") + USAGE, 2);
     if (!content.empty()) {
         std::error_code ec;
         fs::path folder = fs::absolute(content, ec);

@@ -10,8 +10,8 @@
 namespace engine::assets_internal {
 namespace {
 
-const char* const kObjectKeys = "name, id, tag, layer, active, transform, components, children";
-const char* const kInstanceKeys = "template, name, id, transform";
+const char* const OBJECT_KEYS = "name, id, tag, layer, active, transform, components, children";
+const char* const INSTANCE_KEYS = "template, name, id, transform";
 
 class Compiler {
 public:
@@ -233,7 +233,7 @@ private:
             } else if (key == "children") {
                 children = &*it;
             } else {
-                Error(path, "unknown key \"" + key + "\" (expected: " + kObjectKeys + ")");
+                Error(path, "unknown key \"" + key + "\" (expected: " + OBJECT_KEYS + ")");
             }
         }
         if (children) {
@@ -279,7 +279,7 @@ private:
                 Transform(*it, path, bp_.nodes[static_cast<size_t>(root)]);
             } else {
                 Error(path,
-                      "unknown key \"" + key + "\" of a template instance (expected: " + kInstanceKeys + ")");
+                      "unknown key \"" + key + "\" of a template instance (expected: " + INSTANCE_KEYS + ")");
             }
         }
         return root;

@@ -14,11 +14,11 @@ namespace engine::detail {
 namespace {
 
 // Within this of the path's end (m) the agent has arrived and its path ends.
-constexpr float kArriveDistance = 0.01f;
+constexpr float ARRIVE_DISTANCE = 0.01f;
 // Corners closer than this (m, across) are passed already; steering at them would jitter.
-constexpr float kCornerReached = 0.01f;
+constexpr float CORNER_REACHED = 0.01f;
 // The corridor shortcuts towards the corner after next when it can see that far, in radii.
-constexpr float kOptimizeRangeRadii = 30.0f;
+constexpr float OPTIMIZE_RANGE_RADII = 30.0f;
 
 std::shared_ptr<NavMesh> UsableActive() {
     auto active = NavMesh::Active();
@@ -149,7 +149,7 @@ void NavAgentState::Refresh() {
         remaining += Vector3::Distance(from, c);
         from = c;
     }
-    if (remaining <= kArriveDistance) {
+    if (remaining <= ARRIVE_DISTANCE) {
         ClearPath();
         dirty = false;
     }
@@ -158,11 +158,11 @@ void NavAgentState::Refresh() {
 Vector3 NavAgentState::Desired() const {
     if (!Placed() || !hasPath || agent.isStopped || corners.empty()) return {};
     const float free = remaining - agent.stoppingDistance;
-    if (free <= kArriveDistance) return {};
+    if (free <= ARRIVE_DISTANCE) return {};
     const Vector3 here = Surface();
     const Vector3* next = &corners.back();
     for (const Vector3& c : corners) {
-        if (FlatDistanceSqr(c, here) > kCornerReached * kCornerReached) {
+        if (FlatDistanceSqr(c, here) > CORNER_REACHED * CORNER_REACHED) {
             next = &c;
             break;
         }
@@ -272,7 +272,7 @@ void NavAgentState::Step(float deltaTime) {
             if (hasPath && !corners.empty()) {
                 const Vector3& ahead = corners[std::min<size_t>(1, corners.size() - 1)];
                 corridor.optimizePathVisibility(Ptr(ahead),
-                                                kOptimizeRangeRadii * std::max(agent.radius, 0.1f),
+                                                OPTIMIZE_RANGE_RADII * std::max(agent.radius, 0.1f),
                                                 data.query.get(), &data.filter);
             }
             dirty = true;

@@ -117,19 +117,19 @@ Soup Gather(const NavMeshBuildInput& input, float maxSlope) {
 // ---------------------------------------------------------------- voxel settings
 
 // Rounding tolerance, so 0.3 m over 0.1 m cells is three cells and not two.
-constexpr float kCellRounding = 1e-3f;
+constexpr float CELL_ROUNDING = 1e-3f;
 // Polygon edges along open borders are split beyond this length, m.
-constexpr float kMaxEdgeLength = 12.0f;
+constexpr float MAX_EDGE_LENGTH = 12.0f;
 // Contours may stray this far from the voxel outline, in cells.
-constexpr float kMaxSimplificationError = 1.3f;
+constexpr float MAX_SIMPLIFICATION_ERROR = 1.3f;
 // Regions smaller than this are merged into a neighbour when they can be, m².
-constexpr float kMergeRegionArea = 6.0f;
+constexpr float MERGE_REGION_AREA = 6.0f;
 // Detour's limit for a polygon's corners.
-constexpr int kVertsPerPoly = 6;
+constexpr int VERTS_PER_POLY = 6;
 // Height detail: samples every this many cells, kept within one cell height of the voxels.
-constexpr float kDetailSampleCells = 6.0f;
+constexpr float DETAIL_SAMPLE_CELLS = 6.0f;
 // A level wider than this many cells would take hundreds of megabytes at scene load.
-constexpr long long kMaxCells = 1LL << 22;
+constexpr long long MAX_CELLS = 1LL << 22;
 
 rcConfig MakeConfig(const NavMeshBuildSettings& s, const Soup& soup) {
     rcConfig cfg{};
@@ -137,16 +137,16 @@ rcConfig MakeConfig(const NavMeshBuildSettings& s, const Soup& soup) {
     cfg.ch = s.cellHeight;
     cfg.walkableSlopeAngle = s.agentMaxSlope;
     cfg.walkableHeight =
-        std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight - kCellRounding)));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight + kCellRounding));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize - kCellRounding));
-    cfg.maxEdgeLen = static_cast<int>(kMaxEdgeLength / s.cellSize);
-    cfg.maxSimplificationError = kMaxSimplificationError;
+        std::max(3, static_cast<int>(std::ceil(s.agentHeight / s.cellHeight - CELL_ROUNDING)));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentMaxClimb / s.cellHeight + CELL_ROUNDING));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / s.cellSize - CELL_ROUNDING));
+    cfg.maxEdgeLen = static_cast<int>(MAX_EDGE_LENGTH / s.cellSize);
+    cfg.maxSimplificationError = MAX_SIMPLIFICATION_ERROR;
     const float cellArea = s.cellSize * s.cellSize;
     cfg.minRegionArea = static_cast<int>(std::lround(s.minRegionArea / cellArea));
-    cfg.mergeRegionArea = static_cast<int>(std::lround(kMergeRegionArea / cellArea));
-    cfg.maxVertsPerPoly = kVertsPerPoly;
-    cfg.detailSampleDist = s.cellSize * kDetailSampleCells;
+    cfg.mergeRegionArea = static_cast<int>(std::lround(MERGE_REGION_AREA / cellArea));
+    cfg.maxVertsPerPoly = VERTS_PER_POLY;
+    cfg.detailSampleDist = s.cellSize * DETAIL_SAMPLE_CELLS;
     cfg.detailSampleMaxError = s.cellHeight;
     rcVcopy(cfg.bmin, soup.bmin);
     rcVcopy(cfg.bmax, soup.bmax);
@@ -180,9 +180,9 @@ std::unique_ptr<NavMeshData> BuildNavMeshData(const NavMeshBuildInput& input,
     }
 
     rcConfig cfg = MakeConfig(settings, soup);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxCells) {
+    if (static_cast<long long>(cfg.width) * cfg.height > MAX_CELLS) {
         Log::Error("Navigation mesh: the level spans " + std::to_string(cfg.width) + " x " +
-                   std::to_string(cfg.height) + " cells, more than " + std::to_string(kMaxCells) +
+                   std::to_string(cfg.height) + " cells, more than " + std::to_string(MAX_CELLS) +
                    "; raise nav.cell_size");
         return finish();
     }

@@ -13,24 +13,24 @@
 namespace engine::detail {
 namespace {
 
-constexpr int kMaxSlides = 5;            // sweeps per Move before the rest of the motion is dropped
-constexpr int kMaxRecoveries = 4;        // push-out passes per Move
-constexpr float kGap = kContactGap;      // stop this short of a surface (beyond the skin), m
-constexpr float kMinApproach = 1e-3f;    // motions closer to parallel than this graze a surface
-constexpr float kMinMove = 1e-5f;        // shorter motions are done, m
-constexpr float kRecoverSlop = 0.0001f;  // overlap of the probe (skin and gap included) left alone, m
-constexpr float kSideY = 0.05f;          // |normal.y| below this is a wall (Sides)
+constexpr int MAX_SLIDES = 5;            // sweeps per Move before the rest of the motion is dropped
+constexpr int MAX_RECOVERIES = 4;        // push-out passes per Move
+constexpr float GAP = CONTACT_GAP;      // stop this short of a surface (beyond the skin), m
+constexpr float MIN_APPROACH = 1e-3f;    // motions closer to parallel than this graze a surface
+constexpr float MIN_MOVE = 1e-5f;        // shorter motions are done, m
+constexpr float RECOVER_SLOP = 0.0001f;  // overlap of the probe (skin and gap included) left alone, m
+constexpr float SIDE_Y = 0.05f;          // |normal.y| below this is a wall (Sides)
 
 Vector3 Horizontal(const Vector3& v) {
     return {v.x, 0, v.z};
 }
 
-// How far to go toward a hit to stop kGap short of its surface. Keeping that gap matters:
+// How far to go toward a hit to stop GAP short of its surface. Keeping that gap matters:
 // a sweep that starts within Bullet's 1 mm contact tolerance of a surface reports a hit at
 // once even when it runs along the surface.
 float StopDistance(float length, float fraction, const Vector3& dir, const Vector3& normal) {
     float into = -Vector3::Dot(dir, normal);
-    float back = kGap / std::max(into, 0.2f);
+    float back = GAP / std::max(into, 0.2f);
     return std::max(0.0f, fraction * length - back);
 }
 
@@ -72,7 +72,7 @@ struct SweepCallback : btCollisionWorld::ClosestConvexResultCallback {
                           ? r.m_hitNormalLocal
                           : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
         // Running along a surface is not running into it.
-        if (n.dot(dir) > -kMinApproach * n.length()) return m_closestHitFraction;
+        if (n.dot(dir) > -MIN_APPROACH * n.length()) return m_closestHitFraction;
         const Link* l = LinkOf(r.m_hitCollisionObject);
         child =
             l && l->kind == Link::Kind::Body && r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
@@ -161,11 +161,11 @@ bool CapsuleMover::Sweep(const Vector3& from, const Vector3& to, SweepHit& hit) 
 
 Vector3 CapsuleMover::Recover(Vector3 centre) {
     btCollisionObject& probe = state_.probe;
-    for (int pass = 0; pass < kMaxRecoveries; ++pass) {
+    for (int pass = 0; pass < MAX_RECOVERIES; ++pass) {
         probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(centre)));
         RecoverCallback cb(world_, &probe, &self_, selfLink_);
         world_.Bt().contactTest(&probe, cb);
-        if (cb.depth <= kRecoverSlop || cb.push.length2() == 0) break;
+        if (cb.depth <= RECOVER_SLOP || cb.push.length2() == 0) break;
         // The probe includes the contact gap: pushing it just clear leaves the gap.
         centre += FromBt(cb.push.normalized()) * cb.depth;
     }
@@ -193,9 +193,9 @@ Vector3 CapsuleMover::SlidePass(Vector3 centre, const Vector3& motion, Pass pass
                                 float& travelled) {
     planeCount_ = 0;
     Vector3 remaining = motion;
-    for (int i = 0; i < kMaxSlides; ++i) {
+    for (int i = 0; i < MAX_SLIDES; ++i) {
         float length = remaining.Magnitude();
-        if (length < kMinMove) break;
+        if (length < MIN_MOVE) break;
         SweepHit hit;
         if (!Sweep(centre, centre + remaining, hit)) {
             centre += remaining;
@@ -209,9 +209,9 @@ Vector3 CapsuleMover::SlidePass(Vector3 centre, const Vector3& motion, Pass pass
         Record(hit, travelled);
 
         const Vector3& n = hit.normal;
-        if (n.y > kSideY) {
+        if (n.y > SIDE_Y) {
             flags |= CollisionFlags::Below;
-        } else if (n.y < -kSideY) {
+        } else if (n.y < -SIDE_Y) {
             flags |= CollisionFlags::Above;
         } else {
             flags |= CollisionFlags::Sides;
@@ -230,7 +230,7 @@ Vector3 CapsuleMover::SlidePass(Vector3 centre, const Vector3& motion, Pass pass
             Vector3 across = Horizontal(leftover);
             // Only a ledge with a walkable top is worth the three sweeps of a step: walls and
             // steep slopes are pushed against every frame.
-            if (across.SqrMagnitude() > kMinMove * kMinMove &&
+            if (across.SqrMagnitude() > MIN_MOVE * MIN_MOVE &&
                 WalkableFaceBelow(hit.point, across, stepOffset_) &&
                 TryStep(centre, across, flags, travelled)) {
                 break;
@@ -250,7 +250,7 @@ bool CapsuleMover::TryStep(Vector3& centre, const Vector3& horizontal, Collision
     float rise = stepOffset_;
     if (Sweep(centre, centre + Vector3::Up() * rise, up))
         rise = StopDistance(rise, up.fraction, Vector3::Up(), up.normal);
-    if (rise < kMinMove) return false;
+    if (rise < MIN_MOVE) return false;
     Vector3 raised = centre + Vector3::Up() * rise;
 
     float length = horizontal.Magnitude();
@@ -258,7 +258,7 @@ bool CapsuleMover::TryStep(Vector3& centre, const Vector3& horizontal, Collision
     SweepHit across;
     bool blocked = Sweep(raised, raised + horizontal, across);
     float advance = blocked ? StopDistance(length, across.fraction, forward, across.normal) : length;
-    if (advance < kMinMove) return false;
+    if (advance < MIN_MOVE) return false;
     Vector3 moved = raised + forward * advance;
 
     SweepHit land;
@@ -290,7 +290,7 @@ bool CapsuleMover::WalkableFaceBelow(const Vector3& point, const Vector3& side, 
 // ---------------------------------------------------------------- clipping
 
 bool CapsuleMover::Steep(const Vector3& n) const {
-    return !Walkable(n) && n.y >= -kSideY;
+    return !Walkable(n) && n.y >= -SIDE_Y;
 }
 
 Vector3 CapsuleMover::Clip(const Vector3& v, const Vector3& n) {

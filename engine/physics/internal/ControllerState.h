@@ -21,7 +21,7 @@ namespace engine::detail {
 // The clearance a controller keeps beyond its skin from what it stops against, m. Sweeps that
 // start closer than Bullet's 1 mm contact tolerance report a hit even when they run along a
 // surface, so resting a little farther out keeps sliding smooth.
-constexpr float kContactGap = 0.002f;
+constexpr float CONTACT_GAP = 0.002f;
 
 struct ControllerHitRecord {
     Ref<Collider> collider;

@@ -52,8 +52,8 @@ void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, con
 }
 
 int GroupOf(const Link& link, bool isStatic) {
-    if (link.controller) return kCharacterGroup;
-    return isStatic ? kStaticGroup : kDefaultGroup;
+    if (link.controller) return CHARACTER_GROUP;
+    return isStatic ? STATIC_GROUP : DEFAULT_GROUP;
 }
 
 // A Rigidbody's drag is a per-second rate (v' = -drag v); Bullet damps by a fraction kept per

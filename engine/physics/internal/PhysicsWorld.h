@@ -31,9 +31,9 @@ class TriggerTracker;
 
 // The Bullet collision groups our objects carry. Our own filtering ignores them; they let
 // Bullet objects that are not ours (ghost objects) filter ours with group masks.
-constexpr int kStaticGroup = btBroadphaseProxy::StaticFilter;
-constexpr int kDefaultGroup = btBroadphaseProxy::DefaultFilter;
-constexpr int kCharacterGroup = btBroadphaseProxy::CharacterFilter;
+constexpr int STATIC_GROUP = btBroadphaseProxy::StaticFilter;
+constexpr int DEFAULT_GROUP = btBroadphaseProxy::DefaultFilter;
+constexpr int CHARACTER_GROUP = btBroadphaseProxy::CharacterFilter;
 
 class PhysicsWorld {
 public:

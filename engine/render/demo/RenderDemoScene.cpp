@@ -43,14 +43,14 @@ public:
     }
 };
 
-const Color kWhite(0.86f, 0.87f, 0.90f);
-const Color kPink(1.0f, 0.42f, 0.62f);
-const Color kYellow(1.0f, 0.82f, 0.25f);
-const Color kCyan(0.25f, 0.80f, 0.95f);
-const Color kOrange(1.0f, 0.56f, 0.22f);
-const Color kPurple(0.62f, 0.45f, 0.95f);
-const Color kGreen(0.45f, 0.85f, 0.40f);
-const Color kGrass(0.44f, 0.66f, 0.38f);
+const Color WHITE(0.86f, 0.87f, 0.90f);
+const Color PINK(1.0f, 0.42f, 0.62f);
+const Color YELLOW(1.0f, 0.82f, 0.25f);
+const Color CYAN(0.25f, 0.80f, 0.95f);
+const Color ORANGE(1.0f, 0.56f, 0.22f);
+const Color PURPLE(0.62f, 0.45f, 0.95f);
+const Color GREEN(0.45f, 0.85f, 0.40f);
+const Color GRASS(0.44f, 0.66f, 0.38f);
 
 MeshRenderer* Block(Scene& scene, const std::string& name, MeshKind kind, const Vector3& at,
                     const Vector3& size, const Color& color, const Vector3& euler = Vector3::Zero(),
@@ -111,26 +111,26 @@ void BuildRenderDemoScene(Scene& scene) {
     sun->AddComponent<Light>();
 
     // The ground far below and the start pad.
-    Block(scene, "Ground", MeshKind::Plane, {0, -4, 20}, {30, 1, 30}, kGrass, {}, 0.005f);
-    Block(scene, "Start", MeshKind::Box, {0, -0.5f, 0}, {7, 1, 7}, kWhite);
+    Block(scene, "Ground", MeshKind::Plane, {0, -4, 20}, {30, 1, 30}, GRASS, {}, 0.005f);
+    Block(scene, "Start", MeshKind::Box, {0, -0.5f, 0}, {7, 1, 7}, WHITE);
 
     // Stepping stones up to a ramp, pillars, a bar that sweeps the path, and the finish.
-    const Color steps[] = {kPink, kYellow, kCyan, kOrange, kPurple};
+    const Color steps[] = {PINK, YELLOW, CYAN, ORANGE, PURPLE};
     for (int i = 0; i < 5; ++i) {
         float x = (i % 2 == 0 ? -1.2f : 1.2f);
         Block(scene, "Step" + std::to_string(i), MeshKind::Box, {x, -0.5f + 0.35f * i, 5.5f + 2.6f * i},
               {2.2f, 1, 2.2f}, steps[i]);
     }
-    Block(scene, "RampBase", MeshKind::Box, {0, 0.9f, 20.5f}, {5, 1, 5}, kGreen);
-    Block(scene, "Ramp", MeshKind::Wedge, {0, 2.4f, 24.5f}, {5, 2, 3}, kOrange);
-    Block(scene, "Top", MeshKind::Box, {0, 2.9f, 29}, {8, 1, 6}, kWhite);
+    Block(scene, "RampBase", MeshKind::Box, {0, 0.9f, 20.5f}, {5, 1, 5}, GREEN);
+    Block(scene, "Ramp", MeshKind::Wedge, {0, 2.4f, 24.5f}, {5, 2, 3}, ORANGE);
+    Block(scene, "Top", MeshKind::Box, {0, 2.9f, 29}, {8, 1, 6}, WHITE);
     for (float x : {-3.0f, 3.0f}) {
-        Block(scene, "Pillar", MeshKind::Cylinder, {x, 5.4f, 31.2f}, {0.7f, 2.0f, 0.7f}, kPink, {}, 0);
-        Block(scene, "PillarCap", MeshKind::Sphere, {x, 7.6f, 31.2f}, {1.1f, 1.1f, 1.1f}, kYellow, {}, 0);
+        Block(scene, "Pillar", MeshKind::Cylinder, {x, 5.4f, 31.2f}, {0.7f, 2.0f, 0.7f}, PINK, {}, 0);
+        Block(scene, "PillarCap", MeshKind::Sphere, {x, 7.6f, 31.2f}, {1.1f, 1.1f, 1.1f}, YELLOW, {}, 0);
     }
-    Block(scene, "FinishBar", MeshKind::Box, {0, 7.4f, 31.2f}, {6.2f, 0.5f, 0.5f}, kPurple, {}, 0);
+    Block(scene, "FinishBar", MeshKind::Box, {0, 7.4f, 31.2f}, {6.2f, 0.5f, 0.5f}, PURPLE, {}, 0);
     MeshRenderer* bumper =
-        Block(scene, "Bumper", MeshKind::Sphere, {-3.2f, 1.6f, 21.0f}, {1.6f, 1.6f, 1.6f}, kCyan, {}, 0);
+        Block(scene, "Bumper", MeshKind::Sphere, {-3.2f, 1.6f, 21.0f}, {1.6f, 1.6f, 1.6f}, CYAN, {}, 0);
     bumper->material = Material::Create("Glossy", Color::White());
     bumper->material->smoothness = 0.9f;
 
@@ -148,11 +148,11 @@ void BuildRenderDemoScene(Scene& scene) {
     barBlock.SetColor(PROPERTY_COLOR, Color(0.95f, 0.25f, 0.25f));
     barBlock.SetFloat(PROPERTY_EMISSIVE_INTENSITY, 0.15f);
     barRenderer->SetPropertyBlock(barBlock);
-    Block(scene, "SweeperPost", MeshKind::Cylinder, {0, 1.65f, 20.5f}, {0.35f, 0.5f, 0.35f}, kWhite, {}, 0);
+    Block(scene, "SweeperPost", MeshKind::Cylinder, {0, 1.65f, 20.5f}, {0.35f, 0.5f, 0.35f}, WHITE, {}, 0);
 
     // A see-through block, half faded.
     MeshRenderer* ghost =
-        Block(scene, "Ghost", MeshKind::Box, {3.3f, 0.6f, 13.0f}, {1.6f, 1.6f, 1.6f}, kCyan, {}, 0);
+        Block(scene, "Ghost", MeshKind::Box, {3.3f, 0.6f, 13.0f}, {1.6f, 1.6f, 1.6f}, CYAN, {}, 0);
     MaterialPropertyBlock ghostBlock;
     ghost->GetPropertyBlock(ghostBlock);
     ghostBlock.SetFloat(PROPERTY_FADE, 0.45f);

@@ -44,7 +44,7 @@ void SetRgb(GLint at, const Color& c, float scale = 1.0f) {
 }
 
 // Meshes not drawn for this many frames leave the GPU (generated meshes come and go).
-constexpr uint64_t kEvictAfterFrames = 600;
+constexpr uint64_t EVICT_AFTER_FRAMES = 600;
 
 }  // namespace
 
@@ -257,7 +257,7 @@ GpuMesh* GlRenderBackend::Impl::Upload(const Mesh& mesh) {
 
 void GlRenderBackend::Impl::EvictUnused() {
     for (auto it = meshes.begin(); it != meshes.end();) {
-        if (frameNumber - it->second.lastUsed > kEvictAfterFrames) {
+        if (frameNumber - it->second.lastUsed > EVICT_AFTER_FRAMES) {
             glDeleteVertexArrays(1, &it->second.vao);
             glDeleteBuffers(1, &it->second.vbo);
             glDeleteBuffers(1, &it->second.ibo);

@@ -17,14 +17,14 @@ namespace engine {
 namespace {
 
 // Pixel sizes baked into the atlas; text is drawn at the nearest one so it stays crisp.
-constexpr std::array<float, 8> kFontSizes = {14, 18, 22, 28, 36, 48, 64, 80};
+constexpr std::array<float, 8> FONT_SIZES = {14, 18, 22, 28, 36, 48, 64, 80};
 
 struct LayerState {
     bool initialized = false;
     bool inFrame = false;
     int beginSystem = 0, endSystem = 0;
-    std::array<ImFont*, kFontSizes.size()> regular{};
-    std::array<ImFont*, kFontSizes.size()> bold{};
+    std::array<ImFont*, FONT_SIZES.size()> regular{};
+    std::array<ImFont*, FONT_SIZES.size()> bold{};
     std::function<void(ImDrawData*)> draw;
 };
 
@@ -44,12 +44,12 @@ void LoadFonts() {
         std::string path = FontPath(bold);
         bool exists = AtomicFile::Exists(path);
         if (!exists) Log::Warning("Font missing, using the built-in one: " + path);
-        for (size_t i = 0; i < kFontSizes.size(); ++i) {
+        for (size_t i = 0; i < FONT_SIZES.size(); ++i) {
             ImFont* font = nullptr;
-            if (exists) font = io.Fonts->AddFontFromFileTTF(path.c_str(), kFontSizes[i]);
+            if (exists) font = io.Fonts->AddFontFromFileTTF(path.c_str(), FONT_SIZES[i]);
             if (!font) {
                 ImFontConfig config;
-                config.SizePixels = kFontSizes[i];
+                config.SizePixels = FONT_SIZES[i];
                 font = io.Fonts->AddFontDefault(&config);
             }
             (bold ? S().bold : S().regular)[i] = font;
@@ -104,8 +104,8 @@ void ImGuiLayer::Shutdown() {
 
 ImFont* ImGuiLayer::Font(float pixelSize, bool bold) {
     size_t best = 0;
-    for (size_t i = 1; i < kFontSizes.size(); ++i) {
-        if (std::fabs(kFontSizes[i] - pixelSize) < std::fabs(kFontSizes[best] - pixelSize)) best = i;
+    for (size_t i = 1; i < FONT_SIZES.size(); ++i) {
+        if (std::fabs(FONT_SIZES[i] - pixelSize) < std::fabs(FONT_SIZES[best] - pixelSize)) best = i;
     }
     return (bold ? S().bold : S().regular)[best];
 }

@@ -26,7 +26,7 @@ std::string PadScene(const std::string& fields, const std::string& extraObjects 
            fields + R"(}]}, {"name": "Goal", "id": "goal"}]})" + extraObjects + "]}";
 }
 
-const ErrorCase kCases[] = {
+const ErrorCase CASES[] = {
     {"unknown component type",
      {{"scenes/Bad.json", R"({"objects": [{"name": "Course", "children": [
         {"name": "Pad", "components": [{"type": "SpringPadd"}]}]}]})"}},
@@ -124,7 +124,7 @@ TEST_P(LoadErrors, NameFilePathAndFieldAndCreateNothing) {
     EXPECT_EQ(Probe::awakeCount, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, LoadErrors, ::testing::ValuesIn(kCases), [](const auto& info) {
+INSTANTIATE_TEST_SUITE_P(Kinds, LoadErrors, ::testing::ValuesIn(CASES), [](const auto& info) {
     std::string name = info.param.label;
     for (char& ch : name) {
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

@@ -16,7 +16,7 @@ namespace {
 
 // A pad whose root probe points at its own spring (by path, by component and by id) and whose
 // spring points back at the root; it also names a template and an asset, which are shared.
-const char* const kPad = R"({"name": "Pad", "id": "root",
+const char* const PAD = R"({"name": "Pad", "id": "root",
   "transform": {"position": [0, 1, 0], "rotation": [0, 90, 0]},
   "components": [{"type": "Probe", "fields": {
       "target": "Pad/Spring", "partner": {"path": "Pad/Spring", "component": "Probe"},
@@ -27,7 +27,7 @@ class Templates : public ContentTest {
 protected:
     void SetUp() override {
         ContentTest::SetUp();
-        Write("templates/Pad.json", kPad);
+        Write("templates/Pad.json", PAD);
         Write("templates/Spark.json", R"({"name": "Spark", "components": [{"type": "Beacon"}]})");
         Write("assets/Heavy.json", R"({"gravity": -20})");
     }

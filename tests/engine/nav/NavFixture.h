@@ -14,22 +14,22 @@
 
 namespace hopscape_test {
 
-inline constexpr float kWallHeight = 3.0f;
-inline constexpr float kWallThickness = 0.2f;
+inline constexpr float WALL_HEIGHT = 3.0f;
+inline constexpr float WALL_THICKNESS = 0.2f;
 
 // A wall of the dividing line x = 0 from z0 to z1.
 inline void AddDividerPiece(engine::NavMeshBuildInput& input, float z0, float z1) {
-    input.AddBox({0, kWallHeight / 2, (z0 + z1) / 2}, {kWallThickness, kWallHeight, z1 - z0});
+    input.AddBox({0, WALL_HEIGHT / 2, (z0 + z1) / 2}, {WALL_THICKNESS, WALL_HEIGHT, z1 - z0});
 }
 
 // The two rooms with the doorway centred on doorZ, doorWidth wide.
 inline engine::NavMeshBuildInput TwoRooms(float doorZ = 0.0f, float doorWidth = 2.0f) {
     engine::NavMeshBuildInput input;
     input.AddBox({0, -0.1f, 0}, {20, 0.2f, 10});                            // floor, top at y = 0
-    input.AddBox({0, kWallHeight / 2, 5.1f}, {20.4f, kWallHeight, 0.2f});   // north
-    input.AddBox({0, kWallHeight / 2, -5.1f}, {20.4f, kWallHeight, 0.2f});  // south
-    input.AddBox({-10.1f, kWallHeight / 2, 0}, {0.2f, kWallHeight, 10});    // west
-    input.AddBox({10.1f, kWallHeight / 2, 0}, {0.2f, kWallHeight, 10});     // east
+    input.AddBox({0, WALL_HEIGHT / 2, 5.1f}, {20.4f, WALL_HEIGHT, 0.2f});   // north
+    input.AddBox({0, WALL_HEIGHT / 2, -5.1f}, {20.4f, WALL_HEIGHT, 0.2f});  // south
+    input.AddBox({-10.1f, WALL_HEIGHT / 2, 0}, {0.2f, WALL_HEIGHT, 10});    // west
+    input.AddBox({10.1f, WALL_HEIGHT / 2, 0}, {0.2f, WALL_HEIGHT, 10});     // east
     AddDividerPiece(input, -5, doorZ - doorWidth / 2);
     AddDividerPiece(input, doorZ + doorWidth / 2, 5);
     input.AddBox({15, -0.1f, 0}, {4, 0.2f, 4});  // the island

@@ -15,10 +15,10 @@ using namespace engine;
 
 namespace {
 
-constexpr float kDt = 1.0f / 60.0f;
-const Vector3 kWestRoom(-6, 0, 3);
-const Vector3 kEastRoom(6, 0, 3);
-constexpr float kHeightError = 0.06f;
+constexpr float DT = 1.0f / 60.0f;
+const Vector3 WEST_ROOM(-6, 0, 3);
+const Vector3 EAST_ROOM(6, 0, 3);
+constexpr float HEIGHT_ERROR = 0.06f;
 
 float FlatDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
@@ -58,7 +58,7 @@ protected:
     static Walk WalkOn(NavMeshAgent* agent, int maxFrames) {
         Walk w;
         for (int i = 0; i < maxFrames && agent->HasPath(); ++i) {
-            Frames(1, kDt);
+            Frames(1, DT);
             w.positions.push_back(agent->NextPosition());
             w.remaining.push_back(agent->RemainingDistance());
             ++w.frames;
@@ -75,11 +75,11 @@ protected:
         for (int i = 0; i < frames; ++i) {
             Vector3 v =
                 agent->RemainingDistance() > agent->stoppingDistance ? agent->DesiredVelocity() : Vector3{};
-            t.SetPosition(t.Position() + Vector3(v.x, 0, v.z) * kDt);
+            t.SetPosition(t.Position() + Vector3(v.x, 0, v.z) * DT);
             agent->SetNextPosition(t.Position());
             const Vector3 before = t.Position();
             const Quaternion turned = t.Rotation();
-            Frames(1, kDt);
+            Frames(1, DT);
             EXPECT_EQ(t.Position(), before) << "frame " << i;
             EXPECT_EQ(t.Rotation(), turned) << "frame " << i;
             w.positions.push_back(t.Position());
@@ -91,10 +91,10 @@ protected:
 };
 
 TEST_F(NavMeshAgentTest, WalksThroughTheDoorwayAndStopsAtTheStoppingDistance) {
-    NavMeshAgent* agent = Agent(kWestRoom);
+    NavMeshAgent* agent = Agent(WEST_ROOM);
     agent->stoppingDistance = 1.0f;
     ASSERT_TRUE(agent->IsOnNavMesh());
-    ASSERT_TRUE(agent->SetDestination(kEastRoom));
+    ASSERT_TRUE(agent->SetDestination(EAST_ROOM));
     EXPECT_TRUE(agent->HasPath());
     EXPECT_FALSE(agent->PathPending());
     EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete);
@@ -108,48 +108,48 @@ TEST_F(NavMeshAgentTest, WalksThroughTheDoorwayAndStopsAtTheStoppingDistance) {
 
     Walk w;
     for (int i = 0; i < 600; ++i) {
-        Frames(1, kDt);
+        Frames(1, DT);
         w.positions.push_back(agent->GetTransform().Position());
         w.remaining.push_back(agent->RemainingDistance());
     }
     EXPECT_LE(std::fabs(w.CrossingZ()), 0.5f + 0.01f) << "through the walkable part of the doorway";
     EXPECT_TRUE(w.RemainingNeverGrew());
     EXPECT_NEAR(agent->RemainingDistance(), 1.0f, 0.02f);
-    EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), kEastRoom), 1.0f, 0.02f);
+    EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), EAST_ROOM), 1.0f, 0.02f);
     EXPECT_TRUE(agent->HasPath()) << "stopped short of the end, the path stays";
     EXPECT_EQ(agent->DesiredVelocity(), Vector3{});
     EXPECT_LT(agent->Velocity().Magnitude(), 1e-3f);
-    EXPECT_NEAR(agent->GetTransform().Position().y, 0, kHeightError);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 0, HEIGHT_ERROR);
     // The agent turned its transform to where it was walking on the last stretch.
     const Vector3 stretch = (w.positions[230] - w.positions[160]).Normalized();
     EXPECT_GT(Vector3::Dot(agent->GetTransform().Forward(), stretch), 0.99f);
 }
 
 TEST_F(NavMeshAgentTest, ArrivingAtTheEndDropsThePathAndZeroesTheDistance) {
-    NavMeshAgent* agent = Agent(kWestRoom);
-    ASSERT_TRUE(agent->SetDestination(kEastRoom));
+    NavMeshAgent* agent = Agent(WEST_ROOM);
+    ASSERT_TRUE(agent->SetDestination(EAST_ROOM));
     Walk w = WalkOn(agent, 900);
     EXPECT_LT(w.frames, 900) << "arrived";
     EXPECT_FALSE(agent->HasPath());
     EXPECT_EQ(agent->RemainingDistance(), 0);
     EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete) << "the status of the path just walked";
-    EXPECT_LT(FlatDistance(agent->NextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), EAST_ROOM), 0.02f);
     EXPECT_TRUE(w.RemainingNeverGrew());
 }
 
 TEST_F(NavMeshAgentTest, ACharacterThatMovesItselfArrivesWhileTheAgentOnlyPlans) {
     for (float stopping : {0.0f, 1.5f}) {
         SCOPED_TRACE(stopping);
-        NavMeshAgent* agent = Agent(kWestRoom);
+        NavMeshAgent* agent = Agent(WEST_ROOM);
         agent->updatePosition = false;
         agent->updateRotation = false;
         agent->stoppingDistance = stopping;
         agent->speed = 4.0f;
-        ASSERT_TRUE(agent->SetDestination(kEastRoom));
+        ASSERT_TRUE(agent->SetDestination(EAST_ROOM));
         Walk w = DriveLikeARival(agent, 600);
         EXPECT_LE(std::fabs(w.CrossingZ()), 0.5f + 0.05f);
         EXPECT_LE(agent->RemainingDistance(), stopping + 0.02f);
-        EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), kEastRoom), stopping, 0.03f);
+        EXPECT_NEAR(FlatDistance(agent->GetTransform().Position(), EAST_ROOM), stopping, 0.03f);
         EXPECT_LT(FlatDistance(agent->NextPosition(), agent->GetTransform().Position()), 0.02f)
             << "the agent follows the character";
         DestroyImmediate(&agent->GetGameObject());
@@ -157,7 +157,7 @@ TEST_F(NavMeshAgentTest, ACharacterThatMovesItselfArrivesWhileTheAgentOnlyPlans)
 }
 
 TEST_F(NavMeshAgentTest, AnUnreachableTargetGivesAPartialPathToTheNearestReachablePoint) {
-    NavMeshAgent* agent = Agent(kWestRoom);
+    NavMeshAgent* agent = Agent(WEST_ROOM);
     const Vector3 island(15, 0, 0);
     ASSERT_TRUE(agent->SetDestination(island));
     EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Partial);
@@ -172,12 +172,12 @@ TEST_F(NavMeshAgentTest, AnUnreachableTargetGivesAPartialPathToTheNearestReachab
     EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Partial);
 
     // Nowhere near the mesh: refused, and the agent keeps what it had.
-    ASSERT_TRUE(agent->SetDestination(kWestRoom));
+    ASSERT_TRUE(agent->SetDestination(WEST_ROOM));
     EXPECT_FALSE(agent->SetDestination({0, 50, 0}));
     EXPECT_TRUE(agent->HasPath());
     EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Complete);
 
-    NavMeshAgent* fresh = Agent(kEastRoom, "Fresh");
+    NavMeshAgent* fresh = Agent(EAST_ROOM, "Fresh");
     EXPECT_FALSE(fresh->SetDestination({0, 50, 0}));
     EXPECT_EQ(fresh->PathStatus(), NavMeshPathStatus::Invalid);
     EXPECT_FALSE(fresh->HasPath());
@@ -187,13 +187,13 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesDestinationsUntilWarpedOn) {
     LogCapture log;
     NavMeshAgent* agent = Agent({40, 0, 40});
     EXPECT_FALSE(agent->IsOnNavMesh());
-    EXPECT_FALSE(agent->SetDestination(kEastRoom));
-    EXPECT_FALSE(agent->SetDestination(kEastRoom));
+    EXPECT_FALSE(agent->SetDestination(EAST_ROOM));
+    EXPECT_FALSE(agent->SetDestination(EAST_ROOM));
     EXPECT_EQ(log->Count(LogLevel::Warning,
                          "NavMeshAgent Agent: SetDestination needs an agent on a navigation mesh"),
               1)
         << "warned once, not every call";
-    Frames(10, kDt);
+    Frames(10, DT);
     EXPECT_EQ(agent->GetTransform().Position(), Vector3(40, 0, 40))
         << "an agent off the mesh leaves its transform be";
 
@@ -202,25 +202,25 @@ TEST_F(NavMeshAgentTest, AnAgentOffTheMeshRefusesDestinationsUntilWarpedOn) {
     ASSERT_TRUE(agent->Warp({5, 0.5f, -2}));
     EXPECT_TRUE(agent->IsOnNavMesh());
     EXPECT_LT(FlatDistance(agent->GetTransform().Position(), {5, 0, -2}), 0.01f);
-    EXPECT_NEAR(agent->GetTransform().Position().y, 0, kHeightError) << "on the floor";
-    EXPECT_TRUE(agent->SetDestination(kEastRoom));
-    Frames(1, kDt);
-    EXPECT_TRUE(agent->Warp(kWestRoom));
+    EXPECT_NEAR(agent->GetTransform().Position().y, 0, HEIGHT_ERROR) << "on the floor";
+    EXPECT_TRUE(agent->SetDestination(EAST_ROOM));
+    Frames(1, DT);
+    EXPECT_TRUE(agent->Warp(WEST_ROOM));
     EXPECT_FALSE(agent->HasPath()) << "a warp drops the path";
     EXPECT_EQ(agent->Velocity(), Vector3{});
 }
 
 TEST_F(NavMeshAgentTest, AgentsMoveOverToANewActiveMeshAndPlanAgain) {
     NavMesh::SetActive(nullptr);
-    NavMeshAgent* agent = Agent(kWestRoom);
+    NavMeshAgent* agent = Agent(WEST_ROOM);
     EXPECT_FALSE(agent->IsOnNavMesh());
-    Frames(5, kDt);
+    Frames(5, DT);
 
     // The mesh arrives later (a scene built it at load): the agent steps onto it.
     UseTwoRooms();
     EXPECT_TRUE(agent->IsOnNavMesh());
-    ASSERT_TRUE(agent->SetDestination(kEastRoom));
-    Frames(20, kDt);
+    ASSERT_TRUE(agent->SetDestination(EAST_ROOM));
+    Frames(20, DT);
 
     // The level changes under it: the doorway moves to z = 3. The agent plans again on the new
     // mesh and goes through the new doorway.
@@ -229,12 +229,12 @@ TEST_F(NavMeshAgentTest, AgentsMoveOverToANewActiveMeshAndPlanAgain) {
     EXPECT_TRUE(agent->HasPath());
     Walk w = WalkOn(agent, 900);
     EXPECT_NEAR(w.CrossingZ(), 3.0f, 0.55f);
-    EXPECT_LT(FlatDistance(agent->NextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), EAST_ROOM), 0.02f);
 
     NavMesh::SetActive(nullptr);
     EXPECT_FALSE(agent->IsOnNavMesh());
     EXPECT_FALSE(agent->HasPath());
-    EXPECT_FALSE(agent->SetDestination(kWestRoom));
+    EXPECT_FALSE(agent->SetDestination(WEST_ROOM));
 }
 
 TEST_F(NavMeshAgentTest, WrittenPositionsStayOnTheMeshAndJumpsReplaceTheAgent) {
@@ -258,7 +258,7 @@ TEST_F(NavMeshAgentTest, WrittenPositionsStayOnTheMeshAndJumpsReplaceTheAgent) {
 
     // The character's origin may sit above its feet; small heights above the floor stay.
     agent->SetNextPosition({5, 1, -3});
-    EXPECT_NEAR(agent->NextPosition().y, 0, kHeightError)
+    EXPECT_NEAR(agent->NextPosition().y, 0, HEIGHT_ERROR)
         << "baseOffset 0: the simulated position is the floor";
 }
 
@@ -272,90 +272,90 @@ TEST_F(NavMeshAgentTest, AFallToTheFloorBelowPutsTheAgentOnThatFloor) {
     NavMeshAgent* agent = Agent({-5, 3, 0});
     agent->updatePosition = false;
     ASSERT_TRUE(agent->IsOnNavMesh());
-    EXPECT_NEAR(agent->NextPosition().y, 3, kHeightError);
+    EXPECT_NEAR(agent->NextPosition().y, 3, HEIGHT_ERROR);
     ASSERT_TRUE(agent->SetDestination({-2, 3, 2}));
 
     // The character drops through a hole: same place across, one floor down.
     agent->SetNextPosition({-5, 0, 0});
-    EXPECT_NEAR(agent->NextPosition().y, 0, kHeightError);
+    EXPECT_NEAR(agent->NextPosition().y, 0, HEIGHT_ERROR);
     EXPECT_LT(FlatDistance(agent->NextPosition(), {-5, 0, 0}), 0.01f);
     EXPECT_EQ(agent->PathStatus(), NavMeshPathStatus::Partial) << "the gallery is out of reach from below";
 }
 
 TEST_F(NavMeshAgentTest, StoppedAgentsBrakeAndKeepTheirPath) {
-    NavMeshAgent* agent = Agent(kWestRoom);
-    ASSERT_TRUE(agent->SetDestination(kEastRoom));
-    Frames(60, kDt);
+    NavMeshAgent* agent = Agent(WEST_ROOM);
+    ASSERT_TRUE(agent->SetDestination(EAST_ROOM));
+    Frames(60, DT);
     ASSERT_GT(agent->Velocity().Magnitude(), 3.0f);
 
     agent->isStopped = true;
     EXPECT_EQ(agent->DesiredVelocity(), Vector3{});
-    Frames(40, kDt);  // 3.5 m/s at 8 m/s² brakes within 0.44 s
+    Frames(40, DT);  // 3.5 m/s at 8 m/s² brakes within 0.44 s
     EXPECT_LT(agent->Velocity().Magnitude(), 1e-4f);
     const Vector3 held = agent->GetTransform().Position();
-    Frames(30, kDt);
+    Frames(30, DT);
     EXPECT_EQ(agent->GetTransform().Position(), held);
     EXPECT_TRUE(agent->HasPath());
 
     agent->isStopped = false;
     WalkOn(agent, 900);
-    EXPECT_LT(FlatDistance(agent->NextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(agent->NextPosition(), EAST_ROOM), 0.02f);
 
-    ASSERT_TRUE(agent->SetDestination(kWestRoom));
-    Frames(30, kDt);
+    ASSERT_TRUE(agent->SetDestination(WEST_ROOM));
+    Frames(30, DT);
     agent->ResetPath();
     EXPECT_FALSE(agent->HasPath());
     EXPECT_EQ(agent->RemainingDistance(), 0);
     EXPECT_EQ(agent->DesiredVelocity(), Vector3{});
-    Frames(60, kDt);
+    Frames(60, DT);
     EXPECT_LT(agent->Velocity().Magnitude(), 1e-4f);
 }
 
 TEST_F(NavMeshAgentTest, TheAgentMovesByGameTimeAndLeavesWhatItIsToldNotToTouch) {
-    NavMeshAgent* agent = Agent(kWestRoom);
+    NavMeshAgent* agent = Agent(WEST_ROOM);
     agent->updateRotation = false;
     agent->baseOffset = 1.0f;
     agent->GetTransform().SetRotation(Quaternion::Euler(0, 200, 0));
     const Quaternion facing = agent->GetTransform().Rotation();
-    ASSERT_TRUE(agent->SetDestination(kEastRoom));
+    ASSERT_TRUE(agent->SetDestination(EAST_ROOM));
 
     Time::SetTimeScale(0);
-    Frames(30, kDt);
-    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), kWestRoom), 1e-4f) << "paused game time";
-    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, kHeightError) << "placed baseOffset above the floor";
+    Frames(30, DT);
+    EXPECT_LT(FlatDistance(agent->GetTransform().Position(), WEST_ROOM), 1e-4f) << "paused game time";
+    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, HEIGHT_ERROR) << "placed baseOffset above the floor";
 
     Time::SetTimeScale(1);
-    Frames(60, kDt);
-    EXPECT_GT(FlatDistance(agent->GetTransform().Position(), kWestRoom), 1.0f);
-    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, kHeightError);
+    Frames(60, DT);
+    EXPECT_GT(FlatDistance(agent->GetTransform().Position(), WEST_ROOM), 1.0f);
+    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, HEIGHT_ERROR);
     EXPECT_EQ(agent->GetTransform().Rotation(), facing);
 
     // Moving the transform from outside moves the agent along.
     agent->GetTransform().SetPosition({-3, 1, -3});
-    Frames(1, kDt);
+    Frames(1, DT);
     EXPECT_LT(FlatDistance(agent->NextPosition(), {-3, 0, -3}), 0.1f);
 }
 
 TEST_F(NavMeshAgentTest, DisabledAndDestroyedAgentsDropOutOfTheFrame) {
-    NavMeshAgent* a = Agent(kWestRoom, "A");
+    NavMeshAgent* a = Agent(WEST_ROOM, "A");
     NavMeshAgent* b = Agent({-6, 0, -3}, "B");
-    ASSERT_TRUE(a->SetDestination(kEastRoom));
+    ASSERT_TRUE(a->SetDestination(EAST_ROOM));
     ASSERT_TRUE(b->SetDestination({6, 0, -3}));
-    Frames(10, kDt);
+    Frames(10, DT);
 
     a->SetEnabled(false);
     const Vector3 parked = a->GetTransform().Position();
     EXPECT_FALSE(a->HasPath());
     DestroyImmediate(&b->GetGameObject());
-    Frames(30, kDt);
+    Frames(30, DT);
     EXPECT_EQ(a->GetTransform().Position(), parked);
 
     a->SetEnabled(true);
     EXPECT_TRUE(a->IsOnNavMesh());
     EXPECT_FALSE(a->HasPath()) << "a disabled agent forgets its destination";
-    ASSERT_TRUE(a->SetDestination(kEastRoom));
+    ASSERT_TRUE(a->SetDestination(EAST_ROOM));
     WalkOn(a, 900);
-    EXPECT_LT(FlatDistance(a->NextPosition(), kEastRoom), 0.02f);
+    EXPECT_LT(FlatDistance(a->NextPosition(), EAST_ROOM), 0.02f);
 }
 
 }  // namespace

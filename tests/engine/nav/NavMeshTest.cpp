@@ -17,15 +17,15 @@ using hopscape_test::TwoRooms;
 
 namespace {
 
-const Vector3 kWestRoom(-6, 0, 3);
+const Vector3 WEST_ROOM(-6, 0, 3);
 // Walls snap to the voxel grid and surfaces read up to a cell height high.
-constexpr float kCell = 0.13f;
-constexpr float kHeightError = 0.06f;
+constexpr float CELL = 0.13f;
+constexpr float HEIGHT_ERROR = 0.06f;
 
 float FlatDistance(const Vector3& a, const Vector3& b) {
     return std::hypot(a.x - b.x, a.z - b.z);
 }
-const Vector3 kEastRoom(6, 0, 3);
+const Vector3 EAST_ROOM(6, 0, 3);
 
 // Where the path crosses the dividing wall (x = 0), by linear interpolation between corners.
 float CrossingZ(const NavMeshPath& path) {
@@ -43,17 +43,17 @@ TEST_F(NavMeshTest, TwoRoomsPathLeadsThroughTheDoorway) {
     auto mesh = NavMesh::Build(TwoRooms(), NavMeshBuildSettings{});
     ASSERT_FALSE(mesh->empty());
 
-    NavMeshPath path = mesh->FindPath(kWestRoom, kEastRoom);
+    NavMeshPath path = mesh->FindPath(WEST_ROOM, EAST_ROOM);
     ASSERT_EQ(path.status, NavMeshPathStatus::Complete);
     ASSERT_GE(path.corners.size(), 3u) << "a straight line would go through the wall";
-    EXPECT_LT(FlatDistance(path.corners.front(), kWestRoom), 0.01f);
-    EXPECT_LT(FlatDistance(path.corners.back(), kEastRoom), 0.01f);
+    EXPECT_LT(FlatDistance(path.corners.front(), WEST_ROOM), 0.01f);
+    EXPECT_LT(FlatDistance(path.corners.back(), EAST_ROOM), 0.01f);
     // The walkable doorway is the 2 m opening less the agent radius (and up to a cell) each side.
     EXPECT_LE(std::fabs(CrossingZ(path)), 0.5f + 0.01f);
     // West room corner to the doorway's edge and on: longer than the 12 m straight line.
     EXPECT_GT(path.Length(), 12.5f);
     EXPECT_LT(path.Length(), 14.0f);
-    for (const Vector3& c : path.corners) EXPECT_NEAR(c.y, 0.0f, kHeightError) << "on the floor";
+    for (const Vector3& c : path.corners) EXPECT_NEAR(c.y, 0.0f, HEIGHT_ERROR) << "on the floor";
 
     // The same room needs no corners between the ends.
     NavMeshPath inside = mesh->FindPath({-8, 0, -3}, {-2, 0, 3});
@@ -64,19 +64,19 @@ TEST_F(NavMeshTest, TwoRoomsPathLeadsThroughTheDoorway) {
 TEST_F(NavMeshTest, UnreachableOrOffMeshEndsGivePartialOrInvalidPaths) {
     auto mesh = NavMesh::Build(TwoRooms(), NavMeshBuildSettings{});
 
-    NavMeshPath toIsland = mesh->FindPath(kWestRoom, {15, 0, 0});
+    NavMeshPath toIsland = mesh->FindPath(WEST_ROOM, {15, 0, 0});
     EXPECT_EQ(toIsland.status, NavMeshPathStatus::Partial);
     ASSERT_FALSE(toIsland.corners.empty());
     // It ends against the east wall, as near the island as the rooms allow.
-    EXPECT_NEAR(toIsland.corners.back().x, 10.0f - 0.5f, kCell);
+    EXPECT_NEAR(toIsland.corners.back().x, 10.0f - 0.5f, CELL);
     EXPECT_NEAR(toIsland.corners.back().z, 0.0f, 0.01f);
 
     const struct {
         const char* name;
         Vector3 from, to;
     } invalid[] = {
-        {"destination in the sky", kWestRoom, {0, 50, 0}},
-        {"start far outside the level", {60, 0, 60}, kEastRoom},
+        {"destination in the sky", WEST_ROOM, {0, 50, 0}},
+        {"start far outside the level", {60, 0, 60}, EAST_ROOM},
     };
     for (const auto& c : invalid) {
         NavMeshPath path = mesh->FindPath(c.from, c.to);
@@ -91,13 +91,13 @@ TEST_F(NavMeshTest, SamplePositionFindsTheNearestWalkablePointWithinReach) {
 
     ASSERT_TRUE(mesh->SamplePosition({-5, 1, -2}, 2.0f, hit));
     EXPECT_NEAR(hit.position.x, -5, 0.01f);
-    EXPECT_NEAR(hit.position.y, 0, kHeightError);
-    EXPECT_NEAR(hit.distance, 1, kHeightError);
+    EXPECT_NEAR(hit.position.y, 0, HEIGHT_ERROR);
+    EXPECT_NEAR(hit.distance, 1, HEIGHT_ERROR);
 
     // Inside the dividing wall: the walkable area stops a radius short of either face.
     EXPECT_FALSE(mesh->SamplePosition({-0.2f, 0, 3}, 0.2f, hit));
     ASSERT_TRUE(mesh->SamplePosition({-0.2f, 0, 3}, 1.0f, hit));
-    EXPECT_NEAR(hit.position.x, -0.1f - 0.5f, kCell);
+    EXPECT_NEAR(hit.position.x, -0.1f - 0.5f, CELL);
     EXPECT_NEAR(hit.position.z, 3, 0.01f);
 
     EXPECT_FALSE(mesh->SamplePosition({0, 20, 0}, 5.0f, hit));
@@ -111,18 +111,18 @@ TEST_F(NavMeshTest, RaycastStopsAtTheWallAndPassesTheDoorway) {
     auto mesh = NavMesh::Build(TwoRooms(), NavMeshBuildSettings{});
     NavMeshHit hit;
 
-    EXPECT_TRUE(mesh->Raycast(kWestRoom, kEastRoom, hit));
+    EXPECT_TRUE(mesh->Raycast(WEST_ROOM, EAST_ROOM, hit));
     EXPECT_TRUE(hit.hit);
-    EXPECT_NEAR(hit.position.x, -0.6f, kCell);
+    EXPECT_NEAR(hit.position.x, -0.6f, CELL);
     EXPECT_NEAR(hit.position.z, 3, 0.01f);
     EXPECT_NEAR(hit.normal.x, -1, 0.01f) << "the edge faces back into the west room";
-    EXPECT_NEAR(hit.distance, 5.4f, kCell);
+    EXPECT_NEAR(hit.distance, 5.4f, CELL);
 
     EXPECT_FALSE(mesh->Raycast({-6, 0, 0}, {6, 0, 0}, hit));
     EXPECT_FALSE(hit.hit);
     EXPECT_NEAR(hit.position.x, 6, 0.01f);
 
-    EXPECT_TRUE(mesh->Raycast({40, 0, 40}, kEastRoom, hit)) << "a ray from off the mesh is blocked at once";
+    EXPECT_TRUE(mesh->Raycast({40, 0, 40}, EAST_ROOM, hit)) << "a ray from off the mesh is blocked at once";
     EXPECT_EQ(hit.distance, 0);
 }
 
@@ -140,7 +140,7 @@ TEST_F(NavMeshTest, AgentSizeDecidesWhichDoorwaysConnect) {
         NavMeshBuildSettings settings;
         settings.agentRadius = c.agentRadius;
         auto mesh = NavMesh::Build(TwoRooms(0, c.doorWidth), settings);
-        EXPECT_EQ(mesh->FindPath(kWestRoom + Vector3(-1, 0, 0), kEastRoom).status, c.expected)
+        EXPECT_EQ(mesh->FindPath(WEST_ROOM + Vector3(-1, 0, 0), EAST_ROOM).status, c.expected)
             << "door " << c.doorWidth << " m, radius " << c.agentRadius << " m";
     }
 }
@@ -257,7 +257,7 @@ TEST_F(NavMeshTest, MalformedInputThrowsAndBadDataIsSkipped) {
     auto mesh = NavMesh::Build(spoilt, NavMeshBuildSettings{});
     EXPECT_TRUE(
         log->Contains(LogLevel::Warning, "Navigation mesh: skipped 1 triangles with non-finite corners"));
-    EXPECT_EQ(mesh->FindPath(kWestRoom, kEastRoom).status, NavMeshPathStatus::Complete);
+    EXPECT_EQ(mesh->FindPath(WEST_ROOM, EAST_ROOM).status, NavMeshPathStatus::Complete);
 }
 
 TEST_F(NavMeshTest, EmptyInputGivesAnEmptyMeshThatAnswersEveryQueryWithNo) {
@@ -308,7 +308,7 @@ TEST_F(NavMeshTest, SettingsKeysOverrideTheDefaultsWhenUsable) {
     // The build takes the settings by default: the thinner agent fits a 0.8 m door.
     auto mesh = NavMesh::Build(TwoRooms(0, 0.8f));
     EXPECT_FLOAT_EQ(mesh->Settings().agentRadius, 0.25f);
-    EXPECT_EQ(mesh->FindPath(kWestRoom, kEastRoom).status, NavMeshPathStatus::Complete);
+    EXPECT_EQ(mesh->FindPath(WEST_ROOM, EAST_ROOM).status, NavMeshPathStatus::Complete);
 }
 
 }  // namespace

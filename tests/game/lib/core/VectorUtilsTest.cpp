@@ -16,19 +16,19 @@ using hopscape_test::FrameTest;
 
 namespace {
 
-constexpr float kTolerance = 1e-3f;
+constexpr float TOLERANCE = 1e-3f;
 
 void ExpectNear(const Vector3& actual, const Vector3& expected, const char* what) {
-    EXPECT_NEAR(actual.x, expected.x, kTolerance) << what;
-    EXPECT_NEAR(actual.y, expected.y, kTolerance) << what;
-    EXPECT_NEAR(actual.z, expected.z, kTolerance) << what;
+    EXPECT_NEAR(actual.x, expected.x, TOLERANCE) << what;
+    EXPECT_NEAR(actual.y, expected.y, TOLERANCE) << what;
+    EXPECT_NEAR(actual.z, expected.z, TOLERANCE) << what;
 }
 
 // Angles compared around the circle, so 359.9999 and 0 are equal.
 void ExpectSameAngles(const Vector3& actual, const Vector3& expected, const char* what) {
     for (int i = 0; i < 3; ++i) {
         float d = std::fmod(std::fabs(actual[i] - expected[i]), 360.0f);
-        EXPECT_LT(std::min(d, 360.0f - d), kTolerance) << what << " axis " << i << ": " << actual[i];
+        EXPECT_LT(std::min(d, 360.0f - d), TOLERANCE) << what << " axis " << i << ": " << actual[i];
     }
 }
 

@@ -15,11 +15,11 @@ using engine::Vector3;
 
 namespace {
 
-const char* const kProbeTemplate = R"({"name": "Probe",
+const char* const PROBE_TEMPLATE = R"({"name": "Probe",
   "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}, {"type": "ProbePopup"}],
   "children": [{"name": "Root", "active": false}]})";
 
-const char* const kMysteryTemplate = R"({"name": "Mystery",
+const char* const MYSTERY_TEMPLATE = R"({"name": "Mystery",
   "components": [{"type": "Image", "fields": {"color": [0, 0, 0, 0.5]}}, {"type": "ScaleFromButtonPopup"}],
   "children": [{"name": "Root", "active": false}]})";
 
@@ -27,8 +27,8 @@ class Popups : public PopupTest {
 protected:
     void SetUp() override {
         PopupTest::SetUp();
-        Write("templates/Probe.json", kProbeTemplate);
-        Write("templates/Mystery.json", kMysteryTemplate);
+        Write("templates/Probe.json", PROBE_TEMPLATE);
+        Write("templates/Mystery.json", MYSTERY_TEMPLATE);
     }
     static Vector3 RootScale(Popup& p) { return p.root->GetTransform().LocalScale(); }
 };

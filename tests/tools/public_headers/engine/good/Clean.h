@@ -11,8 +11,8 @@ namespace engine {
 
 struct Image {};  // Im followed by a small letter is ours
 class IMotor {};
-inline const char* kText = "ImDrawList, SDL_Init and curl_easy_init in a string";
-inline const char kQuote = '"';
+inline const char* TEXT = "ImDrawList, SDL_Init and curl_easy_init in a string";
+inline const char QUOTE = '"';
 inline int srcRect = 0, debt = 0;  // rc and dt inside a word
 
 }  // namespace engine
