@@ -56,12 +56,12 @@ using engine::detail::ToBt;
 // ---------------------------------------------------------------- settings
 
 constexpr float DT = 1.0f / 60.0f;
-constexpr float RADIUS = 0.4f;        // m
-constexpr float HEIGHT = 1.8f;        // end to end, m
-constexpr float MARGIN = 0.02f;       // the reference's added margin; our skin width, m
+constexpr float RADIUS = 0.4f;         // m
+constexpr float HEIGHT = 1.8f;         // end to end, m
+constexpr float MARGIN = 0.02f;        // the reference's added margin; our skin width, m
 constexpr float STEP_HEIGHT = 0.35f;   // m: the 0.3 m stairs with room to spare
 constexpr float SLOPE_LIMIT = 35.0f;   // degrees: the 40-degree funnel walls are too steep
-constexpr float GRAVITY = 30.0f;      // m/s²
+constexpr float GRAVITY = 30.0f;       // m/s²
 constexpr float FALL_SPEED = 15.0f;    // m/s
 constexpr float JUMP_SPEED = 10.954f;  // m/s: a 2 m jump
 constexpr float GROUND_HOLD = -3.5f;   // m/s, our motor's push onto the ground
@@ -70,7 +70,7 @@ constexpr int MAX_CHARACTERS = 50;
 constexpr int LANES = 3;
 constexpr int TIMED_STATION_STEPS = 150;  // 2.5 s per station in the timing runs
 constexpr int SCORE_STATION_STEPS = 700;  // 1 s to settle, 10 s on a platform, and a margin
-constexpr int SCORE_CHARACTERS = 21;     // one per station at any time
+constexpr int SCORE_CHARACTERS = 21;      // one per station at any time
 constexpr int WARM_UP_STEPS = 300;
 constexpr int REPETITIONS = 8;
 

@@ -24,8 +24,8 @@
 #include "engine/core/SceneManager.h"
 #include "game/app/GameShell.h"
 #include "game/app/TypeRegistration.h"
-#include "game/parkour/control/PlayerController.h"
 #include "game/data/UserData.h"
+#include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/level/RunnerSpawner.h"
 
@@ -35,9 +35,9 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 struct RunResult {
-    std::vector<double> frameMs;  // frames after the level became playable
+    std::vector<double> frameMs;       // frames after the level became playable
     std::vector<int> frameCheckpoint;  // the player's checkpoint in each of those frames
-    double playableAfterMs = -1;  // from the level load request
+    double playableAfterMs = -1;       // from the level load request
     Clock::time_point playableAt;
     int checkpointsReached = 0;
     bool finished = false;
@@ -67,7 +67,8 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
         const bool running = level && level->IsRunning() && level->Player();
         if (running && result.playableAfterMs < 0) {
             result.playableAt = Clock::now();
-            result.playableAfterMs = std::chrono::duration<double, std::milli>(result.playableAt - loadAt).count();
+            result.playableAfterMs =
+                std::chrono::duration<double, std::milli>(result.playableAt - loadAt).count();
         }
         if (wasRunning) {
             result.frameMs.push_back(ms);
@@ -97,11 +98,16 @@ int main(int argc, char** argv) {
     int runners = -1;  // the level's own number
     for (int i = 1; i + 1 < argc; i += 2) {
         std::string flag = argv[i];
-        if (flag == "--scene") scene = argv[i + 1];
-        else if (flag == "--seconds") seconds = std::strtof(argv[i + 1], nullptr);
-        else if (flag == "--runs") runs = std::atoi(argv[i + 1]);
-        else if (flag == "--slowest") slowest = std::atoi(argv[i + 1]);
-        else if (flag == "--runners") runners = std::atoi(argv[i + 1]);
+        if (flag == "--scene")
+            scene = argv[i + 1];
+        else if (flag == "--seconds")
+            seconds = std::strtof(argv[i + 1], nullptr);
+        else if (flag == "--runs")
+            runs = std::atoi(argv[i + 1]);
+        else if (flag == "--slowest")
+            slowest = std::atoi(argv[i + 1]);
+        else if (flag == "--runners")
+            runners = std::atoi(argv[i + 1]);
     }
 
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
@@ -138,15 +144,18 @@ int main(int argc, char** argv) {
         UserData::ResetCache();
         RunResult r = PlayOnce(scene, seconds);
         if (run == 0) {
-            double sinceStart = std::chrono::duration<double, std::milli>(r.playableAt - programStart).count();
-            std::printf("first run: playable %.1f ms after the load request, %.1f ms after the program started\n",
-                        r.playableAfterMs, sinceStart);
+            double sinceStart =
+                std::chrono::duration<double, std::milli>(r.playableAt - programStart).count();
+            std::printf(
+                "first run: playable %.1f ms after the load request, %.1f ms after the program started\n",
+                r.playableAfterMs, sinceStart);
         }
         if (slowest > 0) {
             // Where the time goes: the slowest frames, with the frame index and the checkpoint.
             std::vector<size_t> order(r.frameMs.size());
             for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-            std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
+            std::sort(order.begin(), order.end(),
+                      [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
             for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k)
                 std::printf("  slow frame %zu: %.3f ms at checkpoint %d\n", order[k], r.frameMs[order[k]],
                             r.frameCheckpoint[order[k]]);
@@ -155,11 +164,12 @@ int main(int argc, char** argv) {
         medians.push_back(Percentile(r.frameMs, 0.5));
         p90s.push_back(Percentile(r.frameMs, 0.9));
         p99s.push_back(Percentile(r.frameMs, 0.99));
-        std::printf("run %d: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; "
-                    "runners %.1f on average, %d at most\n",
-                    run + 1, r.frameMs.size(), r.checkpointsReached, r.finished ? "finished" : "not finished",
-                    medians.back(), p90s.back(), p99s.back(), Percentile(r.frameMs, 1.0),
-                    r.frameMs.empty() ? 0.0 : r.runnerFrames / static_cast<double>(r.frameMs.size()), r.mostRunners);
+        std::printf(
+            "run %d: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; "
+            "runners %.1f on average, %d at most\n",
+            run + 1, r.frameMs.size(), r.checkpointsReached, r.finished ? "finished" : "not finished",
+            medians.back(), p90s.back(), p99s.back(), Percentile(r.frameMs, 1.0),
+            r.frameMs.empty() ? 0.0 : r.runnerFrames / static_cast<double>(r.frameMs.size()), r.mostRunners);
     }
     auto range = [](const std::vector<double>& v) {
         return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
@@ -169,13 +179,14 @@ int main(int argc, char** argv) {
     double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
     // The player alone has the tighter goals; a crowd of runners may take twice the share.
     const bool crowd = mostRunners > 0;
-    const std::string who = !crowd           ? "player alone"
-                            : runners > 0    ? "with " + std::to_string(runners) + " runners"
-                                             : "with its own runners";
+    const std::string who = !crowd        ? "player alone"
+                            : runners > 0 ? "with " + std::to_string(runners) + " runners"
+                                          : "with its own runners";
     std::printf("%s, %s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < %d%%)\n",
-                scene.c_str(), who.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, mLo, mHi, crowd ? 2 : 1);
-    std::printf("%s: p99 frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < %d%%)\n", scene.c_str(), p99,
-                100 * p99 / FRAME_BUDGET_MS, pLo, pHi, crowd ? 4 : 2);
+                scene.c_str(), who.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, mLo, mHi,
+                crowd ? 2 : 1);
+    std::printf("%s: p99 frame %.4f ms (%.2f%% of 16.67 ms, runs %.4f..%.4f; goal < %d%%)\n", scene.c_str(),
+                p99, 100 * p99 / FRAME_BUDGET_MS, pLo, pHi, crowd ? 4 : 2);
     engine::Application::StopServices();
     return 0;
 }

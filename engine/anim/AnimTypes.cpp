@@ -6,8 +6,8 @@
 namespace engine {
 
 REGISTER_ENUM(AnimatorUpdateMode, Normal, UnscaledTime);
-REGISTER_COMPONENT(Animator, field("controllerPath", &Animator::controllerPath), field("speed", &Animator::speed),
-                   field("applyRootMotion", &Animator::applyRootMotion),
+REGISTER_COMPONENT(Animator, field("controllerPath", &Animator::controllerPath),
+                   field("speed", &Animator::speed), field("applyRootMotion", &Animator::applyRootMotion),
                    field("updateMode", &Animator::updateMode));
 
 REGISTRATION_MODULE(RegisterAnimTypes, AnimatorUpdateMode, Animator);

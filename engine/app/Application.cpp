@@ -2,9 +2,9 @@
 
 #include "engine/app/SceneNavBaker.h"
 #include "engine/audio/SoundManager.h"
-#include "engine/console/Console.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/EventLog.h"
+#include "engine/console/Console.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
@@ -12,8 +12,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
-#include "engine/render/RenderOrder.h"
 #include "engine/net/HttpClient.h"
+#include "engine/render/RenderOrder.h"
 
 #include <cstdio>
 
@@ -86,19 +86,29 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     // A script alone decides when a headless run ends: after its last command.
     LaunchOptions run = options;
     if (options.script && options.headless && options.frames < 0 && options.seconds < 0) {
-        Runtime::I().AddSystem(FramePhase::Render, [] {
-            if (AutomationDriver::Finished()) Runtime::I().RequestQuit();
-        }, RENDER_ORDER_PRESENT + 100);
+        Runtime::I().AddSystem(
+            FramePhase::Render,
+            [] {
+                if (AutomationDriver::Finished()) Runtime::I().RequestQuit();
+            },
+            RENDER_ORDER_PRESENT + 100);
     }
-    const bool rendered = !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
+    const bool rendered =
+        !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
     StopServices();
     if (code == 0 && AutomationDriver::Failed()) return EXIT_SCRIPT_FAILED;
     return code;
 }
 
-void Application::Quit() { Runtime::I().RequestQuit(); }
-bool Application::IsQuitRequested() { return Runtime::I().QuitRequested(); }
-bool Application::IsHeadless() { return headless; }
+void Application::Quit() {
+    Runtime::I().RequestQuit();
+}
+bool Application::IsQuitRequested() {
+    return Runtime::I().QuitRequested();
+}
+bool Application::IsHeadless() {
+    return headless;
+}
 
 }  // namespace engine

@@ -48,8 +48,8 @@ void SceneNavBaker::Bake() {
         try {
             input.AddMesh(mesh->vertices, mesh->triangles, t.Position(), t.Rotation(), t.LossyScale());
         } catch (const std::exception& e) {
-            Log::Warning("Mesh collider left out of the navigation mesh: " + mesh->GetGameObject().Path() + ": " +
-                         e.what());
+            Log::Warning("Mesh collider left out of the navigation mesh: " + mesh->GetGameObject().Path() +
+                         ": " + e.what());
         }
     }
     auto built = NavMesh::Build(input);

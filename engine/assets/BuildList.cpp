@@ -28,7 +28,9 @@ std::vector<std::string> ReadBuildList(ContentLibrary& library, std::vector<std:
     auto doc = assets_internal::ParseJson(BUILD_LIST_FILE, *text, errors);
     if (!doc) return names;
     size_t before = errors.size();
-    auto fail = [&](const std::string& message) { errors.push_back(std::string(BUILD_LIST_FILE) + ": " + message); };
+    auto fail = [&](const std::string& message) {
+        errors.push_back(std::string(BUILD_LIST_FILE) + ": " + message);
+    };
     if (!doc->is_object()) {
         fail("expected an object with \"scenes\"");
         return names;

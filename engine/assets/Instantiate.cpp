@@ -103,7 +103,7 @@ GameObject* Clone(GameObject& original, Transform* parent, const Vector3* positi
     root->SetName(original.Name() + "(Clone)");
     if (position || rotation) {
         root->GetTransform().SetPositionAndRotation(position ? *position : root->GetTransform().Position(),
-                                                 rotation ? *rotation : root->GetTransform().Rotation());
+                                                    rotation ? *rotation : root->GetTransform().Rotation());
     }
     if (want && wanted) *wanted = Ref<Component>(dynamic_cast<Component*>(remap.Find(want)));
     Ref<GameObject> alive(root);

@@ -182,17 +182,31 @@ bool Run(const ScriptCommand& c) {
 std::string RecordLine(const InputEvent& e) {
     ScriptCommand c;
     switch (e.type) {
-        case InputEventType::PointerDown: c.op = ScriptOp::PointerDown; break;
-        case InputEventType::PointerMove: c.op = ScriptOp::PointerMove; break;
-        case InputEventType::PointerUp: c.op = ScriptOp::PointerUp; break;
+        case InputEventType::PointerDown:
+            c.op = ScriptOp::PointerDown;
+            break;
+        case InputEventType::PointerMove:
+            c.op = ScriptOp::PointerMove;
+            break;
+        case InputEventType::PointerUp:
+            c.op = ScriptOp::PointerUp;
+            break;
         case InputEventType::KeyDown:
             if (e.repeat) return "";
             c.op = ScriptOp::KeyDown;
             break;
-        case InputEventType::KeyUp: c.op = ScriptOp::KeyUp; break;
-        case InputEventType::Axis: c.op = ScriptOp::Axis; break;
-        case InputEventType::Button: c.op = ScriptOp::Button; break;
-        case InputEventType::TextInput: c.op = ScriptOp::Text; break;
+        case InputEventType::KeyUp:
+            c.op = ScriptOp::KeyUp;
+            break;
+        case InputEventType::Axis:
+            c.op = ScriptOp::Axis;
+            break;
+        case InputEventType::Button:
+            c.op = ScriptOp::Button;
+            break;
+        case InputEventType::TextInput:
+            c.op = ScriptOp::Text;
+            break;
         case InputEventType::VirtualStick:
             c.op = ScriptOp::Stick;
             c.a = e.x;
@@ -202,7 +216,8 @@ std::string RecordLine(const InputEvent& e) {
             if (e.key != "Jump" || e.value < 0.5f) return "";
             c.op = ScriptOp::Jump;
             return FormatScriptCommand(c);
-        default: return "";
+        default:
+            return "";
     }
     c.id = e.pointerId;
     c.a = e.type == InputEventType::Axis ? e.value : e.x;
@@ -265,7 +280,9 @@ bool AutomationDriver::ScriptTakesScreenshots() {
     return false;
 }
 
-bool AutomationDriver::Failed() { return S().failed; }
+bool AutomationDriver::Failed() {
+    return S().failed;
+}
 
 bool AutomationDriver::Finished() {
     const auto& s = S();
@@ -305,7 +322,9 @@ void AutomationDriver::SetAutopilotHandler(std::function<void(bool on)> handler)
     S().autopilot = std::move(handler);
 }
 
-bool AutomationDriver::AutopilotWanted() { return S().autopilotWanted; }
+bool AutomationDriver::AutopilotWanted() {
+    return S().autopilotWanted;
+}
 void AutomationDriver::SetAutopilotWanted(bool on) {
     S().autopilotWanted = on;
     // A handler installed before the launch options were read still hears the request.
@@ -322,12 +341,9 @@ void AutomationDriver::SetDumpSection(const std::string& name, std::function<Val
 
 Value AutomationDriver::DumpState() {
     Scene& scene = SceneManager::GetActiveScene();
-    Value::Object state{{"scene", scene.Name()},
-                        {"index", scene.BuildIndex()},
-                        {"frame", Time::FrameCount()},
-                        {"time", Time::TimeAsDouble()},
-                        {"timeScale", Time::TimeScale()},
-                        {"popups", Value::Array{}}};
+    Value::Object state{{"scene", scene.Name()},          {"index", scene.BuildIndex()},
+                        {"frame", Time::FrameCount()},    {"time", Time::TimeAsDouble()},
+                        {"timeScale", Time::TimeScale()}, {"popups", Value::Array{}}};
     for (auto& [name, section] : S().sections) state[name] = section();
     return state;
 }

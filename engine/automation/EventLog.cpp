@@ -42,8 +42,9 @@ bool EventLog::Open(const std::string& path) {
         return false;
     }
     S().lines = 0;
-    S().sceneListener = SceneManager::AddSceneLoadedListener(
-        [](Scene& scene) { Write("scene_loaded", {{"scene", scene.Name()}, {"index", scene.BuildIndex()}}); });
+    S().sceneListener = SceneManager::AddSceneLoadedListener([](Scene& scene) {
+        Write("scene_loaded", {{"scene", scene.Name()}, {"index", scene.BuildIndex()}});
+    });
     S().logSink = std::make_shared<EventLogSink>();
     Log::AddSink(S().logSink);
     return true;
@@ -58,12 +59,15 @@ void EventLog::Close() {
     S().file = nullptr;
 }
 
-bool EventLog::IsOpen() { return S().file != nullptr; }
+bool EventLog::IsOpen() {
+    return S().file != nullptr;
+}
 
 void EventLog::Write(const std::string& event, const Value::Object& fields) {
     if (!S().file || S().writing) return;
     S().writing = true;
-    nlohmann::ordered_json line = {{"frame", Time::FrameCount()}, {"t", Time::TimeAsDouble()}, {"event", event}};
+    nlohmann::ordered_json line = {
+        {"frame", Time::FrameCount()}, {"t", Time::TimeAsDouble()}, {"event", event}};
     for (const ValueMember& field : fields) line[field.key] = ToJson(field.value);
     std::string text = line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
     std::fputs(text.c_str(), S().file);
@@ -72,6 +76,8 @@ void EventLog::Write(const std::string& event, const Value::Object& fields) {
     S().writing = false;
 }
 
-int EventLog::LineCount() { return S().lines; }
+int EventLog::LineCount() {
+    return S().lines;
+}
 
 }  // namespace engine

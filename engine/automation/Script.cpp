@@ -67,7 +67,8 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
             if (!args(1) || !Integer(w[1], c.n) || c.n < 0) return fail("frames expects N (0 or more)");
         } else if (op == "stick") {
             c.op = ScriptOp::Stick;
-            if (!args(2) || !Number(w[1], c.a) || !Number(w[2], c.b) || std::fabs(c.a) > 1 || std::fabs(c.b) > 1)
+            if (!args(2) || !Number(w[1], c.a) || !Number(w[2], c.b) || std::fabs(c.a) > 1 ||
+                std::fabs(c.b) > 1)
                 return fail("stick expects X Y in -1..1");
         } else if (op == "jump") {
             c.op = ScriptOp::Jump;
@@ -98,13 +99,18 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
         } else if (op == "pointer") {
             if (!args(4) || !Integer(w[2], c.id) || !Number(w[3], c.a) || !Number(w[4], c.b))
                 return fail("pointer expects down|move|up ID X Y");
-            if (w[1] == "down") c.op = ScriptOp::PointerDown;
-            else if (w[1] == "move") c.op = ScriptOp::PointerMove;
-            else if (w[1] == "up") c.op = ScriptOp::PointerUp;
-            else return fail("pointer expects down|move|up ID X Y");
+            if (w[1] == "down")
+                c.op = ScriptOp::PointerDown;
+            else if (w[1] == "move")
+                c.op = ScriptOp::PointerMove;
+            else if (w[1] == "up")
+                c.op = ScriptOp::PointerUp;
+            else
+                return fail("pointer expects down|move|up ID X Y");
         } else if (op == "axis") {
             c.op = ScriptOp::Axis;
-            if (!args(2) || !Integer(w[1], c.n) || !Number(w[2], c.a)) return fail("axis expects INDEX VALUE");
+            if (!args(2) || !Integer(w[1], c.n) || !Number(w[2], c.a))
+                return fail("axis expects INDEX VALUE");
         } else if (op == "button") {
             c.op = ScriptOp::Button;
             int state = 0;
@@ -122,26 +128,66 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
 std::string FormatScriptCommand(const ScriptCommand& c) {
     std::ostringstream out;
     switch (c.op) {
-        case ScriptOp::Wait: out << "wait " << c.a; break;
-        case ScriptOp::Frames: out << "frames " << c.n; break;
-        case ScriptOp::Stick: out << "stick " << c.a << " " << c.b; break;
-        case ScriptOp::Jump: out << "jump"; break;
-        case ScriptOp::Drag: out << "drag " << c.a << " " << c.b; break;
-        case ScriptOp::Tap: out << "tap " << c.text; break;
-        case ScriptOp::Key: out << "key " << c.text; break;
-        case ScriptOp::Autopilot: out << "autopilot " << (c.on ? "on" : "off"); break;
-        case ScriptOp::Screenshot: out << "screenshot " << c.text; break;
-        case ScriptOp::Dump: out << "dump " << c.text; break;
-        case ScriptOp::Scene: out << "scene " << c.text; break;
-        case ScriptOp::Quit: out << "quit"; break;
-        case ScriptOp::PointerDown: out << "pointer down " << c.id << " " << c.a << " " << c.b; break;
-        case ScriptOp::PointerMove: out << "pointer move " << c.id << " " << c.a << " " << c.b; break;
-        case ScriptOp::PointerUp: out << "pointer up " << c.id << " " << c.a << " " << c.b; break;
-        case ScriptOp::KeyDown: out << "keydown " << c.text; break;
-        case ScriptOp::KeyUp: out << "keyup " << c.text; break;
-        case ScriptOp::Axis: out << "axis " << c.n << " " << c.a; break;
-        case ScriptOp::Button: out << "button " << c.n << " " << (c.on ? 1 : 0); break;
-        case ScriptOp::Text: out << "text " << c.text; break;
+        case ScriptOp::Wait:
+            out << "wait " << c.a;
+            break;
+        case ScriptOp::Frames:
+            out << "frames " << c.n;
+            break;
+        case ScriptOp::Stick:
+            out << "stick " << c.a << " " << c.b;
+            break;
+        case ScriptOp::Jump:
+            out << "jump";
+            break;
+        case ScriptOp::Drag:
+            out << "drag " << c.a << " " << c.b;
+            break;
+        case ScriptOp::Tap:
+            out << "tap " << c.text;
+            break;
+        case ScriptOp::Key:
+            out << "key " << c.text;
+            break;
+        case ScriptOp::Autopilot:
+            out << "autopilot " << (c.on ? "on" : "off");
+            break;
+        case ScriptOp::Screenshot:
+            out << "screenshot " << c.text;
+            break;
+        case ScriptOp::Dump:
+            out << "dump " << c.text;
+            break;
+        case ScriptOp::Scene:
+            out << "scene " << c.text;
+            break;
+        case ScriptOp::Quit:
+            out << "quit";
+            break;
+        case ScriptOp::PointerDown:
+            out << "pointer down " << c.id << " " << c.a << " " << c.b;
+            break;
+        case ScriptOp::PointerMove:
+            out << "pointer move " << c.id << " " << c.a << " " << c.b;
+            break;
+        case ScriptOp::PointerUp:
+            out << "pointer up " << c.id << " " << c.a << " " << c.b;
+            break;
+        case ScriptOp::KeyDown:
+            out << "keydown " << c.text;
+            break;
+        case ScriptOp::KeyUp:
+            out << "keyup " << c.text;
+            break;
+        case ScriptOp::Axis:
+            out << "axis " << c.n << " " << c.a;
+            break;
+        case ScriptOp::Button:
+            out << "button " << c.n << " " << (c.on ? 1 : 0);
+            break;
+        case ScriptOp::Text:
+            out << "text " << c.text;
+            break;
     }
     return out.str();
 }

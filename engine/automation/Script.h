@@ -13,17 +13,35 @@
 namespace engine {
 
 enum class ScriptOp {
-    Wait, Frames, Stick, Jump, Drag, Tap, Key, Autopilot, Screenshot, Dump, Scene, Quit,
-    PointerDown, PointerMove, PointerUp, KeyDown, KeyUp, Axis, Button, Text,
+    Wait,
+    Frames,
+    Stick,
+    Jump,
+    Drag,
+    Tap,
+    Key,
+    Autopilot,
+    Screenshot,
+    Dump,
+    Scene,
+    Quit,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    KeyDown,
+    KeyUp,
+    Axis,
+    Button,
+    Text,
 };
 
 struct ScriptCommand {
     ScriptOp op = ScriptOp::Quit;
-    int line = 0;            // 1-based line in the file
-    float a = 0, b = 0;      // numbers: seconds, x/y, dx/dy, axis value
-    int n = 0, id = 0;       // frames, pointer id, axis or button index
-    bool on = false;         // autopilot on|off, button down
-    std::string text;        // path, key name, file, scene name, typed text
+    int line = 0;        // 1-based line in the file
+    float a = 0, b = 0;  // numbers: seconds, x/y, dx/dy, axis value
+    int n = 0, id = 0;   // frames, pointer id, axis or button index
+    bool on = false;     // autopilot on|off, button down
+    std::string text;    // path, key name, file, scene name, typed text
 };
 
 struct ScriptError {

@@ -20,7 +20,8 @@ FaultHook& Hook() {
 
 // Asks the test hook before a step runs; a refusal behaves like the disk refusing it.
 void Before(const char* step, const std::string& path) {
-    if (Hook() && !Hook()(step, path)) throw FileError(path, std::string("cannot ") + step + " (injected fault)");
+    if (Hook() && !Hook()(step, path))
+        throw FileError(path, std::string("cannot ") + step + " (injected fault)");
 }
 
 void Check(const char* step, const std::string& path, bool ok, int err) {
@@ -106,6 +107,8 @@ void CreateDirectories(const std::string& path) {
     if (ec) throw FileError(path, "cannot create folder: " + ec.message());
 }
 
-void SetFaultHook(FaultHook hook) { Hook() = std::move(hook); }
+void SetFaultHook(FaultHook hook) {
+    Hook() = std::move(hook);
+}
 
 }  // namespace engine::AtomicFile

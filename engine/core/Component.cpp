@@ -8,13 +8,21 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return gameObject_->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return gameObject_->GetTransform();
+}
 
-const std::string& Component::Name() const { return gameObject_->Name(); }
+const std::string& Component::Name() const {
+    return gameObject_->Name();
+}
 
-bool Component::CompareTag(std::string_view tag) const { return gameObject_->CompareTag(tag); }
+bool Component::CompareTag(std::string_view tag) const {
+    return gameObject_->CompareTag(tag);
+}
 
-bool Component::IsActiveAndEnabled() const { return enabled_ && gameObject_->ActiveInHierarchy(); }
+bool Component::IsActiveAndEnabled() const {
+    return enabled_ && gameObject_->ActiveInHierarchy();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;
@@ -29,9 +37,15 @@ void Component::SetEnabled(bool enabled) {
     }
 }
 
-void Component::Update() { hooks_ &= ~UPDATE; }
-void Component::LateUpdate() { hooks_ &= ~LATE_UPDATE; }
-void Component::FixedUpdate() { hooks_ &= ~FIXED_UPDATE; }
+void Component::Update() {
+    hooks_ &= ~UPDATE;
+}
+void Component::LateUpdate() {
+    hooks_ &= ~LATE_UPDATE;
+}
+void Component::FixedUpdate() {
+    hooks_ &= ~FIXED_UPDATE;
+}
 
 SequenceHandle Component::StartSequence(Sequence sequence) {
     return SequenceScheduler::I().Start(*this, std::move(sequence));
@@ -42,6 +56,8 @@ void Component::StopSequence(SequenceHandle& handle) {
     handle.reset();
 }
 
-void Component::StopAllSequences() { SequenceScheduler::I().StopAll(*this); }
+void Component::StopAllSequences() {
+    SequenceScheduler::I().StopAll(*this);
+}
 
 }  // namespace engine

@@ -77,7 +77,7 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableSent_ = false;     // OnEnable delivered and OnDisable not yet
+    bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
     bool destroying_ = false;
     unsigned hooks_ = UPDATE | LATE_UPDATE | FIXED_UPDATE;
 };

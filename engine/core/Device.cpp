@@ -128,9 +128,13 @@ std::string Device::UniqueIdentifier() {
     return *S().uniqueId;
 }
 
-std::string Device::ApplicationIdentifier() { return Settings::GetString("application_id", "com.hopscape.game"); }
+std::string Device::ApplicationIdentifier() {
+    return Settings::GetString("application_id", "com.hopscape.game");
+}
 
-std::string Device::ApplicationVersion() { return Settings::GetString("application_version", HOPSCAPE_VERSION); }
+std::string Device::ApplicationVersion() {
+    return Settings::GetString("application_version", HOPSCAPE_VERSION);
+}
 
 NetworkReachability Device::InternetReachability() {
     std::string v = Settings::GetString("device.reachability", "");
@@ -142,8 +146,12 @@ NetworkReachability Device::InternetReachability() {
                              : NetworkReachability::NotReachable;
 }
 
-int Device::ScreenWidth() { return S().screenWidth; }
-int Device::ScreenHeight() { return S().screenHeight; }
+int Device::ScreenWidth() {
+    return S().screenWidth;
+}
+int Device::ScreenHeight() {
+    return S().screenHeight;
+}
 
 void Device::SetScreenSize(int width, int height) {
     S().screenWidth = width;
@@ -153,15 +161,21 @@ void Device::SetScreenSize(int width, int height) {
 SafeArea Device::GetSafeArea() {
     // Desktop windows have no notch; a setting can simulate one for layout checks (pixels).
     float inset = static_cast<float>(Settings::GetDouble("device.safe_area_inset", 0.0));
-    return SafeArea{inset, 0, static_cast<float>(S().screenWidth) - 2 * inset, static_cast<float>(S().screenHeight)};
+    return SafeArea{inset, 0, static_cast<float>(S().screenWidth) - 2 * inset,
+                    static_cast<float>(S().screenHeight)};
 }
 
 ScreenOrientation Device::Orientation() {
-    return S().screenWidth >= S().screenHeight ? ScreenOrientation::LandscapeLeft : ScreenOrientation::Portrait;
+    return S().screenWidth >= S().screenHeight ? ScreenOrientation::LandscapeLeft
+                                               : ScreenOrientation::Portrait;
 }
 
-void Device::Vibrate() { ++S().vibrations; }
-int Device::VibrationCount() { return S().vibrations; }
+void Device::Vibrate() {
+    ++S().vibrations;
+}
+int Device::VibrationCount() {
+    return S().vibrations;
+}
 
 void Device::OpenURL(const std::string& url) {
     // Web addresses only: the desktop's opener would also start programs for other schemes.
@@ -184,8 +198,12 @@ void Device::OpenURL(const std::string& url) {
     std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
 }
 
-const std::string& Device::LastOpenedURL() { return S().lastUrl; }
+const std::string& Device::LastOpenedURL() {
+    return S().lastUrl;
+}
 
-void Device::ResetCache() { S().uniqueId.reset(); }
+void Device::ResetCache() {
+    S().uniqueId.reset();
+}
 
 }  // namespace engine

@@ -5,7 +5,11 @@
 
 namespace engine {
 
-enum class NetworkReachability { NotReachable = 0, ReachableViaCarrierDataNetwork = 1, ReachableViaLocalAreaNetwork = 2 };
+enum class NetworkReachability {
+    NotReachable = 0,
+    ReachableViaCarrierDataNetwork = 1,
+    ReachableViaLocalAreaNetwork = 2
+};
 enum class ScreenOrientation { Portrait = 1, LandscapeLeft = 3 };
 
 struct SafeArea {
@@ -32,7 +36,7 @@ public:
 
     static int ScreenWidth();
     static int ScreenHeight();
-    static void SetScreenSize(int width, int height);   // set by the window or the headless runner
+    static void SetScreenSize(int width, int height);  // set by the window or the headless runner
     static SafeArea GetSafeArea();
     static ScreenOrientation Orientation();
 

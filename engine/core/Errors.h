@@ -10,7 +10,9 @@ namespace engine {
 class ArgumentException : public std::invalid_argument {
 public:
     ArgumentException(const std::string& message, std::string paramName)
-        : std::invalid_argument(Compose(message, paramName)), message_(message), paramName_(std::move(paramName)) {}
+        : std::invalid_argument(Compose(message, paramName)),
+          message_(message),
+          paramName_(std::move(paramName)) {}
     const std::string& ParamName() const { return paramName_; }
     const std::string& Message() const { return message_; }
 
@@ -32,8 +34,9 @@ public:
 // An argument lay outside the values the operation accepts (an undefined enum value).
 class ArgumentOutOfRangeException : public ArgumentException {
 public:
-    explicit ArgumentOutOfRangeException(std::string paramName,
-                                         const std::string& message = "Specified argument was out of the range of valid values.")
+    explicit ArgumentOutOfRangeException(
+        std::string paramName,
+        const std::string& message = "Specified argument was out of the range of valid values.")
         : ArgumentException(message, std::move(paramName)) {}
 };
 

@@ -10,7 +10,8 @@
 
 namespace engine {
 
-GameObject::GameObject(Scene& scene, std::string name) : scene_(&scene), name_(std::move(name)), transform_(*this) {}
+GameObject::GameObject(Scene& scene, std::string name)
+    : scene_(&scene), name_(std::move(name)), transform_(*this) {}
 
 GameObject::~GameObject() = default;
 
@@ -31,7 +32,9 @@ GameObject* GameObject::CreateIn(Scene& scene, std::string name, Transform* pare
     return &o;
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+void GameObject::SetLayer(int layer) {
+    layer_ = std::clamp(layer, 0, 31);
+}
 
 bool GameObject::ActiveInHierarchy() const {
     for (const Transform* t = &transform_; t; t = t->Parent()) {
@@ -73,7 +76,8 @@ void GameObject::Activate() {
     if (!self) return;
     auto children = transform_.children_;
     for (Transform* child : children) {
-        if (self && child->GetGameObject().activeSelf_ && ActiveInHierarchy()) child->GetGameObject().Activate();
+        if (self && child->GetGameObject().activeSelf_ && ActiveInHierarchy())
+            child->GetGameObject().Activate();
     }
 }
 
@@ -97,7 +101,8 @@ void GameObject::Deactivate() {
 
 std::string GameObject::Path() const {
     std::string path = name_;
-    for (const Transform* t = transform_.Parent(); t; t = t->Parent()) path = t->GetGameObject().Name() + "/" + path;
+    for (const Transform* t = transform_.Parent(); t; t = t->Parent())
+        path = t->GetGameObject().Name() + "/" + path;
     return path;
 }
 
@@ -124,8 +129,14 @@ void GameObject::RemoveComponent(Component* component) {
     components_.erase(it);
 }
 
-void Destroy(Object* object) { Runtime::I().MarkForDestroy(object); }
-void DestroyImmediate(Object* object) { Runtime::I().DestroyNow(object); }
-void DontDestroyOnLoad(GameObject* object) { Runtime::I().KeepAcrossLoads(object); }
+void Destroy(Object* object) {
+    Runtime::I().MarkForDestroy(object);
+}
+void DestroyImmediate(Object* object) {
+    Runtime::I().DestroyNow(object);
+}
+void DontDestroyOnLoad(GameObject* object) {
+    Runtime::I().KeepAcrossLoads(object);
+}
 
 }  // namespace engine

@@ -126,7 +126,8 @@ std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const 
     if (!includeInactive && !ActiveInHierarchy()) return out;
     for (T* own : GetComponents<T>()) out.push_back(own);
     for (Transform* child : transform_.Children()) {
-        for (T* found : child->GetGameObject().GetComponentsInChildren<T>(includeInactive)) out.push_back(found);
+        for (T* found : child->GetGameObject().GetComponentsInChildren<T>(includeInactive))
+            out.push_back(found);
     }
     return out;
 }

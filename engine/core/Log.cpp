@@ -21,15 +21,21 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
-        case LogLevel::Exception: return "exception";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+        case LogLevel::Exception:
+            return "exception";
     }
     return "info";
 }
 
-bool CaptureSink::Contains(LogLevel level, std::string_view text) const { return Count(level, text) > 0; }
+bool CaptureSink::Contains(LogLevel level, std::string_view text) const {
+    return Count(level, text) > 0;
+}
 
 int CaptureSink::Count(LogLevel level, std::string_view text) const {
     return static_cast<int>(std::count_if(entries.begin(), entries.end(), [&](const LogEntry& e) {
@@ -49,10 +55,18 @@ void FileLogSink::Write(const LogEntry& entry) {
     std::fflush(file_);
 }
 
-void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
-void Log::Exception(const std::exception& e) { Write(LogLevel::Exception, e.what()); }
+void Log::Info(std::string_view text) {
+    Write(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogLevel::Error, text);
+}
+void Log::Exception(const std::exception& e) {
+    Write(LogLevel::Exception, e.what());
+}
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
@@ -66,18 +80,30 @@ void Log::Write(LogLevel level, std::string_view text) {
     for (auto& sink : sinks) sink->Write(entry);
 }
 
-void Log::SetEnabled(bool enabled) { State().enabled = enabled; }
-bool Log::Enabled() { return State().enabled; }
-void Log::SetConsoleLevel(LogLevel level) { State().consoleLevel = level; }
+void Log::SetEnabled(bool enabled) {
+    State().enabled = enabled;
+}
+bool Log::Enabled() {
+    return State().enabled;
+}
+void Log::SetConsoleLevel(LogLevel level) {
+    State().consoleLevel = level;
+}
 
-void Log::AddSink(std::shared_ptr<ILogSink> sink) { State().sinks.push_back(std::move(sink)); }
+void Log::AddSink(std::shared_ptr<ILogSink> sink) {
+    State().sinks.push_back(std::move(sink));
+}
 
 void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
     auto& sinks = State().sinks;
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
 }
 
-LogCapture::LogCapture() : sink_(std::make_shared<CaptureSink>()) { Log::AddSink(sink_); }
-LogCapture::~LogCapture() { Log::RemoveSink(sink_); }
+LogCapture::LogCapture() : sink_(std::make_shared<CaptureSink>()) {
+    Log::AddSink(sink_);
+}
+LogCapture::~LogCapture() {
+    Log::RemoveSink(sink_);
+}
 
 }  // namespace engine

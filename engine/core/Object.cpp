@@ -5,8 +5,12 @@ namespace {
 uint64_t nextInstanceId = 1;
 }
 
-Object::Object() : anchor_(std::make_shared<detail::Anchor>()), id_(nextInstanceId++) { anchor_->target = this; }
+Object::Object() : anchor_(std::make_shared<detail::Anchor>()), id_(nextInstanceId++) {
+    anchor_->target = this;
+}
 
-Object::~Object() { anchor_->target = nullptr; }
+Object::~Object() {
+    anchor_->target = nullptr;
+}
 
 }  // namespace engine

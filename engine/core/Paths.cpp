@@ -46,9 +46,21 @@ void Paths::Configure(const std::optional<std::string>& dataDirOverride) {
     AtomicFile::CreateDirectories(s.state);
 }
 
-const std::string& Paths::PersistentDataPath() { EnsureConfigured(); return S().data; }
-const std::string& Paths::ConfigPath() { EnsureConfigured(); return S().config; }
-const std::string& Paths::StatePath() { EnsureConfigured(); return S().state; }
-const std::string& Paths::ContentPath() { EnsureConfigured(); return S().content; }
+const std::string& Paths::PersistentDataPath() {
+    EnsureConfigured();
+    return S().data;
+}
+const std::string& Paths::ConfigPath() {
+    EnsureConfigured();
+    return S().config;
+}
+const std::string& Paths::StatePath() {
+    EnsureConfigured();
+    return S().state;
+}
+const std::string& Paths::ContentPath() {
+    EnsureConfigured();
+    return S().content;
+}
 
 }  // namespace engine

@@ -38,7 +38,9 @@ void Persist() {
 
 }  // namespace
 
-std::string Prefs::FilePath() { return Paths::ConfigPath() + "/prefs.json"; }
+std::string Prefs::FilePath() {
+    return Paths::ConfigPath() + "/prefs.json";
+}
 
 void Prefs::Reload() {
     S().loaded = true;
@@ -89,7 +91,9 @@ void Prefs::SetString(std::string_view key, std::string_view value) {
     Persist();
 }
 
-bool Prefs::HasKey(std::string_view key) { return Values().contains(std::string(key)); }
+bool Prefs::HasKey(std::string_view key) {
+    return Values().contains(std::string(key));
+}
 
 void Prefs::DeleteKey(std::string_view key) {
     Values().erase(std::string(key));

@@ -10,11 +10,15 @@ uint64_t SplitMix(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-uint64_t Rotl(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+uint64_t Rotl(uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 }  // namespace
 
-Rng::Rng(uint64_t seed) { Seed(seed); }
+Rng::Rng(uint64_t seed) {
+    Seed(seed);
+}
 
 void Rng::Seed(uint64_t seed) {
     for (auto& word : s_) word = SplitMix(seed);
@@ -32,7 +36,9 @@ uint64_t Rng::NextU64() {
     return result;
 }
 
-double Rng::NextDouble() { return static_cast<double>(NextU64() >> 11) * 0x1.0p-53; }
+double Rng::NextDouble() {
+    return static_cast<double>(NextU64() >> 11) * 0x1.0p-53;
+}
 
 int Rng::Range(int min, int max) {
     if (max <= min) return min;
@@ -50,9 +56,13 @@ float Rng::Value() {
     return static_cast<float>(NextU32() >> 8) / static_cast<float>((1u << 24) - 1);
 }
 
-float Rng::Range(float min, float max) { return min + (max - min) * Value(); }
+float Rng::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
-void Random::InitState(uint64_t seed) { Engine().Seed(seed); }
+void Random::InitState(uint64_t seed) {
+    Engine().Seed(seed);
+}
 
 Rng& Random::Engine() {
     static Rng rng;

@@ -95,9 +95,15 @@ void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
         Component* c = list[i];
         if (!c || !c->started_ || !c->IsActiveAndEnabled()) continue;
         switch (hook) {
-            case Component::UPDATE: c->Update(); break;
-            case Component::LATE_UPDATE: c->LateUpdate(); break;
-            case Component::FIXED_UPDATE: c->FixedUpdate(); break;
+            case Component::UPDATE:
+                c->Update();
+                break;
+            case Component::LATE_UPDATE:
+                c->LateUpdate();
+                break;
+            case Component::FIXED_UPDATE:
+                c->FixedUpdate();
+                break;
         }
         // The base version clears the bit: this class does not use the hook.
         if (list[i] == c && !(c->hooks_ & hook)) list[i] = nullptr;
@@ -108,13 +114,15 @@ void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
 int Runtime::AddSystem(FramePhase phase, std::function<void()> step, int order) {
     int id = nextSystemId_++;
     systems_.push_back({id, phase, order, std::move(step)});
-    std::stable_sort(systems_.begin(), systems_.end(), [](const System& a, const System& b) { return a.order < b.order; });
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const System& a, const System& b) { return a.order < b.order; });
     return id;
 }
 
 void Runtime::RemoveSystem(int id) {
-    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
-                   systems_.end());
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
+        systems_.end());
 }
 
 void Runtime::RunSystems(FramePhase phase) {
@@ -249,7 +257,8 @@ void Runtime::DestroyNow(Object* object) {
     Ref<GameObject> self(go);
     go->pendingDestroy_ = true;
     // Children first, so a parent's OnDestroy still sees a consistent (shrinking) tree.
-    while (self && !go->transform_.children_.empty()) DestroyNow(&go->transform_.children_.back()->GetGameObject());
+    while (self && !go->transform_.children_.empty())
+        DestroyNow(&go->transform_.children_.back()->GetGameObject());
     if (!self) return;
     for (size_t i = go->components_.size(); i-- > 0 && self;) {
         if (i < go->components_.size()) DestroyComponentNow(*go->components_[i]);

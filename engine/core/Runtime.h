@@ -56,9 +56,9 @@ public:
     void Register(Component* component);
     void Unregister(Component* component);
     void RunStarts();
-    void MarkForDestroy(Object* object);      // Destroy()
-    void DestroyNow(Object* object);          // DestroyImmediate()
-    void KeepAcrossLoads(GameObject* object); // DontDestroyOnLoad()
+    void MarkForDestroy(Object* object);       // Destroy()
+    void DestroyNow(Object* object);           // DestroyImmediate()
+    void KeepAcrossLoads(GameObject* object);  // DontDestroyOnLoad()
 
 private:
     Runtime();

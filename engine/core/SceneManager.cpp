@@ -19,7 +19,9 @@ ManagerState& S() {
     return s;
 }
 
-bool ValidIndex(int index) { return index >= 0 && index < static_cast<int>(S().buildList.size()); }
+bool ValidIndex(int index) {
+    return index >= 0 && index < static_cast<int>(S().buildList.size());
+}
 
 void LogNotInBuildList(const std::string& what) {
     Log::Error("Scene '" + what + "' couldn't be loaded because it has not been added to the build list");
@@ -27,9 +29,13 @@ void LogNotInBuildList(const std::string& what) {
 
 }  // namespace
 
-void SceneManager::SetBuildList(std::vector<SceneEntry> scenes) { S().buildList = std::move(scenes); }
+void SceneManager::SetBuildList(std::vector<SceneEntry> scenes) {
+    S().buildList = std::move(scenes);
+}
 
-int SceneManager::SceneCountInBuildSettings() { return static_cast<int>(S().buildList.size()); }
+int SceneManager::SceneCountInBuildSettings() {
+    return static_cast<int>(S().buildList.size());
+}
 
 int SceneManager::GetBuildIndexByName(const std::string& name) {
     for (size_t i = 0; i < S().buildList.size(); ++i) {
@@ -87,7 +93,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex) {
     auto step = std::make_shared<std::function<void()>>();
     *step = [op, buildIndex, step] {
         if (--op->framesLeft_ > 0) {
-            op->progress_ = 0.9f * static_cast<float>(ASYNC_LOAD_FRAMES - op->framesLeft_) / ASYNC_LOAD_FRAMES;
+            op->progress_ =
+                0.9f * static_cast<float>(ASYNC_LOAD_FRAMES - op->framesLeft_) / ASYNC_LOAD_FRAMES;
             Runtime::I().QueueEndOfFrame(*step);
             return;
         }

@@ -14,7 +14,7 @@ using Json = nlohmann::json;
 
 struct SettingsState {
     bool loaded = false;
-    Json files = Json::object();                  // merged build and player files
+    Json files = Json::object();  // merged build and player files
     std::map<std::string, std::string, std::less<>> overrides;
 };
 
@@ -106,6 +106,8 @@ void Settings::Override(std::string_view key, std::string_view value) {
     S().overrides[std::string(key)] = std::string(value);
 }
 
-void Settings::ClearOverrides() { S().overrides.clear(); }
+void Settings::ClearOverrides() {
+    S().overrides.clear();
+}
 
 }  // namespace engine

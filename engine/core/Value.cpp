@@ -38,10 +38,18 @@ const Value* ValueObject::Find(std::string_view key) const {
     return nullptr;
 }
 
-std::size_t ValueObject::size() const { return members_.size(); }
-bool ValueObject::empty() const { return members_.empty(); }
-ValueObject::const_iterator ValueObject::begin() const { return members_.begin(); }
-ValueObject::const_iterator ValueObject::end() const { return members_.end(); }
+std::size_t ValueObject::size() const {
+    return members_.size();
+}
+bool ValueObject::empty() const {
+    return members_.empty();
+}
+ValueObject::const_iterator ValueObject::begin() const {
+    return members_.begin();
+}
+ValueObject::const_iterator ValueObject::end() const {
+    return members_.end();
+}
 
 bool operator==(const ValueObject& a, const ValueObject& b) {
     if (a.members_.size() != b.members_.size()) return false;
@@ -61,14 +69,21 @@ Value::Value(const char* text) {
 
 Value::Kind Value::GetKind() const {
     switch (data_.index()) {
-        case 1: return Kind::Bool;
+        case 1:
+            return Kind::Bool;
         case 2:
-        case 3: return Kind::Integer;
-        case 4: return Kind::Float;
-        case 5: return Kind::String;
-        case 6: return Kind::Array;
-        case 7: return Kind::Object;
-        default: return Kind::Null;
+        case 3:
+            return Kind::Integer;
+        case 4:
+            return Kind::Float;
+        case 5:
+            return Kind::String;
+        case 6:
+            return Kind::Array;
+        case 7:
+            return Kind::Object;
+        default:
+            return Kind::Null;
     }
 }
 
@@ -138,7 +153,8 @@ std::size_t Value::size() const {
 bool operator==(const Value& a, const Value& b) {
     if (a.GetKind() != b.GetKind()) return false;
     switch (a.GetKind()) {
-        case Value::Kind::Null: return true;
+        case Value::Kind::Null:
+            return true;
         case Value::Kind::Integer: {
             // Compare across signed and unsigned storage without wrapping.
             const auto* ai = std::get_if<std::int64_t>(&a.data_);
@@ -149,7 +165,8 @@ bool operator==(const Value& a, const Value& b) {
             std::uint64_t u = ai ? std::get<std::uint64_t>(b.data_) : std::get<std::uint64_t>(a.data_);
             return s >= 0 && static_cast<std::uint64_t>(s) == u;
         }
-        default: return a.data_ == b.data_;
+        default:
+            return a.data_ == b.data_;
     }
 }
 

@@ -61,9 +61,9 @@ public:
     template <std::same_as<bool> B>
     Value(B b) : data_(b) {}
     template <std::integral T>
-        requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
-                 !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
-    Value(T n) {
+    requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+             !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
+        Value(T n) {
         if constexpr (std::is_signed_v<T>) {
             data_ = static_cast<std::int64_t>(n);
         } else {

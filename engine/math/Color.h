@@ -17,6 +17,8 @@ struct Color {
     static Color Lerp(const Color& a, const Color& b, float t);
 };
 
-constexpr bool operator==(const Color& a, const Color& b) { return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a; }
+constexpr bool operator==(const Color& a, const Color& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
+}
 
 }  // namespace engine

@@ -39,9 +39,9 @@ public:
     // Moves by `motion` (world, m) with collision and returns which sides touched something.
     CollisionFlags Move(const Vector3& motion);
 
-    bool IsGrounded() const;                // the last Move touched something below
+    bool IsGrounded() const;                   // the last Move touched something below
     CollisionFlags GetCollisionFlags() const;  // of the last Move
-    Vector3 Velocity() const;               // actual displacement of the last Move / frame time, m/s
+    Vector3 Velocity() const;                  // actual displacement of the last Move / frame time, m/s
 
     // Root motion from an animator: the displacement is a Move, the rotation turns the object.
     void ApplyRootMotion(const Vector3& deltaPosition, const Quaternion& deltaRotation) override;

@@ -27,18 +27,21 @@ REGISTER_COMPONENT(CapsuleCollider, inherits<Collider>(), field("center", &Capsu
 REGISTER_COMPONENT(MeshCollider, inherits<Collider>(), field("vertices", &MeshCollider::vertices),
                    field("triangles", &MeshCollider::triangles));
 REGISTER_COMPONENT(CharacterController, field("radius", &CharacterController::radius),
-                   field("height", &CharacterController::height), field("center", &CharacterController::center),
+                   field("height", &CharacterController::height),
+                   field("center", &CharacterController::center),
                    field("skinWidth", &CharacterController::skinWidth),
                    field("stepOffset", &CharacterController::stepOffset),
                    field("slopeLimit", &CharacterController::slopeLimit));
 REGISTER_COMPONENT(Rigidbody, field("mass", &Rigidbody::mass), field("drag", &Rigidbody::drag),
                    field("angularDrag", &Rigidbody::angularDrag), field("useGravity", &Rigidbody::useGravity),
-                   field("isKinematic", &Rigidbody::isKinematic), field("constraints", &Rigidbody::constraints));
-REGISTER_COMPONENT(HingeJoint, field("connectedBody", &HingeJoint::connectedBody), field("anchor", &HingeJoint::anchor),
-                   field("axis", &HingeJoint::axis), field("useLimits", &HingeJoint::useLimits),
-                   field("limits", &HingeJoint::limits));
+                   field("isKinematic", &Rigidbody::isKinematic),
+                   field("constraints", &Rigidbody::constraints));
+REGISTER_COMPONENT(HingeJoint, field("connectedBody", &HingeJoint::connectedBody),
+                   field("anchor", &HingeJoint::anchor), field("axis", &HingeJoint::axis),
+                   field("useLimits", &HingeJoint::useLimits), field("limits", &HingeJoint::limits));
 
-REGISTRATION_MODULE(RegisterPhysicsTypes, RigidbodyConstraints, JointLimits, Collider, BoxCollider, SphereCollider,
-                    CapsuleCollider, MeshCollider, CharacterController, Rigidbody, HingeJoint);
+REGISTRATION_MODULE(RegisterPhysicsTypes, RigidbodyConstraints, JointLimits, Collider, BoxCollider,
+                    SphereCollider, CapsuleCollider, MeshCollider, CharacterController, Rigidbody,
+                    HingeJoint);
 
 }  // namespace engine

@@ -37,9 +37,7 @@ const Mesh* MeshRenderer::ResolvedMesh() const {
 }
 
 SurfaceParams MeshRenderer::Surface() const {
-    const Material& m = material        ? *material
-                        : materialAsset ? *materialAsset
-                                        : *Material::Default();
+    const Material& m = material ? *material : materialAsset ? *materialAsset : *Material::Default();
     const SurfaceIds& ids = Ids();
     SurfaceParams s;
     s.color = block_.HasColor(ids.color) ? block_.GetColor(ids.color) : m.color;

@@ -13,9 +13,9 @@ namespace engine {
 namespace {
 
 // Joint pivots, relative to their parent joint (metres).
-constexpr Vector3 HIP(0, 0.74f, 0);           // torso pivot, on the model
-constexpr Vector3 NECK(0, 0.6f, 0);           // head pivot, on the torso
-constexpr Vector3 SHOULDER(0.34f, 0.5f, 0);   // arm pivots, on the torso (x mirrored)
+constexpr Vector3 HIP(0, 0.74f, 0);            // torso pivot, on the model
+constexpr Vector3 NECK(0, 0.6f, 0);            // head pivot, on the torso
+constexpr Vector3 SHOULDER(0.34f, 0.5f, 0);    // arm pivots, on the torso (x mirrored)
 constexpr Vector3 LEG_ROOT(0.135f, 0.74f, 0);  // leg pivots, on the model (x mirrored)
 
 enum class Paint { Body, Skin, Leg, Shoe, Eye, EyeWhite, Hair };

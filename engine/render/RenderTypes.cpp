@@ -29,7 +29,8 @@ REGISTER_COMPONENT(MeshRenderer, field("meshKind", &MeshRenderer::meshKind),
                    field("castShadows", &MeshRenderer::castShadows),
                    field("receiveShadows", &MeshRenderer::receiveShadows));
 
-REGISTER_COMPONENT(Camera, field("fieldOfView", &Camera::fieldOfView), field("nearClipPlane", &Camera::nearClipPlane),
+REGISTER_COMPONENT(Camera, field("fieldOfView", &Camera::fieldOfView),
+                   field("nearClipPlane", &Camera::nearClipPlane),
                    field("farClipPlane", &Camera::farClipPlane),
                    field("depthTextureMode", &Camera::depthTextureMode));
 
@@ -59,7 +60,7 @@ REGISTER_COMPONENT(WorldLabel, field("text", &WorldLabel::text), field("fontSize
 
 REGISTER_COMPONENT(AnimatorPoseSource, field("speedParameter", &AnimatorPoseSource::speedParameter));
 
-REGISTRATION_MODULE(RegisterRenderTypes, AnimatorPoseSource, MeshKind, DepthTextureMode, ParticlePreset, Material, MeshRenderer, Camera,
-                    Light, PrimitiveCharacter, ParticleEffect, WorldLabel);
+REGISTRATION_MODULE(RegisterRenderTypes, AnimatorPoseSource, MeshKind, DepthTextureMode, ParticlePreset,
+                    Material, MeshRenderer, Camera, Light, PrimitiveCharacter, ParticleEffect, WorldLabel);
 
 }  // namespace engine

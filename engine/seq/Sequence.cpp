@@ -40,9 +40,13 @@ std::coroutine_handle<> Sequence::FinalAwaiter::await_suspend(Handle h) noexcept
     return std::noop_coroutine();
 }
 
-bool SequenceHandle::IsRunning() const { return state_ && state_->status == SequenceStatus::Running; }
+bool SequenceHandle::IsRunning() const {
+    return state_ && state_->status == SequenceStatus::Running;
+}
 
-SequenceStatus SequenceHandle::Status() const { return state_ ? state_->status : SequenceStatus::Finished; }
+SequenceStatus SequenceHandle::Status() const {
+    return state_ ? state_->status : SequenceStatus::Finished;
+}
 
 namespace {
 // Waits compare against a clock that has accumulated float frame times; a microsecond of slack

@@ -37,8 +37,8 @@ public:
     };
 
     struct promise_type {
-        SequenceState* state = nullptr;           // the running root this coroutine belongs to
-        std::coroutine_handle<> continuation;     // the parent awaiting this one, if nested
+        SequenceState* state = nullptr;        // the running root this coroutine belongs to
+        std::coroutine_handle<> continuation;  // the parent awaiting this one, if nested
         std::exception_ptr exception;
 
         Sequence get_return_object() { return Sequence(Handle::from_promise(*this)); }

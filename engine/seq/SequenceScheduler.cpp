@@ -56,8 +56,8 @@ void SequenceScheduler::StopEverything() {
     Compact();
 }
 
-void SequenceScheduler::Suspend(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double wakeAt,
-                                std::function<bool()> until) {
+void SequenceScheduler::Suspend(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind,
+                                double wakeAt, std::function<bool()> until) {
     if (!state) return;
     state->leaf = leaf;
     state->wait = kind;
@@ -72,12 +72,17 @@ bool SequenceScheduler::Due(const SequenceState& s, bool endOfFrame) const {
     // A wait that began this frame is looked at from the next frame on.
     if (Time::FrameCount() < s.resumeFrame) return false;
     switch (s.wait) {
-        case WaitKind::Seconds: return Time::TimeAsDouble() >= s.wakeAt;
-        case WaitKind::RealSeconds: return Time::UnscaledTimeAsDouble() >= s.wakeAt;
-        case WaitKind::Until: return s.until && s.until();
+        case WaitKind::Seconds:
+            return Time::TimeAsDouble() >= s.wakeAt;
+        case WaitKind::RealSeconds:
+            return Time::UnscaledTimeAsDouble() >= s.wakeAt;
+        case WaitKind::Until:
+            return s.until && s.until();
         case WaitKind::NextFrame:
-        case WaitKind::None: return true;
-        case WaitKind::EndOfFrame: return false;
+        case WaitKind::None:
+            return true;
+        case WaitKind::EndOfFrame:
+            return false;
     }
     return false;
 }
@@ -136,13 +141,17 @@ void SequenceScheduler::ResumeDue(bool endOfFrame) {
     Compact();
 }
 
-void SequenceScheduler::ResumeFrameWaits() { ResumeDue(false); }
+void SequenceScheduler::ResumeFrameWaits() {
+    ResumeDue(false);
+}
 
-void SequenceScheduler::ResumeEndOfFrame() { ResumeDue(true); }
+void SequenceScheduler::ResumeEndOfFrame() {
+    ResumeDue(true);
+}
 
 int SequenceScheduler::RunningCount() const {
-    return static_cast<int>(std::count_if(states_.begin(), states_.end(),
-                                          [](const auto& s) { return s->status == SequenceStatus::Running; }));
+    return static_cast<int>(std::count_if(
+        states_.begin(), states_.end(), [](const auto& s) { return s->status == SequenceStatus::Running; }));
 }
 
 }  // namespace engine

@@ -17,11 +17,11 @@ struct SequenceState {
     Component* hostRaw = nullptr;
     Ref<Component> host;
     Sequence root;
-    std::coroutine_handle<> leaf;   // the innermost suspended coroutine
+    std::coroutine_handle<> leaf;  // the innermost suspended coroutine
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
     int resumeFrame = 0;
-    std::function<bool()> until;    // true when the wait is over
+    std::function<bool()> until;  // true when the wait is over
     bool running = false;
     SequenceStatus status = SequenceStatus::Running;
 };

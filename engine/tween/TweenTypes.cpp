@@ -7,10 +7,10 @@
 
 namespace engine {
 
-REGISTER_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic, InOutCubic,
-              InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo, InOutExpo, InCirc,
-              OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic, InOutElastic, InBounce,
-              OutBounce, InOutBounce);
+REGISTER_ENUM(Ease, Linear, InSine, OutSine, InOutSine, InQuad, OutQuad, InOutQuad, InCubic, OutCubic,
+              InOutCubic, InQuart, OutQuart, InOutQuart, InQuint, OutQuint, InOutQuint, InExpo, OutExpo,
+              InOutExpo, InCirc, OutCirc, InOutCirc, InBack, OutBack, InOutBack, InElastic, OutElastic,
+              InOutElastic, InBounce, OutBounce, InOutBounce);
 REGISTER_ENUM(LoopType, Restart, Yoyo, Incremental);
 REGISTER_ENUM(RotateMode, Fast, FastBeyond360);
 REGISTER_ENUM(TweenAnimationType, Move, LocalMove, Rotate, LocalRotate, Scale, Fade, Color);
@@ -20,8 +20,8 @@ REGISTER_COMPONENT(TweenAnimation, field("animationType", &TweenAnimation::anima
                    field("endColor", &TweenAnimation::endColor), field("duration", &TweenAnimation::duration),
                    field("delay", &TweenAnimation::delay), field("ease", &TweenAnimation::ease),
                    field("loops", &TweenAnimation::loops), field("loopType", &TweenAnimation::loopType),
-                   field("isRelative", &TweenAnimation::isRelative), field("autoPlay", &TweenAnimation::autoPlay),
-                   field("autoKill", &TweenAnimation::autoKill),
+                   field("isRelative", &TweenAnimation::isRelative),
+                   field("autoPlay", &TweenAnimation::autoPlay), field("autoKill", &TweenAnimation::autoKill),
                    field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale),
                    field("rotateMode", &TweenAnimation::rotateMode));
 

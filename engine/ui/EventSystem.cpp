@@ -300,7 +300,9 @@ void EventSystem::HandleEvent(const InputEvent& e) {
 }
 
 namespace {
-bool ImGuiHasMouse() { return ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse; }
+bool ImGuiHasMouse() {
+    return ImGui::GetCurrentContext() && ImGui::GetIO().WantCaptureMouse;
+}
 }  // namespace
 
 void EventSystem::Process() {

@@ -10,10 +10,10 @@ namespace engine {
 
 struct Sprite {
     std::string name;
-    Vector2 size;             // pixels; an image's native size
-    TextureHandle texture;    // the renderer's texture; empty headless
-    Vector2 uvMin{0, 0};      // the sprite's part of the texture: top-left ...
-    Vector2 uvMax{1, 1};      // ... and bottom-right, in texture coordinates
+    Vector2 size;           // pixels; an image's native size
+    TextureHandle texture;  // the renderer's texture; empty headless
+    Vector2 uvMin{0, 0};    // the sprite's part of the texture: top-left ...
+    Vector2 uvMax{1, 1};    // ... and bottom-right, in texture coordinates
 
     bool IsEmpty() const { return name.empty() && !texture; }
 };

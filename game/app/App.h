@@ -9,8 +9,8 @@ class App {
 public:
     static constexpr int FRAME_RATE = 60;
     static constexpr int LOW_MEMORY_FRAME_RATE = 30;
-    static constexpr int LOW_MEMORY_MB = 2200;    // below: 30 fps and quality 0
-    static constexpr int HIGH_MEMORY_MB = 8800;   // above: quality 2
+    static constexpr int LOW_MEMORY_MB = 2200;      // below: 30 fps and quality 0
+    static constexpr int HIGH_MEMORY_MB = 8800;     // above: quality 2
     static constexpr int NO_MEMORY_REPORT_MB = 10;  // at or below: the device reported nothing real
 
     static bool Initialized() { return initialized; }

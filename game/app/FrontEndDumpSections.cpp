@@ -27,8 +27,8 @@ Section PopupsSection() {
         for (const engine::Ref<Popup>& popup : popups->showing) {
             if (!popup) continue;
             open.push_back(Obj{{"type", engine::ShortName(engine::DemangledName(typeid(*popup)))},
-                            {"name", popup->GetGameObject().Name()},
-                            {"open", popup->IsOpen()}});
+                               {"name", popup->GetGameObject().Name()},
+                               {"open", popup->IsOpen()}});
         }
     }
     return open;
@@ -37,7 +37,8 @@ Section PopupsSection() {
 Section ProfileSection() {
     const UserData& user = UserData::Cache();
     engine::Value::Array levels;
-    for (const UserLevelData& level : user.levels) levels.push_back(Obj{{"name", level.name}, {"cp", level.cp}});
+    for (const UserLevelData& level : user.levels)
+        levels.push_back(Obj{{"name", level.name}, {"cp", level.cp}});
     engine::Value::Array skins;
     for (SkinType kind : SKIN_TYPES) {
         const SkinSelectionData& selection = user.GetSkinSelectionData(kind);
@@ -45,42 +46,42 @@ Section ProfileSection() {
         skins.push_back(Obj{{"kind", SkinTypeName(kind)}, {"worn", selection.CurrentId()}, {"owned", owned}});
     }
     return Obj{{"name", user.Name()},
-            {"avatar", user.avatarId},
-            {"open_app", user.openApp},
-            {"daily_index", user.dailyIndex},
-            {"can_claim_daily", user.CanClaimDaily()},
-            {"cheat", user.EnableCheat()},
-            {"levels", levels},
-            {"skins", skins}};
+               {"avatar", user.avatarId},
+               {"open_app", user.openApp},
+               {"daily_index", user.dailyIndex},
+               {"can_claim_daily", user.CanClaimDaily()},
+               {"cheat", user.EnableCheat()},
+               {"levels", levels},
+               {"skins", skins}};
 }
 
 Section AppSection() {
     SceneTransition* transition = SceneTransition::I();
     return Obj{{"initialized", App::Initialized()},
-            {"target_frame_rate", engine::Time::TargetFrameRate()},
-            {"quality", App::QualityLevel()},
-            {"transition", transition ? (transition->loading                     ? "loading"
-                                         : transition->GetGameObject().ActiveSelf() ? "closing"
-                                                                                 : "idle")
-                                      : "none"}};
+               {"target_frame_rate", engine::Time::TargetFrameRate()},
+               {"quality", App::QualityLevel()},
+               {"transition", transition ? (transition->loading                        ? "loading"
+                                            : transition->GetGameObject().ActiveSelf() ? "closing"
+                                                                                       : "idle")
+                                         : "none"}};
 }
 
 Section HomeSection() {
     engine::Value::Array buttons;
     for (LevelSelectorUnit* unit : engine::SceneManager::FindObjectsOfType<LevelSelectorUnit>(true)) {
         buttons.push_back(Obj{{"path", unit->GetGameObject().Path()},
-                           {"scene", unit->SceneName()},
-                           {"shown", unit->GetGameObject().ActiveInHierarchy()},
-                           {"progress", unit->progressText ? unit->progressText->text : std::string()},
-                           {"online", unit->onlineNumber ? unit->onlineNumber->text : std::string()}});
+                              {"scene", unit->SceneName()},
+                              {"shown", unit->GetGameObject().ActiveInHierarchy()},
+                              {"progress", unit->progressText ? unit->progressText->text : std::string()},
+                              {"online", unit->onlineNumber ? unit->onlineNumber->text : std::string()}});
     }
     HomeUI* home = HomeUI::I();
     bool gift = home && home->mysteryGift && home->mysteryGift->ActiveSelf();
     bool notice = gift && home->mysteryGiftNoti && home->mysteryGiftNoti->ActiveSelf();
     return Obj{{"starts", HomeUI::startHomeCount},
-            {"gift_button", gift},
-            {"gift_notice", notice},
-            {"level_buttons", buttons}};
+               {"gift_button", gift},
+               {"gift_notice", notice},
+               {"level_buttons", buttons}};
 }
 
 }  // namespace

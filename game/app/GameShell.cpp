@@ -2,11 +2,13 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/automation/EventLog.h"
+#include "engine/ui/Slider.h"
 #include "game/app/App.h"
-#include "game/data/RefData.h"
-#include "game/lib/store/LocalData.h"
+#include "game/app/FrontEndShell.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/LevelDumpSections.h"
+#include "game/data/RefData.h"
+#include "game/lib/store/LocalData.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
@@ -15,14 +17,12 @@
 #include "game/services/Analytics.h"
 #include "game/services/PopupState.h"
 #include "game/services/RewardedVideo.h"
-#include "engine/ui/Slider.h"
 #include "game/ui/hud/InGameUI.h"
 #include "game/ui/popups/EndGamePopup.h"
 #include "game/ui/popups/EndPopupHooks.h"
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/UIManager.h"
-#include "game/app/FrontEndShell.h"
 
 namespace {
 

@@ -21,9 +21,9 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Button.h"
+#include "game/autopilot/AutopilotHint.h"
 #include "game/parkour/ai/AIBehavior.h"
 #include "game/parkour/ai/IColorBlockBoard.h"
-#include "game/autopilot/AutopilotHint.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
@@ -72,8 +72,8 @@ struct State {
     engine::Ref<AutopilotHint> sizedHint;  // the hint whose size was asked for in this visit
     engine::Ref<LosePopup> popup;          // the lose popup being declined
     float popupTime = 0;
-    std::optional<Vector2> safeCube;       // the colour-block cube run to, (x, z)
-    float offerTime = 0;                   // how long another popup has been in front
+    std::optional<Vector2> safeCube;  // the colour-block cube run to, (x, z)
+    float offerTime = 0;              // how long another popup has been in front
 };
 
 State& S() {
@@ -322,7 +322,8 @@ bool ZiplineSaysWait(CharacterMotor& motor) {
     Vector3 at = motor.GetTransform().Position();
     for (const engine::Ref<Obj_Zipline>& ref : LevelObjects<Obj_Zipline>()) {
         Obj_Zipline* zipline = ref.get();
-        if (!zipline || !zipline->IsActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor)) continue;
+        if (!zipline || !zipline->IsActiveAndEnabled() || zipline->FreeHandle() || zipline->IsRiding(motor))
+            continue;
         Vector3 d = zipline->GetTransform().Position() - at;
         if (d.x * d.x + d.z * d.z < Autopilot::ZIPLINE_WAIT_RADIUS * Autopilot::ZIPLINE_WAIT_RADIUS &&
             std::fabs(d.y) < Autopilot::ZIPLINE_WAIT_RADIUS)
@@ -406,7 +407,8 @@ void DeclineOffer(PopupManager& popups, float dt) {
         return;
     }
     s.offerTime = 0;
-    Write({{"action", accept ? "accept_offer" : "decline_offer"}, {"popup", offer->GetGameObject().Name()},
+    Write({{"action", accept ? "accept_offer" : "decline_offer"},
+           {"popup", offer->GetGameObject().Name()},
            {"checkpoint", CheckpointIndex()}});
 }
 

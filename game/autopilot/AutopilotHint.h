@@ -8,8 +8,8 @@
 
 class AutopilotHint : public engine::Component {
 public:
-    float scale = 0;                       // size to take while inside; 0 leaves the size alone
+    float scale = 0;                          // size to take while inside; 0 leaves the size alone
     engine::Ref<engine::GameObject> waitFor;  // hold still until it is near `waitPosition`; empty: no wait
-    engine::Vector3 waitPosition;          // world position `waitFor` must reach
-    float waitRadius = 0.5f;               // how near counts as arrived, m
+    engine::Vector3 waitPosition;             // world position `waitFor` must reach
+    float waitRadius = 0.5f;                  // how near counts as arrived, m
 };

@@ -63,12 +63,13 @@ engine::Value RunnersDumpSection() {
             route = runner->RouteIndex();
             footprint = runner->currFootprintIndex;
         }
-        out.push_back(engine::Value::Object{{"kind", ai->Kind()},
-                                            {"name", ai->GetGameObject().Name()},
-                                            {"position", engine::Value::Array{Rounded(p.x), Rounded(p.y), Rounded(p.z)}},
-                                            {"checkpoint", checkpoint},
-                                            {"route", route},
-                                            {"footprint", footprint}});
+        out.push_back(engine::Value::Object{
+            {"kind", ai->Kind()},
+            {"name", ai->GetGameObject().Name()},
+            {"position", engine::Value::Array{Rounded(p.x), Rounded(p.y), Rounded(p.z)}},
+            {"checkpoint", checkpoint},
+            {"route", route},
+            {"footprint", footprint}});
     }
     return out;
 }

@@ -10,10 +10,14 @@ inline constexpr std::array<SkinType, 4> SKIN_TYPES = {SkinType::Character, Skin
 // The kind's name as logs and analytics details spell it ("Pet6").
 inline constexpr const char* SkinTypeName(SkinType type) {
     switch (type) {
-        case SkinType::Character: return "Character";
-        case SkinType::Backpack: return "Backpack";
-        case SkinType::Face: return "Face";
-        case SkinType::Pet: return "Pet";
+        case SkinType::Character:
+            return "Character";
+        case SkinType::Backpack:
+            return "Backpack";
+        case SkinType::Face:
+            return "Face";
+        case SkinType::Pet:
+            return "Pet";
     }
     return "Unknown";
 }

@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     engine::LaunchOptions options;
     std::string error;
     if (!engine::ParseLaunchOptions(argc, argv, options, error)) {
-        std::cerr << "hopscape: " << error << "\n" << engine::LaunchUsage("hopscape")
-                  << "(hopscape --help lists every option)\n";
+        std::cerr << "hopscape: " << error << "\n"
+                  << engine::LaunchUsage("hopscape") << "(hopscape --help lists every option)\n";
         return 2;
     }
     if (options.help) {

@@ -12,7 +12,9 @@ std::string RemoteValues::GetString(const std::string& key, const std::string& f
     return getString ? getString(key, fallback) : fallback;
 }
 
-bool RemoteValues::FetchCompleted() { return !fetchCompleted || fetchCompleted(); }
+bool RemoteValues::FetchCompleted() {
+    return !fetchCompleted || fetchCompleted();
+}
 
 void RemoteValues::Reset() {
     getLong = nullptr;

@@ -2,7 +2,8 @@
 
 #include <utility>
 
-bool RewardedVideo::Show(std::function<void()> onCompleted, const std::string& why, const std::string& detail) {
+bool RewardedVideo::Show(std::function<void()> onCompleted, const std::string& why,
+                         const std::string& detail) {
     return show && show(std::move(onCompleted), why, detail);
 }
 
@@ -10,4 +11,6 @@ void RewardedVideo::Initialize() {
     if (initialize) initialize();
 }
 
-bool RewardedVideo::IsInitialized() { return !initialized || initialized(); }
+bool RewardedVideo::IsInitialized() {
+    return !initialized || initialized();
+}

@@ -23,7 +23,10 @@ void DemoPopup::Open() {
     Tweens::Kill(&group->GetGameObject());
     group->alpha = 0;
     t.SetLocalScale(Vector3::One() * 0.8f);
-    Tweens::Scale(t, 1.0f, animTime)->SetEase(Ease::OutBack)->SetUpdate(true)->SetLink(&group->GetGameObject());
+    Tweens::Scale(t, 1.0f, animTime)
+        ->SetEase(Ease::OutBack)
+        ->SetUpdate(true)
+        ->SetLink(&group->GetGameObject());
     Tweens::To<float>([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 1.0f,
                       animTime)
         ->SetUpdate(true)
@@ -36,7 +39,10 @@ void DemoPopup::Close() {
     open_ = false;
     CanvasGroup* group = panel.get();
     Transform& t = group->GetTransform();
-    Tweens::Scale(t, 0.8f, animTime)->SetEase(Ease::InQuad)->SetUpdate(true)->SetLink(&group->GetGameObject());
+    Tweens::Scale(t, 0.8f, animTime)
+        ->SetEase(Ease::InQuad)
+        ->SetUpdate(true)
+        ->SetLink(&group->GetGameObject());
     Tweens::To<float>([group] { return group->alpha; }, [group](const float& a) { group->alpha = a; }, 0.0f,
                       animTime)
         ->SetUpdate(true)

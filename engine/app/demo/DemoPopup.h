@@ -12,8 +12,8 @@ class DemoPopup : public Component {
 public:
     Ref<Button> openButton;
     Ref<Button> closeButton;
-    Ref<CanvasGroup> panel;   // the popup itself; hidden while closed
-    float animTime = 0.25f;   // seconds, real time (popups animate while the game is paused)
+    Ref<CanvasGroup> panel;  // the popup itself; hidden while closed
+    float animTime = 0.25f;  // seconds, real time (popups animate while the game is paused)
 
     void Start() override;
     void Open();

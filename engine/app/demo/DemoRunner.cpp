@@ -61,7 +61,8 @@ void DemoRunner::Update() {
     float speed = Vector3(move.x, 0, move.z).Magnitude();
     if (speed > 0.1f) {
         Quaternion facing = Quaternion::LookRotation(Vector3(move.x, 0, move.z));
-        GetTransform().SetRotation(Quaternion::RotateTowards(GetTransform().Rotation(), facing, turnSpeed * dt));
+        GetTransform().SetRotation(
+            Quaternion::RotateTowards(GetTransform().Rotation(), facing, turnSpeed * dt));
     }
     if (look_) {
         const char* state = controller_->IsGrounded() ? (speed > 0.1f ? "Run" : "Idle")

@@ -16,12 +16,12 @@ class PrimitiveCharacter;
 
 class DemoRunner : public Component {
 public:
-    float moveSpeed = 6.0f;     // m/s at full stick
-    float jumpSpeed = 8.5f;     // m/s upwards at take-off
-    float gravity = -22.0f;     // m/s²
-    float turnSpeed = 720.0f;   // degrees/s towards the direction of travel
-    float fallLimit = -15.0f;   // below this height the runner goes back to its start, m
-    Ref<Joystick> joystick;     // the HUD's joystick, if any
+    float moveSpeed = 6.0f;    // m/s at full stick
+    float jumpSpeed = 8.5f;    // m/s upwards at take-off
+    float gravity = -22.0f;    // m/s²
+    float turnSpeed = 720.0f;  // degrees/s towards the direction of travel
+    float fallLimit = -15.0f;  // below this height the runner goes back to its start, m
+    Ref<Joystick> joystick;    // the HUD's joystick, if any
 
     void Start() override;
     void Update() override;

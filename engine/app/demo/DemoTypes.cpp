@@ -11,9 +11,10 @@
 
 namespace engine {
 
-REGISTER_COMPONENT(DemoRunner, field("moveSpeed", &DemoRunner::moveSpeed), field("jumpSpeed", &DemoRunner::jumpSpeed),
-                   field("gravity", &DemoRunner::gravity), field("turnSpeed", &DemoRunner::turnSpeed),
-                   field("fallLimit", &DemoRunner::fallLimit), field("joystick", &DemoRunner::joystick));
+REGISTER_COMPONENT(DemoRunner, field("moveSpeed", &DemoRunner::moveSpeed),
+                   field("jumpSpeed", &DemoRunner::jumpSpeed), field("gravity", &DemoRunner::gravity),
+                   field("turnSpeed", &DemoRunner::turnSpeed), field("fallLimit", &DemoRunner::fallLimit),
+                   field("joystick", &DemoRunner::joystick));
 REGISTER_COMPONENT(DemoCamera, field("target", &DemoCamera::target), field("dragArea", &DemoCamera::dragArea),
                    field("distance", &DemoCamera::distance), field("height", &DemoCamera::height),
                    field("yaw", &DemoCamera::yaw), field("pitch", &DemoCamera::pitch),

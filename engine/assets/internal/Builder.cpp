@@ -18,8 +18,8 @@ std::vector<GameObject*> Build(const Blueprint& bp, Scene& scene, const BuildOpt
     //    no component wakes up before its fields and references are set.
     for (size_t i = 0; i < bp.nodes.size(); ++i) {
         const NodeDesc& node = bp.nodes[i];
-        Transform* parent =
-            node.parent >= 0 ? &live.objects[static_cast<size_t>(node.parent)]->GetTransform() : options.parent;
+        Transform* parent = node.parent >= 0 ? &live.objects[static_cast<size_t>(node.parent)]->GetTransform()
+                                             : options.parent;
         GameObject* go = GameObject::CreateIn(scene, node.name, parent);
         live.objects[i] = go;
         go->SetActive(node.parent >= 0 ? node.active : false);

@@ -15,7 +15,7 @@ namespace {
 
 constexpr int MAX_SLIDES = 5;            // sweeps per Move before the rest of the motion is dropped
 constexpr int MAX_RECOVERIES = 4;        // push-out passes per Move
-constexpr float GAP = CONTACT_GAP;      // stop this short of a surface (beyond the skin), m
+constexpr float GAP = CONTACT_GAP;       // stop this short of a surface (beyond the skin), m
 constexpr float MIN_APPROACH = 1e-3f;    // motions closer to parallel than this graze a surface
 constexpr float MIN_MOVE = 1e-5f;        // shorter motions are done, m
 constexpr float RECOVER_SLOP = 0.0001f;  // overlap of the probe (skin and gap included) left alone, m

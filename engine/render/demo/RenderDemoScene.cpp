@@ -22,7 +22,9 @@ namespace {
 class DemoSpinner : public Component {
 public:
     float degreesPerSecond = 60;
-    void Update() override { GetTransform().Rotate({0, degreesPerSecond * Time::DeltaTime(), 0}, Space::World); }
+    void Update() override {
+        GetTransform().Rotate({0, degreesPerSecond * Time::DeltaTime(), 0}, Space::World);
+    }
 };
 
 // Bobs a jumping character up and down in step with its jump and fall states.

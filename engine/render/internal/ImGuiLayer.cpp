@@ -62,7 +62,8 @@ void LoadFonts() {
 
 void BeginFrame() {
     ImGuiIO& io = ImGui::GetIO();
-    io.DisplaySize = ImVec2(static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight()));
+    io.DisplaySize =
+        ImVec2(static_cast<float>(Device::ScreenWidth()), static_cast<float>(Device::ScreenHeight()));
     io.DeltaTime = Time::UnscaledDeltaTime() > 0 ? Time::UnscaledDeltaTime() : 1.0f / 60.0f;
     ImGui::NewFrame();
     S().inFrame = true;
@@ -92,7 +93,9 @@ void ImGuiLayer::Init() {
     S().endSystem = Runtime::I().AddSystem(FramePhase::Render, EndFrame, RENDER_ORDER_UI_END);
 }
 
-bool ImGuiLayer::IsInitialized() { return S().initialized; }
+bool ImGuiLayer::IsInitialized() {
+    return S().initialized;
+}
 
 void ImGuiLayer::Shutdown() {
     if (!S().initialized) return;
@@ -110,12 +113,22 @@ ImFont* ImGuiLayer::Font(float pixelSize, bool bold) {
     return (bold ? S().bold : S().regular)[best];
 }
 
-ImDrawList* ImGuiLayer::BackgroundDrawList() { return S().inFrame ? ImGui::GetBackgroundDrawList() : nullptr; }
-ImDrawList* ImGuiLayer::ForegroundDrawList() { return S().inFrame ? ImGui::GetForegroundDrawList() : nullptr; }
-bool ImGuiLayer::InFrame() { return S().inFrame; }
+ImDrawList* ImGuiLayer::BackgroundDrawList() {
+    return S().inFrame ? ImGui::GetBackgroundDrawList() : nullptr;
+}
+ImDrawList* ImGuiLayer::ForegroundDrawList() {
+    return S().inFrame ? ImGui::GetForegroundDrawList() : nullptr;
+}
+bool ImGuiLayer::InFrame() {
+    return S().inFrame;
+}
 
-ImDrawData* ImGuiLayer::DrawData() { return S().initialized ? ImGui::GetDrawData() : nullptr; }
+ImDrawData* ImGuiLayer::DrawData() {
+    return S().initialized ? ImGui::GetDrawData() : nullptr;
+}
 
-void ImGuiLayer::SetDrawCallback(std::function<void(ImDrawData*)> draw) { S().draw = std::move(draw); }
+void ImGuiLayer::SetDrawCallback(std::function<void(ImDrawData*)> draw) {
+    S().draw = std::move(draw);
+}
 
 }  // namespace engine

@@ -35,7 +35,9 @@ public:
     // Squared and plain distance on the ground plane, ignoring height.
     static float XZSqr(const engine::Vector3& a, const engine::Vector3& b);
     static float XZDistance(const engine::Vector3& a, const engine::Vector3& b);
-    static float XZSqr(const engine::Transform& a, const engine::Transform& b) { return XZSqr(a.Position(), b.Position()); }
+    static float XZSqr(const engine::Transform& a, const engine::Transform& b) {
+        return XZSqr(a.Position(), b.Position());
+    }
     static float XZDistance(const engine::Transform& a, const engine::Transform& b) {
         return XZDistance(a.Position(), b.Position());
     }

@@ -13,7 +13,9 @@ std::string LogUtils::GetTextWithColor(std::string_view text, std::string_view c
     return out;
 }
 
-void LogUtils::Log(std::string_view msg, std::string_view color) { engine::Log::Info(GetTextWithColor(msg, color)); }
+void LogUtils::Log(std::string_view msg, std::string_view color) {
+    engine::Log::Info(GetTextWithColor(msg, color));
+}
 
 void LogUtils::LogWarning(std::string_view msg, std::string_view color) {
     engine::Log::Warning(GetTextWithColor(msg, color));

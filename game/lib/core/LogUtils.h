@@ -30,7 +30,9 @@ public:
         return out.str();
     }
     template <class T>
-    static std::string GetString(const std::vector<T>& input) { return GetString(&input); }
+    static std::string GetString(const std::vector<T>& input) {
+        return GetString(&input);
+    }
 
     // Debug drawing exists only in the editor; the game build draws nothing.
     template <class Points, class Color>

@@ -13,8 +13,8 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
 #include "engine/core/Transform.h"
-#include "engine/seq/Sequence.h"
 #include "engine/math/Vector.h"
+#include "engine/seq/Sequence.h"
 #include "game/lib/core/EnumValues.h"
 
 namespace engine {
@@ -136,7 +136,8 @@ public:
                                                  bool contain = false);
     // Every match in depth-first order; below a match nothing more is searched.
     static std::vector<engine::Transform*> RecursiveFindAllChild(const engine::Transform& parent,
-                                                                 std::string_view childName, bool contain = false);
+                                                                 std::string_view childName,
+                                                                 bool contain = false);
     // Starts every sequence on the host at once; the returned sequence ends when all have ended.
     static engine::Sequence WaitAll(engine::Component& host, std::vector<engine::Sequence> sequences);
     // Ends a running tween, completing it first when asked. A null or finished tween is left alone.

@@ -32,7 +32,8 @@ void ColorBlockAIController::OnColorChange() {
 
 std::optional<Vector3> ColorBlockAIController::NearestSafe(float share) const {
     IColorBlockBoard* board = ColorBlockLevel();
-    std::optional<Vector3> nearest = board ? board->GetNearestCorrectPos(GetTransform().Position()) : std::nullopt;
+    std::optional<Vector3> nearest =
+        board ? board->GetNearestCorrectPos(GetTransform().Position()) : std::nullopt;
     if (!nearest) return target;  // no safe cube this cycle: keep heading where it was
     return *nearest * share;
 }

@@ -19,14 +19,14 @@ class IColorBlockBoard;
 class ColorBlockAIController : public BaseAIController {
 public:
     // --- constants ---
-    static constexpr float ON_TARGET_DISTANCE = 0.9f;      // per axis, m
-    static constexpr float NOT_MOVE_SQR_CHECK = 0.0001f;   // a frame's move below this is no move, m²
-    static constexpr float ON_TARGET_JITTER = 0.72f;       // most taken off ON_TARGET_DISTANCE per frame, m
-    static constexpr int NOT_MOVE_FRAMES = 3;              // still frames in a row that count as held up
-    static constexpr float GROUND_SPEED = 0.8f;            // stick length on the ground
-    static constexpr float HALT_CHANCE_ABOVE = 0.66f;      // a draw above it halts before the last leg
-    static constexpr float GIVE_UP_ABOVE = 0.75f;          // a draw above it gives up when out of jumps
-    static constexpr float MIN_DIRECTION = 1e-5f;          // shorter offsets have no direction, m
+    static constexpr float ON_TARGET_DISTANCE = 0.9f;     // per axis, m
+    static constexpr float NOT_MOVE_SQR_CHECK = 0.0001f;  // a frame's move below this is no move, m²
+    static constexpr float ON_TARGET_JITTER = 0.72f;      // most taken off ON_TARGET_DISTANCE per frame, m
+    static constexpr int NOT_MOVE_FRAMES = 3;             // still frames in a row that count as held up
+    static constexpr float GROUND_SPEED = 0.8f;           // stick length on the ground
+    static constexpr float HALT_CHANCE_ABOVE = 0.66f;     // a draw above it halts before the last leg
+    static constexpr float GIVE_UP_ABOVE = 0.75f;         // a draw above it gives up when out of jumps
+    static constexpr float MIN_DIRECTION = 1e-5f;         // shorter offsets have no direction, m
     static constexpr const char* KIND = "ColorBlock";
 
     // --- state ---

@@ -120,7 +120,8 @@ void FollowStepAIController::Steer(float dt) {
         // A refused jump (in the air, locked) is asked for again next frame from the same spot.
         if (m.RequestJump()) {
             ++currFootprintIndex;
-            if (currFootprintIndex < count) SetInput(UnitOr0(XZ(FootprintPos(currFootprintIndex) - position)), 1);
+            if (currFootprintIndex < count)
+                SetInput(UnitOr0(XZ(FootprintPos(currFootprintIndex) - position)), 1);
         }
     } else {
         ++currFootprintIndex;  // a walk point reached; the input holds for this frame
@@ -140,7 +141,8 @@ void FollowStepAIController::RunPastTheEnd() {
     // along the line from its checkpoint to that footprint, or the checkpoint's facing.
     Vector3 from = count >= 2 ? FootprintPos(count - 2) : cpTrans->GetTransform().Position();
     Vector2 direction = UnitOr0(XZ(FootprintPos(count - 1) - from));
-    if (count < 2 && direction.SqrMagnitude() == 0) direction = UnitOr0(XZ(cpTrans->GetTransform().Forward()));
+    if (count < 2 && direction.SqrMagnitude() == 0)
+        direction = UnitOr0(XZ(cpTrans->GetTransform().Forward()));
     SetInput(direction, 1);
 }
 

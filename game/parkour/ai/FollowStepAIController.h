@@ -21,20 +21,20 @@
 namespace engine {
 class GameObject;
 class Transform;
-}
+}  // namespace engine
 class AIBehavior;
 struct Footprint;
 
 class FollowStepAIController : public BaseAIController {
 public:
     // --- constants ---
-    static constexpr float STUCK_TIME = 1;              // s without moving before the runner leaves
+    static constexpr float STUCK_TIME = 1;               // s without moving before the runner leaves
     static constexpr float STILL_SQR_DISTANCE = 1e-10f;  // a frame's move below this is no move, m²
-    static constexpr float MIN_DIRECTION = 1e-5f;       // shorter offsets have no direction, m
+    static constexpr float MIN_DIRECTION = 1e-5f;        // shorter offsets have no direction, m
     static constexpr const char* KIND = "FollowStep";
 
     // --- state ---
-    int currFootprintIndex = 0;              // the footprint being approached
+    int currFootprintIndex = 0;               // the footprint being approached
     engine::Ref<engine::GameObject> cpTrans;  // the checkpoint whose footprints are followed
     // The path being followed (the route asset's own list); null leaves the runner idle.
     const std::vector<Footprint>* footprints = nullptr;

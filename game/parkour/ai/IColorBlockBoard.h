@@ -12,5 +12,6 @@ public:
     virtual engine::Vector3 GetRandomOffset() = 0;
     // The safe cube nearest to `characterPos` on the ground plane, as (x, 0, z); none when this
     // cycle's safe colour has no cube.
-    virtual std::optional<engine::Vector3> GetNearestCorrectPos(const engine::Vector3& characterPos) const = 0;
+    virtual std::optional<engine::Vector3> GetNearestCorrectPos(
+        const engine::Vector3& characterPos) const = 0;
 };

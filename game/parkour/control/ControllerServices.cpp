@@ -10,7 +10,8 @@ std::optional<int64_t> dieToShowLosePopup;
 
 int64_t ControllerServices::DieToShowLosePopup() {
     if (!dieToShowLosePopup) {
-        dieToShowLosePopup = RemoteValues::GetLong(DIE_TO_SHOW_LOSE_POPUP_KEY, DIE_TO_SHOW_LOSE_POPUP_DEFAULT);
+        dieToShowLosePopup =
+            RemoteValues::GetLong(DIE_TO_SHOW_LOSE_POPUP_KEY, DIE_TO_SHOW_LOSE_POPUP_DEFAULT);
     }
     return *dieToShowLosePopup;
 }

@@ -11,10 +11,6 @@
 #include "engine/render/Camera.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/ui/Joystick.h"
-#include "game/services/Analytics.h"
-#include "game/services/AudioManager.h"
-#include "game/services/Haptics.h"
-#include "game/services/PopupState.h"
 #include "game/data/RefData.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/ILevelDriver.h"
@@ -22,6 +18,10 @@
 #include "game/parkour/control/IPlayerHud.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/motor/ICheckpoint.h"
+#include "game/services/Analytics.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Haptics.h"
+#include "game/services/PopupState.h"
 #include "game/skins/CharacterSkin.h"
 
 using engine::Vector2;

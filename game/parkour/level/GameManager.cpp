@@ -17,9 +17,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
-#include "game/services/Analytics.h"
-#include "game/services/AudioManager.h"
-#include "game/services/Haptics.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 #include "game/parkour/ai/BaseAIController.h"
@@ -32,6 +29,9 @@
 #include "game/parkour/level/IRandomStage.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
+#include "game/services/Analytics.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Haptics.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -205,7 +205,8 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
     PlaceNextCheckpointArrow();
     co_await engine::NextFrame();
     if (checkpointFirework && newCp) {
-        checkpointFirework->GetTransform().SetPosition(newCp->GetTransform().Position() + checkpointFireworkOffset);
+        checkpointFirework->GetTransform().SetPosition(newCp->GetTransform().Position() +
+                                                       checkpointFireworkOffset);
         PlayEffect(checkpointFirework.get());
     }
     co_await engine::NextFrame();

@@ -26,7 +26,7 @@
 namespace engine {
 class GameObject;
 class TweenAnimation;
-}
+}  // namespace engine
 class BaseAIController;
 class Checkpoint;
 class IColorBlockBoard;
@@ -53,9 +53,9 @@ public:
     int maxAINumber = 2;    // runners kept in the level
     float minScale = 0.5f;  // size range of scale levels
     float maxScale = 4;
-    int lavaDelay = 10;                                // s before the lava starts rising
-    float lavaSpeed = 0.25f;                           // m/s
-    float lavaMaxY = 10;                               // lava height that ends a lava level, m
+    int lavaDelay = 10;       // s before the lava starts rising
+    float lavaSpeed = 0.25f;  // m/s
+    float lavaMaxY = 10;      // lava height that ends a lava level, m
     // The colour-block board (a ColorBlockLevel) and the random stage's builder (a
     // RandomStageLevel) of their kinds of level; empty: the one in the scene, if any.
     engine::Ref<engine::Component> colorBlockLevel;

@@ -13,9 +13,9 @@
 #include "game/parkour/ai/ColorBlockAIController.h"
 #include "game/parkour/ai/FollowStepAIController.h"
 #include "game/parkour/ai/IColorBlockBoard.h"
+#include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
-#include "game/parkour/control/PlayerController.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -41,7 +41,8 @@ void RunnerSpawner::StartRunners(GameManager& level) {
             return;
         }
         for (int i = 0; i < level.maxAINumber; ++i) {
-            BaseAIController* ai = Spawn(level, ref->colorBlockAITemplate, origin + board->GetRandomOffset(), rotation);
+            BaseAIController* ai =
+                Spawn(level, ref->colorBlockAITemplate, origin + board->GetRandomOffset(), rotation);
             if (auto* runner = dynamic_cast<ColorBlockAIController*>(ai)) runner->SetLevel(board);
         }
         return;
@@ -81,11 +82,13 @@ void RunnerSpawner::PlaceOf(GameManager& level, Vector3& position, Quaternion& r
     current->GetPosAndRot(position, rotation);
     int next = level.CurrCheckpointIdx() + 1;
     PlayerController* player = level.Player();
-    if (!level.HasCheckpoint() || next >= level.TotalCheckpoint() || !level.checkpoints[next] || !player) return;
+    if (!level.HasCheckpoint() || next >= level.TotalCheckpoint() || !level.checkpoints[next] || !player)
+        return;
     // A player about to reach the next checkpoint would leave runners spawned behind it at once.
     Vector3 at = player->GetTransform().Position();
     Checkpoint& following = *level.checkpoints[next];
-    if ((following.GetTransform().Position() - at).SqrMagnitude() < (current->GetTransform().Position() - at).SqrMagnitude())
+    if ((following.GetTransform().Position() - at).SqrMagnitude() <
+        (current->GetTransform().Position() - at).SqrMagnitude())
         following.GetPosAndRot(position, rotation);
 }
 
@@ -102,8 +105,8 @@ BaseAIController* RunnerSpawner::SpawnFollowStep(GameManager& level) {
 
 // ---- making a runner -----------------------------------------------------------------------
 
-BaseAIController* RunnerSpawner::Spawn(GameManager& level, const std::string& templateName, const Vector3& position,
-                                       const Quaternion& rotation) {
+BaseAIController* RunnerSpawner::Spawn(GameManager& level, const std::string& templateName,
+                                       const Vector3& position, const Quaternion& rotation) {
     auto tpl = templateName.empty() ? nullptr : engine::Template::Load(templateName);
     if (!tpl) {
         engine::Log::Error("No runner template '" + templateName + "'");
@@ -117,13 +120,15 @@ BaseAIController* RunnerSpawner::Spawn(GameManager& level, const std::string& te
         return nullptr;
     }
     int layer = go->Layer();
-    if (!engine::Physics::GetIgnoreLayerCollision(layer, layer)) engine::Physics::IgnoreLayerCollision(layer, layer);
+    if (!engine::Physics::GetIgnoreLayerCollision(layer, layer))
+        engine::Physics::IgnoreLayerCollision(layer, layer);
     engine::Physics::SyncTransforms();
     level.AIs().emplace_back(ai);
     Checkpoint* cp = level.CurrCheckpoint();
-    engine::EventLog::Write(SPAWN_EVENT, {{"kind", ai->Kind()},
-                                          {"name", go->Name()},
-                                          {"checkpoint", cp ? cp->index : -1},
-                                          {"position", engine::Value::Array{position.x, position.y, position.z}}});
+    engine::EventLog::Write(SPAWN_EVENT,
+                            {{"kind", ai->Kind()},
+                             {"name", go->Name()},
+                             {"checkpoint", cp ? cp->index : -1},
+                             {"position", engine::Value::Array{position.x, position.y, position.z}}});
     return ai;
 }

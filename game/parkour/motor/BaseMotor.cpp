@@ -10,8 +10,8 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
-#include "game/services/AudioManager.h"
 #include "game/data/RefData.h"
+#include "game/services/AudioManager.h"
 
 using engine::Vector2;
 using engine::Vector3;

@@ -145,7 +145,8 @@ void CharacterMotor::DoReset() {
         currCP->GetPosAndRot(position, rotation);
         root.SetPositionAndRotation(position + Vector3(0, 0.5f, 0), rotation);
     } else {
-        engine::Log::Warning("No checkpoint to reset " + GetGameObject().Name() + " to; it stays where it is");
+        engine::Log::Warning("No checkpoint to reset " + GetGameObject().Name() +
+                             " to; it stays where it is");
     }
     scale = 1;
     Resize();

@@ -45,8 +45,8 @@ void Obj_Zipline::OnExit(CharacterMotor&) {}
 
 void Obj_Zipline::RespawnHandle() {
     if (handle) {
-        engine::GameObject* copy =
-            engine::Instantiate(*handle, GetTransform().Position(), GetTransform().Rotation(), &GetTransform());
+        engine::GameObject* copy = engine::Instantiate(*handle, GetTransform().Position(),
+                                                       GetTransform().Rotation(), &GetTransform());
         copy->SetName("Handle");
         handle = copy;
         freeHandle = copy;

@@ -2,7 +2,6 @@
 // onAction, offAction) are wired in code, not in files.
 #include "game/parkour/obstacles/ObstacleTypes.h"
 #include "engine/assets/ComponentRegistry.h"
-#include "game/services/InstanceColor.h"
 #include "game/parkour/obstacles/Obj_AirForce.h"
 #include "game/parkour/obstacles/Obj_Breakable.h"
 #include "game/parkour/obstacles/Obj_DoColor.h"
@@ -17,6 +16,7 @@
 #include "game/parkour/obstacles/Obj_Teleporter.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
 #include "game/parkour/obstacles/Obj_Zipline.h"
+#include "game/services/InstanceColor.h"
 
 REGISTER_COMPONENT(InstanceColor, field("instanceColor", &InstanceColor::instanceColor),
                    field("fade", &InstanceColor::fade), field("ScaleTile", &InstanceColor::ScaleTile),

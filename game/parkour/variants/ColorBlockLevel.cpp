@@ -207,7 +207,8 @@ engine::Sequence ColorBlockLevel::Cycle() {
         }
         if (auto* hud = engine::FindObjectOfType<IColorBlockHud>()) {
             hud->SetCorrectSymbol(CorrectSymbolSprite());
-            hud->SetCorrectColor(colors[static_cast<size_t>(correctColorIdx)], static_cast<float>(currFadeTime));
+            hud->SetCorrectColor(colors[static_cast<size_t>(correctColorIdx)],
+                                 static_cast<float>(currFadeTime));
         }
         ++cyclesPlayed;
         engine::EventLog::Write(CYCLE_EVENT, {{"countdown", currFadeTime},

@@ -33,19 +33,19 @@ class InstanceColor;
 class ColorBlockLevel : public engine::Component, public IColorBlockBoard {
 public:
     // --- constants ---
-    static constexpr int LAST_FADE_TIME = 2;       // a countdown this short is not played: the level ends
-    static constexpr int SHRINK_STEP = 2;          // cubes off the side length each deal
-    static constexpr size_t SHRINK_ABOVE = 20;     // boards of more cubes lose their outer ring
-    static constexpr float GAP_TIME = 3;           // s the faded cubes stay away
-    static constexpr float FADE_STEEPNESS = 10;    // the fade's exponential ease-in
+    static constexpr int LAST_FADE_TIME = 2;     // a countdown this short is not played: the level ends
+    static constexpr int SHRINK_STEP = 2;        // cubes off the side length each deal
+    static constexpr size_t SHRINK_ABOVE = 20;   // boards of more cubes lose their outer ring
+    static constexpr float GAP_TIME = 3;         // s the faded cubes stay away
+    static constexpr float FADE_STEEPNESS = 10;  // the fade's exponential ease-in
     static constexpr const char* CYCLE_EVENT = "color_cycle";  // the events file, at each countdown
     static constexpr const char* NO_COLOURS = "ColorBlockLevel has no colours to deal";
 
     // --- settings (set in the level) ---
-    int fadeTime = 10;                        // countdown of the first cycle, s
-    int size = 10;                            // side length in cubes; two less each deal
-    engine::Ref<InstanceColor> baseCube;      // its X scale is the cube width
-    std::vector<engine::Color> colors;        // dealt to the cubes
+    int fadeTime = 10;                              // countdown of the first cycle, s
+    int size = 10;                                  // side length in cubes; two less each deal
+    engine::Ref<InstanceColor> baseCube;            // its X scale is the cube width
+    std::vector<engine::Color> colors;              // dealt to the cubes
     std::vector<engine::Ref<InstanceColor>> cubes;  // the cubes still in the board
     // The decal on a cube of each colour and the HUD's picture of it, parallel to `colors`.
     std::vector<engine::TemplateRef> symbols;
@@ -53,15 +53,15 @@ public:
 
     // --- state ---
     std::optional<std::vector<engine::Vector3>> randomStartPos;  // shuffled start points, made on first use
-    float scale = 1;                                       // cube width, read at start
-    int currFadeTime = 0;                                  // this cycle's countdown, s
-    int correctColorIdx = 0;                               // this cycle's safe colour in `colors`
-    std::vector<engine::Ref<InstanceColor>> incorrectCubes;  // this cycle's cubes of other colours
-    std::vector<engine::Vector3> correctPos;               // (x, 0, z) of this cycle's safe cubes
-    std::vector<engine::Ref<InstanceColor>> borderCubes;   // cubes cut off the board this deal
-    std::vector<int> randomColorsIdx;                      // colour dealt to each cube, parallel to `cubes`
-    int randomStartPosIndex = 0;                           // next start point to hand out
-    int cyclesPlayed = 0;                                  // countdowns started
+    float scale = 1;                                             // cube width, read at start
+    int currFadeTime = 0;                                        // this cycle's countdown, s
+    int correctColorIdx = 0;                                     // this cycle's safe colour in `colors`
+    std::vector<engine::Ref<InstanceColor>> incorrectCubes;      // this cycle's cubes of other colours
+    std::vector<engine::Vector3> correctPos;                     // (x, 0, z) of this cycle's safe cubes
+    std::vector<engine::Ref<InstanceColor>> borderCubes;         // cubes cut off the board this deal
+    std::vector<int> randomColorsIdx;  // colour dealt to each cube, parallel to `cubes`
+    int randomStartPosIndex = 0;       // next start point to hand out
+    int cyclesPlayed = 0;              // countdowns started
 
     // --- operations ---
     // The next start point for a runner: (x, 0, z) of a board cube, in a shuffled order.

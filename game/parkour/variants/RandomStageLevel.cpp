@@ -55,7 +55,8 @@ std::vector<Checkpoint*> RandomStageLevel::Init() {
         } else {
             engine::Log::Error("Stage: " + stage.Name() + " no Checkpoint");
         }
-        if (engine::Transform* target = Bramble::Utils::RecursiveFindChild(made->GetTransform(), TARGET_NAME)) {
+        if (engine::Transform* target =
+                Bramble::Utils::RecursiveFindChild(made->GetTransform(), TARGET_NAME)) {
             place = target->Position();
         } else {
             engine::Log::Error("Stage: " + stage.Name() + " no Target");

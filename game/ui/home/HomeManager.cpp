@@ -69,7 +69,8 @@ void HomeManager::MoveBySkinPopup(std::optional<SkinType> kind) {
         engine::Tweens::Move(t, point->GetTransform().Position() + offset, MOVE_TIME)->SetLink(link);
     moveCharTweens[1] =
         engine::Tweens::RotateQuaternion(t, point->GetTransform().Rotation(), MOVE_TIME)->SetLink(link);
-    moveCharTweens[2] = engine::Tweens::Scale(t, point->GetTransform().LocalScale(), MOVE_TIME)->SetLink(link);
+    moveCharTweens[2] =
+        engine::Tweens::Scale(t, point->GetTransform().LocalScale(), MOVE_TIME)->SetLink(link);
 }
 
 void HomeManager::StopMoving() {

@@ -67,7 +67,7 @@ public:
     engine::Ref<engine::Image> correctColorBlockImage;
     engine::Ref<engine::Text> countdownColorBlockText;
     engine::Ref<engine::Image> correctColorSymbolImage;  // the safe cubes' symbol on the swatch
-    engine::TemplateRef tutorialTemplate;  // a TutorialUI panel
+    engine::TemplateRef tutorialTemplate;                // a TutorialUI panel
 
     // --- scale range and state ---
     float minScale = 0;

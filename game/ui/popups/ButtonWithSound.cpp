@@ -1,7 +1,7 @@
 #include "game/ui/popups/ButtonWithSound.h"
 
-#include "game/services/AudioManager.h"
 #include "game/data/RefData.h"
+#include "game/services/AudioManager.h"
 
 void ButtonWithSound::OnPointerClick(engine::PointerEventData& eventData) {
     engine::Ref<ButtonWithSound> self(this);

@@ -25,5 +25,6 @@ engine::TweenPtr HomePopup::RootDoShow() {
 engine::TweenPtr HomePopup::RootDoHide() {
     if (!root) return nullptr;
     float offScreen = -static_cast<float>(engine::Device::ScreenWidth());
-    return engine::Tweens::LocalMoveX(root->GetTransform(), offScreen, HIDE_TIME)->SetEase(engine::Ease::InQuad);
+    return engine::Tweens::LocalMoveX(root->GetTransform(), offScreen, HIDE_TIME)
+        ->SetEase(engine::Ease::InQuad);
 }

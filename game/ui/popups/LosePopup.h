@@ -16,8 +16,8 @@
 class LosePopup : public ScalePopup, public ILosePopup {
 public:
     static constexpr const char* PLACEMENT = "LosePopupSkip";  // rewarded placement
-    static constexpr float NOPE_DELAY = 1.0f;       // seconds after opening ends
-    static constexpr float NOPE_GROW_TIME = 0.3f;   // seconds, scale 0 -> 1
+    static constexpr float NOPE_DELAY = 1.0f;                  // seconds after opening ends
+    static constexpr float NOPE_GROW_TIME = 0.3f;              // seconds, scale 0 -> 1
 
     // Deaths needed before the popup is offered: the remote value, read once. The player's
     // controller counts the deaths and opens the popup; this is the same reading.

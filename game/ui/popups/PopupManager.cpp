@@ -22,7 +22,8 @@ void PopupManager::Remove(Popup& popup) {
 bool PopupManager::TemplateHolds(const engine::TemplateRef& popup, TypeTest test) {
     if (!popup) return false;
     const auto types = popup->RootComponentTypes();
-    return std::any_of(types.begin(), types.end(), [test](const engine::ComponentType* t) { return t && test(*t); });
+    return std::any_of(types.begin(), types.end(),
+                       [test](const engine::ComponentType* t) { return t && test(*t); });
 }
 
 void PopupManager::LogMissing(const std::string& typeName) {

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
-#include "game/services/AudioManager.h"
 #include "game/data/RefData.h"
+#include "game/services/AudioManager.h"
 
 void SwitchToggle::Awake() {
     if (activeImage) activePos = activeImage->GetTransform().LocalPosition();

@@ -10,10 +10,10 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
-#include "game/services/AudioManager.h"
-#include "game/services/Haptics.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
+#include "game/services/AudioManager.h"
+#include "game/services/Haptics.h"
 #include "game/ui/popups/AppHooks.h"
 
 void UIManager::Awake() {
@@ -61,7 +61,9 @@ void UIManager::ShowToastText(const std::string& message) {
     toastTextTween->SetLink(&label->GetGameObject());
 }
 
-void UIManager::Vibrate() { Haptics::Vibrate(); }
+void UIManager::Vibrate() {
+    Haptics::Vibrate();
+}
 
 void UIManager::CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
                                    const std::string& detail) {

@@ -76,8 +76,8 @@ void ProfilePopup::SetAvatarId(int id) {
     moveAvatarSelecter.reset();
     engine::Button* target = avatars[static_cast<size_t>(id)].get();
     if (avatarSelecter && target) {
-        moveAvatarSelecter = engine::Tweens::Move(avatarSelecter->GetTransform(), target->GetTransform().Position(),
-                                                  SELECTER_MOVE_TIME)
+        moveAvatarSelecter = engine::Tweens::Move(avatarSelecter->GetTransform(),
+                                                  target->GetTransform().Position(), SELECTER_MOVE_TIME)
                                  ->SetLink(&avatarSelecter->GetGameObject());
     }
     if (avatarUI) avatarUI->SetAvatar(id);

@@ -43,7 +43,7 @@ void SettingPopup::Show() {
     // At home the way home leads nowhere new.
     if (homeButton)
         homeButton->GetGameObject().SetActive(engine::SceneManager::GetActiveScene().BuildIndex() !=
-                                           SceneTransition::HOME_SCENE_INDEX);
+                                              SceneTransition::HOME_SCENE_INDEX);
     ScalePopup::Show();
 }
 

@@ -1,7 +1,7 @@
 #include "game/ui/skins/AvatarScrollUnit.h"
 
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Sprite.h"
 #include "game/ui/popups/ButtonBinding.h"
 
 void AvatarScrollUnit::Awake() {

@@ -1,8 +1,8 @@
 #include "game/ui/skins/SkinAvatarImage.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/RefData.h"
 
 void SkinAvatarImage::OnEnable() {

@@ -4,8 +4,8 @@
 
 #include "engine/automation/EventLog.h"
 #include "engine/core/SceneManager.h"
-#include "engine/ui/Sprite.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Sprite.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
 #include "game/parkour/control/PlayerController.h"

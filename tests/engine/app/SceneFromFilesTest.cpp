@@ -26,7 +26,8 @@ protected:
         Input::Reset();
         ScriptedInput::Clear();
         TweenManager::I().Reset();
-        library_ = std::make_shared<ContentLibrary>(std::string(HOPSCAPE_TEST_SOURCE_DIR) + "/engine/app/content");
+        library_ =
+            std::make_shared<ContentLibrary>(std::string(HOPSCAPE_TEST_SOURCE_DIR) + "/engine/app/content");
         std::string error;
         ASSERT_TRUE(InstallBuildList(library_, error)) << error;
         SceneNavBaker::Install();

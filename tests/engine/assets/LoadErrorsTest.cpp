@@ -106,7 +106,9 @@ const ErrorCase CASES[] = {
     {"missing scene file", {}, {"scenes/Bad.json: file not found"}},
 };
 
-void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.label; }
+void PrintTo(const ErrorCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class LoadErrors : public ContentTest, public ::testing::WithParamInterface<ErrorCase> {};
 

@@ -120,7 +120,8 @@ TEST_F(Templates, NestedTemplatesResolveInTheirOwnFile) {
     EXPECT_EQ(first->Name(), "First");
     ExpectSelfContained(first);
     ExpectSelfContained(&track->GetTransform().GetChild(1)->GetGameObject());
-    EXPECT_EQ(track->GetComponent<Probe>()->target.get(), &first->GetTransform().GetChild(0)->GetGameObject());
+    EXPECT_EQ(track->GetComponent<Probe>()->target.get(),
+              &first->GetTransform().GetChild(0)->GetGameObject());
     EXPECT_EQ(track->GetComponent<Probe>()->spawn.Name(), "Pad");
 }
 

@@ -83,8 +83,8 @@ TEST_F(Driver, ARecordedRunReplaysTheSameInput) {
         for (int i = 0; i < 120 && !Runtime::I().QuitRequested(); ++i) {
             Frames(1);
             std::ostringstream line;
-            line << Time::FrameCount() << ":" << Input::Stick().horizontal << "," << Input::Stick().vertical << ","
-                 << Input::GetButton(JUMP_BUTTON);
+            line << Time::FrameCount() << ":" << Input::Stick().horizontal << "," << Input::Stick().vertical
+                 << "," << Input::GetButton(JUMP_BUTTON);
             seen.push_back(line.str());
         }
         Runtime::I().ClearQuitRequest();

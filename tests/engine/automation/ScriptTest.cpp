@@ -62,9 +62,9 @@ TEST(ScriptParser, MalformedLinesNameTheirLine) {
         const char* text;
         int line;
     };
-    for (Case c : {Case{"wait\n", 1}, Case{"jump\nwait -1\n", 2}, Case{"stick 2 0\n", 1}, Case{"frames x\n", 1},
-                   Case{"autopilot maybe\n", 1}, Case{"\n\nfly 3\n", 3}, Case{"tap\n", 1}, Case{"jump now\n", 1},
-                   Case{"pointer sideways 1 2 3\n", 1}}) {
+    for (Case c : {Case{"wait\n", 1}, Case{"jump\nwait -1\n", 2}, Case{"stick 2 0\n", 1},
+                   Case{"frames x\n", 1}, Case{"autopilot maybe\n", 1}, Case{"\n\nfly 3\n", 3},
+                   Case{"tap\n", 1}, Case{"jump now\n", 1}, Case{"pointer sideways 1 2 3\n", 1}}) {
         ScriptError error;
         EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;
@@ -116,7 +116,11 @@ TEST(EventLogFile, WritesFieldsInTheirOrderWithTextEscaped) {
         {{{"lines", "one\ntwo\tthree\r\x01"}}, R"("event":"e","lines":"one\ntwo\tthree\r\u0001"})"},
         {{{"text", "caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80"}},
          "\"event\":\"e\",\"text\":\"caf\xc3\xa9 \xe2\x80\x94 \xf0\x9f\x98\x80\"}"},
-        {{{"broken", "a\xff" "b"}}, "\"event\":\"e\",\"broken\":\"a\xef\xbf\xbd" "b\"}"},
+        {{{"broken",
+           "a\xff"
+           "b"}},
+         "\"event\":\"e\",\"broken\":\"a\xef\xbf\xbd"
+         "b\"}"},
         {{{"nested", Value::Array{1, Value::Object{{"k", Value::Array{}}}, nullptr}}},
          R"("event":"e","nested":[1,{"k":[]},null]})"},
         // A field named like one of the line's own takes its place.

@@ -38,7 +38,8 @@ TEST(AtomicFiles, AFailedWriteLeavesTheOldFile) {
     const std::string path = dir.File("record");
     AtomicFile::Write(path, std::string("old"));
     for (const char* step : {"open", "write", "sync", "close", "rename"}) {
-        AtomicFile::SetFaultHook([step](const char* s, const std::string&) { return std::string(s) != step; });
+        AtomicFile::SetFaultHook(
+            [step](const char* s, const std::string&) { return std::string(s) != step; });
         try {
             AtomicFile::Write(path, std::string("new"));
             ADD_FAILURE() << "no error for " << step;
@@ -73,7 +74,8 @@ TEST(Preferences, ValuesPersistAndABrokenFileIsSetAside) {
 TEST(SettingsLayers, PlayerFileBeatsBuildFileAndOverridesBeatBoth) {
     // The build's file gives the cheat name; the player's file and an override win over it.
     EXPECT_EQ(Settings::GetString("cheat_name", "x"), "QW@m7k2p9");
-    AtomicFile::Write(Paths::ConfigPath() + "/settings.json", std::string(R"({"application_id":"com.example.other","fps":"abc"})"));
+    AtomicFile::Write(Paths::ConfigPath() + "/settings.json",
+                      std::string(R"({"application_id":"com.example.other","fps":"abc"})"));
     Settings::Load();
     EXPECT_EQ(Settings::GetString("application_id", ""), "com.example.other");
     EXPECT_EQ(Settings::GetInt("fps", 60), 60) << "a bad number gives the fallback";

@@ -23,7 +23,9 @@ protected:
                 return true;
             };
         };
-        SceneManager::SetBuildList({{"Startup", make(0)}, {"Home", make(1)}, {"Level1", make(2)},
+        SceneManager::SetBuildList({{"Startup", make(0)},
+                                    {"Home", make(1)},
+                                    {"Level1", make(2)},
                                     {"Broken", [](Scene&, std::string& e) {
                                          e = "bad file";
                                          return false;
@@ -111,8 +113,9 @@ TEST_F(Scenes, BadRequestsAreLoggedAndChangeNothing) {
     EXPECT_FALSE(SceneManager::LoadScene(17));
     EXPECT_EQ(SceneManager::LoadSceneAsync(-1), nullptr);
     EXPECT_EQ(SceneManager::GetActiveScene().Name(), "Startup");
-    EXPECT_TRUE(log->Contains(LogLevel::Error,
-                              "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
+    EXPECT_TRUE(
+        log->Contains(LogLevel::Error,
+                      "Scene 'Nowhere' couldn't be loaded because it has not been added to the build list"));
 
     auto op = SceneManager::LoadSceneAsync("Broken");
     Frames(3);

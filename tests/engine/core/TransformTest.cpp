@@ -31,7 +31,8 @@ TEST(Rotation, EulerAnglesRoundTripAndFollowTheAxisConvention) {
         EXPECT_GE(back.x, 0);
         EXPECT_LT(back.y, 360);
     }
-    ExpectNear(Quaternion::LookRotation(Vector3(1, 0, 1)) * Vector3::Forward(), Vector3(1, 0, 1).Normalized());
+    ExpectNear(Quaternion::LookRotation(Vector3(1, 0, 1)) * Vector3::Forward(),
+               Vector3(1, 0, 1).Normalized());
     EXPECT_NEAR(Quaternion::Euler(0, 90, 0).EulerAngles().y, 90, 1e-3f);
 }
 
@@ -48,7 +49,8 @@ TEST_F(Transforms, WorldAndLocalValuesFollowTheParent) {
 
     child->GetTransform().SetPosition({10, 4, 0});
     ExpectNear(child->GetTransform().LocalPosition(), {0, 2, 0});
-    ExpectNear(parent->GetTransform().InverseTransformPoint(parent->GetTransform().TransformPoint({1, 2, 3})), {1, 2, 3});
+    ExpectNear(parent->GetTransform().InverseTransformPoint(parent->GetTransform().TransformPoint({1, 2, 3})),
+               {1, 2, 3});
 }
 
 TEST_F(Transforms, ReparentingKeepsTheWorldPoseUnlessAskedNot) {

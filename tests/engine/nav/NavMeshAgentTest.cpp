@@ -322,7 +322,8 @@ TEST_F(NavMeshAgentTest, TheAgentMovesByGameTimeAndLeavesWhatItIsToldNotToTouch)
     Time::SetTimeScale(0);
     Frames(30, DT);
     EXPECT_LT(FlatDistance(agent->GetTransform().Position(), WEST_ROOM), 1e-4f) << "paused game time";
-    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, HEIGHT_ERROR) << "placed baseOffset above the floor";
+    EXPECT_NEAR(agent->GetTransform().Position().y, 1.0f, HEIGHT_ERROR)
+        << "placed baseOffset above the floor";
 
     Time::SetTimeScale(1);
     Frames(60, DT);

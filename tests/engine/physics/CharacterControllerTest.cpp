@@ -282,7 +282,8 @@ TEST_F(CharacterControllerTest, PlatformsCarryTheirRiders) {
         if (c.carry) {
             EXPECT_LT(drift.Magnitude(), 0.01f) << "offset from the platform kept";
         } else {
-            EXPECT_GT(Feet(cc).y, platform->GetTransform().Position().y + 0.25f - 0.01f) << "never sank into it";
+            EXPECT_GT(Feet(cc).y, platform->GetTransform().Position().y + 0.25f - 0.01f)
+                << "never sank into it";
         }
         EXPECT_TRUE(cc->IsGrounded());
     }
@@ -349,8 +350,8 @@ TEST_F(CharacterControllerTest, RootMotionMovesWithCollisionAndTurns) {
     for (int i = 0; i < 10; ++i)
         target->ApplyRootMotion({0.5f, 0, 0}, Quaternion::AngleAxis(9, Vector3::Up()));
     EXPECT_LT(Feet(cc).x, 2.0f - 0.5f + 1e-3f) << "blocked by the wall";
-    EXPECT_NEAR(Quaternion::Angle(cc->GetTransform().Rotation(), Quaternion::AngleAxis(90, Vector3::Up())), 0.0f,
-                0.1f);
+    EXPECT_NEAR(Quaternion::Angle(cc->GetTransform().Rotation(), Quaternion::AngleAxis(90, Vector3::Up())),
+                0.0f, 0.1f);
 }
 
 TEST_F(CharacterControllerTest, MovesOutsideAFrameAndBadInput) {

@@ -78,7 +78,8 @@ TEST_F(RigidbodyTest, TuningAndForces) {
          },
          [](Rigidbody* rb) {
              EXPECT_NEAR(rb->GetTransform().Position().y, 10.0f, 1e-3f);
-             EXPECT_NEAR(Quaternion::Angle(rb->GetTransform().Rotation(), Quaternion::Identity()), 0.0f, 0.01f);
+             EXPECT_NEAR(Quaternion::Angle(rb->GetTransform().Rotation(), Quaternion::Identity()), 0.0f,
+                         0.01f);
              EXPECT_GT(rb->GetTransform().Position().z, 1.0f);
          }},
         {"kinematic bodies ignore gravity and forces",

@@ -79,8 +79,8 @@ TEST_F(CameraMaths, ScreenPointToRayStartsOnTheNearPlaneAndHitsWhatThePixelShows
     Vector3 screen = cam->WorldToScreenPoint(target);
     Ray ray = cam->ScreenPointToRay(Vector2(screen.x, screen.y));
     EXPECT_NEAR(ray.direction.Magnitude(), 1, 1e-5f);
-    EXPECT_NEAR(Vector3::Dot(ray.origin - cam->GetTransform().Position(), cam->GetTransform().Forward()), 0.5f,
-                1e-4f);
+    EXPECT_NEAR(Vector3::Dot(ray.origin - cam->GetTransform().Position(), cam->GetTransform().Forward()),
+                0.5f, 1e-4f);
     // The target lies on the ray.
     float along = Vector3::Dot(target - ray.origin, ray.direction);
     ExpectNear(ray.GetPoint(along), target, 1e-2f);

@@ -173,7 +173,8 @@ TEST_F(Sequences, AnItemWhoseObjectIsDestroyedDropsOutAndTheRestPlaysOn) {
     GameObject* a = GameObject::Create("A");
     GameObject* b = GameObject::Create("B");
     auto seq = Tweens::NewSequence();
-    seq->Append(Tweens::Move(a->GetTransform(), {0, 0, 4}, 1))->Join(Tweens::Move(b->GetTransform(), {4, 0, 0}, 1));
+    seq->Append(Tweens::Move(a->GetTransform(), {0, 0, 4}, 1))
+        ->Join(Tweens::Move(b->GetTransform(), {4, 0, 0}, 1));
     seq->AppendCallback(Mark("end"));
     Frames(20);
     DestroyImmediate(a);

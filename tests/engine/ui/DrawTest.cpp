@@ -163,8 +163,8 @@ TEST_F(Drawing, MasksClipTheirChildren) {
     Image* view = MakeImage("Viewport", canvas, {0, 0}, {200, 200});
     view->GetGameObject().AddComponent<RectMask2D>();
     MakeImage("Inside", &view->GetGameObject(), {0, 0}, {50, 50});
-    Image* edge =
-        MakeImage("OnTheEdge", &view->GetGameObject(), {0, 120}, {50, 50});  // y 455..505, the mask ends at 460
+    Image* edge = MakeImage("OnTheEdge", &view->GetGameObject(), {0, 120},
+                            {50, 50});  // y 455..505, the mask ends at 460
     MakeImage("After", canvas, {0, 0}, {10, 10});
     RecordingPainter p = Paint();
     EXPECT_EQ(p.Kinds(), (std::vector<std::string>{"push", "rect", "rect", "rect", "pop", "rect"}))

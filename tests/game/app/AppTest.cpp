@@ -4,13 +4,13 @@
 
 #include <memory>
 
+#include "engine/audio/SoundManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
-#include "engine/audio/SoundManager.h"
 #include "game/app/App.h"
-#include "game/data/SettingData.h"
 #include "game/data/RefData.h"
+#include "game/data/SettingData.h"
 #include "game/data/UserData.h"
 
 namespace {
@@ -48,7 +48,8 @@ TEST_F(AppTest, FrameRateAndQualityFollowTheDevicesMemory) {
     struct Case {
         int memoryMb, frameRate, quality;
     };
-    for (Case c : {Case{10, 60, 1}, Case{2199, 30, 0}, Case{2200, 60, 1}, Case{8800, 60, 1}, Case{8801, 60, 2}}) {
+    for (Case c :
+         {Case{10, 60, 1}, Case{2199, 30, 0}, Case{2200, 60, 1}, Case{8800, 60, 1}, Case{8801, 60, 2}}) {
         SCOPED_TRACE(c.memoryMb);
         App::Reset();
         engine::Settings::Override("device.memory_mb", std::to_string(c.memoryMb));

@@ -10,9 +10,9 @@
 #include "engine/automation/AutomationDriver.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/internal/ValueJson.h"
+#include "game/autopilot/LevelDumpSections.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
-#include "game/autopilot/LevelDumpSections.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
 #include "tests/game/parkour/ai/RunnerFixture.h"
@@ -99,7 +99,8 @@ TEST_F(AutopilotDumpTest, EveryLiveRunnerWithItsKindPlaceCheckpointAndRoute) {
     ASSERT_EQ(runners.size(), 2u);
     std::vector<std::string> keys;
     for (auto& [k, v] : runners[0].items()) keys.push_back(k);
-    EXPECT_EQ(keys, (std::vector<std::string>{"kind", "name", "position", "checkpoint", "route", "footprint"}));
+    EXPECT_EQ(keys,
+              (std::vector<std::string>{"kind", "name", "position", "checkpoint", "route", "footprint"}));
     EXPECT_EQ(runners[0]["kind"], "FollowStep");
     EXPECT_NEAR(runners[0]["position"][2].get<double>(), 12, 0.2);
     EXPECT_EQ(runners[0]["checkpoint"], 1);

@@ -19,9 +19,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "game/parkour/ai/AITypes.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/AutopilotHint.h"
+#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/obstacles/Obj_Zipline.h"
@@ -344,7 +344,8 @@ TEST_F(AutopilotTest, OnAColourBlockBoardItTakesOneSafeCubeAndKeepsItUntilTheNex
     Frames(3 * 60);
     Vector3 p = player->GetTransform().Position();
     float toRight = std::hypot(p.x - 3, p.z - 2), toLeft = std::hypot(p.x + 3, p.z - 2);
-    EXPECT_LT(std::min(toRight, toLeft), 0.35f) << "on one of them, not between them at " << p.x << ", " << p.z;
+    EXPECT_LT(std::min(toRight, toLeft), 0.35f)
+        << "on one of them, not between them at " << p.x << ", " << p.z;
     EXPECT_EQ(Count(Actions(), "safe_cube"), 1);
     board->safe = {{0, 0, -4}};  // the next deal
     Frames(3 * 60);

@@ -5,8 +5,8 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
-#include "game/services/AudioManager.h"
 #include "game/data/SettingData.h"
+#include "game/services/AudioManager.h"
 
 using engine::AudioCategory;
 using engine::SoundManager;

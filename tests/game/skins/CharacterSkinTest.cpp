@@ -202,7 +202,8 @@ TEST_F(CharacterSkinTest, RunnersPartsLoseTheirAnimatorsAndThePlayersKeepThem) {
         for (const char* at : {"Back", "Pet"}) {
             auto* part = Attach(*skin, at).GetChild(0);
             EXPECT_EQ(part->GetGameObject().GetComponent<engine::Animator>() != nullptr, !removeAnim) << at;
-            EXPECT_NE(part->GetGameObject().GetComponent<engine::MeshRenderer>(), nullptr) << "the model stays";
+            EXPECT_NE(part->GetGameObject().GetComponent<engine::MeshRenderer>(), nullptr)
+                << "the model stays";
         }
         engine::DestroyImmediate(&skin->GetGameObject());
     }

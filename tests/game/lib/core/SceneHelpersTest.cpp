@@ -50,7 +50,8 @@ TEST_F(SceneHelpers, RecursiveFindSearchesDepthFirst) {
 
     EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "target"), &target->GetTransform())
         << "exact names only without contain";
-    EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "target", true)->GetGameObject().Name(), "target_deep")
+    EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "target", true)->GetGameObject().Name(),
+              "target_deep")
         << "a's subtree comes before a's next sibling";
     EXPECT_EQ(Utils::RecursiveFindChild(root->GetTransform(), "nothing"), nullptr);
 

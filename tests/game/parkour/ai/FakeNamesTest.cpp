@@ -11,13 +11,16 @@
 
 namespace {
 
-const char* const FIRST = "Akira|Byte|Flare|Haru|Hua|Jin|Kami|Kaze|Liang|Ling|Mei|Neo|Nori|Oni|Rift|Ryu|Shen|Tora|"
-                          "Vex|Volt|Xiao|Yuki|Zen|Zhen";
-const char* const SECOND = "Blade|Byte|Core|Dash|Flux|Hua|Jin|Kai|Kei|Ko|Ling|Lock|Mei|Na|Ren|Rift|Shi|Storm|Toru|"
-                           "Vault|Xun|Zen";
+const char* const FIRST =
+    "Akira|Byte|Flare|Haru|Hua|Jin|Kami|Kaze|Liang|Ling|Mei|Neo|Nori|Oni|Rift|Ryu|Shen|Tora|"
+    "Vex|Volt|Xiao|Yuki|Zen|Zhen";
+const char* const SECOND =
+    "Blade|Byte|Core|Dash|Flux|Hua|Jin|Kai|Kei|Ko|Ling|Lock|Mei|Na|Ren|Rift|Shi|Storm|Toru|"
+    "Vault|Xun|Zen";
 
 std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(s.begin(), s.end(), s.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return s;
 }
 
@@ -29,7 +32,8 @@ TEST(FakeNames, AThousandEntriesOfWhich752AreDistinctAndEveryRepeatFollowsItsFir
 }
 
 TEST(FakeNames, EveryEntryIsTwoSyllablesInOneCaseWithAnOptionalNumber) {
-    const std::regex capital(std::string("^(") + FIRST + ")(" + SECOND + ")(|[0-9]{1,2}|_[0-9]{1,2}|-[0-9]{1,2})$");
+    const std::regex capital(std::string("^(") + FIRST + ")(" + SECOND +
+                             ")(|[0-9]{1,2}|_[0-9]{1,2}|-[0-9]{1,2})$");
     const std::regex lower(Lower(std::string("^(") + FIRST + ")(" + SECOND + ")") +
                            "(|[0-9]{1,2}|_[0-9]{1,2}|-[0-9]{1,2})$");
     const std::regex leadingZero("[^0-9]0[0-9]$");
@@ -44,10 +48,14 @@ TEST(FakeNames, EveryEntryIsTwoSyllablesInOneCaseWithAnOptionalNumber) {
         capitals += isCapital;
         lowers += isLower;
         std::string suffix = m.size() > 3 ? m[3].str() : "";
-        if (suffix.empty()) ++plain;
-        else if (suffix[0] == '_') ++underscore;
-        else if (suffix[0] == '-') ++hyphen;
-        else ++direct;
+        if (suffix.empty())
+            ++plain;
+        else if (suffix[0] == '_')
+            ++underscore;
+        else if (suffix[0] == '-')
+            ++hyphen;
+        else
+            ++direct;
     }
     EXPECT_EQ(capitals, 637);
     EXPECT_EQ(lowers, 363);
@@ -59,10 +67,11 @@ TEST(FakeNames, EveryEntryIsTwoSyllablesInOneCaseWithAnOptionalNumber) {
 
 TEST(FakeNames, TheTableBeginsAndEndsWithItsFixedEntries) {
     const auto& names = FakeNames::Names();
-    const std::vector<std::string> head = {"VexShi94", "XiaoToru", "HaruBlade_81", "RiftDash", "NoriDash", "neona",
-                                           "kamiflux", "JinRen",   "shenren-46",   "ByteRift_53", "ToraVault",
-                                           "NoriRen"};
-    const std::vector<std::string> tail = {"JinKo_7", "kazekei", "VexBlade", "ZhenStorm", "hualock", "NoriCore"};
+    const std::vector<std::string> head = {"VexShi94",   "XiaoToru",    "HaruBlade_81", "RiftDash",
+                                           "NoriDash",   "neona",       "kamiflux",     "JinRen",
+                                           "shenren-46", "ByteRift_53", "ToraVault",    "NoriRen"};
+    const std::vector<std::string> tail = {"JinKo_7",   "kazekei", "VexBlade",
+                                           "ZhenStorm", "hualock", "NoriCore"};
     EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 12), head);
     EXPECT_EQ(std::vector<std::string>(names.end() - 6, names.end()), tail);
 }
@@ -74,7 +83,8 @@ TEST(FakeNames, ADrawTakesDistinctEntriesInARandomOrderAndNeverMoreThanTheTable)
     EXPECT_EQ(FakeNames::Draw(8), first) << "the same seed names the same rivals";
     ASSERT_EQ(first.size(), 8u);
     for (const std::string& name : first)
-        EXPECT_NE(std::find(FakeNames::Names().begin(), FakeNames::Names().end(), name), FakeNames::Names().end());
+        EXPECT_NE(std::find(FakeNames::Names().begin(), FakeNames::Names().end(), name),
+                  FakeNames::Names().end());
     EXPECT_NE(std::vector<std::string>(FakeNames::Names().begin(), FakeNames::Names().begin() + 8), first);
     EXPECT_TRUE(FakeNames::Draw(0).empty());
     EXPECT_TRUE(FakeNames::Draw(-3).empty());

@@ -140,7 +140,7 @@ TEST_F(FollowStepTest, TheDistanceRuleRemovesRunnersAheadAndSendsThoseBehindToTh
         int runnerCp, playerCp;
         const char* outcome;  // "ahead" removed, "moved" sent to the player, "follows"
     };
-    const Case cases[] = {{3, 1, "ahead"}, {5, 1, "ahead"}, {2, 1, "follows"},
+    const Case cases[] = {{3, 1, "ahead"},   {5, 1, "ahead"}, {2, 1, "follows"},
                           {1, 1, "follows"}, {0, 1, "moved"}, {0, 3, "moved"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "runner at " << c.runnerCp << ", player at " << c.playerCp);
@@ -160,7 +160,8 @@ TEST_F(FollowStepTest, TheDistanceRuleRemovesRunnersAheadAndSendsThoseBehindToTh
         }
         if (std::string(c.outcome) == "moved") {
             EXPECT_TRUE(level->removals.empty());
-            EXPECT_EQ(runner->CheckpointIndex(), c.playerCp) << "landing there it takes that checkpoint's route";
+            EXPECT_EQ(runner->CheckpointIndex(), c.playerCp)
+                << "landing there it takes that checkpoint's route";
         }
         TearDown();
         SetUp();

@@ -11,12 +11,12 @@
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Random.h"
+#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/ai/ColorBlockAIController.h"
 #include "game/parkour/ai/FollowStepAIController.h"
 #include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/parkour/ai/IRunnerCheckpoint.h"
 #include "game/parkour/ai/IRunnerLevel.h"
-#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/motor/IMotorLevel.h"
 #include "game/skins/CharacterSkin.h"
 #include "support/TempDir.h"
@@ -124,8 +124,9 @@ protected:
         std::string text = R"({"$type": "AIBehavior", "footprints": [)";
         for (size_t i = 0; i < prints.size(); ++i) {
             const Print& p = prints[i];
-            text += (i ? ", " : "") + std::string("{\"pos\": [") + std::to_string(p.x) + ", " + std::to_string(p.y) +
-                    ", " + std::to_string(p.z) + "], \"isJump\": " + (p.jump ? "true" : "false") + "}";
+            text += (i ? ", " : "") + std::string("{\"pos\": [") + std::to_string(p.x) + ", " +
+                    std::to_string(p.y) + ", " + std::to_string(p.z) +
+                    "], \"isJump\": " + (p.jump ? "true" : "false") + "}";
         }
         text += "]}";
         std::string path = content.File("assets/" + name + ".json");

@@ -123,8 +123,7 @@ TEST_F(ControllerTest, DeathIsLoggedReportedAndTheControlsGoDimUntilRecovery) {
     player->OnDie("DeadZone-Lava", true);
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].first, "die");
-    Analytics::EventParameters expected{
-        {"why", "DeadZone-Lava"}, {"scene", "Level_3"}, {"cp", "na"}};
+    Analytics::EventParameters expected{{"why", "DeadZone-Lava"}, {"scene", "Level_3"}, {"cp", "na"}};
     EXPECT_EQ(events[0].second, expected);
     EXPECT_TRUE(log->Contains(LogLevel::Info, "Player died: DeadZone-Lava"));
     EXPECT_EQ(driver->deaths, 1);

@@ -50,7 +50,8 @@ protected:
                     {"type": "CharacterController", "fields": {"center": [0, 1, 0]}},
                     {"type": "MovingPlatformSupport", "fields": {"platformMask": 512}},
                     {"type": "CharacterMotor", "fields": {"groundLayers": 513}},
-                    {"type": ")" + type + R"("}]})");
+                    {"type": ")" +
+                      type + R"("}]})");
         }
         ref = std::make_shared<RefData>();
         ref->followStepAITemplate = FOLLOW_STEP_RUNNER;

@@ -104,7 +104,8 @@ TEST_F(RunnerSpawnerTest, SuccessiveRunnersTakeTheRoutesInTurnFromARandomStartAn
         Frames(2);  // it touches the start checkpoint and takes a route
         ASSERT_NE(runner->footprints, nullptr);
         taken.push_back(runner->RouteIndex());
-        EXPECT_TRUE(runner->RouteName() == "Left" || runner->RouteName() == "Forward" || runner->RouteName() == "Right")
+        EXPECT_TRUE(runner->RouteName() == "Left" || runner->RouteName() == "Forward" ||
+                    runner->RouteName() == "Right")
             << runner->RouteName();
     }
     EXPECT_EQ(level->checkpoints[0]->aiBehaviors, (std::vector<std::string>{"Left", "Forward", "Right"}));

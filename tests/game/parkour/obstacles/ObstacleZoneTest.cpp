@@ -9,12 +9,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/seq/SequenceScheduler.h"
-#include "game/services/InstanceColor.h"
 #include "game/parkour/obstacles/Obj_AirForce.h"
 #include "game/parkour/obstacles/Obj_DoFade.h"
 #include "game/parkour/obstacles/Obj_Fadeable.h"
 #include "game/parkour/obstacles/Obj_Zipline.h"
 #include "game/parkour/obstacles/ObstacleMoves.h"
+#include "game/services/InstanceColor.h"
 #include "tests/game/parkour/motor/MotorFixture.h"
 
 using engine::Vector3;

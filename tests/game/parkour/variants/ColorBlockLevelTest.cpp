@@ -34,9 +34,9 @@ public:
     void SetCorrectSymbol(const std::string& sprite) override { symbols.push_back(sprite); }
 };
 
-const std::vector<Color> TEN_COLOURS = {
-    {1, 0, 0, 1}, {0, 1, 0, 1}, {0, 0, 1, 1}, {1, 1, 0, 1}, {0, 1, 1, 1},
-    {1, 0, 1, 1}, {1, 0.5f, 0, 1}, {0.5f, 0, 1, 1}, {0.5f, 1, 0, 1}, {0, 0.5f, 1, 1}};
+const std::vector<Color> TEN_COLOURS = {{1, 0, 0, 1},    {0, 1, 0, 1},   {0, 0, 1, 1},    {1, 1, 0, 1},
+                                        {0, 1, 1, 1},    {1, 0, 1, 1},   {1, 0.5f, 0, 1}, {0.5f, 0, 1, 1},
+                                        {0.5f, 1, 0, 1}, {0, 0.5f, 1, 1}};
 
 class ColorBlockLevelTest : public hopscape_test::LevelContentTest {
 protected:
@@ -288,8 +288,10 @@ TEST_F(ColorBlockLevelTest, EveryCycleSendsTheRunnersToASafeCubeAndAFallTakesThe
 }
 
 TEST_F(ColorBlockLevelTest, EachCubeWearsItsColoursSymbolAndTheHudShowsTheSafeOne) {
-    Write("templates/Sym0.json", R"({"name": "Sym0", "children": [{"name": "Ink", "components": [{"type": "InstanceColor"}]}]})");
-    Write("templates/Sym1.json", R"({"name": "Sym1", "children": [{"name": "Ink", "components": [{"type": "InstanceColor"}]}]})");
+    Write("templates/Sym0.json",
+          R"({"name": "Sym0", "children": [{"name": "Ink", "components": [{"type": "InstanceColor"}]}]})");
+    Write("templates/Sym1.json",
+          R"({"name": "Sym1", "children": [{"name": "Ink", "components": [{"type": "InstanceColor"}]}]})");
     RegisterObstacleTypes();
     auto* board = Board(6, 2, {{1, 0, 0, 1}, {0, 0, 1, 1}});
     board->symbols = {TemplateRef::Load("Sym0"), TemplateRef::Load("Sym1")};
@@ -301,12 +303,16 @@ TEST_F(ColorBlockLevelTest, EachCubeWearsItsColoursSymbolAndTheHudShowsTheSafeOn
     for (size_t i = 0; i < board->cubes.size(); ++i) {
         Transform& cube = board->cubes[i]->GetTransform();
         ASSERT_EQ(cube.ChildCount(), 1) << "one decal";
-        EXPECT_EQ(cube.GetChild(0)->GetGameObject().Name().rfind("Sym" + std::to_string(board->randomColorsIdx[i]), 0), 0u);
+        EXPECT_EQ(cube.GetChild(0)->GetGameObject().Name().rfind(
+                      "Sym" + std::to_string(board->randomColorsIdx[i]), 0),
+                  0u);
     }
-    for (auto& cube : board->borderCubes) EXPECT_EQ(cube->GetTransform().ChildCount(), 0) << "the cut ring shows none";
+    for (auto& cube : board->borderCubes)
+        EXPECT_EQ(cube->GetTransform().ChildCount(), 0) << "the cut ring shows none";
     Frames(300);
     for (auto& cube : board->incorrectCubes) {
-        auto* ink = cube->GetTransform().GetChild(0)->GetChild(0)->GetGameObject().GetComponent<InstanceColor>();
+        auto* ink =
+            cube->GetTransform().GetChild(0)->GetChild(0)->GetGameObject().GetComponent<InstanceColor>();
         EXPECT_NEAR(ink->fade, cube->fade, 1e-6f) << "the decal fades with its cube";
     }
 }

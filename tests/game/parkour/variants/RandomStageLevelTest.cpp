@@ -40,10 +40,11 @@ protected:
                     "isTrigger": true}}, {"type": "Checkpoint"}]}]})";
             }
             if (k != withoutTarget) {
-                children += R"(, {"name": "Target", "transform": {"position": [)" + std::to_string(k) + ", 1, " +
-                            std::to_string(10 + k) + "]}}";
+                children += R"(, {"name": "Target", "transform": {"position": [)" + std::to_string(k) +
+                            ", 1, " + std::to_string(10 + k) + "]}}";
             }
-            t.Write("templates/" + name + ".json", R"({"name": ")" + name + R"(", "children": [)" + children + "]}");
+            t.Write("templates/" + name + ".json",
+                    R"({"name": ")" + name + R"(", "children": [)" + children + "]}");
             names.push_back(name);
         }
         return names;
@@ -58,7 +59,6 @@ protected:
         int k = std::stoi(stage.substr(5));
         return {static_cast<float>(k), 1, 10.0f + k};
     }
-
 };
 
 TEST_F(RandomStageTest, EachStartLaysFiveDifferentStagesFromAPoolOfEightInARandomOrder) {
@@ -150,7 +150,8 @@ TEST_F(RandomStageTest, TheLevelNumbersTheStagesCheckpointsAndAlwaysStartsAtTheF
         for (int i = 0; i < 5; ++i) EXPECT_EQ(driver->checkpoints[i]->index, i);
         EXPECT_EQ(driver->CurrCheckpointIdx(), 0);
         Vector3 first = driver->checkpoints[0]->GetTransform().Position();
-        EXPECT_LT((p->GetTransform().Position() - first).Magnitude(), 0.15f) << "the player starts at the first stage";
+        EXPECT_LT((p->GetTransform().Position() - first).Magnitude(), 0.15f)
+            << "the player starts at the first stage";
         draws.insert(stages->LaidStages());
     }
     EXPECT_EQ(draws.size(), 3u) << "a restart draws anew";

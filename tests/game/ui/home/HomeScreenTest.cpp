@@ -40,7 +40,8 @@ protected:
         engine::GameObject* o = engine::GameObject::Create("Unit" + scene);
         auto* unit = o->AddComponent<LevelSelectorUnit>();
         unit->sceneName = scene;
-        unit->progress = engine::GameObject::Create("Fill", &o->GetTransform())->AddComponent<engine::Image>();
+        unit->progress =
+            engine::GameObject::Create("Fill", &o->GetTransform())->AddComponent<engine::Image>();
         unit->progress->fillAmount = 0.9f;  // as laid out
         unit->progressText =
             engine::GameObject::Create("Text", &o->GetTransform())->AddComponent<engine::Text>();

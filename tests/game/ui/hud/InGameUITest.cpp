@@ -436,7 +436,7 @@ TEST_F(InGameUITest, TutorialHintIsMadeOnceOnTopAndGoesWhenOff) {
     Frames(1);
     EXPECT_FALSE(zones.HasHint());
     EXPECT_EQ(hud->GetTransform().ChildCount(), 4);  // the authored parts only
-    hud->SetTutorialUI(false, "Move");            // nothing left to remove
+    hud->SetTutorialUI(false, "Move");               // nothing left to remove
     EXPECT_FALSE(zones.HasHint());
 }
 

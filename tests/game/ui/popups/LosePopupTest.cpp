@@ -107,4 +107,3 @@ TEST_F(LosePopups, DecliningClosesAndAReusedPopupStartsUndecided) {
     EXPECT_TRUE(popup->IsOpen());
     EXPECT_FALSE(popup->isSkip.has_value()) << "each showing asks again";
 }
-

@@ -83,7 +83,8 @@ TEST_F(Popups, TemplateCopyIsMadeOnceWhileOpenBroughtToFrontAndDestroyedOnClose)
 
     auto* again = manager->Show<ProbePopup>();
     EXPECT_EQ(again, first);
-    EXPECT_EQ(canvas->GetTransform().GetChild(canvas->GetTransform().ChildCount() - 1), &first->GetTransform());
+    EXPECT_EQ(canvas->GetTransform().GetChild(canvas->GetTransform().ChildCount() - 1),
+              &first->GetTransform());
     EXPECT_EQ(manager->showing.size(), 1u);
     Seconds(0.5f);
     EXPECT_EQ(first->shownCount, 1) << "not shown a second time";
@@ -240,8 +241,8 @@ TEST_F(Popups, HomePageHidesTheHomeScreenAndComesBackToItsPlace) {
     EXPECT_NEAR(page->root->GetTransform().LocalScale().x, 1.0f, 1e-4f);
     page->Close();
     Seconds(0.5f);
-    EXPECT_NEAR(page->root->GetTransform().LocalPosition().x, -static_cast<float>(engine::Device::ScreenWidth()),
-                1e-3f);
+    EXPECT_NEAR(page->root->GetTransform().LocalPosition().x,
+                -static_cast<float>(engine::Device::ScreenWidth()), 1e-3f);
     EXPECT_EQ(homeUI, (std::vector<bool>{false, true}));
 
     manager->Show<HomePopup>();

@@ -140,7 +140,8 @@ TEST_F(Widgets, SwitchSlidesBothImagesAndCrossFadesThem) {
 }
 
 TEST_F(Widgets, ButtonClicksAudiblyOnlyWhenItCanBePressed) {
-    auto* button = engine::GameObject::Create("Play", &canvas->GetTransform())->AddComponent<ButtonWithSound>();
+    auto* button =
+        engine::GameObject::Create("Play", &canvas->GetTransform())->AddComponent<ButtonWithSound>();
     int pressed = 0;
     button->onClick.AddListener([&] { ++pressed; });
     engine::PointerEventData click;

@@ -59,7 +59,8 @@ protected:
         engine::GameObject* points = engine::GameObject::Create("Points");
         auto* home = engine::GameObject::Create("HomeManager")->AddComponent<HomeManager>();
         for (SkinType kind : SKIN_TYPES) {
-            engine::GameObject* point = engine::GameObject::Create(SkinTypeName(kind), &points->GetTransform());
+            engine::GameObject* point =
+                engine::GameObject::Create(SkinTypeName(kind), &points->GetTransform());
             point->GetTransform().SetPosition({2, 0, kind == SkinType::Face ? -2.0f : 0.0f});
             home->myCharacterShowoffPoints.items.emplace_back(point);
         }
