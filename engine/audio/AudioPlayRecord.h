@@ -13,7 +13,7 @@ struct AudioPlayRecord {
     float volume = 1;  // effective volume at the start, 0..1 (master, category and mute applied)
     bool loop = false;
     double time = 0;  // game time of the start, seconds
-    int frame = 0;    // Time::frameCount() of the start
+    int frame = 0;    // Time::FrameCount() of the start
 };
 
 // A voice that is sounding (or paused) right now.

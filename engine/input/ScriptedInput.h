@@ -1,7 +1,7 @@
 #pragma once
 // A source of input that plays events at given frames, for headless runs, replays and tests.
 // What it queues for frame N reaches Input in the Input phase of the frame whose
-// Time::frameCount() is N (a frame already past plays at the next frame, nothing is dropped).
+// Time::FrameCount() is N (a frame already past plays at the next frame, nothing is dropped).
 //
 // Gestures take a person's time: a tap or a key is held for one frame, a drag moves over
 // several frames. Screen points are in screen pixels (origin bottom-left, y up), as the UI

@@ -1,10 +1,10 @@
 #pragma once
 // HTTP requests that never hold up a frame: Send hands the request to the client's worker
-// thread and returns at once; the caller polls the operation (a sequence waits on isDone()).
+// thread and returns at once; the caller polls the operation (a sequence waits on IsDone()).
 //
 //   auto op = HttpClient::Send({"http://127.0.0.1:8123/generate_204", HttpMethod::Head, 3.0f});
-//   co_await WaitUntil(done);             // done = [&op] { return op->isDone(); }
-//   if (op->result() == HttpResult::Success) ...
+//   co_await WaitUntil(done);             // done = [&op] { return op->IsDone(); }
+//   if (op->Result() == HttpResult::Success) ...
 //
 // Only http and https are spoken and redirects are not followed, so an address from a settings
 // file cannot send the request elsewhere. Success means a completed exchange with a 2xx status;

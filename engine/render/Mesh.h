@@ -4,8 +4,8 @@
 // wedge) and small meshes made from vertex and index arrays.
 //
 // Triangles wind clockwise seen from their front, which is the side of cross(b - a, c - a) in
-// our left-handed axes. Meshes live on the CPU; the GPU back end uploads them by `id()` and
-// uploads again when `version()` changes.
+// our left-handed axes. Meshes live on the CPU; the GPU back end uploads them by `Id()` and
+// uploads again when `Version()` changes.
 #include <cstdint>
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 //
 // Handles are shared pointers and stay safe to hold after the tween has ended: an ended tween
 // reads as inactive and ignores every call. Settings return the handle so they chain:
-//   moveTween = Tweens::Move(transform(), target, 0.25f)->SetEase(Ease::InQuad)->OnComplete(done);
+//   moveTween = Tweens::Move(GetTransform(), target, 0.25f)->SetEase(Ease::InQuad)->OnComplete(done);
 // Give a tween its settings before it first plays (the next tween step after it is made).
 // Tweens live in shared pointers (the factories make them so): settings hand back that handle.
 //

@@ -1,7 +1,7 @@
 #pragma once
 // Making tweens. Every tween made here is running at once (it moves from the next tween step of
 // the frame) and is handed back for settings and control:
-//   Tweens::Move(transform(), {0, 2, 0}, 0.5f)->SetEase(Ease::OutBack)->SetLoops(-1, LoopType::Yoyo);
+//   Tweens::Move(GetTransform(), {0, 2, 0}, 0.5f)->SetEase(Ease::OutBack)->SetLoops(-1, LoopType::Yoyo);
 //   auto seq = Tweens::NewSequence();
 //   seq->Append(Tweens::Scale(root, 1.0f, 0.25f))->AppendCallback([this] { OnShown(); });
 // Transform tweens target the transform's object, so they end when it is destroyed. Getter and

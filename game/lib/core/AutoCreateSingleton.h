@@ -9,7 +9,7 @@
 //
 // Derived classes that override Awake, OnDestroy or OnApplicationQuit must call the base
 // version first. When the base Awake returns on a duplicate, its object is already marked for
-// destruction (gameObject().IsBeingDestroyed()); skip further set-up then.
+// destruction (GetGameObject().IsBeingDestroyed()); skip further set-up then.
 #include <type_traits>
 
 #include "engine/core/Component.h"

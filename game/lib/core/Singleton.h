@@ -6,7 +6,7 @@
 //
 // Derived classes that override Awake or OnDestroy must call the base version first. When the
 // base Awake returns on a duplicate, its object is already marked for destruction
-// (gameObject().IsBeingDestroyed()); skip further set-up then.
+// (GetGameObject().IsBeingDestroyed()); skip further set-up then.
 #include <type_traits>
 
 #include "engine/core/Component.h"
