@@ -487,7 +487,9 @@ def level_card(name, path, level, pos, port_pos, remote_key, size=CARD, port_sca
     if has_progress:
         body_children += [progress_row(path + "/Body", w - 70, level["checkpoints"]), online_row(w - 70)]
     else:
-        body_children += [txt("Goal", "OUTRUN THE LAVA", 28, [0.80, 0.28, 0.08, 1], pos=(0, 14), box=(w - 60, 40)),
+        # A level without checkpoints is one run: the lava's climb, or the colour board's rounds.
+        goal = "FIND THE COLOUR" if level["type"] == "ColorBlock" else "OUTRUN THE LAVA"
+        body_children += [txt("Goal", goal, 28, [0.80, 0.28, 0.08, 1], pos=(0, 14), box=(w - 60, 40)),
                           txt("Hint", "one run, no saves", 26, SOFT_INK, pos=(0, -28), box=(w - 60, 36), bold=False)]
     title = text(card_title(level["scene"]), 38, WHITE, True, "MiddleCenter", 3.5)
     title["fields"]["lineSpacing"] = 0.95
@@ -531,8 +533,12 @@ def portrait_positions(count):
     return out
 
 
+HOME_ROW_LEVELS = 4  # with the lava card, the five cards a landscape screen holds side by side
+
+
 def home_level_list(levels):
-    main = [lv for lv in levels if lv["type"] != "Lava"]
+    # The first levels in play order; the LEVELS page lists every one of them.
+    main = [lv for lv in levels if lv["type"] != "Lava"][:HOME_ROW_LEVELS]
     lava = [lv for lv in levels if lv["type"] == "Lava"]
     main_path = LEVELS + "/MainMenu"
     lava_path = LEVELS + "/LavaMenu"
@@ -659,25 +665,36 @@ def level_selector_popup(levels):
     size = (470, 270)
     port_size = (780, 250)
 
+    # Two columns hold four levels; more take three narrower columns, so three rows never spill
+    # out of the page.
+    def columns(n):
+        return 2 if n <= 4 else 3
+
     def spots(n):
-        cols = 2
+        cols = columns(n)
+        step = 510 if cols == 2 else 400
         rows = (n + cols - 1) // cols
         out = []
         for i in range(n):
             r, c = divmod(i, cols)
             in_row = min(cols, n - r * cols)
-            out.append(((c - (in_row - 1) / 2) * 510, 545 - r * 300))  # rows from the top down
+            out.append(((c - (in_row - 1) / 2) * step, 545 - r * 300))  # rows from the top down
         return out
 
+    # Portrait: one column of wide cards, or two of narrower ones beyond five levels.
     def port_spots(n):
-        return [(0, 1230 - i * 290) for i in range(n)]
+        if n <= 5:
+            return [(0, 1230 - i * 290) for i in range(n)]
+        return [((i % 2 - 0.5) * 420, 1230 - (i // 2) * 300) for i in range(n)]
 
     def cards(menu, items):
         s, p = spots(len(items)), port_spots(len(items))
+        card_size = size if columns(len(items)) == 2 else (360, size[1])
+        card_port = port_size if len(items) <= 5 else (400, 270)
         out = []
         for i, lv in enumerate(items):
-            card = level_card("Level%d" % i, base + "/Page/" + menu + "/Level%d" % i, lv, s[i], None, "", size)
-            card["components"].append(portrait((0.5, 0), None, p[i], port_size))
+            card = level_card("Level%d" % i, base + "/Page/" + menu + "/Level%d" % i, lv, s[i], None, "", card_size)
+            card["components"].append(portrait((0.5, 0), None, p[i], card_port))
             out.append(card)
         return out
 
