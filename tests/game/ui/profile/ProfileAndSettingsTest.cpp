@@ -26,39 +26,23 @@
 #include "game/ui/profile/ProfileTypes.h"
 #include "game/ui/profile/SettingPopup.h"
 #include "game/ui/skins/SkinShopTypes.h"
-#include "tests/engine/core/RuntimeFixture.h"
+#include "tests/game/ui/home/FrontEndFixture.h"
 
 namespace {
 
-class ProfileAndSettings : public hopscape_test::RuntimeTest {
+class ProfileAndSettings : public hopscape_test::FrontEndTest {
 protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::TweenManager::I().Reset();
-        engine::RegisterEngineTypes();
-        RegisterGameDataTypes();
-        RegisterItemTypes();
-        RegisterPopupTypes();
-        RegisterHomeTypes();
+        FrontEndTest::SetUp();
         RegisterProfileTypes();
         RegisterSkinShopTypes();
-        engine::ContentLibrary::SetDefault(
-            std::make_shared<engine::ContentLibrary>(std::string(HOPSCAPE_TEST_SOURCE_DIR) + "/../content"));
-        ref = RefData::LoadAsset(RefData::AssetPath());
-        ref->Init();
-        UserData::ResetCache();
-        UserData::Cache().Init(*ref);
         UserData::Cache().Save();
         AppHooks::Reset();
         popups = engine::GameObject::Create("Canvas")->AddComponent<PopupManager>();
     }
     void TearDown() override {
         AppHooks::Reset();
-        engine::Settings::ClearOverrides();
-        engine::TweenManager::I().Reset();
-        UserData::ResetCache();
-        engine::ContentLibrary::SetDefault(nullptr);
-        RuntimeTest::TearDown();
+        FrontEndTest::TearDown();
     }
     template <class T>
     T* Open(const char* name) {
@@ -71,7 +55,6 @@ protected:
         profile.nameInput->OnTextInput(text);
     }
 
-    std::shared_ptr<RefData> ref;
     PopupManager* popups = nullptr;
 };
 

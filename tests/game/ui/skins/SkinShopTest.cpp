@@ -30,28 +30,16 @@
 #include "game/ui/skins/SkinPopup.h"
 #include "game/ui/skins/SkinShopTypes.h"
 #include "game/ui/skins/UnlockSkinPopup.h"
-#include "tests/engine/core/RuntimeFixture.h"
+#include "tests/game/ui/home/FrontEndFixture.h"
 
 namespace {
 
-class SkinShop : public hopscape_test::RuntimeTest {
+class SkinShop : public hopscape_test::FrontEndTest {
 protected:
     void SetUp() override {
-        RuntimeTest::SetUp();
-        engine::TweenManager::I().Reset();
-        engine::RegisterEngineTypes();
-        RegisterGameDataTypes();
-        RegisterItemTypes();
+        FrontEndTest::SetUp();
         RegisterSkinTypes();
-        RegisterPopupTypes();
-        RegisterHomeTypes();
         RegisterSkinShopTypes();
-        engine::ContentLibrary::SetDefault(
-            std::make_shared<engine::ContentLibrary>(std::string(HOPSCAPE_TEST_SOURCE_DIR) + "/../content"));
-        ref = RefData::LoadAsset(RefData::AssetPath());
-        ref->Init();
-        UserData::ResetCache();
-        UserData::Cache().Init(*ref);
         engine::Settings::Override("test_reward", "true");
         engine::Random::InitState(4);
 
@@ -72,13 +60,7 @@ protected:
         Frames(1);  // the preview is built when the home scene starts
         preview = home;
     }
-    void TearDown() override {
-        engine::Settings::ClearOverrides();
-        engine::TweenManager::I().Reset();
-        UserData::ResetCache();
-        engine::ContentLibrary::SetDefault(nullptr);
-        RuntimeTest::TearDown();
-    }
+    void TearDown() override { FrontEndTest::TearDown(); }
     SkinPopup* Open() {
         SkinPopup* shop = popups->Show<SkinPopup>(engine::TemplateRef::Load("SkinPopup"));
         Frames(20);
@@ -87,7 +69,6 @@ protected:
     static bool Shown(const engine::Ref<engine::Button>& b) { return b && b->GetGameObject().ActiveSelf(); }
     int PreviewId(SkinType kind) const { return preview->currentChar->ids.at(kind); }
 
-    std::shared_ptr<RefData> ref;
     PopupManager* popups = nullptr;
     HomeManager* preview = nullptr;
 };
