@@ -56,27 +56,23 @@ public:
     using Object = ValueObject;
     enum class Kind { Null, Bool, Integer, Float, String, Array, Object };
 
+    // The constructors are defined below ValueMember: their bodies destroy the variant on an
+    // exception, which needs ValueMember complete (clang checks that where the body stands).
     Value() = default;
-    Value(std::nullptr_t) {}
+    Value(std::nullptr_t);
     template <std::same_as<bool> B>
-    Value(B b) : data_(b) {}
+    Value(B b);
     template <std::integral T>
     requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
              !std::same_as<T, char8_t> && !std::same_as<T, char16_t> && !std::same_as<T, char32_t>)
-        Value(T n) {
-        if constexpr (std::is_signed_v<T>) {
-            data_ = static_cast<std::int64_t>(n);
-        } else {
-            data_ = static_cast<std::uint64_t>(n);
-        }
-    }
+        Value(T n);
     template <std::floating_point T>
-    Value(T x) : data_(static_cast<double>(x)) {}
+    Value(T x);
     Value(const char* text);  // a null pointer is a null value
-    Value(std::string text) : data_(std::move(text)) {}
-    Value(std::string_view text) : data_(std::string(text)) {}
-    Value(Array items) : data_(std::move(items)) {}
-    Value(Object members) : data_(std::move(members)) {}
+    Value(std::string text);
+    Value(std::string_view text);
+    Value(Array items);
+    Value(Object members);
 
     Kind GetKind() const;
     bool IsNull() const { return GetKind() == Kind::Null; }
@@ -111,5 +107,25 @@ struct ValueMember {
     std::string key;
     Value value;
 };
+
+inline Value::Value(std::nullptr_t) {}
+template <std::same_as<bool> B>
+Value::Value(B b) : data_(b) {}
+template <std::integral T>
+requires(!std::same_as<T, bool> && !std::same_as<T, char> && !std::same_as<T, wchar_t> &&
+         !std::same_as<T, char8_t> && !std::same_as<T, char16_t> &&
+         !std::same_as<T, char32_t>) Value::Value(T n) {
+    if constexpr (std::is_signed_v<T>) {
+        data_ = static_cast<std::int64_t>(n);
+    } else {
+        data_ = static_cast<std::uint64_t>(n);
+    }
+}
+template <std::floating_point T>
+Value::Value(T x) : data_(static_cast<double>(x)) {}
+inline Value::Value(std::string text) : data_(std::move(text)) {}
+inline Value::Value(std::string_view text) : data_(std::string(text)) {}
+inline Value::Value(Array items) : data_(std::move(items)) {}
+inline Value::Value(Object members) : data_(std::move(members)) {}
 
 }  // namespace engine

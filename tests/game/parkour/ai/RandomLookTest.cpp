@@ -35,8 +35,8 @@ TEST_F(RandomLookTest, AnyCharacterThePlainFaceAndABackpackAndPetHalfTheTime) {
         pets += ids[3] != 0;
     }
     EXPECT_EQ(characters.size(), 14u) << "every character skin turns up, owned or not";
-    EXPECT_NEAR(backpacks, draws / 2, draws / 10);
-    EXPECT_NEAR(pets, draws / 2, draws / 10);
+    EXPECT_NEAR(backpacks, draws / 2.0, draws / 10.0);
+    EXPECT_NEAR(pets, draws / 2.0, draws / 10.0);
     // With one skin of a kind (the plain one) there is nothing else to wear.
     for (int i = 0; i < 50; ++i) EXPECT_EQ(BaseAIController::RandomSkinIds({3, 1, 1, 0})[1], 0);
 }
