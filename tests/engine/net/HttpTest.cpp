@@ -19,8 +19,8 @@ using Clock = std::chrono::steady_clock;
 // Waits (in short naps, as frames would poll) until the operation is done or `limit` passes.
 bool WaitDone(const HttpOperation& op, double limitSeconds) {
     auto end = Clock::now() + std::chrono::duration<double>(limitSeconds);
-    while (!op.isDone() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    return op.isDone();
+    while (!op.IsDone() && Clock::now() < end) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return op.IsDone();
 }
 
 class HttpTest : public ::testing::Test {
@@ -71,8 +71,8 @@ TEST_F(HttpTest, EachKindOfAnswerEndsAsItsResult) {
         SCOPED_TRACE(c.path);
         auto op = HttpClient::Send({Url(c.path), c.method, 3.0f});
         ASSERT_TRUE(WaitDone(*op, 5));
-        EXPECT_EQ(op->result(), c.result) << HttpResultName(op->result()) << " " << op->error();
-        EXPECT_EQ(op->responseCode(), c.code);
+        EXPECT_EQ(op->Result(), c.result) << HttpResultName(op->Result()) << " " << op->Error();
+        EXPECT_EQ(op->ResponseCode(), c.code);
         EXPECT_EQ(lastMethod, c.method == HttpMethod::Head ? "HEAD" : "GET");
     }
     EXPECT_EQ(HttpClient::PendingCount(), 0);
@@ -84,12 +84,12 @@ TEST_F(HttpTest, AServerThatNeverAnswersTimesOutAndTheCallerNeverWaits) {
     auto op = HttpClient::Send({silent.Url("/generate_204"), HttpMethod::Head, 0.5f});
     double sendTook = std::chrono::duration<double>(Clock::now() - started).count();
     EXPECT_LT(sendTook, 0.4) << "Send returns before the answer is due";
-    EXPECT_FALSE(op->isDone());
+    EXPECT_FALSE(op->IsDone());
     ASSERT_TRUE(WaitDone(*op, 5));
     double took = std::chrono::duration<double>(Clock::now() - started).count();
-    EXPECT_EQ(op->result(), HttpResult::Timeout) << op->error();
+    EXPECT_EQ(op->Result(), HttpResult::Timeout) << op->Error();
     EXPECT_GE(took, 0.45) << "the timeout is honoured, not cut short";
-    EXPECT_EQ(op->responseCode(), 0);
+    EXPECT_EQ(op->ResponseCode(), 0);
 }
 
 TEST_F(HttpTest, RefusesWhatIsNotPlainHttpAndReportsAClosedPort) {
@@ -99,8 +99,8 @@ TEST_F(HttpTest, RefusesWhatIsNotPlainHttpAndReportsAClosedPort) {
     auto nonsense = HttpClient::Send({"not an address", HttpMethod::Get, 3.0f});
     for (auto* op : {refused.get(), file.get(), nonsense.get()}) {
         ASSERT_TRUE(WaitDone(*op, 5));
-        EXPECT_EQ(op->result(), HttpResult::ConnectionError) << op->error();
-        EXPECT_TRUE(op->body().empty());
+        EXPECT_EQ(op->Result(), HttpResult::ConnectionError) << op->Error();
+        EXPECT_TRUE(op->Body().empty());
     }
 }
 
@@ -109,18 +109,18 @@ TEST_F(HttpTest, AnAnswerLongerThanTheLimitIsRefusedAndCancelledRequestsEnd) {
     big.maxBodyBytes = 1000;
     auto op = HttpClient::Send(big);
     ASSERT_TRUE(WaitDone(*op, 5));
-    EXPECT_EQ(op->result(), HttpResult::ProtocolError);
-    EXPECT_LE(op->body().size(), 1000u);
+    EXPECT_EQ(op->Result(), HttpResult::ProtocolError);
+    EXPECT_LE(op->Body().size(), 1000u);
 
     hopscape_test::SilentPort silent;
     auto waiting = HttpClient::Send({silent.Url(), HttpMethod::Get, 30.0f});
     waiting->Cancel();
     ASSERT_TRUE(WaitDone(*waiting, 2));
-    EXPECT_EQ(waiting->result(), HttpResult::Cancelled);
+    EXPECT_EQ(waiting->Result(), HttpResult::Cancelled);
 
     auto atShutdown = HttpClient::Send({silent.Url(), HttpMethod::Get, 30.0f});
     HttpClient::Shutdown();
-    EXPECT_EQ(atShutdown->result(), HttpResult::Cancelled) << "nothing is left running at exit";
+    EXPECT_EQ(atShutdown->Result(), HttpResult::Cancelled) << "nothing is left running at exit";
 }
 
 TEST_F(HttpTest, TheListenerRefusesLargeBodiesAndReportsAPortInUse) {
