@@ -131,6 +131,7 @@ class Motor:
                 template = json.load(f)
         except (OSError, ValueError) as e:
             raise MotorError("%s: %s" % (where, e))
+        self.template = template  # the runners are this character with their own controller
         fields = {c.get("type"): c.get("fields", {}) for c in template.get("components", [])}
         values = {}
         for kind, name in self.FIELDS:
@@ -1357,9 +1358,9 @@ def make_course(name, recipe, motor):
 
 # ---- templates ---------------------------------------------------------------------------------
 
-def templates():
+def templates(motor):
     t = {}
-    t.update(runner_templates())
+    t.update(runner_templates(motor))
     arch = [solid("PostL", (-2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             solid("PostR", (2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
             deco("Bar", (0, 4.2, 0), (5.7, 0.5, 0.5), "Mat_CourseGoal"),
@@ -1407,11 +1408,10 @@ RUNNERS = {
 }
 
 
-def runner_templates():
+def runner_templates(motor):
     """The runners are the player's character (content/templates/Player.json, hand-written: the one
     home of the tuning) with their own controller and their own speed and jump."""
-    with open(os.path.join(ROOT, "content", "templates", PLAYER_TEMPLATE + ".json")) as f:
-        player = json.load(f)
+    player = motor.template
     t = {}
     for name, (controller, tuning) in RUNNERS.items():
         runner = json.loads(json.dumps(player))
@@ -1449,9 +1449,9 @@ def load_recipe(name):
         return json.load(f)
 
 
-def build_courses():
+def build_courses(motor=None):
     # The player's tuning shapes some sections (the spring's ledge lies where its flight lands).
-    motor = Motor(os.path.join(ROOT, "content"))
+    motor = motor or Motor(os.path.join(ROOT, "content"))
     courses = []
     for name in LEVELS:
         course = make_course(name, load_recipe(name), motor)
@@ -1469,7 +1469,8 @@ def level_list():
 def generate(out):
     for sub in ("scenes", "assets", "templates"):
         os.makedirs(os.path.join(out, sub), exist_ok=True)
-    for course in build_courses():
+    motor = Motor(os.path.join(ROOT, "content"))
+    for course in build_courses(motor):
         dump(os.path.join(out, "scenes", course.name + ".json"), course.scene())
         for asset, data in course.behaviors().items():
             dump(os.path.join(out, "assets", asset + ".json"), data)
@@ -1484,7 +1485,7 @@ def generate(out):
          {"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 3]}, {"pos": [0, 0, 6]}]})
     for name, spec in MATERIALS.items():
         dump(os.path.join(out, "assets", name + ".json"), material(name, *spec))
-    for name, data in templates().items():
+    for name, data in templates(motor).items():
         dump(os.path.join(out, "templates", name + ".json"), data)
 
 

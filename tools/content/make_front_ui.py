@@ -20,12 +20,11 @@ import sys
 
 sys.path.insert(0, os.path.dirname(__file__))
 from make_level_ui import (BLUE, BLUE_LIP, GREEN, GREEN_LIP, INK, ORANGE, ORANGE_LIP, OUTLINE, PANEL,  # noqa: E402
-                           PURPLE, RED, SHADOW, WHITE, YELLOW, chunky_button, image, label, ref, stretch, text,
-                           video_icon)
+                           PURPLE, RED, REFERENCE, SHADOW, WHITE, YELLOW, chunky_button, image, label, ref,
+                           stretch, text, video_icon)
 from make_level_ui import rect as plain_rect  # noqa: E402
 
 ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
-REFERENCE = [1920, 1080]
 
 PURPLE_LIP = [0.40, 0.22, 0.72, 1]
 PINK = [1.00, 0.42, 0.62, 1]
