@@ -22,7 +22,6 @@
 #include "game/parkour/ai/BaseAIController.h"
 #include "game/parkour/ai/IColorBlockBoard.h"
 #include "game/parkour/camera/CameraManager.h"
-#include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/ILevelHud.h"
