@@ -2,9 +2,12 @@
 
 #include <curl/curl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <condition_variable>
 #include <deque>
+#include <map>
 #include <mutex>
 #include <thread>
 
@@ -17,6 +20,7 @@ struct HttpOperation::State {
     long responseCode = 0;
     std::string error;
     std::string body;
+    std::map<std::string, std::string> headers;  // names in lower case
     bool bodyTooLong = false;
     std::atomic<bool> cancelled{false};
 };
@@ -83,6 +87,30 @@ private:
         return bytes;
     }
 
+    static std::string Lower(std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        return text;
+    }
+
+    // One header line of the answer ("Name: value\r\n"); the status line and the blank line
+    // have no colon and are skipped.
+    static size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+        auto* state = static_cast<State*>(user);
+        size_t bytes = size * count;
+        std::string line(data, bytes);
+        size_t colon = line.find(':');
+        if (colon == std::string::npos) return bytes;
+        std::string name = Lower(line.substr(0, colon));
+        size_t start = line.find_first_not_of(" \t", colon + 1);
+        size_t end = line.find_last_not_of(" \t\r\n");
+        std::string value =
+            start == std::string::npos || end < start ? "" : line.substr(start, end - start + 1);
+        std::lock_guard<std::mutex> lock(state->mutex);
+        state->headers[name] = value;
+        return bytes;
+    }
+
     static Transfer Start(CURLM* multi, std::shared_ptr<State> state) {
         Transfer t;
         t.state = std::move(state);
@@ -97,6 +125,13 @@ private:
         curl_easy_setopt(t.easy, CURLOPT_PROTOCOLS_STR, "http,https");
         curl_easy_setopt(t.easy, CURLOPT_FOLLOWLOCATION, 0L);
         if (r.method == HttpMethod::Head) curl_easy_setopt(t.easy, CURLOPT_NOBODY, 1L);
+        if (r.method == HttpMethod::Post || r.method == HttpMethod::Put) {
+            curl_easy_setopt(t.easy, CURLOPT_POSTFIELDS, r.body.data());
+            curl_easy_setopt(t.easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(r.body.size()));
+            if (r.method == HttpMethod::Put) curl_easy_setopt(t.easy, CURLOPT_CUSTOMREQUEST, "PUT");
+        }
+        curl_easy_setopt(t.easy, CURLOPT_HEADERFUNCTION, &Worker::OnHeader);
+        curl_easy_setopt(t.easy, CURLOPT_HEADERDATA, t.state.get());
         curl_easy_setopt(t.easy, CURLOPT_WRITEFUNCTION, &Worker::OnBody);
         curl_easy_setopt(t.easy, CURLOPT_WRITEDATA, t.state.get());
         for (const auto& [name, value] : r.headers)
@@ -241,6 +276,15 @@ std::string HttpOperation::Error() const {
 std::string HttpOperation::Body() const {
     std::lock_guard<std::mutex> lock(state_->mutex);
     return state_->body;
+}
+
+std::string HttpOperation::Header(const std::string& name) const {
+    std::string key = name;
+    std::transform(key.begin(), key.end(), key.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::lock_guard<std::mutex> lock(state_->mutex);
+    auto it = state_->headers.find(key);
+    return it == state_->headers.end() ? std::string() : it->second;
 }
 
 void HttpOperation::Cancel() {

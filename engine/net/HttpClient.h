@@ -17,7 +17,7 @@
 
 namespace engine {
 
-enum class HttpMethod { Get, Head };
+enum class HttpMethod { Get, Head, Post, Put };
 
 enum class HttpResult {
     InProgress,
@@ -39,6 +39,7 @@ struct HttpRequest {
     HttpMethod method = HttpMethod::Get;
     float timeoutSeconds = 10;  // the whole exchange, connecting included
     std::vector<std::pair<std::string, std::string>> headers;
+    std::string body;               // sent with Post and Put
     size_t maxBodyBytes = 1 << 20;  // a longer answer ends as a ProtocolError
 };
 
@@ -50,6 +51,9 @@ public:
     long ResponseCode() const;  // 0 without an answer
     std::string Error() const;  // why it failed, for logs
     std::string Body() const;
+    // A header of the answer by name (any letter case); empty when the answer had none. A
+    // repeated header reads as its last value.
+    std::string Header(const std::string& name) const;
     // Gives up the request; it ends as Cancelled soon after (nothing when already done).
     void Cancel();
 

@@ -3,6 +3,11 @@
 #include <arpa/inet.h>
 #include <microhttpd.h>
 #include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
 
 #include <cstring>
 
@@ -28,6 +33,8 @@ MHD_Result Reply(MHD_Connection* connection, const HttpServerResponse& answer) {
         answer.body.size(), const_cast<char*>(answer.body.data()), MHD_RESPMEM_MUST_COPY);
     if (!response) return MHD_NO;
     MHD_add_response_header(response, "Content-Type", answer.contentType.c_str());
+    for (const auto& [name, value] : answer.headers)
+        MHD_add_response_header(response, name.c_str(), value.c_str());
     MHD_Result queued = MHD_queue_response(connection, static_cast<unsigned>(answer.status), response);
     MHD_destroy_response(response);
     return queued;
@@ -52,7 +59,18 @@ MHD_Result OnRequest(void* cls, MHD_Connection* connection, const char* url, con
         return MHD_YES;
     }
     if (pending->tooLarge) return Reply(connection, {413, "request body too large\n"});
-    HttpServerRequest request{method, url ? url : "", std::move(pending->body)};
+    HttpServerRequest request{method, url ? url : "", std::move(pending->body), {}};
+    MHD_get_connection_values(
+        connection, MHD_HEADER_KIND,
+        [](void* cls, MHD_ValueKind, const char* key, const char* value) -> MHD_Result {
+            auto* headers = static_cast<std::vector<std::pair<std::string, std::string>>*>(cls);
+            std::string name = key ? key : "";
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            headers->emplace_back(std::move(name), value ? value : "");
+            return MHD_YES;
+        },
+        &request.headers);
     HttpServerResponse answer =
         impl->handler ? impl->handler(request) : HttpServerResponse{404, "not found\n"};
     return Reply(connection, answer);
@@ -103,6 +121,36 @@ bool HttpListener::IsRunning() const {
 }
 int HttpListener::Port() const {
     return impl_->port;
+}
+
+bool LocalAddressToward(const std::string& probeHost, int port, std::string& address, std::string& error) {
+    sockaddr_in remote{};
+    remote.sin_family = AF_INET;
+    remote.sin_port = htons(static_cast<uint16_t>(port));
+    if (inet_pton(AF_INET, probeHost.c_str(), &remote.sin_addr) != 1) {
+        error = "not a numeric address: " + probeHost;
+        return false;
+    }
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    if (fd < 0) {
+        error = std::string("no socket: ") + std::strerror(errno);
+        return false;
+    }
+    bool ok = false;
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&remote), sizeof remote) != 0) {
+        error = std::string("no route: ") + std::strerror(errno);
+    } else if (::getsockname(fd, reinterpret_cast<sockaddr*>(&local), &length) != 0) {
+        error = std::string("no local end: ") + std::strerror(errno);
+    } else {
+        char text[INET_ADDRSTRLEN] = {};
+        inet_ntop(AF_INET, &local.sin_addr, text, sizeof text);
+        address = text;
+        ok = true;
+    }
+    ::close(fd);
+    return ok;
 }
 
 }  // namespace engine

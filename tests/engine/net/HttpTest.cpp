@@ -164,3 +164,43 @@ TEST_F(HttpTest, TheListenerRefusesLargeBodiesAndReportsAPortInUse) {
     EXPECT_FALSE(clash.Start(same, nullptr, error));
     EXPECT_NE(error.find(std::to_string(small.Port())), std::string::npos) << error;
 }
+
+TEST(HttpExchange, BodiesHeadersAndMethodsTravelBothWays) {
+    HttpListener server;
+    HttpServerRequest seen;
+    std::string error;
+    ASSERT_TRUE(server.Start(
+        {},
+        [&seen](const HttpServerRequest& r) {
+            seen = r;
+            HttpServerResponse answer{200, "ok"};
+            return answer;
+        },
+        error))
+        << error;
+    std::string url = "http://127.0.0.1:" + std::to_string(server.Port()) + "/Record";
+    for (HttpMethod method : {HttpMethod::Post, HttpMethod::Put}) {
+        HttpRequest request(url, method, 3.0f);
+        request.body = R"({"a":1})";
+        request.headers = {{"X-Data-Token", "abc"}};
+        auto op = HttpClient::Send(request);
+        ASSERT_TRUE(WaitDone(*op, 5));
+        EXPECT_EQ(op->Result(), HttpResult::Success) << op->Error();
+        EXPECT_EQ(seen.method, method == HttpMethod::Post ? "POST" : "PUT");
+        EXPECT_EQ(seen.body, R"({"a":1})");
+        EXPECT_EQ(seen.Header("x-data-token"), "abc") << "header names arrive in lower case";
+        EXPECT_EQ(seen.Header("host"), "127.0.0.1:" + std::to_string(server.Port()));
+        EXPECT_EQ(op->Header("Content-Type"), "text/plain") << "answer headers read in any letter case";
+        EXPECT_EQ(op->Header("X-None"), "");
+    }
+    server.Stop();
+    HttpClient::Shutdown();
+}
+
+TEST(LocalAddress, TheLoopbackRouteIsTheLoopbackAddressAndABadProbeSaysWhy) {
+    std::string address, error;
+    ASSERT_TRUE(LocalAddressToward("127.0.0.1", 65530, address, error)) << error;
+    EXPECT_EQ(address, "127.0.0.1");
+    EXPECT_FALSE(LocalAddressToward("not-an-address", 65530, address, error));
+    EXPECT_NE(error.find("not a numeric address"), std::string::npos);
+}
