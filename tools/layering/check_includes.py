@@ -42,11 +42,11 @@ AREAS = {
     "game/lib/core": ["engine/tween", "engine/anim"],
     "game/lib/sheets": ["engine/core"],
     "game/lib/store": ["engine/core"],
-    "game/lib/web": ["game/lib/core", "engine/net"],
+    "game/lib/web": ["game/lib/core", "game/lib/store", "engine/net", "engine/ui"],
     "game/data": ["game/lib/store", "game/lib/core", "game/lib/sheets", "engine/assets"],
     # What every gameplay area calls.
     "game/services": ["game/data", "game/lib/web", "engine/audio", "engine/render", "engine/tween",
-                      "engine/net"],
+                      "engine/net", "engine/ui", "engine/automation"],
     # Gameplay.
     "game/skins": ["game/services", "engine/anim", "engine/render"],
     "game/parkour/motor": ["game/services", "engine/physics", "engine/anim", "engine/automation"],

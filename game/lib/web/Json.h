@@ -1,0 +1,18 @@
+#pragma once
+// JSON text to and from engine values, for the parts of the game that read answers of outside
+// services (remote values, web look-ups) without a JSON library of their own. Objects keep the
+// order of their members; integers and floating numbers stay apart.
+#include <string>
+#include <string_view>
+
+#include "engine/core/Value.h"
+
+namespace Bramble {
+
+// False with the parser's message when `text` is not one complete JSON value; `out` is only
+// written on success.
+bool ParseJson(std::string_view text, engine::Value& out, std::string& error);
+// Compact JSON text of the value.
+std::string WriteJson(const engine::Value& value);
+
+}  // namespace Bramble
