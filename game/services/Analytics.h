@@ -1,14 +1,16 @@
 #pragma once
-// Analytics as every gameplay area calls it: named events with string parameters and user
-// properties. The application shell connects the hooks to the analytics service at start-up;
-// left empty (tests, a bare scene) events and properties go nowhere.
+// Analytics as every gameplay area calls it: named events with typed parameters (numbers stay
+// numbers) and user properties. The application shell connects the hooks to the analytics service at
+// start-up; left empty (tests, a bare scene) events and properties go nowhere.
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Value.h"
+
 struct Analytics {
-    using EventParameters = std::vector<std::pair<std::string, std::string>>;
+    using EventParameters = std::vector<std::pair<std::string, engine::Value>>;
 
     static inline std::function<void(const std::string& name, const EventParameters& parameters)> logEvent;
     static inline std::function<void(const std::string& name, const std::string& value)> setUserProperty;

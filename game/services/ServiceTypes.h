@@ -1,0 +1,3 @@
+#pragma once
+// Registers the services' reference-data types (the "AdSettings" asset) for the asset loader.
+void RegisterServiceTypes();
