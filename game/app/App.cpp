@@ -31,6 +31,7 @@ void App::Init(const RefData& refData) {
         // A disk that cannot take the profile must not stop the game from starting.
         engine::Log::Exception(e);
     }
+    if (startServices) startServices();
 }
 
 void App::SetFrameRateAndQualityLevel() {

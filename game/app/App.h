@@ -3,6 +3,8 @@
 // the reference data, sound settings. Any scene may be opened first (the start-up scene, or a
 // level straight from the command line): each scene's UI manager calls Init, and only the
 // first call does anything.
+#include <functional>
+
 class RefData;
 
 class App {
@@ -12,6 +14,10 @@ public:
     static constexpr int LOW_MEMORY_MB = 2200;      // below: 30 fps and quality 0
     static constexpr int HIGH_MEMORY_MB = 8800;     // above: quality 2
     static constexpr int NO_MEMORY_REPORT_MB = 10;  // at or below: the device reported nothing real
+
+    // Starts the run's services (remote values, analytics, ads) at the end of Init. Set by the
+    // shell; empty in tests of the start-up alone.
+    static inline std::function<void()> startServices;
 
     static bool Initialized() { return initialized; }
     static void Init(const RefData& refData);

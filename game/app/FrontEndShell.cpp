@@ -5,7 +5,7 @@
 #include "game/app/CheatScript.h"
 #include "game/app/FrontEndDumpSections.h"
 #include "game/app/InternetChecker.h"
-#include "game/app/ServiceStandIns.h"
+#include "game/app/ServiceShell.h"
 #include "game/parkour/level/Item.h"
 #include "game/ui/home/HomeUI.h"
 #include "game/ui/home/SceneTransition.h"
@@ -35,6 +35,6 @@ void InstallFrontEndShell() {
         if (PopupManager* popups = PopupManager::I())
             if (auto* popup = popups->Show<UnlockSkinPopup>()) popup->Set(item);
     };
-    InstallServiceStandIns();
+    InstallServiceShell();
     InstallFrontEndDumpSections();
 }

@@ -1,5 +1,5 @@
 #pragma once
 // Connects the front end to the shell: scene changes through the transition screen (the end
 // popup's home and retry), the transition screen's creation, the developer console, and the
-// stand-ins for the ad and remote-configuration services' start-up.
+// local services (ServiceShell).
 void InstallFrontEndShell();

@@ -14,7 +14,6 @@
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/level/RunnerSpawner.h"
 #include "game/parkour/motor/CharacterMotor.h"
-#include "game/services/Analytics.h"
 #include "game/services/PopupState.h"
 #include "game/services/RewardedVideo.h"
 #include "game/ui/hud/InGameUI.h"
@@ -25,17 +24,6 @@
 #include "game/ui/popups/UIManager.h"
 
 namespace {
-
-// Analytics stand-in: every event is a line of the events file, so a run can be read back.
-void WriteAnalyticsEvent(const std::string& name, const Analytics::EventParameters& parameters) {
-    engine::Value::Object params;
-    for (const auto& [key, value] : parameters) params.Set(key, value);
-    engine::EventLog::Write("analytics", {{"name", name}, {"params", params}});
-}
-
-void WriteUserProperty(const std::string& name, const std::string& value) {
-    engine::EventLog::Write("analytics_user_property", {{"name", name}, {"value", value}});
-}
 
 void InitApp(const RefData* refData) {
     if (App::Initialized()) return;
@@ -53,8 +41,6 @@ void InstallGameShell() {
     UIManager::initApp = InitApp;
     UIManager::toggleDebugConsole = [] { App::SetActiveDebugConsole(); };
 
-    Analytics::logEvent = WriteAnalyticsEvent;
-    Analytics::setUserProperty = WriteUserProperty;
     Bramble::LocalData::onSaved = [](const std::string& record) {
         engine::EventLog::Write("save", {{"record", record}});
     };

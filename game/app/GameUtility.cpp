@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "game/services/RewardedVideo.h"
+#include "game/services/ads/AdsManager.h"
 #include "game/ui/popups/UIManager.h"
 
 GameUtility* GameUtility::I() {
@@ -31,9 +31,15 @@ void GameUtility::OnDestroy() {
 
 void GameUtility::ShowRewardedAd(std::function<void()> onCompleted, const std::string& why,
                                  const Parameters& parameters) {
-    std::string detail;
-    for (const auto& [key, value] : parameters)
-        if (key == "detail") detail = value;
-    if (RewardedVideo::Show(std::move(onCompleted), why, detail)) return;
-    if (UIManager* ui = UIManager::I()) ui->ShowToastText(UIManager::NO_VIDEO_TEXT);
+    auto noVideo = [] {
+        if (UIManager* ui = UIManager::I()) ui->ShowToastText(UIManager::NO_VIDEO_TEXT);
+    };
+    AdsManager* ads = AdsManager::Instance();
+    if (!ads) {
+        noVideo();
+        return;
+    }
+    std::vector<MParameter> rewarded;
+    for (const auto& [key, value] : parameters) rewarded.emplace_back(key, value);
+    ads->ShowRewarded(why, std::move(onCompleted), noVideo, rewarded);
 }

@@ -13,6 +13,7 @@
 #include "game/parkour/motor/MotorTypes.h"
 #include "game/parkour/obstacles/ObstacleTypes.h"
 #include "game/parkour/variants/VariantTypes.h"
+#include "game/services/ServiceTypes.h"
 #include "game/skins/SkinTypes.h"
 #include "game/ui/home/HomeTypes.h"
 #include "game/ui/hud/HudTypes.h"
@@ -25,6 +26,7 @@ void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.
     engine::RegisterEngineTypes();
     RegisterGameDataTypes();
+    RegisterServiceTypes();
     RegisterMotorTypes();
     RegisterObstacleTypes();
     RegisterPopupTypes();

@@ -221,9 +221,9 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
     if (Analytics::Connected()) {
         Analytics::LogEvent("reach_cp", {{"cp", std::to_string(index)},
                                          {"scene", sceneName},
-                                         {"time", std::to_string(playTime)},
-                                         {"real_time", std::to_string(realTime)},
-                                         {"deaths", std::to_string(deadCount)}});
+                                         {"time", playTime},
+                                         {"real_time", realTime},
+                                         {"deaths", deadCount}});
     }
     deadCount = 0;
     Analytics::SetUserProperty("ml", sceneName + std::to_string(index));

@@ -65,8 +65,20 @@ void UIManager::Vibrate() {
 
 void UIManager::CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
                                    const std::string& detail) {
-    // Until the ad service is wired in, a test build grants the reward at once.
+    CheckAndShowReward(std::move(onCompleted), why, RewardParameters{{"detail", detail}});
+}
+
+void UIManager::CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
+                                   const RewardParameters& parameters) {
+    if (showRewardedAd) {
+        showRewardedAd(std::move(onCompleted), why, parameters);
+        return;
+    }
+    // No ad service in this scene: a test build grants the reward at once.
     if (engine::Settings::GetBool("test_reward", false)) {
+        std::string detail;
+        for (const auto& [key, value] : parameters)
+            if (key == "detail") detail = value;
         engine::Log::Info("Reward granted without a video: " + why + " (" + detail + ")");
         if (onCompleted) onCompleted();
         return;

@@ -31,14 +31,23 @@ public:
     static inline std::function<void(const RefData* refData)> initApp;
     // Shows or hides the developer console (cheat builds only).
     static inline std::function<void()> toggleDebugConsole;
+    using RewardParameters = std::vector<std::pair<std::string, std::string>>;
+    // The run's rewarded-video service (the shell connects the ads manager). Empty (tests, a
+    // bare scene): the setting test_reward grants at once, otherwise no video is available.
+    static inline std::function<void(std::function<void()> onCompleted, const std::string& why,
+                                     const RewardParameters& parameters)>
+        showRewardedAd;
 
     void ShowToastText(const std::string& message);
     // One buzz, when the player allows vibration.
     static void Vibrate();
     // Runs `onCompleted` once the player has earned a rewarded video for placement `why`;
     // tells the player when no video can be shown.
+    // `detail` travels as the analytics parameter "detail".
     void CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
                             const std::string& detail);
+    void CheckAndShowReward(std::function<void()> onCompleted, const std::string& why,
+                            const RewardParameters& parameters);
     // A test aid: hides or shows every listed canvas group.
     void ToggleUI();
 

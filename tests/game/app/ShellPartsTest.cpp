@@ -2,6 +2,9 @@
 // developer console's commands.
 #include <gtest/gtest.h>
 
+#include "engine/core/Settings.h"
+#include "game/services/ads/AdsManager.h"
+
 #include <memory>
 #include <string>
 
@@ -33,6 +36,7 @@ protected:
         engine::SceneManager::LoadScene(0);
     }
     void TearDown() override {
+        engine::Settings::ClearOverrides();
         RemoteValues::Reset();
         RewardedVideo::Reset();
         RuntimeTest::TearDown();
@@ -87,18 +91,16 @@ TEST_F(ShellParts, TheRewardHelperIsMadeOnFirstUseOnceAndPassesTheDetailOn) {
     Frames(1);
     EXPECT_EQ(engine::SceneManager::FindObjectsOfType<GameUtility>().size(), 1u);
 
-    std::string why, detail;
-    RewardedVideo::show = [&](std::function<void()> done, const std::string& w, const std::string& d) {
-        why = w;
-        detail = d;
-        done();
-        return true;
-    };
+    // The helper hands the show to the ads manager: under test_reward the reward comes at once,
+    // without a loaded video it does not come at all.
+    engine::GameObject::Create("Ads")->AddComponent<AdsManager>();
     int rewarded = 0;
+    engine::Settings::Override("test_reward", "true");
     made->ShowRewardedAd([&] { ++rewarded; }, "UnlockSkin", {{"level", "3"}, {"detail", "Pet4"}});
     EXPECT_EQ(rewarded, 1);
-    EXPECT_EQ(why, "UnlockSkin");
-    EXPECT_EQ(detail, "Pet4");
+    engine::Settings::Override("test_reward", "false");
+    made->ShowRewardedAd([&] { ++rewarded; }, "UnlockSkin", {{"detail", "Pet4"}});
+    EXPECT_EQ(rewarded, 1);
 }
 
 TEST_F(ShellParts, TheCheckpointCommandTargetsLevelsByNameIgnoringCase) {

@@ -134,7 +134,7 @@ TEST_F(ControllerTest, DeathIsLoggedReportedAndTheControlsGoDimUntilRecovery) {
     player->Motor()->GoToCheckpoint(*cp);
     Frames(120);
     player->OnDie("FallTooFar", true);
-    EXPECT_EQ(events.back().second[2], (std::pair<std::string, std::string>{"cp", "4"}));
+    EXPECT_EQ(events.back().second[2], (std::pair<std::string, engine::Value>{"cp", "4"}));
 
     player->OnRecoverComplete();
     EXPECT_EQ(hud->controlUI, (std::vector<bool>{false, false, true}));

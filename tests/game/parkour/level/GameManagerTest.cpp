@@ -46,7 +46,7 @@ protected:
 struct Event {
     std::string name;
     Analytics::EventParameters parameters;
-    std::string Get(const std::string& key) const {
+    engine::Value Get(const std::string& key) const {
         for (auto& [k, v] : parameters)
             if (k == key) return v;
         return "<missing>";
@@ -186,9 +186,12 @@ TEST_F(GameManagerTest, ANewCheckpointIsSavedReportedWithItsDeathsAndCountsTheDe
     EXPECT_EQ(hud->progress.back(), 2);
     auto reports = EventsNamed("reach_cp");
     ASSERT_EQ(reports.size(), 1u);
-    EXPECT_EQ(reports[0].Get("cp"), "2");
-    EXPECT_EQ(reports[0].Get("scene"), SCENE);
-    EXPECT_EQ(reports[0].Get("deaths"), "2");
+    EXPECT_EQ(reports[0].Get("cp"), engine::Value("2"));
+    EXPECT_EQ(reports[0].Get("scene"), engine::Value(SCENE));
+    // Numbers reach the dashboard as numbers: the count an integer, the times floating.
+    EXPECT_EQ(reports[0].Get("deaths"), engine::Value(2));
+    EXPECT_EQ(reports[0].Get("time").GetKind(), engine::Value::Kind::Float);
+    EXPECT_EQ(reports[0].Get("real_time").GetKind(), engine::Value::Kind::Float);
     EXPECT_EQ(level->DeadCount(), 0);
     EXPECT_EQ(userProperties, std::vector<std::string>{"ml=Level_52"});
     EXPECT_TRUE(level->IsRunning()) << "a death in a level with revival does not end it";
