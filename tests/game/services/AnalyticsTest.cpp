@@ -53,7 +53,8 @@ TEST_F(AnalyticsTest, CheatModeDropsGameplayEventsButNotAdEvents) {
     ASSERT_TRUE(UserData::Cache().EnableCheat());
     FirebaseManager::LogEvent("die", {{"why", "DeadZone"}});
     FirebaseManager::LogEvent("reach_cp", {{"cp", "1"}});
-    logger->SendEventWithParameter(ETrackingType::All, "ads_reward_click", {MParameter("placement", "UnlockSkin")});
+    logger->SendEventWithParameter(ETrackingType::All, "ads_reward_click",
+                                   {MParameter("placement", "UnlockSkin")});
     logger->SendEventWithParameter(static_cast<ETrackingType>(3), "nowhere");
     Frames(4);
     EXPECT_EQ(Events(AnalyticsLog::FIREBASE), std::vector<std::string>{"ads_reward_click"});
@@ -84,7 +85,8 @@ TEST_F(AnalyticsTest, TheAttributionSettingDecidesWhatTheBridgeAnswers) {
         LintelRegistry::Reset();
         engine::Settings::Override("attribution", setting);
         Start();
-        EXPECT_FALSE(SDKUtility::Instance()->IsNonOrganicUser()) << "organic until the conversion data arrives";
+        EXPECT_FALSE(SDKUtility::Instance()->IsNonOrganicUser())
+            << "organic until the conversion data arrives";
         Frames(3);
         EXPECT_EQ(SDKUtility::Instance()->IsNonOrganicUser(), std::string(setting) == "non-organic");
     }

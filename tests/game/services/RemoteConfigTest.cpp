@@ -30,7 +30,8 @@ protected:
 
 TEST_F(RemoteConfigTest, ReadsGiveDefaultsUntilActivationAndIntegersStayCached) {
     remoteAnswer.body = R"({"die_to_show_lose_popup":5,"force_update_version":true,"level_7":"LavaFloe"})";
-    EXPECT_EQ(FirebaseManager::GetRemoteValue("die_to_show_lose_popup", int64_t{2}), 2) << "not started: default";
+    EXPECT_EQ(FirebaseManager::GetRemoteValue("die_to_show_lose_popup", int64_t{2}), 2)
+        << "not started: default";
     EXPECT_FALSE(FirebaseManager::GetRemoteValue("force_update_version", false));
     engine::LogCapture log;
     StartServices();
@@ -43,7 +44,8 @@ TEST_F(RemoteConfigTest, ReadsGiveDefaultsUntilActivationAndIntegersStayCached) 
     EXPECT_EQ(FirebaseManager::GetRemoteValue("die_to_show_lose_popup_new", int64_t{4}), 4);
     EXPECT_TRUE(FirebaseManager::GetRemoteValue("force_update_version", false));
     EXPECT_EQ(FirebaseManager::GetRemoteValue("level_7", "CourseWorld"), "LavaFloe");
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Info, "GetRemoteValue force_update_version exists=True value=True"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogLevel::Info, "GetRemoteValue force_update_version exists=True value=True"));
 }
 
 TEST_F(RemoteConfigTest, AFailedFetchLeavesEveryReadAtItsDefault) {
@@ -53,11 +55,20 @@ TEST_F(RemoteConfigTest, AFailedFetchLeavesEveryReadAtItsDefault) {
         std::function<void(RemoteConfigTest&)> arrange;
         const char* logged;  // the start of the error line
     };
-    for (const Case& c : {Case{"server error", [](RemoteConfigTest& t) { t.remoteAnswer = {500, "broken"}; },
+    for (const Case& c : {Case{"server error",
+                               [](RemoteConfigTest& t) {
+                                   t.remoteAnswer = {500, "broken"};
+                               },
                                "RemoteConfig fetch failed: ProtocolError"},
-                          Case{"malformed JSON", [](RemoteConfigTest& t) { t.remoteAnswer = {200, "{\"a\": "}; },
+                          Case{"malformed JSON",
+                               [](RemoteConfigTest& t) {
+                                   t.remoteAnswer = {200, "{\"a\": "};
+                               },
                                "RemoteConfig fetch failed: malformed JSON"},
-                          Case{"not an object", [](RemoteConfigTest& t) { t.remoteAnswer = {200, "[true]"}; },
+                          Case{"not an object",
+                               [](RemoteConfigTest& t) {
+                                   t.remoteAnswer = {200, "[true]"};
+                               },
                                "RemoteConfig fetch failed: malformed JSON"},
                           Case{"timeout",
                                [&hung](RemoteConfigTest&) {
@@ -123,12 +134,14 @@ TEST_F(RemoteConfigTest, TheRecordRefreshStopsAtASwitchThatDoesNotParseAndTheBri
     EXPECT_TRUE(data->mrec_ad_on_off) << "the refresh stopped at native_ad_on_off";
     EXPECT_EQ(data->inter_ad_id, "local-inter-01");
     EXPECT_EQ(bridge.updates, 0);
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Exception, "Remote value native_ad_on_off is not a boolean: maybe"));
+    EXPECT_TRUE(
+        log->Contains(engine::LogLevel::Exception, "Remote value native_ad_on_off is not a boolean: maybe"));
 
     log->Clear();
     FirebaseRemoteManager::Instance()->LogFull();
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Info,
-                              R"([FirebaseRemoteManager] INTER_AD_CAPPING_TIME: {"organic":[120,200],"others":[120,60]})"));
+    EXPECT_TRUE(log->Contains(
+        engine::LogLevel::Info,
+        R"([FirebaseRemoteManager] INTER_AD_CAPPING_TIME: {"organic":[120,200],"others":[120,60]})"));
 }
 
 TEST_F(RemoteConfigTest, AGoodActivationRefreshesTheRecordAndNotifiesTheBridge) {
@@ -137,8 +150,9 @@ TEST_F(RemoteConfigTest, AGoodActivationRefreshesTheRecordAndNotifiesTheBridge) 
         void OnFirebaseParamsUpdated() override { ++updates; }
     } bridge;
     LintelRegistry::Register<ILintelFirebaseRemote>(&bridge);
-    remoteAnswer.body = R"({"inter_ad_capping_time":{"organic":[30,40],"others":[5,6]},"native_ad_on_off":"FALSE",)"
-                        R"("time_auto_close_collap_banner":"7"})";
+    remoteAnswer.body =
+        R"({"inter_ad_capping_time":{"organic":[30,40],"others":[5,6]},"native_ad_on_off":"FALSE",)"
+        R"("time_auto_close_collap_banner":"7"})";
     StartServices();
     ASSERT_TRUE(Fetched());
     Frames(2);

@@ -110,8 +110,8 @@ TEST_F(RewardedAdsTest, AFullViewPausesTheGameGrantsOnceAndReportsTheShow) {
     EXPECT_EQ(impression["params"]["currency"], engine::Value("USD"));
     EXPECT_EQ(impression["params"]["value"].GetKind(), engine::Value::Kind::Float);
     EXPECT_EQ(Events(AnalyticsLog::APPSFLYER),
-              (std::vector<std::string>{"af_rewarded_call_show", "af_rewarded_available", "af_rewarded_displayed",
-                                        "af_rewarded_completed"}));
+              (std::vector<std::string>{"af_rewarded_call_show", "af_rewarded_available",
+                                        "af_rewarded_displayed", "af_rewarded_completed"}));
 }
 
 TEST_F(RewardedAdsTest, ClosingEarlyGivesNoReward) {

@@ -98,7 +98,8 @@ protected:
     std::vector<std::string> Events(const std::string& service) const {
         std::vector<std::string> names;
         for (const engine::Value& v : Lines())
-            if (v["service"].AsString() == service && !v["event"].IsNull()) names.push_back(v["event"].AsString());
+            if (v["service"].AsString() == service && !v["event"].IsNull())
+                names.push_back(v["event"].AsString());
         return names;
     }
     const engine::Value Event(const std::string& name) const {
