@@ -403,38 +403,67 @@ def panel(size, title, title_color, pos=(0, 0)):
     ]
 
 
+def stat_row(name, caption, y, value="-", badge=None):
+    """One number of the run: a soft bar with the caption on the left and the value on the right."""
+    children = [
+        rect("Caption", (0, 0), (0.5, 1), (24, 0), (-24, 0), pivot=(0, 0.5),
+             components=[text(caption, 34, [0.36, 0.40, 0.52, 1], True, "MiddleLeft")]),
+        rect("Value", (0.5, 0), (1, 1), (-24, 0), (-24, 0), pivot=(1, 0.5),
+             components=[text(value, 46, INK, True, "MiddleRight")]),
+    ]
+    if badge:
+        children.append(badge)
+    return rect(name, (0.5, 0.5), None, (0, y), (500, 72), components=[image([0.90, 0.92, 0.98, 1], 24)],
+                children=children)
+
+
 def end_game_popup():
     base = "EndGamePopup/Root"
     buttons = [
-        chunky_button("HomeButton", base + "/HomeButton", (0.5, 0.5), (-190, -240), (320, 120), BLUE, BLUE_LIP,
+        chunky_button("HomeButton", base + "/HomeButton", (0.5, 0.5), (-190, -262), (320, 120), BLUE, BLUE_LIP,
                       radius=44, button_type="ButtonWithSound", content=[label("Label", "HOME", 50)]),
-        chunky_button("RetryButton", base + "/RetryButton", (0.5, 0.5), (190, -240), (320, 120), GREEN, GREEN_LIP,
+        chunky_button("RetryButton", base + "/RetryButton", (0.5, 0.5), (190, -262), (320, 120), GREEN, GREEN_LIP,
                       radius=44, button_type="ButtonWithSound", content=[label("Label", "PLAY AGAIN", 44)]),
     ]
-    win = rect("Win", (0.5, 0.5), None, (0, 0), (900, 700), children=panel((900, 680), "LEVEL COMPLETE!", ORANGE) + [
-        rect("Star1", (0.5, 0.5), None, (-260, 150), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
-        rect("Star2", (0.5, 0.5), None, (260, 150), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
-        rect("Message", (0.5, 0.5), None, (0, -125), (800, 70), components=[text("Great run!", 50, INK, True)]),
+    size = (1000, 740)
+    win = rect("Win", (0.5, 0.5), None, (0, 0), size, children=panel(size, "LEVEL COMPLETE!", ORANGE) + [
+        rect("Star1", (0.5, 0.5), None, (-430, 370), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
+        rect("Star2", (0.5, 0.5), None, (430, 370), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
+        rect("Message", (0.5, 0.5), None, (0, 262), (800, 60), components=[text("Great run!", 44, INK, True)]),
     ])
-    lose = rect("Lose", (0.5, 0.5), None, (0, 0), (900, 700), active=False,
-                children=panel((900, 680), "OUCH!", [0.55, 0.58, 0.70, 1]) + [
-                    rect("Message", (0.5, 0.5), None, (0, -125), (800, 70),
-                         components=[text("So close. Try again!", 50, INK, True)]),
+    lose = rect("Lose", (0.5, 0.5), None, (0, 0), size, active=False,
+                children=panel(size, "OUCH!", [0.55, 0.58, 0.70, 1]) + [
+                    rect("Message", (0.5, 0.5), None, (0, 262), (800, 60),
+                         components=[text("So close. Try again!", 44, INK, True)]),
                 ])
-    avatars = rect("Avatars", (0.5, 0.5), None, (0, 95), (260, 260), children=[
-        rect("Frame", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.88, 0.92, 1.0, 1], 130)]),
+    avatars = rect("Avatars", (0.5, 0.5), None, (-290, 30), (250, 250), children=[
+        rect("Frame", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.88, 0.92, 1.0, 1], 125)]),
         rect("Character", (0, 0), (1, 1), (0, 0), (-24, -24), components=[image(WHITE, 0, preserveAspect=True)]),
-        rect("PetFrame", (1, 0), None, (20, 30), (130, 130), components=[image([1.0, 0.93, 0.80, 1], 65)],
+        rect("PetFrame", (1, 0), None, (10, 20), (120, 120), components=[image([1.0, 0.93, 0.80, 1], 60)],
              children=[rect("Pet", (0, 0), (1, 1), (0, 0), (-16, -16),
                             components=[image(WHITE, 0, preserveAspect=True)])]),
+    ])
+    new_best = rect("NewBest", (0, 0.5), None, (-12, 40), (190, 50), rotation=8, active=False,
+                    components=[image(RED, 25)], children=[label("Label", "NEW BEST!", 30, outline=0)])
+    stats = rect("Stats", (0.5, 0.5), None, (170, 30), (500, 330), children=[
+        stat_row("Time", "TIME", 123),
+        stat_row("Deaths", "DEATHS", 41),
+        stat_row("Skipped", "SKIPPED", -41),
+        stat_row("Best", "BEST TIME", -123, badge=new_best),
     ])
     component = {"type": "EndGamePopup", "fields": {
         "characterAvatar": ref(base + "/Avatars/Character", "Image"),
         "petAvatar": ref(base + "/Avatars/PetFrame/Pet", "Image"),
+        "petFrame": base + "/Avatars/PetFrame",
         "win": base + "/Win", "lose": base + "/Lose",
         "homeButton": ref(base + "/HomeButton", "ButtonWithSound"),
-        "retryButton": ref(base + "/RetryButton", "ButtonWithSound")}}
-    return popup_frame("EndGamePopup", component, [win, lose, avatars] + buttons, bg=(0.06, 0.10, 0.30, 0.80))
+        "retryButton": ref(base + "/RetryButton", "ButtonWithSound"),
+        "timeText": ref(base + "/Stats/Time/Value", "Text"),
+        "deathsText": ref(base + "/Stats/Deaths/Value", "Text"),
+        "skippedText": ref(base + "/Stats/Skipped/Value", "Text"),
+        "bestText": ref(base + "/Stats/Best/Value", "Text"),
+        "newBestBadge": base + "/Stats/Best/NewBest"}}
+    return popup_frame("EndGamePopup", component, [win, lose, avatars, stats] + buttons, bg=(0.06, 0.10, 0.30, 0.80))
 
 
 def lose_popup():
