@@ -461,7 +461,7 @@ def panel(size, title, title_color, pos=(0, 0)):
     ]
 
 
-def stat_row(name, caption, y, value="-", badge=None):
+def stat_row(name, caption, y, value="-"):
     """One number of the run: a soft bar with the caption on the left and the value on the right."""
     children = [
         rect("Caption", (0, 0), (0.5, 1), (24, 0), (-24, 0), pivot=(0, 0.5),
@@ -469,8 +469,6 @@ def stat_row(name, caption, y, value="-", badge=None):
         rect("Value", (0.5, 0), (1, 1), (-24, 0), (-24, 0), pivot=(1, 0.5),
              components=[text(value, 46, INK, True, "MiddleRight")]),
     ]
-    if badge:
-        children.append(badge)
     return rect(name, (0.5, 0.5), None, (0, y), (500, 72), components=[image([0.90, 0.92, 0.98, 1], 24)],
                 children=children)
 
@@ -501,13 +499,15 @@ def end_game_popup():
              children=[rect("Pet", (0, 0), (1, 1), (0, 0), (-16, -16),
                             components=[image(WHITE, 0, preserveAspect=True)])]),
     ])
-    new_best = rect("NewBest", (0, 0.5), None, (-12, 40), (190, 50), rotation=8, active=False,
-                    components=[image(RED, 25)], children=[label("Label", "NEW BEST!", 30, outline=0)])
+    # Over the numbers' top right corner, clear of the rows and of the message.
+    new_best = rect("NewBest", (1, 1), None, (-80, 28), (190, 48), rotation=5, active=False,
+                    components=[image(RED, 24)], children=[label("Label", "NEW BEST!", 30, outline=0)])
     stats = rect("Stats", (0.5, 0.5), None, (170, 30), (500, 330), children=[
         stat_row("Time", "TIME", 123),
         stat_row("Deaths", "DEATHS", 41),
         stat_row("Skipped", "SKIPPED", -41),
-        stat_row("Best", "BEST TIME", -123, badge=new_best),
+        stat_row("Best", "BEST TIME", -123),
+        new_best,
     ])
     component = {"type": "EndGamePopup", "fields": {
         "characterAvatar": ref(base + "/Avatars/Character", "Image"),
@@ -520,7 +520,7 @@ def end_game_popup():
         "deathsText": ref(base + "/Stats/Deaths/Value", "Text"),
         "skippedText": ref(base + "/Stats/Skipped/Value", "Text"),
         "bestText": ref(base + "/Stats/Best/Value", "Text"),
-        "newBestBadge": base + "/Stats/Best/NewBest"}}
+        "newBestBadge": base + "/Stats/NewBest"}}
     return popup_frame("EndGamePopup", component, [win, lose, avatars, stats] + buttons, bg=(0.06, 0.10, 0.30, 0.80))
 
 

@@ -144,8 +144,12 @@ void CameraManager::LateUpdate() {
         }
     }
     GetTransform().SetPositionAndRotation(wanted, orbit);
+    if (celebrating) {
+        // The winner shows whole, whatever the swing passes (the finish arch's posts).
+        ApplyFade(1);
+        return;
+    }
     FadeTarget((wanted - pivot).Magnitude(), s);
-    if (celebrating) return;
     ShowResetButton(pitch < RESET_HINT_MIN_PITCH || pitch > RESET_HINT_MAX_PITCH ||
                     std::fabs(draggedYaw) > RESET_HINT_YAW);
 }

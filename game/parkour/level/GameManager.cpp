@@ -418,13 +418,16 @@ void GameManager::PlaceNextCheckpointArrow() {
 }
 
 void GameManager::RefreshCheckpointLabels() {
-    // Numbers behind the player or far down the course only clutter the view.
+    // Numbers behind the player or far down the course only clutter the view. A label shows the
+    // checkpoint's place in this run: the random stage's stages come from a pool in any order.
     for (int i = 0; i < TotalCheckpoint(); ++i) {
         if (!checkpoints[i]) continue;
         bool shown = i > currCpIdx && i <= currCpIdx + LABELS_AHEAD;
         for (engine::WorldLabel* label :
-             checkpoints[i]->GetGameObject().GetComponentsInChildren<engine::WorldLabel>(true))
+             checkpoints[i]->GetGameObject().GetComponentsInChildren<engine::WorldLabel>(true)) {
             label->SetEnabled(shown);
+            if (shown) label->text = "<b>" + std::to_string(i) + "</b>";
+        }
     }
 }
 

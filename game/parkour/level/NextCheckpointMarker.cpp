@@ -37,8 +37,9 @@ void NextCheckpointMarker::LateUpdate() {
     engine::Vector3 screen = camera->WorldToScreenPoint(body->Position());
     bool overlaps = false;
     if (screen.z > camera->nearClipPlane) {
-        float pixelsPerMetre = static_cast<float>(camera->PixelHeight()) /
-                               (2.0f * screen.z * std::tan(camera->fieldOfView * engine::Mathf::Deg2Rad * 0.5f));
+        float pixelsPerMetre =
+            static_cast<float>(camera->PixelHeight()) /
+            (2.0f * screen.z * std::tan(camera->fieldOfView * engine::Mathf::Deg2Rad * 0.5f));
         float half = 0.5f * height * scale * pixelsPerMetre + HUD_MARGIN;
         // The marker's body hangs from the bobbing point: its box on screen, roughly.
         engine::UIRect area(screen.x - half * 0.6f, screen.y - half * 0.4f, half * 1.2f, half * 2.0f);

@@ -14,8 +14,8 @@ class ILevelHud;
 
 class NextCheckpointMarker : public engine::Component {
 public:
-    float height = 2.4f;                // the marker's own height at scale 1, m
-    float maxScreenFraction = 0.12f;    // of the screen's height it may take at most
+    float height = 2.4f;                    // the marker's own height at scale 1, m
+    float maxScreenFraction = 0.12f;        // of the screen's height it may take at most
     static constexpr float HUD_MARGIN = 8;  // pixels of room kept round the HUD
 
     // The scale the marker takes for `camera` (1, or less when the camera is near).

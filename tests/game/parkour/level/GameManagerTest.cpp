@@ -237,6 +237,7 @@ TEST_F(GameManagerTest, OnlyTheNextFewCheckpointsShowTheirNumbers) {
     level->OnReachCheckpoint(*level->checkpoints[3]);
     Frames(12);
     EXPECT_EQ(shown(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(labels[5]->text, "<b>5</b>") << "numbered by its place in the run";
     level->OnReachCheckpoint(*level->checkpoints[6]);
     Frames(12);
     EXPECT_EQ(shown(), (std::vector<int>{7}));
