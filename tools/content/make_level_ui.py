@@ -385,8 +385,8 @@ def tutorial_ui():
     gestures = [
         {"state": "Move", "caption": "DRAG TO RUN", "anchor": [0, 0],
          "from": list(JOYSTICK_REST), "to": [JOYSTICK_REST[0] + 110, JOYSTICK_REST[1] + 110], "tilt": 20},
-        {"state": "Jump", "caption": "TAP TO JUMP", "anchor": [1, 0], "from": [JUMP_POS[0] - 82, JUMP_POS[1] + 24],
-         "to": [JUMP_POS[0] - 82, JUMP_POS[1] + 24], "tap": True, "tilt": -70},
+        {"state": "Jump", "caption": "TAP TO JUMP", "anchor": [1, 0], "from": [JUMP_POS[0] - 80, JUMP_POS[1] + 60],
+         "to": [JUMP_POS[0] - 80, JUMP_POS[1] + 60], "tap": True, "tilt": -70},
         {"state": "ScaleUp", "caption": "SLIDE UP TO GROW", "anchor": [1, 0.5],
          "from": [SLIDER_POS[0] - 20, SLIDER_POS[1] - 150], "to": [SLIDER_POS[0] - 20, SLIDER_POS[1] + 170],
          "tilt": -80},
