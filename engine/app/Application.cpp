@@ -13,13 +13,25 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
+#include "engine/physics/Physics.h"
 #include "engine/render/RenderOrder.h"
+#include "engine/render/WorldLabel.h"
 
 #include <cstdio>
 
 namespace engine {
 namespace {
 bool headless = false;
+
+// A world label is hidden behind solid colliders (walls, platforms, characters); zones are not
+// solid. The label's own spot is left out, so a label standing on a surface still shows.
+bool LabelOccluded(const Vector3& eye, const Vector3& point) {
+    Vector3 toLabel = point - eye;
+    float distance = toLabel.Magnitude();
+    if (distance < 0.2f) return false;
+    return Physics::Raycast(eye, toLabel / distance, distance - 0.15f, Physics::DEFAULT_RAYCAST_LAYERS,
+                            QueryTriggerInteraction::Ignore);
+}
 }  // namespace
 
 void Application::Configure(const LaunchOptions& options) {
@@ -66,10 +78,12 @@ int Application::StartServices(const LaunchOptions& options) {
     AutomationDriver::SetAutopilotWanted(options.autopilot);
     SoundManager::Init(options.headless);
     Console::Init();  // hidden until the game shows it (cheat mode)
+    WorldLabel::occluder = &LabelOccluded;
     return 0;
 }
 
 void Application::StopServices() {
+    WorldLabel::occluder = nullptr;
     // The scenes go while every facility their components call on still stands, not among
     // the program's statics at exit, whose order of destruction is not ours.
     Runtime::I().Reset();

@@ -12,6 +12,8 @@ namespace {
 
 // The speed at which the stride is at its widest (the motor's full run).
 constexpr float FULL_RUN_SPEED = 7.0f;
+// The hand's centre above the feet with both arms straight up (hip, shoulder and hand joints).
+constexpr float ARMS_UP_HAND_HEIGHT = 0.74f + 0.5f + 0.54f;
 
 bool Contains(const std::string& haystack, std::string_view needle) {
     return haystack.find(needle) != std::string::npos;
@@ -70,8 +72,10 @@ CharacterPose Fall(const CharacterPoseInput& in) {
 CharacterPose Climb(const CharacterPoseInput& in) {
     CharacterPose p;
     float s = std::sin(in.normalizedTime * 2.0f * Mathf::PI);
-    p.armLeftEuler = {-160.0f + 28.0f * s, 0, -10.0f};
-    p.armRightEuler = {-160.0f - 28.0f * s, 0, 10.0f};
+    // Hands reach ahead to the rungs at shoulder width and a little wider, one over the other,
+    // never over the head: from behind they frame the head instead of crossing it.
+    p.armLeftEuler = {-132.0f + 24.0f * s, 0, -16.0f};
+    p.armRightEuler = {-132.0f - 24.0f * s, 0, 16.0f};
     p.legLeftEuler = {-40.0f - 30.0f * s, 0, -6.0f};
     p.legRightEuler = {-40.0f + 30.0f * s, 0, 6.0f};
     p.torsoEuler = {4.0f, 0, 0};
@@ -79,15 +83,18 @@ CharacterPose Climb(const CharacterPoseInput& in) {
     return p;
 }
 
+// The cable's grip hangs ZIPLINE_GRIP_HEIGHT above the rider's feet: the body hangs from the
+// hands, lifted so that both hands close round the grip, arms straight up at shoulder width.
 CharacterPose ZiplineHang(const CharacterPoseInput& in) {
     CharacterPose p;
     float sway = std::sin(in.time * 2.2f);
-    p.armLeftEuler = {-176.0f, 0, 8.0f};
-    p.armRightEuler = {-176.0f, 0, -8.0f};
+    p.rootOffset = {0, ZIPLINE_GRIP_HEIGHT - ARMS_UP_HAND_HEIGHT, 0};
+    p.armLeftEuler = {-180.0f, 0, 0};
+    p.armRightEuler = {-180.0f, 0, 0};
     p.legLeftEuler = {-28.0f + 6.0f * sway, 0, -4.0f};
     p.legRightEuler = {-22.0f - 6.0f * sway, 0, 4.0f};
-    p.torsoEuler = {-6.0f + 4.0f * sway, 0, 0};
-    p.headEuler = {-8.0f, 0, 0};
+    p.torsoEuler = {0, 0, 0};    // upright, so the hands stay over the shoulders
+    p.headEuler = {6.0f, 0, 0};  // chin down: the face keeps clear of the arms
     return p;
 }
 
@@ -105,17 +112,20 @@ CharacterPose Victory(const CharacterPoseInput& in) {
     return p;
 }
 
-// `down` 0 standing .. 1 flat on the back.
+// `down` 0 standing .. 1 knocked out: on its side, curled up, head down on the ground. A figure
+// lying so reads as out cold from any side (flat on its back with limbs spread read as a fall
+// face down from behind the character).
 CharacterPose KnockedDown(float down) {
     CharacterPose p;
-    p.rootEuler = {-90.0f * down, 0, 0};
-    // The body is thick: lift it so the back rests on the ground instead of sinking into it.
-    p.rootOffset = {0, 0.22f * down, 0};
-    p.armLeftEuler = {-20.0f * down, 0, -80.0f * down};
-    p.armRightEuler = {-20.0f * down, 0, 80.0f * down};
-    p.legLeftEuler = {-8.0f * down, 0, -12.0f * down};
-    p.legRightEuler = {-8.0f * down, 0, 12.0f * down};
-    p.headEuler = {-15.0f * down, 0, 0};
+    p.rootEuler = {0, 0, 90.0f * down};
+    // About the feet: lift it so the lower shoulder and hip rest on the ground instead of sinking.
+    p.rootOffset = {0, 0.42f * down, 0};
+    p.torsoEuler = {18.0f * down, 0, 0};
+    p.headEuler = {22.0f * down, 0, 30.0f * down};      // resting on the ground
+    p.armLeftEuler = {-80.0f * down, 0, 15.0f * down};  // the lower arm, off the ground
+    p.armRightEuler = {-55.0f * down, 0, 20.0f * down};
+    p.legLeftEuler = {-55.0f * down, 0, 0};
+    p.legRightEuler = {-30.0f * down, 0, 0};
     return p;
 }
 
@@ -135,9 +145,10 @@ void AttackUpperBody(CharacterPose& p, float t) {
 }
 
 void HoldUpperBody(CharacterPose& p) {
-    // Both arms up, carrying something over the head.
-    p.armLeftEuler = {-172.0f, 0, 7.0f};
-    p.armRightEuler = {-172.0f, 0, -7.0f};
+    // Both arms up, carrying something over the head; a little apart, so the hands pass
+    // beside the head rather than into it.
+    p.armLeftEuler = {-176.0f, 0, -5.0f};
+    p.armRightEuler = {-176.0f, 0, 5.0f};
     p.torsoEuler.y = 0;
     p.torsoEuler.x = std::min(p.torsoEuler.x, 6.0f);
 }

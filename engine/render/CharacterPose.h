@@ -46,6 +46,9 @@ struct CharacterPose {
     Vector3 legLeftEuler, legRightEuler;  // at the hips
 };
 
+// Where a zipline's grip hangs above its rider's feet, m: the hanging pose puts the hands there.
+inline constexpr float ZIPLINE_GRIP_HEIGHT = 2.0f;
+
 // Stride cycles per second at a speed in m/s: feet hit the ground faster as the character runs.
 float StrideRate(float speed);
 

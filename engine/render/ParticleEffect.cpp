@@ -85,26 +85,35 @@ void ParticleEffect::Schedule() {
             const Vector3 offsets[] = {{0, 3.3f, 0}, {-1.0f, 2.7f, 0.4f}, {1.0f, 3.0f, -0.4f}};
             for (int i = 0; i < 3; ++i) {
                 bursts_.push_back(
-                    {0.25f * i, offsets[i] * s, 55, 3.0f * s, 4.8f * s, pick(), pick(), true, false});
+                    {0.25f * i, offsets[i] * s, 55, 3.0f * s, 4.8f * s, pick(), pick(), true, false, false});
             }
             break;
         }
         case ParticlePreset::WinFirework: {
             for (int i = 0; i < 7; ++i) {
                 Vector3 at((Next01() * 2 - 1) * 4.5f, 4.5f + Next01() * 2.5f, (Next01() * 2 - 1) * 3.0f);
-                bursts_.push_back({0.38f * i, at * s, 90, 4.5f * s, 7.5f * s, pick(), pick(), true, false});
+                bursts_.push_back(
+                    {0.38f * i, at * s, 90, 4.5f * s, 7.5f * s, pick(), pick(), true, false, false});
             }
             break;
         }
         case ParticlePreset::SkinChangePuff:
             bursts_.push_back({0, Vector3(0, 1.0f, 0) * s, 34, 1.6f * s, 3.2f * s, Color(0.96f, 0.96f, 1.0f),
-                               Color(1.0f, 0.9f, 0.62f), false, true});
+                               Color(1.0f, 0.9f, 0.62f), false, true, false});
+            break;
+        case ParticlePreset::Confetti:
+            // Three volleys, each a mix of two colours, so the shower keeps going a while.
+            for (int i = 0; i < 3; ++i) {
+                bursts_.push_back({0.45f * i, Vector3(0, 0.2f, 0) * s, 120, 7.0f * s, 12.0f * s, pick(),
+                                   pick(), false, false, true});
+            }
             break;
     }
 }
 
 void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particle>& out) {
     float s = sizeScale > 0 ? sizeScale : 1.0f;
+    auto pick = [&] { return PALETTE[static_cast<int>(Next01() * PALETTE_SIZE) % PALETTE_SIZE]; };
     // The quality preset thins the sparks out; every burst keeps at least one.
     float amount = QualitySettings::Current().particleAmount;
     int count = std::max(1, static_cast<int>(std::lround(b.count * amount)));
@@ -115,7 +124,19 @@ void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particl
         Particle p;
         float speed = Mathf::LerpUnclamped(b.speedMin, b.speedMax, Next01());
         p.color = Next01() < 0.5f ? b.colorA : b.colorB;
-        if (b.puff) {
+        if (b.confetti) {
+            // Up and outward, no lower than 55 degrees above the horizon.
+            dir.y = 0.82f + 0.18f * std::fabs(dir.y);
+            dir = dir.Normalized();
+            p.color = Next01() < 0.4f ? b.colorA : Next01() < 0.5f ? b.colorB : pick();
+            p.position = at + Vector3(dir.x, 0, dir.z) * (0.4f * s);
+            p.velocity = dir * speed;
+            p.life = 2.6f + 1.4f * Next01();
+            p.startSize = p.endSize = (0.14f + 0.08f * Next01()) * s;
+            p.drag = 1.6f;  // paper: it soon loses its speed and floats
+            p.gravity = -2.2f;
+            p.additive = false;
+        } else if (b.puff) {
             dir.y = std::fabs(dir.y) * 0.8f + 0.2f;
             p.position = at + dir * (0.3f * s * Next01());
             p.velocity = dir.Normalized() * speed;

@@ -1,9 +1,9 @@
 #pragma once
-// CPU particle effects from presets: the checkpoint firework, the win firework and the puff of
-// a skin change. Particles live in world space (they stay where they were born when the
-// object moves) and advance with game time; the renderer draws them as soft glowing dots.
-// Each effect draws from its own seeded generator, so effects never shift the game's random
-// sequence and a run with the same seed looks the same.
+// CPU particle effects from presets: the checkpoint firework, the win firework, the puff of
+// a skin change and the confetti of a finish. Particles live in world space (they stay where they were born
+// when the object moves) and advance with game time; the renderer draws them as soft glowing dots. Each
+// effect draws from its own seeded generator, so effects never shift the game's random sequence and a run
+// with the same seed looks the same.
 #include <cstdint>
 #include <vector>
 
@@ -13,7 +13,7 @@
 
 namespace engine {
 
-enum class ParticlePreset { CheckpointFirework = 0, WinFirework = 1, SkinChangePuff = 2 };
+enum class ParticlePreset { CheckpointFirework = 0, WinFirework = 1, SkinChangePuff = 2, Confetti = 3 };
 
 struct Particle {
     Vector3 position, velocity;  // metres, m/s
@@ -66,6 +66,7 @@ private:
         Color colorA, colorB;
         bool rocket;  // rises first, bursts at the top
         bool puff;
+        bool confetti;  // thrown up in a cone, then drifts down slowly
     };
     void Schedule();
     void Emit(const Burst& b, const Vector3& at, std::vector<Particle>& out);

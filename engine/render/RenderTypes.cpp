@@ -16,7 +16,7 @@ namespace engine {
 
 REGISTER_ENUM(MeshKind, Box, Sphere, Capsule, Cylinder, Plane, Wedge, Custom);
 REGISTER_ENUM(DepthTextureMode, None, Depth);
-REGISTER_ENUM(ParticlePreset, CheckpointFirework, WinFirework, SkinChangePuff);
+REGISTER_ENUM(ParticlePreset, CheckpointFirework, WinFirework, SkinChangePuff, Confetti);
 
 REGISTER_ASSET(Material, field("name", &Material::name), field("color", &Material::color),
                field("fade", &Material::fade), field("scaleTile", &Material::scaleTile),

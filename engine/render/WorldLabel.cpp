@@ -36,11 +36,12 @@ struct Line {
     float width = 0;
 };
 
-std::vector<StyledRun> StyledRuns(const WorldLabel& label) {
+std::vector<StyledRun> StyledRuns(const WorldLabel& label, float alpha) {
     std::vector<StyledRun> out;
     for (const RichRun& run : RichText::Parse(label.text)) {
         Color c = run.color.value_or(label.color);
         if (run.color) c.a *= label.color.a;
+        c.a *= alpha;
         out.push_back({run.text, c, run.bold || label.bold});
     }
     return out;
@@ -65,7 +66,7 @@ std::vector<Line> SplitLines(const std::vector<StyledRun>& runs) {
 
 void DrawLabel(ImDrawList* list, const WorldLabel& label, const WorldLabel::Placement& at, int screenHeight) {
     float size = at.pixelSize;
-    std::vector<Line> lines = SplitLines(StyledRuns(label));
+    std::vector<Line> lines = SplitLines(StyledRuns(label, at.alpha));
     for (Line& line : lines) {
         for (const StyledRun& run : line.runs) {
             ImFont* font = ImGuiLayer::Font(size, run.bold);
@@ -118,6 +119,12 @@ WorldLabel::Placement WorldLabel::ComputePlacement(const Camera& camera) const {
     float margin = p.pixelSize * 4.0f;
     p.visible = screen.x > -margin && screen.x < camera.PixelWidth() + margin && screen.y > -margin &&
                 screen.y < camera.PixelHeight() + margin;
+    float band = std::max(maxDistance * FADE_BAND, 1e-3f);
+    p.alpha = Mathf::Clamp01((maxDistance - distance) / band);
+    if (p.alpha <= 0) p.visible = false;
+    // Last, as it is the dearest test: only labels that would show ask the scene.
+    if (p.visible && depthTest && occluder && occluder(camera.GetTransform().Position(), world))
+        p.visible = false;
     return p;
 }
 

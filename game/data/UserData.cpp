@@ -1,6 +1,7 @@
 #include "game/data/UserData.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Errors.h"
 #include "engine/core/Random.h"
@@ -77,6 +78,31 @@ bool UserData::SetCurrentCheckpoint(std::string_view sceneName, int checkpoint) 
         return changed;
     }
     levels.emplace_back(saveName, checkpoint);
+    return true;
+}
+
+float UserData::GetBestTime(std::string_view sceneName) const {
+    const std::string saveName = GetSaveName(sceneName);
+    for (const auto& level : levels) {
+        if (level.name == saveName) return level.bestTime > 0 ? level.bestTime : 0;
+    }
+    return 0;
+}
+
+bool UserData::SubmitRunTime(std::string_view sceneName, float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return false;
+    const std::string saveName = GetSaveName(sceneName);
+    for (auto& level : levels) {
+        if (level.name != saveName) continue;
+        // A stored value that is not a time (hand-edited or corrupted) counts as none.
+        bool none = !std::isfinite(level.bestTime) || level.bestTime <= 0;
+        if (!none && level.bestTime <= seconds) return false;
+        level.bestTime = seconds;
+        return true;
+    }
+    // A finish without a progress entry: the finish stores the checkpoint count right after.
+    levels.emplace_back(saveName, 0);
+    levels.back().bestTime = seconds;
     return true;
 }
 

@@ -59,6 +59,11 @@ public:
     // False, changing nothing, for a negative checkpoint; otherwise whether the stored value
     // changed (a new entry counts as a change).
     bool SetCurrentCheckpoint(std::string_view sceneName, int checkpoint);
+    // The fastest finish stored for the level, s; 0 when it was never finished in one run.
+    float GetBestTime(std::string_view sceneName) const;
+    // Keeps `seconds` as the level's best time when it beats the stored one (or there is none);
+    // returns whether it did. Times that are not positive and finite change nothing.
+    bool SubmitRunTime(std::string_view sceneName, float seconds);
 
     // Throws engine::ArgumentOutOfRangeException ("type") for an undefined kind.
     SkinSelectionData& GetSkinSelectionData(SkinType type);

@@ -1358,18 +1358,40 @@ def make_course(name, recipe, motor):
 
 # ---- templates ---------------------------------------------------------------------------------
 
+def finish_arch():
+    """The finish line on the goal's near edge, read from far off: tall striped posts with balloons,
+    a chequered banner with the word on it, and sparkles over it. The player runs under it onto the
+    goal."""
+    z, top, half = -2.4, 7.0, 3.2
+    parts = []
+    for side, x in (("L", -half), ("R", half)):
+        parts.append(solid("Post" + side, (x, top / 2, z), (0.6, top, 0.6), "Mat_CourseGoal"))
+        for k in range(3):  # bands round the post
+            parts.append(deco("Band%s%d" % (side, k), (x, 1.2 + 2.0 * k, z), (0.66, 0.5, 0.66), "Mat_CourseRed"))
+        for k, (dx, dy, mat) in enumerate(((0, 0.9, "Mat_CourseRed"), (-0.45, 0.55, "Mat_CourseBlue"),
+                                           (0.45, 0.6, "Mat_CourseGreen"))):
+            parts.append(deco("Balloon%s%d" % (side, k), (x + dx, top + dy, z), (0.8, 0.95, 0.8), mat,
+                              kind="Sphere"))
+    cells, rows, cell = 10, 2, (2 * half - 0.6) / 10
+    for row in range(rows):
+        for col in range(cells):
+            x = -half + 0.3 + cell * (col + 0.5)
+            mat = "Mat_CourseDark" if (row + col) % 2 else "Mat_CoursePad"
+            parts.append(deco("Check%d_%d" % (row, col), (x, top - 0.45 - cell * row, z), (cell, cell, 0.25), mat))
+    parts.append(deco("Banner", (0, top - 1.9, z), (2 * half - 0.6, 1.3, 0.2), "Mat_CourseRed"))
+    parts.append(obj("Label", (0, top - 1.9, z - 0.4), components=[
+        comp("WorldLabel", text="<b>FINISH</b>", fontSize=7, maxDistance=120, minPixelSize=0)]))
+    parts.append(obj("Sparkle", (0, top + 0.5, z), components=[
+        comp("ParticleEffect", preset="WinFirework", playOnAwake=True, loop=True, sizeScale=0.6)]))
+    return parts
+
+
 def templates(motor):
     t = {}
     t.update(runner_templates(motor))
-    arch = [solid("PostL", (-2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
-            solid("PostR", (2.6, 2.0, 0), (0.5, 4.0, 0.5), "Mat_CourseGoal"),
-            deco("Bar", (0, 4.2, 0), (5.7, 0.5, 0.5), "Mat_CourseGoal"),
-            obj("Label", (0, 5.2, 0), components=[comp("WorldLabel", text="<b>FINISH</b>", fontSize=4)]),
-            obj("Sparkle", (0, 4.5, 0), components=[comp("ParticleEffect", preset="WinFirework", playOnAwake=True,
-                                                          loop=True, sizeScale=0.6)])]
     # The goal is the floor itself: the motor reports the goal when it touches it.
     t["Goal"] = obj("Goal", tag="Goal", components=[box_collider(False, (6, 1, 6), (0, -0.5, 0))],
-                    children=[deco("Face", (0, -0.5, 0), (6, 1, 6), "Mat_CourseGoal")] + arch)
+                    children=[deco("Face", (0, -0.5, 0), (6, 1, 6), "Mat_CourseGoal")] + finish_arch())
     t["RisingLava"] = obj("RisingLava", (0, -3, 0), tag="DeadZone", components=[box_collider(True, (600, 2, 600),
                                                                                             (0, -1, 0))],
                           children=[deco("Surface", (0, -1, 0), (600, 2, 600), "Mat_CourseLava")])

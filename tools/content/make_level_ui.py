@@ -110,13 +110,35 @@ def video_icon(pos=(0, 0), scale=1.0, backing=GREEN):
     ])
 
 
-def finger(name="Finger", pos=(0, 0), size=96, oid=None):
-    """A fingertip marker: a white disc with a coloured core and a soft halo."""
-    return rect(name, (0.5, 0.5), None, pos, (size, size), oid=oid, children=[
-        rect("Halo", (0, 0), (1, 1), (0, 0), (40, 40), components=[image([1, 1, 1, 0.28], size / 2 + 20)]),
-        rect("Tip", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([1, 1, 1, 0.95], size / 2)]),
-        rect("Core", (0.5, 0.5), None, (0, 0), (size * 0.45, size * 0.45), components=[image(ORANGE, size * 0.225)]),
-    ])
+SKIN = [1.0, 0.90, 0.78, 1]
+SKIN_SHADE = [0.93, 0.76, 0.62, 1]
+
+
+def hand(name="Finger", pos=(0, 0), scale=1.0, tilt=25, oid=None):
+    """A pointing hand whose fingertip is at the object's origin: the index finger straight out,
+    the other fingers folded onto the palm, the thumb along its side, a cuff at the wrist. Every
+    part sits on a dark rim so the hand reads over the sky and over the buttons alike."""
+    s = scale
+    parts = [  # name, centre, size, radius, colour, rotation (the hand points up, tip at 0,0)
+        ("Index", (0, -48), (30, 100), 15, SKIN, 0),
+        ("Palm", (14, -128), (92, 88), 32, SKIN, 0),
+        ("Middle", (40, -92), (28, 46), 14, SKIN_SHADE, 0),
+        ("Ring", (62, -100), (26, 42), 13, SKIN_SHADE, 0),
+        ("Little", (80, -112), (22, 36), 11, SKIN_SHADE, 0),
+        ("Thumb", (-28, -128), (28, 64), 14, SKIN, 32),
+        ("Cuff", (16, -184), (86, 28), 10, ORANGE, 0),
+    ]
+    rims, faces = [], []
+    for part, (x, y), (w, h), r, colour, rot in parts:
+        rims.append(rect(part + "Rim", (0.5, 0.5), None, (x * s, y * s), ((w + 9) * s, (h + 9) * s),
+                         rotation=rot or None, components=[image(INK, (r + 4.5) * s)]))
+        faces.append(rect(part, (0.5, 0.5), None, (x * s, y * s), (w * s, h * s), rotation=rot or None,
+                          components=[image(colour, r * s)]))
+    nail = rect("Nail", (0.5, 0.5), None, (0, -14 * s), (16 * s, 16 * s), components=[image([1, 1, 1, 0.7], 7 * s)])
+    # A soft glow round the fingertip shows where it presses.
+    glow = rect("Glow", (0.5, 0.5), None, (0, 0), (70 * s, 70 * s), components=[image([1, 1, 1, 0.35], 35 * s)])
+    pose = rect("Pose", (0.5, 0.5), None, (0, 0), (10, 10), rotation=tilt, children=[glow] + rims + faces + [nail])
+    return rect(name, (0.5, 0.5), None, pos, (10, 10), oid=oid, children=[pose])
 
 
 def write(folder, name, data):
@@ -188,6 +210,18 @@ def skip_button():
                          ])
 
 
+def sign(name, anchor, pos, plus):
+    """A drawn "+" or "-": bars of one length and thickness, so the two read as a pair (the font's
+    hyphen is a fraction of its plus), each on a dark rim."""
+    bar, thick, rim = 46, 12, 5
+    bars = [("H", 0)] + ([("V", 90)] if plus else [])
+    rims = [rect("Rim" + n, (0.5, 0.5), None, (0, 0), (bar + 2 * rim, thick + 2 * rim), rotation=r or None,
+                 components=[image(OUTLINE, (thick + 2 * rim) / 2)]) for n, r in bars]
+    faces = [rect("Bar" + n, (0.5, 0.5), None, (0, 0), (bar, thick), rotation=r or None,
+                  components=[image(WHITE, thick / 2)]) for n, r in bars]
+    return rect(name, anchor, None, pos, (80, 60), children=rims + faces)
+
+
 def scale_slider():
     path = CONTROLS + "/ScaleSlider"
     return rect("ScaleSlider", (1, 0.5), None, SLIDER_POS, (100, 300), active=False, components=[
@@ -197,8 +231,8 @@ def scale_slider():
                                       "targetGraphic": ref(path + "/Track/Handle/Face", "Image")}},
     ], children=[
         rect("Back", (0, 0), (1, 1), (0, 0), (20, 130), components=[image([0.05, 0.07, 0.16, 0.45], 60, raycast=True)]),
-        rect("Plus", (0.5, 1), None, (0, 36), (80, 60), components=[text("+", 64, WHITE, True, "MiddleCenter", 3)]),
-        rect("Minus", (0.5, 0), None, (0, -36), (80, 60), components=[text("-", 72, WHITE, True, "MiddleCenter", 3)]),
+        sign("Plus", (0.5, 1), (0, 36), plus=True),
+        sign("Minus", (0.5, 0), (0, -36), plus=False),
         rect("Track", (0.5, 0), (0.5, 1), (0, 0), (34, -40), components=[image([1, 1, 1, 0.35], 17, raycast=True)],
              children=[
                  rect("Fill", (0, 0), (1, 0.5), (0, 0), (0, 0), pivot=(0.5, 0), components=[image(PURPLE, 17)]),
@@ -223,7 +257,10 @@ def progress_bar():
             rect("Flag", (0.5, 0.5), None, (4, 4), (34, 26), components=[image(RED, 4)]),
             rect("Pole", (0.5, 0.5), None, (-14, -4), (7, 46), components=[image(INK, 3)]),
         ]),
-        rect("Text", (0, 0), (1, 1), (0, 0), (0, 0), components=[text("0/0", 40, WHITE, True, "MiddleCenter", 3.5)]),
+        # The count sits on its own dark pill, so it reads over the yellow fill and the dark
+        # empty part alike.
+        rect("TextBack", (0.5, 0.5), None, (0, 0), (170, 50), components=[image([0.06, 0.08, 0.18, 0.88], 25)]),
+        rect("Text", (0, 0), (1, 1), (0, 0), (0, 0), components=[text("0/0", 38, WHITE, True, "MiddleCenter", 2.5)]),
     ])
 
 
@@ -297,6 +334,23 @@ def in_game_ui():
     ])
 
 
+def toast():
+    """Short messages ("VIDEO ADS NOT AVAILABLE") on a dark pill in the HUD's chunky style (a soft
+    shadow, a rim, a bright label), high on the screen: below the progress bar, the skip button
+    and the gear on wide and tall screens alike, and above the character's head."""
+    size = (820, 96)
+    panel = rect("Toast", (0.5, 1), None, (0, -360), size, active=False, components=[
+        {"type": "CanvasGroup", "fields": {"interactable": False, "blocksRaycasts": False}},
+    ], children=[
+        rect("Shadow", (0, 0), (1, 1), (0, -10), (8, 8), components=[image(SHADOW, 52)]),
+        rect("Rim", (0, 0), (1, 1), (0, 0), (8, 8), components=[image([1, 1, 1, 0.85], 52)]),
+        rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.08, 0.10, 0.22, 0.94], 48)]),
+        video_icon(pos=(-size[0] / 2 + 70, 0), scale=0.62, backing=[0.08, 0.10, 0.22, 1]),
+        rect("Label", (0, 0), (1, 1), (40, 0), (-120, 0), components=[text("", 40, YELLOW, True, "MiddleCenter")]),
+    ])
+    return panel
+
+
 def level_ui():
     return {
         "name": "LevelUI",
@@ -306,7 +360,8 @@ def level_ui():
                                                 "matchWidthOrHeight": 1}},
             {"type": "SafeAreaAndAspectScaler", "fields": {"needInSafeZone": [ref("LevelUI/SafeArea",
                                                                                   "RectTransform")]}},
-            {"type": "UIManager", "fields": {"refData": "RefData", "toastText": ref("LevelUI/Toast", "Text")}},
+            {"type": "UIManager", "fields": {"refData": "RefData", "toastText": ref("LevelUI/Toast/Label", "Text"),
+                                             "toastPanel": "LevelUI/Toast"}},
             {"type": "PopupManager", "fields": {
                 "popups": [{"popupTemplate": "EndGamePopup"}, {"popupTemplate": "LosePopup"},
                            {"popupTemplate": "UnlockSkinPopup"}, {"popupTemplate": "SettingPopup"}],
@@ -317,8 +372,7 @@ def level_ui():
             stretch("CameraDrag", components=[image([0, 0, 0, 0], raycast=True),
                                               {"type": "CameraDragHandler", "fields": {}}]),
             stretch("SafeArea", children=[in_game_ui()]),
-            rect("Toast", (0.5, 0.5), None, (0, -180), (1400, 90), active=False,
-                 components=[text("", 52, WHITE, True, "MiddleCenter", 4)]),
+            toast(),
         ],
     }
 
@@ -326,17 +380,21 @@ def level_ui():
 # ---- hint templates -------------------------------------------------------------------------
 
 def tutorial_ui():
+    # The hand comes at each control from the side away from its label, and the caption bubble
+    # sits high, between the progress bar and the character's head.
     gestures = [
         {"state": "Move", "caption": "DRAG TO RUN", "anchor": [0, 0],
-         "from": list(JOYSTICK_REST), "to": [JOYSTICK_REST[0] + 110, JOYSTICK_REST[1] + 110]},
-        {"state": "Jump", "caption": "TAP TO JUMP", "anchor": [1, 0], "from": list(JUMP_POS), "to": list(JUMP_POS),
-         "tap": True},
+         "from": list(JOYSTICK_REST), "to": [JOYSTICK_REST[0] + 110, JOYSTICK_REST[1] + 110], "tilt": 20},
+        {"state": "Jump", "caption": "TAP TO JUMP", "anchor": [1, 0], "from": [JUMP_POS[0] - 80, JUMP_POS[1] + 60],
+         "to": [JUMP_POS[0] - 80, JUMP_POS[1] + 60], "tap": True, "tilt": -70},
         {"state": "ScaleUp", "caption": "SLIDE UP TO GROW", "anchor": [1, 0.5],
-         "from": [SLIDER_POS[0], SLIDER_POS[1] - 150], "to": [SLIDER_POS[0], SLIDER_POS[1] + 170]},
+         "from": [SLIDER_POS[0] - 20, SLIDER_POS[1] - 150], "to": [SLIDER_POS[0] - 20, SLIDER_POS[1] + 170],
+         "tilt": -80},
         {"state": "ScaleDown", "caption": "SLIDE DOWN TO SHRINK", "anchor": [1, 0.5],
-         "from": [SLIDER_POS[0], SLIDER_POS[1] + 170], "to": [SLIDER_POS[0], SLIDER_POS[1] - 150]},
-        {"state": "ChangeView", "caption": "SWIPE TO LOOK AROUND", "anchor": [0.5, 0.5], "from": [-260, -40],
-         "to": [260, -40]},
+         "from": [SLIDER_POS[0] - 20, SLIDER_POS[1] + 170], "to": [SLIDER_POS[0] - 20, SLIDER_POS[1] - 150],
+         "tilt": -80},
+        {"state": "ChangeView", "caption": "SWIPE TO LOOK AROUND", "anchor": [0.5, 0.5], "from": [-300, 250],
+         "to": [300, 250], "tilt": 10},
     ]
     return {
         "name": "TutorialUI",
@@ -351,10 +409,10 @@ def tutorial_ui():
                 "gestures": gestures}},
         ],
         "children": [
-            rect("Bubble", (0.5, 0.5), None, (0, 230), (760, 100), components=[image([0.06, 0.08, 0.20, 0.78], 50)],
+            rect("Bubble", (0.5, 0.5), None, (0, 365), (760, 96), components=[image([0.06, 0.08, 0.20, 0.78], 50)],
                  children=[rect("Caption", (0, 0), (1, 1), (0, 0), (0, 0),
                                 components=[text("", 50, YELLOW, True, "MiddleCenter", 0)])]),
-            finger(),
+            hand(),
         ],
     }
 
@@ -365,7 +423,7 @@ def reset_cam_tut():
                                                                       {"type": "PunchScaleLoop", "fields": {}}]),
         rect("Tag", (0.5, 1), None, (0, 70), (150, 56), components=[image(YELLOW, 28)],
              children=[label("Label", "TAP!", 34, color=INK, outline=0)]),
-        finger(pos=(62, -62), size=78),
+        hand(pos=(40, -40), scale=0.7, tilt=40),
     ])
 
 
@@ -403,38 +461,67 @@ def panel(size, title, title_color, pos=(0, 0)):
     ]
 
 
+def stat_row(name, caption, y, value="-"):
+    """One number of the run: a soft bar with the caption on the left and the value on the right."""
+    children = [
+        rect("Caption", (0, 0), (0.5, 1), (24, 0), (-24, 0), pivot=(0, 0.5),
+             components=[text(caption, 34, [0.36, 0.40, 0.52, 1], True, "MiddleLeft")]),
+        rect("Value", (0.5, 0), (1, 1), (-24, 0), (-24, 0), pivot=(1, 0.5),
+             components=[text(value, 46, INK, True, "MiddleRight")]),
+    ]
+    return rect(name, (0.5, 0.5), None, (0, y), (500, 72), components=[image([0.90, 0.92, 0.98, 1], 24)],
+                children=children)
+
+
 def end_game_popup():
     base = "EndGamePopup/Root"
     buttons = [
-        chunky_button("HomeButton", base + "/HomeButton", (0.5, 0.5), (-190, -240), (320, 120), BLUE, BLUE_LIP,
+        chunky_button("HomeButton", base + "/HomeButton", (0.5, 0.5), (-190, -262), (320, 120), BLUE, BLUE_LIP,
                       radius=44, button_type="ButtonWithSound", content=[label("Label", "HOME", 50)]),
-        chunky_button("RetryButton", base + "/RetryButton", (0.5, 0.5), (190, -240), (320, 120), GREEN, GREEN_LIP,
+        chunky_button("RetryButton", base + "/RetryButton", (0.5, 0.5), (190, -262), (320, 120), GREEN, GREEN_LIP,
                       radius=44, button_type="ButtonWithSound", content=[label("Label", "PLAY AGAIN", 44)]),
     ]
-    win = rect("Win", (0.5, 0.5), None, (0, 0), (900, 700), children=panel((900, 680), "LEVEL COMPLETE!", ORANGE) + [
-        rect("Star1", (0.5, 0.5), None, (-260, 150), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
-        rect("Star2", (0.5, 0.5), None, (260, 150), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
-        rect("Message", (0.5, 0.5), None, (0, -125), (800, 70), components=[text("Great run!", 50, INK, True)]),
+    size = (1000, 740)
+    win = rect("Win", (0.5, 0.5), None, (0, 0), size, children=panel(size, "LEVEL COMPLETE!", ORANGE) + [
+        rect("Star1", (0.5, 0.5), None, (-430, 370), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
+        rect("Star2", (0.5, 0.5), None, (430, 370), (70, 70), rotation=45, components=[image(YELLOW, 12)]),
+        rect("Message", (0.5, 0.5), None, (0, 262), (800, 60), components=[text("Great run!", 44, INK, True)]),
     ])
-    lose = rect("Lose", (0.5, 0.5), None, (0, 0), (900, 700), active=False,
-                children=panel((900, 680), "OUCH!", [0.55, 0.58, 0.70, 1]) + [
-                    rect("Message", (0.5, 0.5), None, (0, -125), (800, 70),
-                         components=[text("So close. Try again!", 50, INK, True)]),
+    lose = rect("Lose", (0.5, 0.5), None, (0, 0), size, active=False,
+                children=panel(size, "OUCH!", [0.55, 0.58, 0.70, 1]) + [
+                    rect("Message", (0.5, 0.5), None, (0, 262), (800, 60),
+                         components=[text("So close. Try again!", 44, INK, True)]),
                 ])
-    avatars = rect("Avatars", (0.5, 0.5), None, (0, 95), (260, 260), children=[
-        rect("Frame", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.88, 0.92, 1.0, 1], 130)]),
+    avatars = rect("Avatars", (0.5, 0.5), None, (-290, 30), (250, 250), children=[
+        rect("Frame", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.88, 0.92, 1.0, 1], 125)]),
         rect("Character", (0, 0), (1, 1), (0, 0), (-24, -24), components=[image(WHITE, 0, preserveAspect=True)]),
-        rect("PetFrame", (1, 0), None, (20, 30), (130, 130), components=[image([1.0, 0.93, 0.80, 1], 65)],
+        rect("PetFrame", (1, 0), None, (10, 20), (120, 120), components=[image([1.0, 0.93, 0.80, 1], 60)],
              children=[rect("Pet", (0, 0), (1, 1), (0, 0), (-16, -16),
                             components=[image(WHITE, 0, preserveAspect=True)])]),
+    ])
+    # Over the numbers' top right corner, clear of the rows and of the message.
+    new_best = rect("NewBest", (1, 1), None, (-80, 28), (190, 48), rotation=5, active=False,
+                    components=[image(RED, 24)], children=[label("Label", "NEW BEST!", 30, outline=0)])
+    stats = rect("Stats", (0.5, 0.5), None, (170, 30), (500, 330), children=[
+        stat_row("Time", "TIME", 123),
+        stat_row("Deaths", "DEATHS", 41),
+        stat_row("Skipped", "SKIPPED", -41),
+        stat_row("Best", "BEST TIME", -123),
+        new_best,
     ])
     component = {"type": "EndGamePopup", "fields": {
         "characterAvatar": ref(base + "/Avatars/Character", "Image"),
         "petAvatar": ref(base + "/Avatars/PetFrame/Pet", "Image"),
+        "petFrame": base + "/Avatars/PetFrame",
         "win": base + "/Win", "lose": base + "/Lose",
         "homeButton": ref(base + "/HomeButton", "ButtonWithSound"),
-        "retryButton": ref(base + "/RetryButton", "ButtonWithSound")}}
-    return popup_frame("EndGamePopup", component, [win, lose, avatars] + buttons, bg=(0.06, 0.10, 0.30, 0.80))
+        "retryButton": ref(base + "/RetryButton", "ButtonWithSound"),
+        "timeText": ref(base + "/Stats/Time/Value", "Text"),
+        "deathsText": ref(base + "/Stats/Deaths/Value", "Text"),
+        "skippedText": ref(base + "/Stats/Skipped/Value", "Text"),
+        "bestText": ref(base + "/Stats/Best/Value", "Text"),
+        "newBestBadge": base + "/Stats/NewBest"}}
+    return popup_frame("EndGamePopup", component, [win, lose, avatars, stats] + buttons, bg=(0.06, 0.10, 0.30, 0.80))
 
 
 def lose_popup():

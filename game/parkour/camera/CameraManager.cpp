@@ -1,4 +1,4 @@
-// Sections: operations | dragging | follow | reset button | internals.
+// Sections: operations | dragging | follow | fading the character | reset button | internals.
 #include "game/parkour/camera/CameraManager.h"
 
 #include <cmath>
@@ -8,6 +8,9 @@
 #include "engine/math/Mathf.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/PointerEventData.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -23,7 +26,9 @@ float CameraManager::HeadingOf(const engine::Transform& transform) {
 }
 
 void CameraManager::SetTarget(CharacterMotor* newTarget) {
+    if (target && target.get() != newTarget) ApplyFade(1);
     target = newTarget;
+    draggedYaw = 0;
     lastHit = false;
     needSmoothMove = false;
     if (!newTarget) return;
@@ -33,9 +38,10 @@ void CameraManager::SetTarget(CharacterMotor* newTarget) {
 }
 
 void CameraManager::DoReset(float duration) {
-    if (!target) return;
+    if (!target || celebrating) return;
     KillResetTweens();
     isResetting = true;
+    draggedYaw = 0;
     yaw = HeadingOf(target->GetTransform());
     pitch = START_PITCH;
     Quaternion orbit = Orbit();
@@ -56,8 +62,9 @@ void CameraManager::OnBeginDrag(const engine::PointerEventData&) {
 }
 
 void CameraManager::OnDrag(const engine::PointerEventData& eventData) {
-    if (!isDragging) return;
+    if (!isDragging || celebrating) return;
     yaw += eventData.delta.x * sensitivity;
+    draggedYaw += eventData.delta.x * sensitivity;
     pitch = engine::Mathf::Clamp(pitch - eventData.delta.y * sensitivity, -verticalClamp, verticalClamp);
 }
 
@@ -67,15 +74,38 @@ void CameraManager::OnEndDrag(const engine::PointerEventData&) {
 
 // ---- follow --------------------------------------------------------------------------------
 
+void CameraManager::Celebrate() {
+    if (!target) return;
+    KillResetTweens();
+    celebrating = true;
+    lock = false;
+    celebrateStart = engine::Time::GetTime();
+    celebrateFromYaw = yaw;
+    celebrateFromPitch = pitch;
+    // Facing the character: its heading turned half round, by the shorter way from here.
+    float front = HeadingOf(target->GetTransform()) + 180;
+    celebrateToYaw = yaw + engine::Mathf::DeltaAngle(yaw, front);
+    ShowResetButton(false);
+}
+
+void CameraManager::StepCelebration() {
+    float t = engine::Mathf::Clamp01((engine::Time::GetTime() - celebrateStart) / CELEBRATE_TIME);
+    float k = engine::Mathf::SmoothStep(0, 1, t);
+    yaw = engine::Mathf::LerpUnclamped(celebrateFromYaw, celebrateToYaw, k);
+    pitch = engine::Mathf::LerpUnclamped(celebrateFromPitch, CELEBRATE_PITCH, k);
+    orbitDistanceFactor = engine::Mathf::LerpUnclamped(1.0f, CELEBRATE_DISTANCE, k);
+}
+
 void CameraManager::LateUpdate() {
     if (isResetting || !target || lock) return;
+    if (celebrating) StepCelebration();
     float s = target->Scale();
     Quaternion orbit = Orbit();
     Vector3 pivot;
     Vector3 wanted = OrbitPosition(orbit, &pivot);
 
     // Walls between the character and the camera pull it in.
-    float reach = std::fabs(zOffset * s);
+    float reach = std::fabs(zOffset * s * orbitDistanceFactor);
     Vector3 toCamera = wanted - pivot;
     bool hitNow = false;
     if (reach > 0 && toCamera.SqrMagnitude() > 0) {
@@ -114,11 +144,42 @@ void CameraManager::LateUpdate() {
         }
     }
     GetTransform().SetPositionAndRotation(wanted, orbit);
-    ShowResetButton(pitch < RESET_HINT_MIN_PITCH || pitch > RESET_HINT_MAX_PITCH);
+    if (celebrating) {
+        // The winner shows whole, whatever the swing passes (the finish arch's posts).
+        ApplyFade(1);
+        return;
+    }
+    FadeTarget((wanted - pivot).Magnitude(), s);
+    ShowResetButton(pitch < RESET_HINT_MIN_PITCH || pitch > RESET_HINT_MAX_PITCH ||
+                    std::fabs(draggedYaw) > RESET_HINT_YAW);
 }
 
 void CameraManager::OnDestroy() {
     KillResetTweens();
+    ApplyFade(1);
+}
+
+// ---- fading the character ------------------------------------------------------------------
+
+void CameraManager::FadeTarget(float cameraDistance, float scale) {
+    float near = fadeOutDistance * scale, far = std::max(minDistance * scale, near + 0.01f);
+    float t = engine::Mathf::Clamp01((cameraDistance - near) / (far - near));
+    ApplyFade(engine::Mathf::LerpUnclamped(FADED_CHARACTER, 1.0f, engine::Mathf::SmoothStep(0, 1, t)));
+}
+
+void CameraManager::ApplyFade(float fade) {
+    if (!target) return;
+    // Only changes are written: the parts keep their own colours in the same property blocks.
+    if (std::fabs(fade - characterFade) < 0.005f && (fade < 1 || characterFade == 1)) return;
+    characterFade = fade;
+    static const int FADE_ID = engine::Shader::PropertyToID(engine::PROPERTY_FADE);
+    for (engine::MeshRenderer* r :
+         target->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        engine::MaterialPropertyBlock block;
+        r->GetPropertyBlock(block);
+        block.SetFloat(FADE_ID, fade);
+        r->SetPropertyBlock(block);
+    }
 }
 
 // ---- reset button --------------------------------------------------------------------------
@@ -139,7 +200,7 @@ Vector3 CameraManager::OrbitPosition(const Quaternion& orbit, Vector3* pivotOut)
     float s = target->Scale();
     Vector3 pivot = target->GetTransform().Position() + Vector3(0, yOffset * s, 0);
     if (pivotOut) *pivotOut = pivot;
-    return pivot + orbit * Vector3(0, 0, zOffset * s);
+    return pivot + orbit * Vector3(0, 0, zOffset * s * orbitDistanceFactor);
 }
 
 void CameraManager::KillResetTweens() {

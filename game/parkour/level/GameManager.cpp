@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleEffect.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
 #include "game/data/RefData.h"
@@ -26,6 +27,7 @@
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/ILevelHud.h"
 #include "game/parkour/level/IRandomStage.h"
+#include "game/parkour/level/NextCheckpointMarker.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
 #include "game/services/Analytics.h"
@@ -68,6 +70,10 @@ void GameManager::Start() {
     SetUpCheckpoints();
     startCpTime = engine::Time::GetTime();
     startCpRealTime = engine::Time::RealtimeSinceStartup();
+    runStartTime = startCpTime;
+    run = LevelRun{};
+    run.startCheckpoint = currCpIdx;
+    run.bestTime = UserData::Cache().GetBestTime(sceneName);
     CreatePlayer();
 
     ILevelHud* hud = Hud();
@@ -127,19 +133,40 @@ void GameManager::SetUpCheckpoints() {
     if (hud) hud->SetProgress(currCpIdx, TotalCheckpoint());
     RefreshActiveTweens();
     PlaceNextCheckpointArrow();
+    RefreshCheckpointLabels();
     if (UnlockSkinOnCheckpoint())
         if (Checkpoint* cp = CurrCheckpoint()) cp->CheckAndShowSkin();
 }
 
 void GameManager::SaveProgress(int checkpoint) {
     if (sceneName.empty()) return;
+    if (!UserData::Cache().SetCurrentCheckpoint(sceneName, checkpoint)) return;
+    SaveProfile();
+    engine::EventLog::Write("progress_saved", {{"scene", sceneName}, {"checkpoint", checkpoint}});
+}
+
+void GameManager::SaveFinish(bool reachedGoal) {
+    if (sceneName.empty()) return;
     UserData& profile = UserData::Cache();
-    if (!profile.SetCurrentCheckpoint(sceneName, checkpoint)) return;
+    bool changed = profile.SetCurrentCheckpoint(sceneName, TotalCheckpoint());
+    if (reachedGoal && run.FullRun() && profile.SubmitRunTime(sceneName, run.time)) {
+        run.newBest = true;
+        changed = true;
+    }
+    run.bestTime = profile.GetBestTime(sceneName);
+    if (!changed) return;
+    SaveProfile();
+    engine::EventLog::Write("progress_saved", {{"scene", sceneName},
+                                               {"checkpoint", TotalCheckpoint()},
+                                               {"best_time", run.bestTime},
+                                               {"new_best", run.newBest}});
+}
+
+void GameManager::SaveProfile() {
     // A full disk must not end the run: the progress stays in the profile and goes out with
     // the next save that succeeds.
     try {
-        profile.Save();
-        engine::EventLog::Write("progress_saved", {{"scene", sceneName}, {"checkpoint", checkpoint}});
+        UserData::Cache().Save();
     } catch (const engine::FileError& e) {
         engine::Log::Error(std::string("Saving the level progress failed: ") + e.what());
     }
@@ -202,6 +229,7 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
     co_await engine::NextFrame();
     if (ILevelHud* hud = Hud()) hud->SetProgress(index, TotalCheckpoint());
     PlaceNextCheckpointArrow();
+    RefreshCheckpointLabels();
     co_await engine::NextFrame();
     if (checkpointFirework && newCp) {
         checkpointFirework->GetTransform().SetPosition(newCp->GetTransform().Position() +
@@ -233,10 +261,14 @@ void GameManager::SkipCheckpoint() {
     int next = currCpIdx + 1;
     if (next >= TotalCheckpoint() || !checkpoints[next]) return;
     PlayerController* p = Player();
-    if (CharacterMotor* m = p ? p->Motor() : nullptr) m->GoToCheckpoint(*checkpoints[next]);
+    CharacterMotor* m = p ? p->Motor() : nullptr;
+    if (!m) return;
+    if (isRunning) ++run.skipped;
+    m->GoToCheckpoint(*checkpoints[next]);
 }
 
 void GameManager::OnPlayerDie() {
+    if (isRunning) ++run.deaths;
     if (!CanRevive()) OnFinished(false);
     ++deadCount;
 }
@@ -276,7 +308,15 @@ void GameManager::OnFinished(bool all) {
     PlayerController* p = Player();
     CharacterMotor* motor = p ? p->Motor() : nullptr;
     const bool victory = motor && !motor->IsDead();
-    engine::EventLog::Write("level_end", {{"scene", sceneName}, {"victory", victory}, {"all", all}});
+    run.time = engine::Time::GetTime() - runStartTime;
+    run.victory = victory;
+    run.reachedGoal = victory && !all;
+    engine::EventLog::Write("level_end", {{"scene", sceneName},
+                                          {"victory", victory},
+                                          {"all", all},
+                                          {"time", run.time},
+                                          {"deaths", run.deaths},
+                                          {"skipped", run.skipped}});
     if (victory) {
         motor->PlayVictory();
         if (all) {
@@ -284,7 +324,7 @@ void GameManager::OnFinished(bool all) {
                 if (ai && ai->Motor()) ai->Motor()->PlayVictory();
         }
         if (ILevelHud* hud = Hud()) hud->SetProgress(TotalCheckpoint(), TotalCheckpoint());
-        SaveProgress(TotalCheckpoint());
+        SaveFinish(run.reachedGoal);
         if (const RefData* ref = RefData::I()) {
             // The template's position is an offset from the player.
             if (engine::GameObject* fx = FromTemplate(ref->winFirework)) {
@@ -293,8 +333,19 @@ void GameManager::OnFinished(bool all) {
             }
         }
         PlayClip(&AudioData::victory);
+        Celebrate(*p);
     }
     StartSequence(EndGameSequence(victory));
+}
+
+void GameManager::Celebrate(PlayerController& winner) {
+    // The camera comes round to the winner's face while confetti rains on it.
+    if (CameraManager* cam = CameraManager::I()) cam->Celebrate();
+    engine::GameObject* confetti = engine::GameObject::Create("Confetti");
+    confetti->GetTransform().SetPosition(winner.GetTransform().Position());
+    auto* fx = confetti->AddComponent<engine::ParticleEffect>();
+    fx->preset = engine::ParticlePreset::Confetti;
+    fx->Play();
 }
 
 engine::Sequence GameManager::EndGameSequence(bool victory) {
@@ -347,6 +398,8 @@ void GameManager::SetActiveTween(int cpIdx, bool active) {
 
 void GameManager::PlaceNextCheckpointArrow() {
     if (!nextCheckpointArrow) return;
+    if (!nextCheckpointArrow->GetComponent<NextCheckpointMarker>())
+        nextCheckpointArrow->AddComponent<NextCheckpointMarker>();
     int next = currCpIdx + 1;
     if (next >= TotalCheckpoint() || !checkpoints[next]) {
         engine::Destroy(nextCheckpointArrow.get());
@@ -361,6 +414,20 @@ void GameManager::PlaceNextCheckpointArrow() {
         nextCheckpointArrow->SetActive(true);
         arrow.SetPosition(target);
         arrowShown = true;
+    }
+}
+
+void GameManager::RefreshCheckpointLabels() {
+    // Numbers behind the player or far down the course only clutter the view. A label shows the
+    // checkpoint's place in this run: the random stage's stages come from a pool in any order.
+    for (int i = 0; i < TotalCheckpoint(); ++i) {
+        if (!checkpoints[i]) continue;
+        bool shown = i > currCpIdx && i <= currCpIdx + LABELS_AHEAD;
+        for (engine::WorldLabel* label :
+             checkpoints[i]->GetGameObject().GetComponentsInChildren<engine::WorldLabel>(true)) {
+            label->SetEnabled(shown);
+            if (shown) label->text = "<b>" + std::to_string(i) + "</b>";
+        }
     }
 }
 

@@ -42,11 +42,27 @@ struct TweenAnimData {
     std::vector<engine::Ref<Obj_Tweener>> tweeners;
 };
 
+// What the end of the level shows about the run that just ended.
+struct LevelRun {
+    float time = 0;           // s of game time from the level's start to its end
+    int deaths = 0;           // over the whole run
+    int skipped = 0;          // checkpoints passed by a skip
+    int startCheckpoint = 0;  // where the run began (a saved checkpoint resumes a level)
+    bool victory = false;
+    bool reachedGoal = false;  // won on foot at the goal (not by outlasting lava or the board)
+    float bestTime = 0;        // the level's best after this run, s; 0: none yet
+    bool newBest = false;      // this run set it
+
+    // Only a run from the first checkpoint without a skip counts toward the best time.
+    bool FullRun() const { return startCheckpoint == 0 && skipped == 0; }
+};
+
 class GameManager : public Bramble::Singleton<GameManager>, public ILevelDriver, public IRunnerLevel {
 public:
     static constexpr const char* ESCAPE_SCENE_PREFIX = "Escape";  // such levels never offer skins
     static constexpr float END_POPUP_DELAY = 1;                   // s of game time after the end
     static constexpr float MARKER_MOVE_TIME = 1;                  // s the next-checkpoint marker glides
+    static constexpr int LABELS_AHEAD = 3;  // checkpoints after the current one that show their number
 
     // --- settings ---
     GameType gameType = GameType::Basic;
@@ -113,6 +129,8 @@ public:
     Checkpoint* CurrCheckpoint() const;
     int TotalCheckpoint() const { return static_cast<int>(checkpoints.size()); }
     int DeadCount() const { return deadCount; }
+    // The run so far; complete once the level has finished.
+    const LevelRun& Run() const { return run; }
     bool IsFirstRun() const { return isFirstRun; }
     engine::GameObject* Lava() const { return lava.get(); }
 
@@ -128,12 +146,17 @@ private:
     void SetUpCheckpoints();
     void CreatePlayer();
     void SaveProgress(int checkpoint);
+    // The finish: progress at the checkpoint count and, for a full run to the goal, the best time.
+    void SaveFinish(bool reachedGoal);
+    void SaveProfile();
     engine::Sequence NewCheckpointSequence(engine::Ref<Checkpoint> newCp, float playTime, double realTime);
     engine::Sequence LavaSequence();
     engine::Sequence EndGameSequence(bool victory);
+    void Celebrate(PlayerController& winner);
     void RefreshActiveTweens();
     void SetActiveTween(int cpIdx, bool active);
     void PlaceNextCheckpointArrow();
+    void RefreshCheckpointLabels();
     static ILevelHud* Hud();
 
     GameTypeFlags flags;
@@ -145,6 +168,8 @@ private:
     float startCpTime = 0;       // game time the current section started, s
     double startCpRealTime = 0;  // wall-clock time of the same, s
     int deadCount = 0;           // deaths since the last new checkpoint
+    float runStartTime = 0;      // game time the level started, s
+    LevelRun run;
     engine::Ref<PlayerController> player;
     std::vector<engine::Ref<BaseAIController>> ais;
     engine::Ref<engine::GameObject> checkpointFirework;

@@ -2,6 +2,8 @@
 // What the level driver shows on the in-game HUD. The HUD implements it; the driver finds it
 // among the loaded scenes' components. Without one (a bare test scene) nothing is shown and the
 // end of the level opens the end popup directly.
+#include "engine/ui/UIRect.h"
+
 class ILevelHud {
 public:
     virtual ~ILevelHud() = default;
@@ -17,4 +19,10 @@ public:
     virtual void ResetScaleControl() = 0;
     // The end of the level, won or lost.
     virtual void ShowEndGame(bool victory) = 0;
+    // Whether the HUD's panels at the top of the screen (progress, buttons) cover any of the
+    // screen rectangle, in pixels with the origin at the bottom left. World markers keep out.
+    virtual bool CoversScreenArea(const engine::UIRect& area) const {
+        (void)area;
+        return false;
+    }
 };

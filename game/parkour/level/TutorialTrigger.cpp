@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "game/data/Tags.h"
+#include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/level/TutorialHud.h"
 #include "game/parkour/motor/CharacterMotor.h"
 
@@ -24,6 +25,7 @@ void TutorialTrigger::OnTriggerEnter(engine::Collider& other) {
     if (!motor) return;
     stay = true;
     player = motor;
+    done = false;
     ShowHint();
 }
 
@@ -41,10 +43,31 @@ void TutorialTrigger::Update() {
         scale > offTutorialScale ? ShowHint() : HideHint();
     } else if (type == TutorialType::ScaleUp) {
         scale < offTutorialScale ? ShowHint() : HideHint();
+    } else if (!done && ActionDone(type, *player)) {
+        done = true;
+        HideHint();
     }
 }
 
+bool TutorialTrigger::ActionDone(TutorialType type, const CharacterMotor& player) {
+    switch (type) {
+        case TutorialType::Move:
+            return player.HasMoveInput();
+        case TutorialType::Jump:
+            return player.IsJumping();
+        case TutorialType::ChangeView: {
+            const CameraManager* camera = CameraManager::I();
+            return camera && camera->IsDragging();
+        }
+        case TutorialType::ScaleUp:
+        case TutorialType::ScaleDown:
+            break;
+    }
+    return false;
+}
+
 void TutorialTrigger::ShowHint() {
+    if (done) return;
     ITutorialHud* hud = engine::FindObjectOfType<ITutorialHud>();
     if (hud && !hud->HasHint()) hud->ShowHint(type);
 }

@@ -31,7 +31,8 @@ REGISTER_COMPONENT(InGameUI, field("rootCanvas", &InGameUI::rootCanvas),
                    field("tutorialTemplate", &InGameUI::tutorialTemplate));
 REGISTER_STRUCT(HintGesture, field("state", &HintGesture::state), field("caption", &HintGesture::caption),
                 field("anchor", &HintGesture::anchor), field("from", &HintGesture::from),
-                field("to", &HintGesture::to), field("tap", &HintGesture::tap));
+                field("to", &HintGesture::to), field("tap", &HintGesture::tap),
+                field("tilt", &HintGesture::tilt));
 REGISTER_COMPONENT(TutorialHintMotion, field("anim", &TutorialHintMotion::anim),
                    field("finger", &TutorialHintMotion::finger),
                    field("caption", &TutorialHintMotion::caption),

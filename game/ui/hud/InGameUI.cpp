@@ -13,6 +13,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/data/SettingData.h"
@@ -117,6 +118,18 @@ void InGameUI::SetProgress(int currentCheckpoint, int total) {
     if (progressBarSlider)
         progressBarSlider->fillAmount =
             std::clamp(static_cast<float>(currentCheckpoint) / static_cast<float>(total), 0.0f, 1.0f);
+}
+
+bool InGameUI::CoversScreenArea(const engine::UIRect& area) const {
+    auto covers = [&](const engine::GameObject* part) {
+        if (!part || !part->ActiveInHierarchy()) return false;
+        const auto* rect = part->GetComponent<engine::RectTransform>();
+        if (!rect) return false;
+        engine::UIRect r = rect->ScreenRect();
+        return r.XMin() < area.XMax() && area.XMin() < r.XMax() && r.YMin() < area.YMax() &&
+               area.YMin() < r.YMax();
+    };
+    return covers(progressBar.get()) || (skipButton && covers(&skipButton->GetGameObject()));
 }
 
 // ---- lava countdown ------------------------------------------------------------------------
@@ -275,7 +288,10 @@ void InGameUI::ShowEndGame(bool victory) {
         engine::Log::Error("No PopupManager in the scene, cannot show the end of the level");
         return;
     }
-    if (EndGamePopup* popup = popups->Show<EndGamePopup>()) popup->Init(victory);
+    EndGamePopup* popup = popups->Show<EndGamePopup>();
+    if (!popup) return;
+    popup->Init(victory);
+    if (GameManager* level = GameManager::I()) popup->ShowRun(level->Run());
 }
 
 // ---- tutorial hint -------------------------------------------------------------------------

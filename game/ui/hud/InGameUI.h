@@ -115,6 +115,7 @@ public:
     void ShowScaleControl(float min, float range) override { ShowScaleUI(min, range); }
     void ResetScaleControl() override { ResetScale(); }
     engine::Joystick* GetJoystick() override { return joystick.get(); }
+    bool CoversScreenArea(const engine::UIRect& area) const override;
     bool HasHint() const override;
     void ShowHint(TutorialType type) override;
     void HideHint(TutorialType type) override;

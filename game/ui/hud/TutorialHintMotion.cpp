@@ -49,5 +49,6 @@ void TutorialHintMotion::LateUpdate() {
     finger->anchoredPosition = FingerPosition(*gesture, phase);
     float s = FingerScale(*gesture, phase);
     finger->SetLocalScale({s, s});
+    finger->SetLocalRotation(gesture->tilt);
     if (caption && caption->text != gesture->caption) caption->text = gesture->caption;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Animates a tutorial hint panel from its animator's current state: a pointing finger glides
-// (or taps) over the control the hint is about, with a caption. Each state the panel can play
+// Animates a tutorial hint panel from its animator's current state: a pointing hand glides
+// (or taps) over the control the hint is about, turned so that it does not hide the control's
+// label, with a caption. Each state the panel can play
 // has one gesture; the finger holds still for a state without one.
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ class Text;
 
 // One state's gesture: the finger is pinned at `anchor` (fractions of the panel) and travels
 // from `from` to `to` (canvas units from the anchor) once per cycle of the state; a tap
-// presses in place instead, shrinking and growing.
+// presses in place instead, shrinking and growing. `tilt` turns the hand about its fingertip
+// (degrees, counter-clockwise; 0 points straight up).
 struct HintGesture {
     std::string state;
     std::string caption;
@@ -25,6 +27,7 @@ struct HintGesture {
     engine::Vector2 from;
     engine::Vector2 to;
     bool tap = false;
+    float tilt = 0;
 };
 
 class TutorialHintMotion : public engine::Component {

@@ -1,10 +1,14 @@
 #include "game/ui/popups/EndGamePopup.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "engine/automation/EventLog.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/level/GameManager.h"
 #include "game/ui/popups/EndPopupHooks.h"
 
 namespace {
@@ -66,6 +70,23 @@ void EndGamePopup::Init(bool victory) {
     engine::EventLog::Write("level_end_popup", {{"victory", victory}});
 }
 
+void EndGamePopup::ShowRun(const LevelRun& run) {
+    if (timeText) timeText->text = FormatTime(run.time);
+    if (deathsText) deathsText->text = std::to_string(run.deaths);
+    if (skippedText) skippedText->text = std::to_string(run.skipped);
+    if (bestText) bestText->text = FormatTime(run.bestTime);
+    if (newBestBadge) newBestBadge->SetActive(run.newBest);
+}
+
+std::string EndGamePopup::FormatTime(float seconds) {
+    if (!std::isfinite(seconds) || seconds <= 0) return "-";
+    // Tenths are rounded first, so 59.96 s reads 1:00.0 rather than 0:60.0.
+    long tenths = std::lround(static_cast<double>(seconds) * 10.0);
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%ld:%02ld.%ld", tenths / 600, (tenths / 10) % 60, tenths % 10);
+    return buffer;
+}
+
 void EndGamePopup::GoToHome() {
     LoadScene(HOME_SCENE_INDEX);
 }
@@ -80,6 +101,8 @@ void EndGamePopup::ShowAvatars() {
     if (!petAvatar) return;
     int petId = user.petSkin.CurrentId();
     petAvatar->GetGameObject().SetActive(petId > 0);
+    // Without a pet its empty frame would stand beside the avatar.
+    if (petFrame) petFrame->SetActive(petId > 0);
     if (petId > 0) SetAvatar(*petAvatar, SkinType::Pet, petId);
 }
 

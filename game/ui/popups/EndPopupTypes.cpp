@@ -10,7 +10,12 @@ REGISTER_COMPONENT(EndGamePopup, inherits<ScalePopup>(),
                    field("characterAvatar", &EndGamePopup::characterAvatar),
                    field("petAvatar", &EndGamePopup::petAvatar), field("win", &EndGamePopup::win),
                    field("lose", &EndGamePopup::lose), field("homeButton", &EndGamePopup::homeButton),
-                   field("retryButton", &EndGamePopup::retryButton));
+                   field("retryButton", &EndGamePopup::retryButton),
+                   field("petFrame", &EndGamePopup::petFrame), field("timeText", &EndGamePopup::timeText),
+                   field("deathsText", &EndGamePopup::deathsText),
+                   field("skippedText", &EndGamePopup::skippedText),
+                   field("bestText", &EndGamePopup::bestText),
+                   field("newBestBadge", &EndGamePopup::newBestBadge));
 REGISTER_COMPONENT(LosePopup, inherits<ScalePopup>(), field("nopeButton", &LosePopup::nopeButton),
                    field("imgBG", &LosePopup::imgBG), field("gButton", &LosePopup::gButton),
                    field("skipButton", &LosePopup::skipButton));

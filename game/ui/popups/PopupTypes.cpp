@@ -32,7 +32,7 @@ REGISTER_COMPONENT(PopupManager, field("popups", &PopupManager::popups),
                    field("buttonPopups", &PopupManager::buttonPopups),
                    field("moveToSafeArea", &PopupManager::moveToSafeArea));
 REGISTER_COMPONENT(UIManager, field("refData", &UIManager::refData),
-                   field("toastText", &UIManager::toastText),
+                   field("toastText", &UIManager::toastText), field("toastPanel", &UIManager::toastPanel),
                    field("allCanvasGroupForTest", &UIManager::allCanvasGroupForTest),
                    field("isUIEnabled", &UIManager::isUIEnabled));
 REGISTER_COMPONENT(ButtonWithSound, inherits<engine::Button>());

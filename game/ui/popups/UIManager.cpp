@@ -1,5 +1,7 @@
 #include "game/ui/popups/UIManager.h"
 
+#include "engine/ui/RectTransform.h"
+
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/automation/EventLog.h"
@@ -9,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/UserData.h"
 #include "game/services/AudioManager.h"
 #include "game/services/Haptics.h"
@@ -20,7 +23,10 @@ void UIManager::Awake() {
     AudioManager::Install();
     if (initApp) initApp(refData.get());
     CreateSceneTransition();
-    if (toastText) toastTextStartY = toastText->GetTransform().LocalPosition().y;
+    if (toastPanel)
+        toastTextStartY = engine::RectTransform::Ensure(*toastPanel).anchoredPosition.y;
+    else if (toastText)
+        toastTextStartY = toastText->GetTransform().LocalPosition().y;
 }
 
 void UIManager::CreateSceneTransition() {
@@ -41,22 +47,47 @@ void UIManager::ShowToastText(const std::string& message) {
     label->text = message;
     if (toastTextTween) toastTextTween->Kill();
 
-    engine::Transform& t = label->GetTransform();
-    engine::Vector3 p = t.LocalPosition();
-    t.SetLocalPosition({p.x, toastTextStartY - TOAST_RISE, p.z});
-    engine::Ref<engine::Text> target(label);
+    engine::GameObject& body = toastPanel ? *toastPanel : label->GetGameObject();
+    body.SetActive(true);
     toastTextTween = engine::Tweens::NewSequence();
-    toastTextTween->Append(engine::Tweens::LocalMoveY(t, toastTextStartY, TOAST_RISE_TIME));
-    toastTextTween->Append(engine::Tweens::Fade([target] { return target ? target->color : engine::Color(); },
-                                                [target](const engine::Color& c) {
-                                                    if (target) target->color = c;
-                                                },
-                                                0, TOAST_FADE_TIME)
-                               ->SetEase(engine::Ease::InQuart));
-    toastTextTween->AppendCallback([target] {
-        if (target) target->GetGameObject().SetActive(false);
+    if (toastPanel) {
+        // The panel is placed by its anchors: it rises along its anchored position, which the
+        // layout may not have turned into a local position yet.
+        engine::Transform& t = body.GetTransform();
+        t.SetAsLastSibling();  // over popups opened since
+        engine::RectTransform& rect = engine::RectTransform::Ensure(body);
+        rect.anchoredPosition.y = toastTextStartY - TOAST_RISE;
+        engine::Ref<engine::RectTransform> rising(&rect);
+        toastTextTween->Append(engine::Tweens::Value(toastTextStartY - TOAST_RISE, toastTextStartY,
+                                                     TOAST_RISE_TIME, [rising](float y) {
+                                                         if (rising) rising->anchoredPosition.y = y;
+                                                     }));
+        engine::CanvasGroup* group = body.GetComponent<engine::CanvasGroup>();
+        if (!group) group = body.AddComponent<engine::CanvasGroup>();
+        group->alpha = 1;
+        engine::Ref<engine::CanvasGroup> fading(group);
+        toastTextTween->Append(engine::Tweens::Value(1, 0, TOAST_FADE_TIME, [fading](float a) {
+                                   if (fading) fading->alpha = a;
+                               })->SetEase(engine::Ease::InQuart));
+    } else {
+        engine::Transform& t = body.GetTransform();
+        engine::Vector3 p = t.LocalPosition();
+        t.SetLocalPosition({p.x, toastTextStartY - TOAST_RISE, p.z});
+        toastTextTween->Append(engine::Tweens::LocalMoveY(t, toastTextStartY, TOAST_RISE_TIME));
+        engine::Ref<engine::Text> target(label);
+        toastTextTween->Append(
+            engine::Tweens::Fade([target] { return target ? target->color : engine::Color(); },
+                                 [target](const engine::Color& c) {
+                                     if (target) target->color = c;
+                                 },
+                                 0, TOAST_FADE_TIME)
+                ->SetEase(engine::Ease::InQuart));
+    }
+    engine::Ref<engine::GameObject> shown(&body);
+    toastTextTween->AppendCallback([shown] {
+        if (shown) shown->SetActive(false);
     });
-    toastTextTween->SetLink(&label->GetGameObject());
+    toastTextTween->SetLink(&body);
 }
 
 void UIManager::Vibrate() {

@@ -21,10 +21,13 @@ public:
 
     engine::AssetRef<RefData> refData;
     engine::Ref<engine::Text> toastText;
+    // The toast's panel, holding the label; when set, it is what rises, fades (through its
+    // canvas group) and goes, and it is drawn above everything else in its canvas.
+    engine::Ref<engine::GameObject> toastPanel;
     std::vector<engine::Ref<engine::CanvasGroup>> allCanvasGroupForTest;
     bool isUIEnabled = true;
     std::shared_ptr<engine::TweenSequence> toastTextTween;
-    float toastTextStartY = 0;  // the toast label's resting local Y
+    float toastTextStartY = 0;  // the toast's resting local Y (of the panel when there is one)
 
     // The application's start-up (idempotent), run when a scene's UI manager wakes so that any
     // scene can be opened first. Set by the application shell; empty in tests.

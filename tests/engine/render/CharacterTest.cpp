@@ -49,7 +49,7 @@ TEST(CharacterPoses, StateNamesPickTheirPose) {
     for (const Case& c : cases) EXPECT_EQ(PoseKindFromStateName(c.name), c.kind) << c.name;
 }
 
-TEST(CharacterPoses, TheStrideWidensWithSpeedAndKnockDownsLieFlat) {
+TEST(CharacterPoses, TheStrideWidensWithSpeedAndKnockDownsLieDown) {
     auto legSwing = [](float speed) {
         // A quarter cycle in: the legs are at their widest.
         CharacterPose p = EvaluateCharacterPose({CharacterPoseKind::Run, 0, speed, 0, 0.25f});
@@ -60,9 +60,9 @@ TEST(CharacterPoses, TheStrideWidensWithSpeedAndKnockDownsLieFlat) {
     EXPECT_GT(legSwing(7), legSwing(2));
     EXPECT_NEAR(legSwing(7), legSwing(20), 1e-3f) << "the stride stops growing at full speed";
 
-    EXPECT_NEAR(EvaluateCharacterPose({CharacterPoseKind::Dead, 0, 0, 0, 0}).rootEuler.x, 0, 1e-4f);
-    EXPECT_NEAR(EvaluateCharacterPose({CharacterPoseKind::Dead, 1, 0, 0, 0}).rootEuler.x, -90, 1e-3f);
-    EXPECT_NEAR(EvaluateCharacterPose({CharacterPoseKind::Recover, 1, 0, 0, 0}).rootEuler.x, 0, 1e-3f);
+    EXPECT_NEAR(EvaluateCharacterPose({CharacterPoseKind::Dead, 0, 0, 0, 0}).rootEuler.z, 0, 1e-4f);
+    EXPECT_NEAR(EvaluateCharacterPose({CharacterPoseKind::Dead, 1, 0, 0, 0}).rootEuler.z, 90, 1e-3f);
+    EXPECT_NEAR(EvaluateCharacterPose({CharacterPoseKind::Recover, 1, 0, 0, 0}).rootEuler.z, 0, 1e-3f);
     // Arms go up for the airborne and hanging states, stay down for idle.
     EXPECT_LT(EvaluateCharacterPose({CharacterPoseKind::ZiplineHang, 0, 0, 0, 0}).armLeftEuler.x, -150);
     EXPECT_LT(EvaluateCharacterPose({CharacterPoseKind::Hold, 0, 5, 1, 0.3f}).armRightEuler.x, -150);
@@ -130,4 +130,49 @@ TEST_F(Characters, AnAnimatorPosesTheCharacterThroughItsStateAndSpeed) {
     Frames(40);
     EXPECT_EQ(animator->CurrentStateName(0), "Run");
     EXPECT_EQ(look->CurrentKind(), CharacterPoseKind::Run);
+}
+
+TEST_F(Characters, HandsKeepOffTheFaceGripTheZiplineAndAKnockedOutFigureRestsOnItsSide) {
+    GameObject* go = GameObject::Create("P");
+    auto* c = go->AddComponent<PrimitiveCharacter>();
+    Frames(1);
+    const float FACE_RADIUS = 0.27f, HAND_RADIUS = 0.085f;  // the parts' spheres
+    auto pose = [&](const char* state, float t) {
+        c->SetState(state, t, 0);
+        c->SnapPose();
+    };
+    auto clearance = [&](const char* hand) {
+        return (c->Part(hand)->Position() - c->Part("Face")->Position()).Magnitude() - FACE_RADIUS -
+               HAND_RADIUS;
+    };
+    for (const char* state : {"Climbing", "ClimbExitTop", "ZipLine", "Victory", "Jump", "Hold"}) {
+        for (float t = 0; t <= 1.0f; t += 0.125f) {
+            pose(state, t);
+            EXPECT_GT(clearance("HandL"), 0.02f) << state << " t=" << t;
+            EXPECT_GT(clearance("HandR"), 0.02f) << state << " t=" << t;
+        }
+    }
+    // On the zipline both hands close round the grip above the feet, within its length.
+    pose("ZipLine", 0.3f);
+    for (const char* hand : {"HandL", "HandR"}) {
+        Vector3 at = c->Part(hand)->Position();
+        EXPECT_NEAR(at.y, ZIPLINE_GRIP_HEIGHT, 0.05f) << hand;
+        EXPECT_LT(std::fabs(at.x), 0.35f) << hand;
+        EXPECT_NEAR(at.z, 0, 0.08f) << hand;
+    }
+    // Climbing, the hands reach ahead to the ladder rather than over the head.
+    pose("Climbing", 0.75f);
+    EXPECT_GT(c->Part("HandL")->Position().z, 0.2f);
+    EXPECT_LT(c->Part("HandL")->Position().y, c->Part("Face")->Position().y + 0.2f);
+
+    // Knocked out: lying on its side on the ground, head down, nothing sunk into the floor.
+    pose("Dead", 1);
+    Vector3 face = c->Part("Face")->Position();
+    EXPECT_LT(face.y, 0.4f);
+    EXPECT_GT(face.y - FACE_RADIUS, -0.03f);
+    for (const char* part : {"Body", "HandL", "HandR", "FootL", "FootR"})
+        EXPECT_GT(c->Part(part)->Position().y, 0.05f) << part;
+    Vector3 up = c->Part("Torso")->Rotation() * Vector3(0, 1, 0);
+    EXPECT_LT(std::fabs(up.y), 0.45f) << "the body lies along the ground";
+    EXPECT_LT(std::fabs(up.z), 0.45f) << "on its side, neither face down nor on its back";
 }

@@ -34,8 +34,8 @@ protected:
 }  // namespace
 
 TEST_F(Particles, EveryPresetPlaysBurstsAndBurnsOut) {
-    for (ParticlePreset p :
-         {ParticlePreset::CheckpointFirework, ParticlePreset::WinFirework, ParticlePreset::SkinChangePuff}) {
+    for (ParticlePreset p : {ParticlePreset::CheckpointFirework, ParticlePreset::WinFirework,
+                             ParticlePreset::SkinChangePuff, ParticlePreset::Confetti}) {
         ParticleEffect* fx = Effect(p);
         EXPECT_FALSE(fx->IsPlaying());
         fx->Play();
@@ -57,6 +57,25 @@ TEST_F(Particles, FireworksBurstAboveTheirObject) {
     }
     EXPECT_GT(highest, 2.0f);
     EXPECT_LT(highest, 6.0f);
+}
+
+TEST_F(Particles, ConfettiRisesOverTheCrowdThenDriftsDown) {
+    ParticleEffect* fx = Effect(ParticlePreset::Confetti);
+    fx->Play();
+    float highest = 0;
+    float lowestSpeedAfterASecond = 1e9f;
+    for (int i = 0; i < 150; ++i) {
+        fx->Simulate(1.0f / 60.0f);
+        for (const Particle& p : fx->Particles()) {
+            highest = std::max(highest, p.position.y);
+            // The first volley, a second and a half in: paper floats rather than drops.
+            if (i == 90 && p.age > 1.4f)
+                lowestSpeedAfterASecond = std::min(lowestSpeedAfterASecond, p.velocity.Magnitude());
+        }
+    }
+    EXPECT_GT(highest, 3.0f);  // above a character's head
+    EXPECT_LT(highest, 9.0f);
+    EXPECT_LT(lowestSpeedAfterASecond, 3.0f);
 }
 
 TEST_F(Particles, StopEndsEmissionAndStopWithClearEndsAtOnce) {

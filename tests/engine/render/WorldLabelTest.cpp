@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -69,4 +71,37 @@ TEST_F(Labels, LabelsShowInFrontWithinTheirDistanceAndShrinkWithIt) {
     WorldLabel* wide = Label({0, 0, 50});
     wide->maxDistance = 60;
     EXPECT_TRUE(wide->ComputePlacement(*camera).visible);
+}
+
+TEST_F(Labels, LabelsFadeOutTowardTheirDistanceAndHideBehindSolidThings) {
+    struct Case {
+        float z;
+        float alphaMin, alphaMax;
+    };
+    // maxDistance 30: the last 6 m fade.
+    for (const Case& c : {Case{10, 1, 1}, Case{24, 1, 1}, Case{27, 0.45f, 0.55f}, Case{29.7f, 0.0f, 0.1f}}) {
+        WorldLabel::Placement p = Label({0, 0, c.z})->ComputePlacement(*camera);
+        EXPECT_TRUE(p.visible) << c.z;
+        EXPECT_GE(p.alpha, c.alphaMin) << c.z;
+        EXPECT_LE(p.alpha, c.alphaMax) << c.z;
+    }
+
+    // A wall across z = 8 between the camera (at the origin, looking along +z) and far labels.
+    std::vector<Vector3> asked;
+    WorldLabel::occluder = [&](const Vector3& eye, const Vector3& point) {
+        asked.push_back(point);
+        return eye.z < 8 && point.z > 8;
+    };
+    WorldLabel* before = Label({0, 0, 5});
+    WorldLabel* behind = Label({0, 0, 12});
+    WorldLabel* always = Label({0, 0, 14});
+    always->depthTest = false;
+    WorldLabel* outside = Label({0, 0, 40});
+    EXPECT_TRUE(before->ComputePlacement(*camera).visible);
+    EXPECT_FALSE(behind->ComputePlacement(*camera).visible);
+    EXPECT_TRUE(always->ComputePlacement(*camera).visible) << "a label without depth test shows through";
+    EXPECT_FALSE(outside->ComputePlacement(*camera).visible);
+    EXPECT_EQ(asked.size(), 2u) << "only labels that would otherwise show ask the scene";
+    WorldLabel::occluder = nullptr;
+    EXPECT_TRUE(behind->ComputePlacement(*camera).visible);
 }

@@ -1,6 +1,7 @@
 // The parkour profile: launches, names, checkpoint progress, skins and the daily gift.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
 
 #include "engine/core/Errors.h"
@@ -147,6 +148,46 @@ TEST(UserDataCheckpoint, ProgressIsKeptPerSaveName) {
     ASSERT_EQ(user.levels.size(), 2u);
     EXPECT_EQ(user.levels[0].name, "Volcano");
     EXPECT_EQ(user.levels[1].name, "_Secret");
+}
+
+TEST(UserDataBestTime, OnlyAFasterFinishReplacesTheBest) {
+    struct Step {
+        const char* scene;
+        float seconds;
+        bool kept;
+        float bestAfter;  // of the save name "Meadow"
+    };
+    const Step steps[] = {
+        {"Meadow", 0, false, 0},                                        // not a time
+        {"Meadow", -3, false, 0},                                       //
+        {"Meadow", std::numeric_limits<float>::quiet_NaN(), false, 0},  //
+        {"Meadow", 80.5f, true, 80.5f},                                 // the first finish
+        {"Meadow_Night", 90, false, 80.5f},                             // a variant shares the entry
+        {"Meadow", 80.5f, false, 80.5f},                                // a tie is not a new best
+        {"Meadow_Night", 62.25f, true, 62.25f},
+    };
+    UserData user;
+    for (const Step& s : steps) {
+        EXPECT_EQ(user.SubmitRunTime(s.scene, s.seconds), s.kept) << s.scene << " " << s.seconds;
+        EXPECT_FLOAT_EQ(user.GetBestTime("Meadow"), s.bestAfter) << s.scene << " " << s.seconds;
+    }
+    ASSERT_EQ(user.levels.size(), 1u);
+    EXPECT_EQ(user.levels[0].cp, 0);  // a time alone does not move the progress
+    EXPECT_EQ(user.GetBestTime("Other"), 0);
+}
+
+TEST(UserDataBestTime, ProfilesFromBeforeTheBestTimeLoadWithNone) {
+    UserData user;
+    Bramble::JsonWrapper::FromJson(R"({"openApp":3,"levels":[{"name":"Meadow","cp":4},)"
+                                   R"({"name":"Hills","cp":2,"bestTime":-1.0}],"name":"Kit"})",
+                                   user);
+    ASSERT_EQ(user.levels.size(), 2u);
+    EXPECT_EQ(user.GetCurrentCheckpoint("Meadow"), 4);
+    EXPECT_EQ(user.GetBestTime("Meadow"), 0);
+    EXPECT_EQ(user.GetBestTime("Hills"), 0);  // a stored value that is no time reads as none
+    EXPECT_TRUE(user.SubmitRunTime("Hills", 95));
+    EXPECT_NE(Bramble::JsonWrapper::ToJson(user).find(R"({"name":"Meadow","cp":4,"bestTime":0.0})"),
+              std::string::npos);
 }
 
 TEST(UserDataSkins, UnlockOwnsAndOptionallyWears) {

@@ -13,6 +13,9 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Shader.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/DragArea.h"
@@ -106,8 +109,14 @@ TEST_F(CameraManagerTest, DragTurnsYawFreelyAndClampsPitchWithTheResetHintPastTh
         {"small downward drag stays inside the hint band", {{0, -100}}, 0, 40, false},
         {"just past 45 shows the hint", {{0, -130}}, 0, 46, true},
         {"just below -5 shows the hint", {{0, 130}}, 0, -6, true},
-        {"yaw adds up without wrapping", {{1000, 0}, {1000, 0}}, 400, 20, false},
+        {"yaw adds up without wrapping; so far round the button shows",
+         {{1000, 0}, {1000, 0}},
+         400,
+         20,
+         true},
         {"leftward drag turns negative", {{-50, 0}}, -10, 20, false},
+        {"a turn of 30 degrees keeps the usual view", {{150, 0}}, 30, 20, false},
+        {"a turn past 30 degrees either way shows the button", {{-80, 0}, {-80, 0}}, -32, 20, true},
         {"clamped pitch comes back at once", {{0, 1000}, {0, -100}}, 0, -40, true},
     };
     motor->GetTransform().SetPosition({0, 0, 0});
@@ -308,6 +317,71 @@ TEST_F(CameraManagerTest, AResetEndsWhereTheFollowTakesOverAndAKilledTweenDoesNo
     Frames(1);
     EXPECT_FALSE(cam->IsResetting());
     ExpectNear(CameraPosition(), OrbitPosition());
+}
+
+// ---- fade and finish -----------------------------------------------------------------------
+
+TEST_F(CameraManagerTest, ACameraPushedNearerThanItsMinimumFadesTheCharacterAndBringsItBack) {
+    auto* part = engine::GameObject::Create("Body", &motor->GetTransform());
+    auto* body = part->AddComponent<engine::MeshRenderer>();
+    const int fadeId = engine::Shader::PropertyToID(engine::PROPERTY_FADE);
+    auto fadeOfBody = [&] {
+        engine::MaterialPropertyBlock block;
+        body->GetPropertyBlock(block);
+        return block.HasFloat(fadeId) ? block.GetFloat(fadeId) : 1.0f;
+    };
+    struct Case {
+        const char* what;
+        float wallFront;  // z of the wall's face behind the character; 0: no wall
+        float fadeMin, fadeMax;
+    };
+    const Case cases[] = {
+        {"open space", 0, 1, 1},
+        {"a wall 3 m behind leaves room", -3, 1, 1},
+        {"a wall 1.6 m behind fades it part way", -1.6f, 0.2f, 0.8f},
+        {"a wall at its back all but hides it", -0.5f, 0, CameraManager::FADED_CHARACTER + 0.01f},
+        {"the wall gone, it is whole again", 0, 1, 1},
+    };
+    cam->SetTarget(motor);
+    cam->DoReset(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::BoxCollider* wall = c.wallFront < 0 ? Wall({0, 2, c.wallFront - 0.5f}, {10, 8, 1}) : nullptr;
+        Frames(30);  // the glide back out takes a few frames
+        EXPECT_GE(fadeOfBody(), c.fadeMin);
+        EXPECT_LE(fadeOfBody(), c.fadeMax);
+        EXPECT_FLOAT_EQ(cam->CharacterFade(), fadeOfBody());
+        if (wall) engine::DestroyImmediate(&wall->GetGameObject());
+        engine::Physics::SyncTransforms();
+    }
+}
+
+TEST_F(CameraManagerTest, TheFinishSwingsRoundToTheCharactersFaceAndIgnoresDrags) {
+    std::vector<bool> told;
+    cam->onResetButtonShown = [&](bool shown) { told.push_back(shown); };
+    motor->GetTransform().SetPosition({0, 0, 0});
+    motor->GetTransform().SetRotation(Quaternion::Euler(0, 90, 0));  // running along +x
+    cam->SetTarget(motor);
+    Drag({{0, 300}});  // pitch -40: the reset button shows
+    Frames(1);
+    ASSERT_EQ(told, (std::vector<bool>{true}));
+
+    cam->Celebrate();
+    EXPECT_EQ(told, (std::vector<bool>{true, false})) << "the button goes with the finish";
+    Frames(30);
+    float halfway = cam->Yaw();
+    EXPECT_GT(halfway, 90);
+    EXPECT_LT(halfway, 270);
+    Drag({{500, 500}});  // ignored
+    Frames(static_cast<int>(CameraManager::CELEBRATE_TIME / DT) + 5);
+    EXPECT_NEAR(cam->Yaw(), 270, 1e-2f);
+    EXPECT_NEAR(cam->Pitch(), CameraManager::CELEBRATE_PITCH, 1e-2f);
+    Vector3 toCamera = CameraPosition() - motor->GetTransform().Position();
+    EXPECT_GT(toCamera.x, 3.0f) << "in front of the character, which faces +x";
+    EXPECT_LT(toCamera.Magnitude(), 6.0f) << "nearer than the usual orbit";
+    cam->DoReset(0.25f);
+    EXPECT_FALSE(cam->IsResetting()) << "a respawn's reset does not undo the finish";
+    EXPECT_EQ(told.size(), 2u);
 }
 
 // ---- drag handler --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/render/WorldLabel.h"
 #include "engine/tween/TweenAnimation.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
@@ -219,6 +220,74 @@ TEST_F(GameManagerTest, SkippingSendsThePlayerToTheNextCheckpointButNotPastTheLa
     level->SkipCheckpoint();
     Frames(60);
     EXPECT_NEAR((player->GetTransform().Position() - before).Magnitude(), 0.0f, 0.1f);
+}
+
+TEST_F(GameManagerTest, OnlyTheNextFewCheckpointsShowTheirNumbers) {
+    std::vector<engine::WorldLabel*> labels;
+    auto* level = Level<GameManager>(GameType::Basic, 8, SCENE, 2, [&](GameManager& driver) {
+        for (auto& cp : driver.checkpoints) {
+            GameObject* go = GameObject::Create("Label", &cp->GetTransform());
+            labels.push_back(go->AddComponent<engine::WorldLabel>());
+        }
+    });
+    auto shown = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+            if (labels[i]->Enabled()) out.push_back(i);
+        return out;
+    };
+    EXPECT_EQ(shown(), (std::vector<int>{1, 2, 3}));
+    level->OnReachCheckpoint(*level->checkpoints[3]);
+    Frames(12);
+    EXPECT_EQ(shown(), (std::vector<int>{4, 5, 6}));
+    EXPECT_EQ(labels[5]->text, "<b>5</b>") << "numbered by its place in the run";
+    level->OnReachCheckpoint(*level->checkpoints[6]);
+    Frames(12);
+    EXPECT_EQ(shown(), (std::vector<int>{7}));
+}
+
+TEST_F(GameManagerTest, TheRunIsTimedAndOnlyAFullRunToTheGoalSetsTheBestTime) {
+    struct Case {
+        const char* what;
+        int storedCheckpoint;
+        bool skip;
+        float seconds;
+        bool newBest;
+        float bestAfter;
+    };
+    const Case cases[] = {
+        {"a first full run", 0, false, 2.0f, true, 2.0f},
+        {"a slower one keeps the best", 0, false, 3.0f, false, 2.0f},
+        {"a skip does not count", 0, true, 1.0f, false, 2.0f},
+        {"nor does a run resumed at a saved checkpoint", 2, false, 1.0f, false, 2.0f},
+        {"a faster full run replaces it", 0, false, 1.5f, true, 1.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UserData::Cache().SetCurrentCheckpoint(SCENE, c.storedCheckpoint);
+        UserData::Cache().Save();
+        auto* level = Level(GameType::Basic, 4);
+        level->OnPlayerDie();
+        Frames(1);
+        if (c.skip) level->SkipCheckpoint();
+        Frames(static_cast<int>(c.seconds * 60) - 2);
+        level->OnFinished(false);
+        const LevelRun& run = level->Run();
+        EXPECT_NEAR(run.time, c.seconds, 0.05f);
+        EXPECT_EQ(run.deaths, 1);
+        EXPECT_EQ(run.skipped, c.skip ? 1 : 0);
+        EXPECT_EQ(run.startCheckpoint, c.storedCheckpoint);
+        EXPECT_TRUE(run.reachedGoal);
+        EXPECT_EQ(run.newBest, c.newBest);
+        EXPECT_NEAR(run.bestTime, c.bestAfter, 0.05f);
+        UserData::ResetCache();  // what is on disk
+        EXPECT_NEAR(UserData::Cache().GetBestTime(SCENE), c.bestAfter, 0.05f);
+        // The next case plays on with this profile.
+        float best = UserData::Cache().GetBestTime(SCENE);
+        TearDown();
+        SetUp();
+        UserData::Cache().SubmitRunTime(SCENE, best);
+    }
 }
 
 TEST_F(GameManagerTest, ReachingTheGoalCelebratesSavesTheCountAndShowsTheEndOnceASecondLater) {

@@ -3,11 +3,14 @@
 // one hint. The hint panel plays the state named after its type.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Physics.h"
+#include "engine/ui/PointerEventData.h"
+#include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/level/TutorialHud.h"
 #include "game/parkour/level/TutorialTrigger.h"
 #include "game/parkour/level/TutorialUI.h"
@@ -70,6 +73,48 @@ TEST_F(TutorialTriggerTest, ThePlayerInsideSeesTheHintUntilLeaving) {
     EXPECT_FALSE(zone->stay);
     EXPECT_FALSE(hud->hint);
     EXPECT_EQ(hud->hidden, 1);
+}
+
+TEST_F(TutorialTriggerTest, AHintGoesOnceItsActionIsDoneAndReturnsOnlyOnTheNextVisit) {
+    auto* camObject = engine::GameObject::Create("Main Camera");
+    auto* camera = camObject->AddComponent<CameraManager>();
+    struct Case {
+        TutorialType type;
+        std::function<void(CharacterMotor&)> act;
+    };
+    const Case cases[] = {
+        {TutorialType::Move,
+         [](CharacterMotor& m) {
+             m.SetMovement({0, 1}, 0);
+         }},
+        {TutorialType::Jump, [](CharacterMotor& m) { ASSERT_TRUE(m.RequestJump()); }},
+        {TutorialType::ChangeView, [&](CharacterMotor&) { camera->OnBeginDrag({}); }},
+    };
+    float x = -20;  // the floor spans -30..30
+    for (const Case& c : cases) {
+        SCOPED_TRACE(TutorialAnimName(c.type));
+        x += 10;
+        TutorialTrigger* zone = TutorialZone(c.type, x);
+        CharacterMotor* motor = Character({x, 0, 0});
+        Frames(10);
+        ASSERT_TRUE(hud->hint) << "shown while the player has not done it";
+        c.act(*motor);
+        Frames(3);
+        EXPECT_FALSE(hud->hint) << "gone once done";
+        camera->OnEndDrag({});
+        motor->SetMovement({0, 0}, 0);
+        Frames(60);
+        EXPECT_FALSE(hud->hint) << "not back while still inside";
+        Vector3 at = motor->GetTransform().Position();
+        MoveZone(zone, {x, 1, 20});
+        Frames(6);
+        MoveZone(zone, {at.x, 1, at.z});
+        Frames(6);
+        EXPECT_TRUE(hud->hint) << "back on the next visit";
+        MoveZone(zone, {x, 1, 20});
+        Frames(6);
+        engine::DestroyImmediate(&motor->GetGameObject());
+    }
 }
 
 TEST_F(TutorialTriggerTest, ARunnerShowsNothing) {

@@ -1,12 +1,16 @@
-// The end-of-level popup: the win or lose look, the worn skins' pictures, and the two ways out.
+// The end-of-level popup: the win or lose look, the worn skins' pictures, the run's numbers, and
+// the two ways out.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/SceneManager.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/level/GameManager.h"
 #include "game/ui/popups/EndGamePopup.h"
 #include "game/ui/popups/EndPopupHooks.h"
 #include "game/ui/popups/EndPopupTypes.h"
@@ -52,7 +56,10 @@ protected:
         popup->win = engine::GameObject::Create("Win", &root);
         popup->lose = engine::GameObject::Create("Lose", &root);
         popup->characterAvatar = engine::GameObject::Create("Char", &root)->AddComponent<engine::Image>();
-        popup->petAvatar = engine::GameObject::Create("Pet", &root)->AddComponent<engine::Image>();
+        engine::GameObject* petFrame = engine::GameObject::Create("PetFrame", &root);
+        popup->petFrame = petFrame;
+        popup->petAvatar =
+            engine::GameObject::Create("Pet", &petFrame->GetTransform())->AddComponent<engine::Image>();
         manager->popups.push_back({popup, {}});
         return popup;
     }
@@ -89,6 +96,7 @@ TEST_F(EndPopups, ShowsTheOutcomeAndTheWornSkinsAndAWinAfterALossGetsTheAuthored
         EXPECT_EQ(popup->lose->ActiveSelf(), !c.victory);
         EXPECT_EQ(popup->characterAvatar->sprite.name, c.characterAvatar);
         EXPECT_EQ(popup->petAvatar->GetGameObject().ActiveSelf(), c.petShown);
+        EXPECT_EQ(popup->petFrame->ActiveSelf(), c.petShown) << "no empty frame beside the avatar";
         if (c.petShown) {
             EXPECT_EQ(popup->petAvatar->sprite.name, c.petAvatar);
         }
@@ -102,6 +110,52 @@ TEST_F(EndPopups, ShowsTheOutcomeAndTheWornSkinsAndAWinAfterALossGetsTheAuthored
 
         popup->Close(false);
     }
+}
+
+TEST_F(EndPopups, TheRunsNumbersAreFilledInAndANewBestIsMarked) {
+    EndGamePopup* popup = Make();
+    engine::Transform& root = *popup->GetTransform().GetChild(0);
+    auto label = [&](const char* name) {
+        return engine::GameObject::Create(name, &root)->AddComponent<engine::Text>();
+    };
+    popup->timeText = label("Time");
+    popup->deathsText = label("Deaths");
+    popup->skippedText = label("Skipped");
+    popup->bestText = label("Best");
+    popup->newBestBadge = engine::GameObject::Create("NewBest", &root);
+    struct Case {
+        float time;
+        int deaths, skipped;
+        float best;
+        bool newBest;
+        const char* timeShown;
+        const char* bestShown;
+    };
+    const Case cases[] = {
+        {83.46f, 3, 1, 0, false, "1:23.5", "-"},  // a skipped run leaves no best yet
+        {47.0f, 0, 0, 47.0f, true, "0:47.0", "0:47.0"},
+        {59.96f, 12, 0, 47.0f, false, "1:00.0", "0:47.0"},
+        {3725.0f, 1, 2, 3600.04f, false, "62:05.0", "60:00.0"},
+    };
+    ASSERT_EQ(manager->Show<EndGamePopup>(), popup);
+    popup->Init(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.timeShown);
+        LevelRun run;
+        run.time = c.time;
+        run.deaths = c.deaths;
+        run.skipped = c.skipped;
+        run.bestTime = c.best;
+        run.newBest = c.newBest;
+        popup->ShowRun(run);
+        EXPECT_EQ(popup->timeText->text, c.timeShown);
+        EXPECT_EQ(popup->deathsText->text, std::to_string(c.deaths));
+        EXPECT_EQ(popup->skippedText->text, std::to_string(c.skipped));
+        EXPECT_EQ(popup->bestText->text, c.bestShown);
+        EXPECT_EQ(popup->newBestBadge->ActiveSelf(), c.newBest);
+    }
+    EXPECT_EQ(EndGamePopup::FormatTime(-1), "-");
+    EXPECT_EQ(EndGamePopup::FormatTime(std::numeric_limits<float>::infinity()), "-");
 }
 
 TEST_F(EndPopups, HomeLoadsTheHomeSceneAndRetryReloadsTheActiveOneByBuildIndex) {

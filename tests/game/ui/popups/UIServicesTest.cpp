@@ -10,6 +10,7 @@
 #include "engine/core/Device.h"
 #include "engine/core/Prefs.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/RectTransform.h"
 #include "game/data/SettingData.h"
 #include "game/ui/popups/UIManager.h"
 #include "tests/game/ui/popups/PopupFixture.h"
@@ -77,6 +78,37 @@ TEST_F(UIServices, ToastRisesFadesAndGoesAndANewOneCutsItShort) {
     Seconds(1.0f);
     EXPECT_FALSE(toast->GetGameObject().ActiveSelf());
     EXPECT_NEAR(toast->color.a, 0.0f, 1e-4f);
+}
+
+TEST_F(UIServices, AToastWithAPanelMovesAndFadesThePanelAndComesOutOnTop) {
+    engine::GameObject* uiObject = &ui->GetGameObject();
+    engine::GameObject* panel = engine::GameObject::Create("ToastPanel", &uiObject->GetTransform());
+    engine::RectTransform::Ensure(*panel).anchoredPosition = {0, -400};
+    toast->GetTransform().SetParent(&panel->GetTransform(), false);
+    toast->GetTransform().SetLocalPosition({0, 0, 0});
+    panel->SetActive(false);
+    engine::GameObject::Create("PopupOpenedLater", &uiObject->GetTransform());
+    ui->toastPanel = panel;
+    ui->Awake();  // takes the panel's resting place
+    ASSERT_EQ(ui->toastTextStartY, -400);
+
+    ui->ShowToastText("VIDEO ADS NOT AVAILABLE");
+    EXPECT_TRUE(panel->ActiveSelf());
+    EXPECT_TRUE(toast->GetGameObject().ActiveSelf());
+    EXPECT_EQ(panel->GetTransform().GetSiblingIndex(), uiObject->GetTransform().ChildCount() - 1);
+    auto* rect = panel->GetComponent<engine::RectTransform>();
+    EXPECT_NEAR(rect->anchoredPosition.y, -700, 1e-3f) << "placed by its anchors, not its local position";
+    EXPECT_NEAR(ToastY(), 0, 1e-3f) << "the label stays in its panel";
+    Seconds(0.25f);
+    EXPECT_NEAR(rect->anchoredPosition.y, -400, 1e-3f);
+    auto* group = panel->GetComponent<engine::CanvasGroup>();
+    ASSERT_NE(group, nullptr);
+    Seconds(1.0f);
+    EXPECT_GT(group->alpha, 0.5f);
+    EXPECT_EQ(toast->color.a, 1.0f) << "the panel fades, not the label alone";
+    Seconds(1.2f);
+    EXPECT_FALSE(panel->ActiveSelf());
+    EXPECT_NEAR(group->alpha, 0.0f, 1e-4f);
 }
 
 TEST_F(UIServices, VibratesOnlyWhenThePlayerAllowsIt) {
