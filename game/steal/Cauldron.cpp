@@ -19,8 +19,8 @@ Cauldron* Cauldron::Find() {
 void Cauldron::RefreshText() {
     const std::string label = std::to_string(monsters.size()) + "/" + std::to_string(MAX_FUSE_COUNT);
     if (!text) {
-        text = WorldLabelManager::Get().ShowLabel(textPosition ? textPosition.get() : &GetGameObject(), label, {},
-                                                  WorldLabelManager::BASE_SIZE);
+        text = WorldLabelManager::Get().ShowLabel(textPosition ? textPosition.get() : &GetGameObject(), label,
+                                                  {}, WorldLabelManager::BASE_SIZE);
     } else {
         text->SetText(label);
     }
@@ -64,7 +64,8 @@ std::optional<std::pair<int, MonsterVariant>> Cauldron::FuseResult(int index, Mo
 
 Monster* Cauldron::Fuse() {
     // Monsters sold or stolen meanwhile no longer count.
-    std::erase_if(monsters, [](const engine::Ref<Monster>& m) { return !m || m->Stage() != MonsterStage::InFuse; });
+    std::erase_if(monsters,
+                  [](const engine::Ref<Monster>& m) { return !m || m->Stage() != MonsterStage::InFuse; });
     if (static_cast<int>(monsters.size()) < MAX_FUSE_COUNT) {
         RefreshText();
         ISmHud::Toast(NEED_FOUR_TEXT);

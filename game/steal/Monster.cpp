@@ -68,8 +68,10 @@ int Monster::MakeId(int index, MonsterVariant variant) {
 std::string Monster::GetName(int index, MonsterVariant variant) {
     std::string name;
     const auto& rows = Excel::MonsterSheet::Data();
-    if (rows && index >= 0 && index < static_cast<int>(rows->size())) name = (*rows)[static_cast<size_t>(index)].name;
-    if (variant == MonsterVariant::Gold || variant == MonsterVariant::Diamond) name += " (" + VariantName(variant) + ")";
+    if (rows && index >= 0 && index < static_cast<int>(rows->size()))
+        name = (*rows)[static_cast<size_t>(index)].name;
+    if (variant == MonsterVariant::Gold || variant == MonsterVariant::Diamond)
+        name += " (" + VariantName(variant) + ")";
     return name;
 }
 
@@ -139,7 +141,8 @@ void Monster::Init() {
     const std::string text = GetGameObject().Name() + "\n" + "<color=#" + hex + ">" + RarityName(Rarity()) +
                              "</color>\n" + "<color=\"yellow\">" + Bramble::Fu::NumberToKMB(data->revenue) +
                              "/s</color>\n<color=\"green\">" + Bramble::Fu::NumberToKMB(price) + "</color>";
-    label = WorldLabelManager::Get().ShowLabel(&GetGameObject(), text, textOffset, WorldLabelManager::BASE_SIZE);
+    label =
+        WorldLabelManager::Get().ShowLabel(&GetGameObject(), text, textOffset, WorldLabelManager::BASE_SIZE);
 }
 
 // ---- stages --------------------------------------------------------------------------------
@@ -175,7 +178,8 @@ void Monster::ChangeStage(MonsterStage newStage) {
             moveTargetPos.reset();
             if (slot) slot->Occupy(*this);
             // From now on it is reached through its slot.
-            for (engine::Collider* own : GetGameObject().GetComponents<engine::Collider>()) engine::Destroy(own);
+            for (engine::Collider* own : GetGameObject().GetComponents<engine::Collider>())
+                engine::Destroy(own);
             if (anim && anim->HasState(0, ANIM_IDLE)) anim->Play(ANIM_IDLE);
             StartEarning();
             RefreshSlotText();

@@ -48,8 +48,8 @@ public:
     // The species name, with " (Gold)" or " (Diamond)" for those variants.
     static std::string GetName(int index, MonsterVariant variant);
     // A copy of the template at pos/rot under parent, initialised; null for an empty template.
-    static Monster* Create(const engine::TemplateRef& tmpl, const engine::Vector3& pos, const engine::Quaternion& rot,
-                           engine::Transform* parent);
+    static Monster* Create(const engine::TemplateRef& tmpl, const engine::Vector3& pos,
+                           const engine::Quaternion& rot, engine::Transform* parent);
     // The price of a species in a variant (single precision, truncated).
     static int64_t PriceOf(const Excel::MonsterSheet& row, MonsterVariant variant);
 
@@ -75,7 +75,8 @@ public:
     void ChangeSlot(SmMonsterSlot* newSlot);
     void ChangeStage(MonsterStage newStage);
     void SetMoveTarget(const engine::Vector3& position);
-    void SetTransform(const engine::Vector3& pos, const engine::Quaternion& rot, engine::Transform* parent = nullptr);
+    void SetTransform(const engine::Vector3& pos, const engine::Quaternion& rot,
+                      engine::Transform* parent = nullptr);
     void SetAlpha(float alpha);
 
     // --- operations ---

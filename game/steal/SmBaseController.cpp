@@ -2,6 +2,7 @@
 #include "game/steal/SmBaseController.h"
 
 #include "engine/assets/Instantiate.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/CharacterController.h"
@@ -14,7 +15,6 @@
 #include "game/steal/SmMap.h"
 #include "game/steal/SmMoney.h"
 #include "game/steal/SmRoom.h"
-#include "engine/automation/EventLog.h"
 
 // ---- set-up --------------------------------------------------------------------------------
 
@@ -49,7 +49,8 @@ void SmBaseController::ArmWeaponObject(engine::GameObject& weaponObject) {
     weaponCollider->isTrigger = true;
     weaponCollider->GetGameObject().SetTag(SmConst::Tags::Weapon);
     weaponCollider->SetEnabled(false);
-    if (auto* own = GetComponent<engine::CharacterController>()) engine::Physics::IgnoreCollision(weaponCollider.get(), own);
+    if (auto* own = GetComponent<engine::CharacterController>())
+        engine::Physics::IgnoreCollision(weaponCollider.get(), own);
     weaponObject.SetActive(!Holding());
 }
 
@@ -125,7 +126,8 @@ void SmBaseController::OnTriggerEnter(engine::Collider& other) {
 
 void SmBaseController::CompleteTheft(Monster& monster) {
     SmBaseController* robbed = monster.Owner();
-    engine::Log::Info(DisplayName() + " Steal TargetMonster Completed monster=" + monster.GetGameObject().Name() +
+    engine::Log::Info(DisplayName() +
+                      " Steal TargetMonster Completed monster=" + monster.GetGameObject().Name() +
                       " oldOwner=" + (robbed ? robbed->DisplayName() : std::string()));
     SmMonsterSlot* target = room ? room->GetFreeMonsterSlot() : nullptr;
     monster.ChangeSlot(target);  // logs "New slot is null!" and keeps the old slot when full

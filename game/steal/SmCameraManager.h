@@ -12,8 +12,8 @@ class SmCameraManager : public Bramble::Singleton<SmCameraManager> {
 public:
     float yOffset = 1.6f;
     float zOffset = -6;
-    float sensitivity = 0.2f;  // degrees per pixel
-    float verticalClamp = 60;  // degrees
+    float sensitivity = 0.2f;     // degrees per pixel
+    float verticalClamp = 60;     // degrees
     float followAngleSpeed = 30;  // degrees per second
     int groundLayers = 1;
 

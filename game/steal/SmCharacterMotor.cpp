@@ -20,7 +20,8 @@ void SmCharacterMotor::Init(engine::GameObject* model) {
     controller = GetComponent<engine::CharacterController>();
     anim = model->GetComponentInChildren<engine::Animator>(true);
     if (anim && !stealCharacterAC.empty()) {
-        if (auto ac = engine::AnimatorController::LoadContent(stealCharacterAC, nullptr)) anim->SetController(ac);
+        if (auto ac = engine::AnimatorController::LoadContent(stealCharacterAC, nullptr))
+            anim->SetController(ac);
     }
     if (anim) anim->SetBool(ANIM_HOLD, holding);
 }

@@ -40,7 +40,8 @@ void SmMap::Awake() {
     for (auto [rarity, colour] : rarityColors) {
         char hex[8];
         auto channel = [](float c) { return static_cast<int>(std::lround(std::clamp(c, 0.0f, 1.0f) * 255)); };
-        std::snprintf(hex, sizeof hex, "%02X%02X%02X", channel(colour.r), channel(colour.g), channel(colour.b));
+        std::snprintf(hex, sizeof hex, "%02X%02X%02X", channel(colour.r), channel(colour.g),
+                      channel(colour.b));
         rarity2HexColor[rarity] = hex;
     }
 }
@@ -102,7 +103,8 @@ void SmMap::CreateCharacters() {
     for (const auto& room : rooms) {
         if (room) keyed.emplace_back(engine::Random::Value(), room);
     }
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     if (keyed.empty()) return;
     SmRoom* mine = keyed[0].second.get();
     if (playerTemplate) {
@@ -122,7 +124,8 @@ void SmMap::CreateCharacters() {
     if (fakeNames) {
         std::vector<std::pair<float, std::string>> drawn;
         for (const std::string& name : fakeNames()) drawn.emplace_back(engine::Random::Value(), name);
-        std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        std::stable_sort(drawn.begin(), drawn.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
         for (int i = 0; i < g && i < static_cast<int>(drawn.size()); ++i) names.push_back(drawn[i].second);
     }
     for (int i = 0; i < g && i + 1 < count; ++i) {
@@ -132,7 +135,8 @@ void SmMap::CreateCharacters() {
         engine::GameObject* go = engine::Instantiate(aiTemplate, pos, rot);
         auto* ai = go ? go->GetComponent<SmBaseController>() : nullptr;
         if (!ai) continue;
-        if (nameRival) nameRival(*ai, i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : "Rival");
+        if (nameRival)
+            nameRival(*ai, i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : "Rival");
         ai->Init(room);
         ais.emplace_back(ai);
     }
@@ -191,12 +195,14 @@ Monster* SmMap::SpawnOnce(std::optional<MonsterRarity> forced, std::optional<Vec
     const int index = Bramble::Utils::GetRandom(species);
     const MonsterVariant variant = PickRandomVariant();
     const Vector3 at = position ? *position : (inPos ? inPos->GetTransform().Position() : Vector3());
-    Monster* monster = Monster::Create(smRefData->GetMonster(index, variant), at, engine::Quaternion::Identity(),
-                                       monsterContainer ? &monsterContainer->GetTransform() : nullptr);
+    Monster* monster =
+        Monster::Create(smRefData->GetMonster(index, variant), at, engine::Quaternion::Identity(),
+                        monsterContainer ? &monsterContainer->GetTransform() : nullptr);
     if (!monster) return nullptr;
     if (outPos) monster->SetMoveTarget(outPos->GetTransform().Position());
     freeMonsters.emplace_back(monster);
-    if (static_cast<int>(freeMonsters.size()) > startFreeMonster + 1) engine::Log::Error("Too many free monsters spawned!");
+    if (static_cast<int>(freeMonsters.size()) > startFreeMonster + 1)
+        engine::Log::Error("Too many free monsters spawned!");
     engine::EventLog::Write("monster_spawn", {{"monster", monster->GetGameObject().Name()},
                                               {"id", monster->Id()},
                                               {"rarity", RarityName(rarity)},
@@ -207,9 +213,10 @@ Monster* SmMap::SpawnOnce(std::optional<MonsterRarity> forced, std::optional<Vec
 // ---- operations ----------------------------------------------------------------------------
 
 void SmMap::RemoveFree(Monster* monster) {
-    freeMonsters.erase(std::remove_if(freeMonsters.begin(), freeMonsters.end(),
-                                      [&](const engine::Ref<Monster>& m) { return !m || m.get() == monster; }),
-                       freeMonsters.end());
+    freeMonsters.erase(
+        std::remove_if(freeMonsters.begin(), freeMonsters.end(),
+                       [&](const engine::Ref<Monster>& m) { return !m || m.get() == monster; }),
+        freeMonsters.end());
 }
 
 Monster* SmMap::CreateMonster(int idx, MonsterVariant variant, SmMonsterSlot* slot) {
@@ -217,7 +224,8 @@ Monster* SmMap::CreateMonster(int idx, MonsterVariant variant, SmMonsterSlot* sl
         if (!slot) engine::Log::Error("New slot is null!");
         return nullptr;
     }
-    const engine::Transform& at = slot->monsterDisplay ? slot->monsterDisplay->GetTransform() : slot->GetTransform();
+    const engine::Transform& at =
+        slot->monsterDisplay ? slot->monsterDisplay->GetTransform() : slot->GetTransform();
     Monster* monster = Monster::Create(smRefData->GetMonster(idx, variant), at.Position(), at.Rotation(),
                                        monsterContainer ? &monsterContainer->GetTransform() : nullptr);
     if (!monster) return nullptr;

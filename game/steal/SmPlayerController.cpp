@@ -88,7 +88,8 @@ void SmPlayerController::Collect(SmMonsterSlot& slot) {
     const int64_t paid = SmMoney::Mul(amount, multi);
     ChangeMoney(paid);
     SmData::OnCollectMoney(slot.Id());
-    engine::EventLog::Write("collect", {{"slot", slot.Id()}, {"amount", amount}, {"paid", paid}, {"money", money}});
+    engine::EventLog::Write("collect",
+                            {{"slot", slot.Id()}, {"amount", amount}, {"paid", paid}, {"money", money}});
 }
 
 // ---- contact handlers ----------------------------------------------------------------------

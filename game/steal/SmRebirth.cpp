@@ -31,6 +31,7 @@ std::string SmRebirth::Rebirth() {
     record.money = row.cashBonus;
     record.monsters.clear();
     SmData::Write();
-    engine::EventLog::Write("rebirth", {{"level", next}, {"money", row.cashBonus}, {"multiplier", row.multiplier}});
+    engine::EventLog::Write("rebirth",
+                            {{"level", next}, {"money", row.cashBonus}, {"multiplier", row.multiplier}});
     return {};
 }

@@ -84,7 +84,8 @@ std::string SmMonsterSlot::InfoText(const Monster& monster, const std::string& c
         case MonsterStage::MovingToRoom:
             return "Arriving";
         case MonsterStage::InSlot: {
-            std::string s = "Collect\n<color=\"green\">" + Bramble::Fu::ToMoneyText(monster.Money()) + "</color>";
+            std::string s =
+                "Collect\n<color=\"green\">" + Bramble::Fu::ToMoneyText(monster.Money()) + "</color>";
             if (monster.OfflineMoney() > monster.SellPrice()) {
                 s += "\n" + Bramble::Fu::ToMoneyText(monster.OfflineMoney()) + "(Offline)";
             }
@@ -171,10 +172,9 @@ void SmRoom::Init(SmBaseController* ownerController) {
     if (player) {
         roomName = PLAYER_ROOM_NAME;
         const float multi = map ? map->CashMulti() : 1.0f;
-        multiLabel = WorldLabelManager::Get().ShowLabel(&StartPoint().GetGameObject(),
-                                                        "<b>CASH MULTI: x" + Bramble::NumberText::Format(multi, 7) +
-                                                            "</b>",
-                                                        Vector3(0, 3, 0), 5);
+        multiLabel = WorldLabelManager::Get().ShowLabel(
+            &StartPoint().GetGameObject(),
+            "<b>CASH MULTI: x" + Bramble::NumberText::Format(multi, 7) + "</b>", Vector3(0, 3, 0), 5);
         if (SmData::Cache().TutorialCompleted()) SetLock(true, lockBase / 3);
     } else if (ownerController) {
         roomName = ownerController->DisplayName();
@@ -234,7 +234,8 @@ std::vector<SmMonsterSlot*> SmRoom::GetSlots() const {
 std::vector<int> SmRoom::GetRandomSlotId(int number) const {
     std::vector<std::pair<float, int>> keyed;
     for (const auto& [key, slot] : id2ActiveSlot) keyed.emplace_back(engine::Random::Value(), key);
-    std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<int> out;
     for (const auto& [k, id] : keyed) {
         if (static_cast<int>(out.size()) >= number) break;
@@ -288,11 +289,13 @@ void SmRoom::SetLock(bool isLock, int time) {
                 if (ISmHud* hud = ISmHud::Find()) hud->SetReturnHomeButton(*this);
             }
         }
-        engine::EventLog::Write("lock", {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"time", time}});
+        engine::EventLog::Write("lock",
+                                {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"time", time}});
     } else if (doorLockRemain > 0) {
         StopSequence(countdownUnlockSequence);
         doorLockRemain = -1;
-        engine::EventLog::Write("unlock", {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"early", true}});
+        engine::EventLog::Write("unlock",
+                                {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"early", true}});
     }
     currThieves.clear();
 }
@@ -301,7 +304,8 @@ engine::Sequence SmRoom::Countdown() {
     while (true) {
         if (doorLockRemain <= 0) {
             const std::string ownerName = owner ? owner->DisplayName() : std::string();
-            engine::EventLog::Write("unlock", {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"early", false}});
+            engine::EventLog::Write(
+                "unlock", {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"early", false}});
             // SetLock(false) would stop this very sequence; do its work here instead.
             for (const auto& floor : floors) {
                 if (floor) floor->SetLock(false);

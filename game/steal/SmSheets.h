@@ -32,10 +32,10 @@ struct StealModeSetting {
     static constexpr float goldRate = 0.25f;
     static constexpr float diamondRate = 0.1f;
     static constexpr float sellPriceRate = 0.5f;
-    static constexpr int spawnTime = 5;            // s between two catwalk spawns
-    static constexpr int spawnMythicTime = 900;    // s between two forced Mythic spawns
-    static constexpr int spawnLegendaryTime = 300; // s between two forced Legendary spawns
-    static constexpr int lockBaseTime = 60;        // s
+    static constexpr int spawnTime = 5;             // s between two catwalk spawns
+    static constexpr int spawnMythicTime = 900;     // s between two forced Mythic spawns
+    static constexpr int spawnLegendaryTime = 300;  // s between two forced Legendary spawns
+    static constexpr int lockBaseTime = 60;         // s
     static constexpr int maxOnlineEarningTime = 1800;
     static constexpr int maxOfflineEarningTime = 1800;
     static constexpr float moveSpeed = 2.0f;  // no reader: Monster::MOVE_SPEED walks

@@ -28,13 +28,16 @@ REGISTER_STRUCT_AS(RebirthSheet, Excel::RebirthSheet, field("level", &Excel::Reb
                    field("cashBonus", &Excel::RebirthSheet::cashBonus),
                    field("lockBaseBonus", &Excel::RebirthSheet::lockBaseBonus),
                    field("slotBonus", &Excel::RebirthSheet::slotBonus));
-REGISTER_STRUCT_AS(CatwalkRateSheet, Excel::CatwalkRateSheet, field("rarity", &Excel::CatwalkRateSheet::rarity),
+REGISTER_STRUCT_AS(CatwalkRateSheet, Excel::CatwalkRateSheet,
+                   field("rarity", &Excel::CatwalkRateSheet::rarity),
                    field("rate", &Excel::CatwalkRateSheet::rate));
 REGISTER_ASSET(SerializableSet, field("Monsters", &SerializableSet::Monsters),
-               field("Rebirths", &SerializableSet::Rebirths), field("CatwalkRates", &SerializableSet::CatwalkRates));
+               field("Rebirths", &SerializableSet::Rebirths),
+               field("CatwalkRates", &SerializableSet::CatwalkRates));
 REGISTER_ASSET(SmRefData, field("normalMonsters", &SmRefData::normalMonsters),
-               field("goldMonsters", &SmRefData::goldMonsters), field("diamondMonsters", &SmRefData::diamondMonsters),
-               field("weapons", &SmRefData::weapons), field("iconNormalMonsters", &SmRefData::iconNormalMonsters),
+               field("goldMonsters", &SmRefData::goldMonsters),
+               field("diamondMonsters", &SmRefData::diamondMonsters), field("weapons", &SmRefData::weapons),
+               field("iconNormalMonsters", &SmRefData::iconNormalMonsters),
                field("iconGoldMonsters", &SmRefData::iconGoldMonsters),
                field("iconDiamondMonsters", &SmRefData::iconDiamondMonsters),
                field("iconWeapons", &SmRefData::iconWeapons));
@@ -49,21 +52,22 @@ REGISTER_COMPONENT(SmMonsterSlot, field("textDisplay", &SmMonsterSlot::textDispl
                    field("monsterDisplay", &SmMonsterSlot::monsterDisplay));
 REGISTER_COMPONENT(SmFloor, field("slots", &SmFloor::slots), field("lockDoor", &SmFloor::lockDoor));
 REGISTER_COMPONENT(SmRoom, field("floors", &SmRoom::floors), field("roomName", &SmRoom::roomName),
-                   field("roomGateTrigger", &SmRoom::roomGateTrigger), field("lockButton", &SmRoom::lockButton),
-                   field("roomBoxBounds", &SmRoom::roomBoxBounds),
+                   field("roomGateTrigger", &SmRoom::roomGateTrigger),
+                   field("lockButton", &SmRoom::lockButton), field("roomBoxBounds", &SmRoom::roomBoxBounds),
                    field("startPointAndSafeRange", &SmRoom::startPointAndSafeRange),
                    field("waitForStealRange", &SmRoom::waitForStealRange),
                    field("nameDisplay", &SmRoom::nameDisplay));
 REGISTER_COMPONENT(SmMap, field("smRefData", &SmMap::smRefData), field("rooms", &SmMap::rooms),
-                   field("serializableSet", &SmMap::serializableSet), field("playerTemplate", &SmMap::playerTemplate),
-                   field("aiTemplate", &SmMap::aiTemplate), field("monsterContainer", &SmMap::monsterContainer),
-                   field("inPos", &SmMap::inPos), field("outPos", &SmMap::outPos),
-                   field("rarityColors", &SmMap::rarityColors));
+                   field("serializableSet", &SmMap::serializableSet),
+                   field("playerTemplate", &SmMap::playerTemplate), field("aiTemplate", &SmMap::aiTemplate),
+                   field("monsterContainer", &SmMap::monsterContainer), field("inPos", &SmMap::inPos),
+                   field("outPos", &SmMap::outPos), field("rarityColors", &SmMap::rarityColors));
 REGISTER_COMPONENT(Cauldron, field("textPosition", &Cauldron::textPosition));
 REGISTER_COMPONENT(SmCharacterMotor, field("moveSpeed", &SmCharacterMotor::moveSpeed),
                    field("acceleration", &SmCharacterMotor::acceleration),
                    field("rotateSpeed", &SmCharacterMotor::rotateSpeed),
-                   field("jumpHeight", &SmCharacterMotor::jumpHeight), field("gravity", &SmCharacterMotor::gravity),
+                   field("jumpHeight", &SmCharacterMotor::jumpHeight),
+                   field("gravity", &SmCharacterMotor::gravity),
                    field("fallTimeout", &SmCharacterMotor::fallTimeout),
                    field("groundLayers", &SmCharacterMotor::groundLayers),
                    field("delayRecover", &SmCharacterMotor::delayRecover),
@@ -71,14 +75,15 @@ REGISTER_COMPONENT(SmCharacterMotor, field("moveSpeed", &SmCharacterMotor::moveS
 REGISTER_COMPONENT(SmPlayerController, field("holdPoint", &SmPlayerController::holdPoint),
                    field("changeSkinFxTemplate", &SmPlayerController::changeSkinFxTemplate));
 REGISTER_COMPONENT(SmCameraManager, field("yOffset", &SmCameraManager::yOffset),
-                   field("zOffset", &SmCameraManager::zOffset), field("sensitivity", &SmCameraManager::sensitivity),
+                   field("zOffset", &SmCameraManager::zOffset),
+                   field("sensitivity", &SmCameraManager::sensitivity),
                    field("verticalClamp", &SmCameraManager::verticalClamp),
                    field("followAngleSpeed", &SmCameraManager::followAngleSpeed),
                    field("groundLayers", &SmCameraManager::groundLayers));
 REGISTER_COMPONENT(WorldLabelManager, field("labelTemplate", &WorldLabelManager::labelTemplate));
 REGISTER_COMPONENT(WorldLabelFollower);
 
-REGISTRATION_MODULE(RegisterStealTypes, MonsterRarity, MonsterVariant, MonsterSheet, RebirthSheet, CatwalkRateSheet,
-                    SerializableSet, SmRefData, RarityColors, Monster, SmAuthDoor, SmLockButton, SmMonsterSlot,
-                    SmFloor, SmRoom, SmMap, Cauldron, SmCharacterMotor, SmPlayerController, SmCameraManager,
-                    WorldLabelManager, WorldLabelFollower);
+REGISTRATION_MODULE(RegisterStealTypes, MonsterRarity, MonsterVariant, MonsterSheet, RebirthSheet,
+                    CatwalkRateSheet, SerializableSet, SmRefData, RarityColors, Monster, SmAuthDoor,
+                    SmLockButton, SmMonsterSlot, SmFloor, SmRoom, SmMap, Cauldron, SmCharacterMotor,
+                    SmPlayerController, SmCameraManager, WorldLabelManager, WorldLabelFollower);

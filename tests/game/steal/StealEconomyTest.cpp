@@ -12,8 +12,9 @@ TEST(SmMoneyTest, SumsAndProductsStopAtTheEndsOfTheRangeInsteadOfWrapping) {
     struct Case {
         int64_t a, b, sum;
     };
-    for (Case c : {Case{1, 2, 3}, Case{SmMoney::MAX, 1, SmMoney::MAX}, Case{SmMoney::MAX - 5, 10, SmMoney::MAX},
-                   Case{SmMoney::MIN, -1, SmMoney::MIN}, Case{-5, 3, -2}}) {
+    for (Case c :
+         {Case{1, 2, 3}, Case{SmMoney::MAX, 1, SmMoney::MAX}, Case{SmMoney::MAX - 5, 10, SmMoney::MAX},
+          Case{SmMoney::MIN, -1, SmMoney::MIN}, Case{-5, 3, -2}}) {
         EXPECT_EQ(SmMoney::Add(c.a, c.b), c.sum) << c.a << " + " << c.b;
     }
     EXPECT_EQ(SmMoney::Mul(SmMoney::MAX / 2, int64_t{3}), SmMoney::MAX);

@@ -144,9 +144,10 @@ protected:
     void WriteMonsterTemplate(int species) const {
         for (int v = 0; v < 3; ++v) {
             const std::string name = "M" + std::to_string(species) + "_" + std::to_string(v);
-            Write("templates/" + name + ".json", R"({"name": ")" + name + R"(", "tag": "Monster", "components": [
-                {"type": "Monster", "fields": {"index": )" + std::to_string(species) +
-                                                     R"(, "variant": )" + std::to_string(v) + R"(}},
+            Write("templates/" + name + ".json",
+                  R"({"name": ")" + name + R"(", "tag": "Monster", "components": [
+                {"type": "Monster", "fields": {"index": )" +
+                      std::to_string(species) + R"(, "variant": )" + std::to_string(v) + R"(}},
                 {"type": "BoxCollider", "fields": {"isTrigger": true, "size": [1, 2, 1], "center": [0, 1, 0]}}]})");
         }
     }
@@ -196,7 +197,8 @@ protected:
         return ref;
     }
 
-    static engine::GameObject* Node(const std::string& name, engine::Transform* parent, const engine::Vector3& at) {
+    static engine::GameObject* Node(const std::string& name, engine::Transform* parent,
+                                    const engine::Vector3& at) {
         auto* go = engine::GameObject::Create(name, parent);
         go->GetTransform().SetPosition(at);
         return go;
@@ -219,7 +221,7 @@ protected:
         room->startPointAndSafeRange = start;
         room->roomGateTrigger = &Box(Node("Gate", &go->GetTransform(), centre + engine::Vector3(0, 1, -6)),
                                      {3, 2, 1}, true, SmConst::Tags::RoomGate)
-                                    ->GetGameObject();
+                                     ->GetGameObject();
         auto* button = Node("LockButton", &go->GetTransform(), centre + engine::Vector3(4, 0.5f, -5));
         auto* lock = button->AddComponent<SmLockButton>();
         lock->col = Box(button, {1, 1, 1}, true, SmConst::Tags::RoomLockButton);
@@ -228,7 +230,8 @@ protected:
         lock->red->SetActive(false);
         room->lockButton = lock;
         for (int f = 0; f < 2; ++f) {
-            auto* floorGo = Node("Floor" + std::to_string(f), &go->GetTransform(), centre + engine::Vector3(0, 4.0f * f, 0));
+            auto* floorGo = Node("Floor" + std::to_string(f), &go->GetTransform(),
+                                 centre + engine::Vector3(0, 4.0f * f, 0));
             auto* floor = floorGo->AddComponent<SmFloor>();
             for (int s = 0; s < 8; ++s) {
                 const float x = (s % 2 == 0 ? -3.5f : 3.5f), z = -3 + 2.0f * (s / 2);
@@ -237,7 +240,8 @@ protected:
                 Box(slotGo, {1.5f, 2, 1.5f}, true, SmConst::Tags::Interactable);
                 floor->slots.emplace_back(slotGo->AddComponent<SmMonsterSlot>());
             }
-            auto* door = Node("Door", &floorGo->GetTransform(), centre + engine::Vector3(0, 4.0f * f + 1, -6.5f));
+            auto* door =
+                Node("Door", &floorGo->GetTransform(), centre + engine::Vector3(0, 4.0f * f + 1, -6.5f));
             Box(door, {3, 2, 0.3f}, false);
             door->SetActive(false);
             floor->lockDoor = door->AddComponent<SmAuthDoor>();
@@ -287,7 +291,8 @@ protected:
         auto* go = CharacterObject("Player", room->StartPoint().Position());
         go->SetTag("Player");
         auto* player = go->AddComponent<BarePlayer>();
-        player->holdPoint = Node("Hold", &go->GetTransform(), room->StartPoint().Position() + engine::Vector3(0, 2.5f, 0));
+        player->holdPoint =
+            Node("Hold", &go->GetTransform(), room->StartPoint().Position() + engine::Vector3(0, 2.5f, 0));
         if (map) {
             map->SetPlayer(player, room);
         } else {
@@ -299,7 +304,8 @@ protected:
     ScriptedThief* Thief(SmRoom* room, int64_t money = 100000) {
         auto* go = CharacterObject("Thief", room->StartPoint().Position());
         auto* thief = go->AddComponent<ScriptedThief>();
-        thief->holdPoint = Node("Hold", &go->GetTransform(), room->StartPoint().Position() + engine::Vector3(0, 2.5f, 0));
+        thief->holdPoint =
+            Node("Hold", &go->GetTransform(), room->StartPoint().Position() + engine::Vector3(0, 2.5f, 0));
         thief->Init(room);
         room->SetMaxFloor(1);
         thief->SetMoney(money);

@@ -84,8 +84,8 @@ TEST_F(StealGameplayTest, ForcedLegendaryComesAt300sAndMythicAt905sOnRegularSpaw
         }
     }
     std::vector<std::pair<int, MonsterRarity>> expected = {
-        {300, MonsterRarity::Legendary}, {600, MonsterRarity::Legendary}, {900, MonsterRarity::Legendary},
-        {905, MonsterRarity::Mythic},    {1200, MonsterRarity::Legendary}, {1500, MonsterRarity::Legendary},
+        {300, MonsterRarity::Legendary},  {600, MonsterRarity::Legendary},  {900, MonsterRarity::Legendary},
+        {905, MonsterRarity::Mythic},     {1200, MonsterRarity::Legendary}, {1500, MonsterRarity::Legendary},
         {1800, MonsterRarity::Legendary}, {1805, MonsterRarity::Mythic}};
     std::vector<std::pair<int, MonsterRarity>> got(forced.begin(), forced.end());
     got.resize(std::min(got.size(), expected.size()));
@@ -129,7 +129,7 @@ TEST_F(StealGameplayTest, PricesNamesAndIdsFollowTheVariant) {
 }
 
 TEST_F(StealGameplayTest, BuyingPlacingSellingAndCollectingMoveMoneyAndAreSavedAtOnce) {
-    Start(5000, 1);  // rebirth level 1: cash multiplier 1.5
+    Start(5000, 1);        // rebirth level 1: cash multiplier 1.5
     Monster* m = Free(1);  // Rare: 1000, 10/s
     m->OnBuy(*player);
     EXPECT_EQ(player->Money(), 4000);
@@ -197,8 +197,8 @@ TEST_F(StealGameplayTest, BuyingWithoutMoneyOffersMoneyAndWithoutSlotsSaysSo) {
 
 TEST_F(StealGameplayTest, ARestartPaysOfflineMoneyUpTo1800SecondsAndNothingForAClockSetBack) {
     Start(100000);
-    Bought(1);           // 10/s
-    Bought(2);           // 40/s
+    Bought(1);  // 10/s
+    Bought(2);  // 40/s
     const int64_t stamp = now;
     struct Case {
         int64_t away;
@@ -232,7 +232,8 @@ TEST_F(StealGameplayTest, LockingUsesTheLevelsLockTimeCountsDownAndIsNeverExtend
     Start(500, 1);  // lock bonus 10: 70 s
     SmRoom* room = rooms[0];
     ASSERT_TRUE(room->lockButton->timeText);
-    EXPECT_EQ(room->lockButton->timeText->Text(), "23s") << "a finished tutorial starts the room locked for a third";
+    EXPECT_EQ(room->lockButton->timeText->Text(), "23s")
+        << "a finished tutorial starts the room locked for a third";
     Seconds(30);
     EXPECT_FALSE(room->IsLocked());
     EXPECT_EQ(room->LockRemain(), 0) << "a lock that ran out leaves 0";
