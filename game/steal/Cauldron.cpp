@@ -96,10 +96,13 @@ Monster* Cauldron::Fuse() {
     SmMap* map = SmMap::I();
     Monster* made = map ? map->CreateMonster(result->first, result->second, slot) : nullptr;
     SmData::SaveMonster();
-    engine::Value::Array ids;
-    for (int id : inputs) ids.push_back(id);
-    engine::EventLog::Write("fuse", {{"inputs", ids},
-                                     {"result", made ? made->Id() : -1},
-                                     {"name", made ? made->GetGameObject().Name() : std::string()}});
+    // Exactly MAX_FUSE_COUNT inputs reach this point.
+    engine::Value::Object fields;
+    fields.Set("inputs", engine::Value::Array{inputs[0], inputs[1], inputs[2], inputs[3]});
+    const int resultId = made ? made->Id() : -1;
+    const std::string resultName = made ? made->GetGameObject().Name() : "";
+    fields.Set("result", resultId);
+    fields.Set("name", resultName);
+    engine::EventLog::Write("fuse", fields);
     return made;
 }

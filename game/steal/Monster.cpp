@@ -243,6 +243,13 @@ int64_t Monster::TakeMoney() {
     return total;
 }
 
+int64_t Monster::TakeOfflineMoney() {
+    const int64_t taken = offlineMoney;
+    offlineMoney = 0;
+    RefreshSlotText();
+    return taken;
+}
+
 bool Monster::IsPlayer(const SmBaseController* who) const {
     return who && who->IsPlayer();
 }

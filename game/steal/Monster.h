@@ -82,6 +82,8 @@ public:
     // --- operations ---
     void SetOfflineTime(int64_t seconds);
     int64_t TakeMoney();
+    // Takes only the offline money (the "while you were away" credit).
+    int64_t TakeOfflineMoney();
     void OnBuy(SmBaseController& by);
     void Grab(SmBaseController& by);
     void Steal(SmBaseController& by);

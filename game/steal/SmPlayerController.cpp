@@ -92,6 +92,22 @@ void SmPlayerController::Collect(SmMonsterSlot& slot) {
                             {{"slot", slot.Id()}, {"amount", amount}, {"paid", paid}, {"money", money}});
 }
 
+int64_t SmPlayerController::CreditOfflineEarnings() {
+    int64_t sum = 0;
+    if (SmRoom* room = Room()) {
+        for (SmMonsterSlot* slot : room->GetSlots()) {
+            if (Monster* mon = slot->CurrMonster()) sum = SmMoney::Add(sum, mon->TakeOfflineMoney());
+        }
+    }
+    if (sum <= 0) return 0;
+    const float multi = SmMap::I() ? SmMap::I()->CashMulti() : 1.0f;
+    const int64_t paid = SmMoney::Mul(sum, multi);
+    ChangeMoney(paid);
+    SmData::SaveMonster();
+    engine::EventLog::Write("offline_earnings", {{"money", sum}, {"paid", paid}});
+    return paid;
+}
+
 // ---- contact handlers ----------------------------------------------------------------------
 
 void SmPlayerController::OnTriggerEnter(engine::Collider& other) {

@@ -33,6 +33,10 @@ public:
     };
     const std::vector<OfflineEarning>& OfflineEarnings() const { return offlineEarnings; }
 
+    // Pays every restored monster's offline money at once (times the cash multiplier), saves,
+    // and restamps the record so the same absence is never paid twice; the amount paid.
+    int64_t CreditOfflineEarnings();
+
     bool IsPlayer() const override { return true; }
     std::string DisplayName() const override { return "Player"; }
     SmMonsterSlot* ActiveSlot() const { return activeSlot.get(); }

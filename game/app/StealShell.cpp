@@ -1,0 +1,68 @@
+#include "game/app/StealShell.h"
+
+#include "engine/automation/AutomationDriver.h"
+#include "game/parkour/ai/FakeNames.h"
+#include "game/steal/Monster.h"
+#include "game/steal/SmBaseController.h"
+#include "game/steal/SmData.h"
+#include "game/steal/SmMap.h"
+#include "game/steal/SmPlayerController.h"
+#include "game/steal/SmRoom.h"
+
+using Obj = engine::Value::Object;
+using Arr = engine::Value::Array;
+
+namespace {
+
+engine::Value MonsterEntry(const Monster& m) {
+    return Obj{{"name", m.GetGameObject().Name()}, {"id", m.Id()},
+               {"stage", StageName(m.Stage())}, {"money", m.Money()},
+               {"offline", m.OfflineMoney()}};
+}
+
+engine::Value RoomEntry(const SmRoom& room) {
+    Arr thieves;
+    for (const auto& thief : room.CurrThieves()) {
+        if (thief) thieves.push_back(thief->DisplayName());
+    }
+    Arr slots;
+    for (SmMonsterSlot* slot : room.GetSlots()) {
+        Obj entry{{"id", slot->Id()}};
+        if (Monster* m = slot->CurrMonster()) entry.Set("monster", MonsterEntry(*m));
+        slots.push_back(std::move(entry));
+    }
+    const std::string owner = room.Owner() ? room.Owner()->DisplayName() : "";
+    return Obj{{"name", room.GetGameObject().Name()}, {"owner", owner},       {"locked", room.IsLocked()},
+               {"lockRemain", room.LockRemain()},      {"thieves", thieves},  {"slots", slots}};
+}
+
+}  // namespace
+
+engine::Value StealDumpSection() {
+    SmMap* map = SmMap::I();
+    if (!map) return {};
+    const SmData& record = SmData::Cache();
+    Arr rooms;
+    for (const auto& room : map->rooms) {
+        if (room) rooms.push_back(RoomEntry(*room));
+    }
+    Arr free;
+    for (const auto& m : map->FreeMonsters()) {
+        if (m) free.push_back(MonsterEntry(*m));
+    }
+    const int64_t money = map->Player() ? map->Player()->Money() : record.money;
+    return Obj{{"money", money},
+               {"rebirthLevel", record.rebirthLevel},
+               {"tutorialStep", record.tutorialStep},
+               {"cashMulti", map->CashMulti()},
+               {"timers", Obj{{"spawn", map->SpawnTimer()},
+                              {"legendary", map->SpawnLegendaryTimer()},
+                              {"mythic", map->SpawnMythicTimer()}}},
+               {"rooms", rooms},
+               {"freeMonsters", free}};
+}
+
+void InstallStealShell() {
+    SmMap::fakeNames = []() -> const std::vector<std::string>& { return FakeNames::Names(); };
+    engine::AutomationDriver::SetDumpSection("steal", StealDumpSection);
+}
