@@ -79,7 +79,7 @@ def sid(name):
 # level, required cash, required monster ids, multiplier, money after, lock bonus s, upper slots
 REBIRTHS = [
     (0, 0, [], 1.0, 0, 0, 0),
-    (1, 150000, [sid("Spikeback"), sid("Tuskar")], 1.5, 2500, 10, 2),
+    (1, 120000, [sid("Spikeback"), sid("Tuskar")], 1.5, 2500, 10, 2),
     (2, 900000, [sid("Cyclopup"), GOLD_ID + sid("Jelloop")], 2.0, 10000, 20, 4),
     (3, 4000000, [sid("Frostfang"), GOLD_ID + sid("Crystalix")], 3.0, 40000, 30, 5),
     (4, 15000000, [sid("Dragonling"), GOLD_ID + sid("Lavaburst")], 4.0, 150000, 40, 6),
