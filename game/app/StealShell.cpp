@@ -15,8 +15,10 @@ using Arr = engine::Value::Array;
 namespace {
 
 engine::Value MonsterEntry(const Monster& m) {
-    return Obj{{"name", m.GetGameObject().Name()}, {"id", m.Id()},
-               {"stage", StageName(m.Stage())}, {"money", m.Money()},
+    return Obj{{"name", m.GetGameObject().Name()},
+               {"id", m.Id()},
+               {"stage", StageName(m.Stage())},
+               {"money", m.Money()},
                {"offline", m.OfflineMoney()}};
 }
 
@@ -32,8 +34,8 @@ engine::Value RoomEntry(const SmRoom& room) {
         slots.push_back(std::move(entry));
     }
     const std::string owner = room.Owner() ? room.Owner()->DisplayName() : "";
-    return Obj{{"name", room.GetGameObject().Name()}, {"owner", owner},       {"locked", room.IsLocked()},
-               {"lockRemain", room.LockRemain()},      {"thieves", thieves},  {"slots", slots}};
+    return Obj{{"name", room.GetGameObject().Name()}, {"owner", owner},     {"locked", room.IsLocked()},
+               {"lockRemain", room.LockRemain()},     {"thieves", thieves}, {"slots", slots}};
 }
 
 }  // namespace

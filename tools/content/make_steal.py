@@ -552,7 +552,8 @@ def slot(frame, path, floor, index, y):
         mesh("Ring", "Cylinder", "Mat_SmPadRing", (0, 0.04, 0), scale=(1.7, 0.04, 1.7), shadows=False),
         # Monsters face the aisle between the two rows.
         node("Display", (0, 0.12, 0), (0, 0 if (l < 0) == (frame.side < 0) else 180, 0)),
-        node("Text", (0, 3.1, 0)),
+        # Low over the pad: the monster's own label floats above it.
+        node("Text", (0, 0.6, 0)),
     ])
 
 
@@ -673,8 +674,8 @@ def catwalk():
         mesh("EndArchTop", "Box", "Mat_SmGoldTrim", (0, 3.8, CATWALK_HALF + 1), scale=(5.0, 0.5, 0.7)),
     ]
     for k, z in enumerate(range(-20, 21, 8)):
-        parts.append(lamp("LampL%d" % k, (-3.0, 0, z)))
-        parts.append(lamp("LampR%d" % k, (3.0, 0, z + 4)))
+        parts.append(lamp("LampL%d" % k, (-3.6, 0, z)))
+        parts.append(lamp("LampR%d" % k, (3.6, 0, z + 4)))
     return node("Catwalk", children=parts)
 
 
@@ -686,8 +687,8 @@ def cauldron():
     ], children=[
         node("Pot", components=[renderer("Cylinder", "Mat_SmDark"), box_collider((1, 1, 1), (0, 0, 0))],
              pos=(0, 0.7, 0), scale=(2.4, 0.7, 2.4)),
-        mesh("Brew", "Cylinder", "Mat_SmBrew", (0, 1.42, 0), scale=(2.1, 0.04, 2.1), shadows=False),
-        mesh("Rim", "Cylinder", "Mat_SmMetal", (0, 1.42, 0), scale=(2.6, 0.08, 2.6)),
+        mesh("Rim", "Cylinder", "Mat_SmMetal", (0, 1.36, 0), scale=(2.6, 0.08, 2.6)),
+        mesh("Brew", "Cylinder", "Mat_SmBrew", (0, 1.47, 0), scale=(2.2, 0.04, 2.2), shadows=False),
         mesh("Bubble0", "Sphere", "Mat_SmBrew", (0.4, 1.6, 0.2), scale=(0.4, 0.4, 0.4), shadows=False),
         mesh("Bubble1", "Sphere", "Mat_SmBrew", (-0.5, 1.55, -0.3), scale=(0.3, 0.3, 0.3), shadows=False),
         mesh("LegA", "Cylinder", "Mat_SmDark", (0.9, 0.2, 0.9), scale=(0.25, 0.2, 0.25)),
@@ -1048,7 +1049,7 @@ def rebirth_monster_item():
 
 
 def index_tab_button(name, path, pos, caption, face):
-    return rect(name, (0.5, 1), None, pos, (300, 100), components=[
+    return rect(name, (0.5, 0.5), None, pos, (300, 100), components=[
         {"type": "ButtonWithSound", "fields": {"targetGraphic": ref(path + "/Face", "Image")}},
         {"type": "MonsterIndexTabButton", "fields": {"button": ref(path, "ButtonWithSound"),
                                                      "activeColor": face, "inactiveColor": [0.70, 0.72, 0.80, 1]}}],
@@ -1063,13 +1064,16 @@ def monster_index_popup():
     colors = [[0.45, 0.75, 0.45, 1], GOLD, [0.45, 0.85, 1.0, 1]]
     for v, (_, vname) in enumerate(VARIANTS):
         cpath = base + "/Content%s" % vname
-        content.append(index_tab_button("Tab%s" % vname, base + "/Tab%s" % vname, (-330 + v * 330, -140),
-                                        vname.upper(), colors[v]))
+        # The tab rises to 0 when chosen and sinks to -18 otherwise, within its holder.
+        holder = rect("TabHolder%s" % vname, (0.5, 0.5), None, (-330 + v * 330, 310), (300, 100))
+        holder["children"] = [index_tab_button("Tab", base + "/TabHolder%s/Tab" % vname, (0, 0), vname.upper(),
+                                               colors[v])]
+        content.append(holder)
         content.append(rect("Content%s" % vname, (0.5, 0.5), None, (0, -60), (1400, 640), active=(v == 0),
                             children=[rect("Grid", (0.5, 0.5), None, (0, 0), (1380, 620), components=[
-                                {"type": "GridArrange", "fields": {"cellSize": [190, 200], "spacing": [12, 12]}}])]))
+                                {"type": "GridArrange", "fields": {"cellSize": [176, 136], "spacing": [12, 12]}}])]))
         tabs.append({"content": cpath, "unitTemplate": "MonsterIndexUnit", "unitParent": cpath + "/Grid",
-                     "tabButton": ref(base + "/Tab%s" % vname, "MonsterIndexTabButton"), "unitVariant": vname})
+                     "tabButton": ref(base + "/TabHolder%s/Tab" % vname, "MonsterIndexTabButton"), "unitVariant": vname})
     content.append(rect("CloseAt", (0.5, 0.5), None, (730, 410), (1, 1), children=[close_x(base + "/CloseAt/Close")]))
     comp = {"type": "MonsterIndexPopup", "fields": {"tabs": {"items": tabs},
                                                     "closeButton": ref(base + "/CloseAt/Close", "ButtonWithSound")}}
@@ -1077,15 +1081,15 @@ def monster_index_popup():
 
 
 def monster_index_unit():
-    return rect("MonsterIndexUnit", (0, 1), None, (0, 0), (190, 200), components=[
+    return rect("MonsterIndexUnit", (0, 1), None, (0, 0), (176, 136), components=[
         image([0.94, 0.95, 1.0, 1], 24),
         {"type": "MonsterIndexUnit", "fields": {"monsterName": ref("MonsterIndexUnit/Name", "Text"),
                                                 "avatar": ref("MonsterIndexUnit/Avatar", "Image"),
                                                 "rarity": ref("MonsterIndexUnit/Rarity", "Text")}}],
-        children=[rect("Avatar", (0.5, 1), None, (0, -70), (120, 120), components=[image(WHITE, 0,
-                                                                                         preserveAspect=True)]),
-                  rect("Name", (0.5, 0), None, (0, 48), (184, 40), components=[text("", 24, INK, True)]),
-                  rect("Rarity", (0.5, 0), None, (0, 16), (184, 34), components=[text("", 24, WHITE, True,
+        children=[rect("Avatar", (0.5, 1), None, (0, -44), (80, 80), components=[image(WHITE, 0,
+                                                                                       preserveAspect=True)]),
+                  rect("Name", (0.5, 0), None, (0, 40), (172, 34), components=[text("", 22, INK, True)]),
+                  rect("Rarity", (0.5, 0), None, (0, 14), (172, 30), components=[text("", 22, WHITE, True,
                                                                                       "MiddleCenter", 2)])])
 
 
@@ -1094,7 +1098,7 @@ def offline_popup():
     content = panel((1100, 760), "WHILE YOU WERE AWAY", ORANGE) + [
         rect("Sub", (0.5, 0.5), None, (0, 250), (900, 50), components=[
             text("Your monsters kept earning (up to 30 minutes)", 34, [0.4, 0.4, 0.5, 1], True)]),
-        rect("Rows", (0.5, 1), None, (0, -130), (900, 10)),
+        rect("Rows", (0.5, 0.5), None, (0, 200), (900, 10)),
         rect("Total", (0.5, 0.5), None, (0, -230), (900, 80), components=[text("TOTAL $0", 60, [0.2, 0.65, 0.2, 1],
                                                                                 True)]),
         chunky_button("Ok", base + "/Ok", (0.5, 0.5), (0, -330), (360, 110), GREEN, GREEN_LIP, radius=44,

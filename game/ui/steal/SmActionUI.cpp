@@ -23,7 +23,8 @@ SmPlayerController* ThePlayer() {
 // ---- UIFollower ----------------------------------------------------------------------------
 
 void UIFollower::Awake() {
-    if (!root && !GetTransform().Children().empty()) root = &GetTransform().Children().front()->GetGameObject();
+    if (!root && !GetTransform().Children().empty())
+        root = &GetTransform().Children().front()->GetGameObject();
 }
 
 void UIFollower::Setup(engine::GameObject* followTarget, engine::Vector3 followOffset) {

@@ -84,7 +84,8 @@ engine::Sequence SmTutorial::Run() {
                 float nearest = 0;
                 for (const auto& m : map->FreeMonsters()) {
                     if (!m) continue;
-                    const float d = Bramble::Fu::XZSqr(m->GetTransform().Position(), player->GetTransform().Position());
+                    const float d =
+                        Bramble::Fu::XZSqr(m->GetTransform().Position(), player->GetTransform().Position());
                     if (m->Price() < cheapest || (m->Price() == cheapest && d < nearest)) {
                         monsterToBuy = m;
                         cheapest = m->Price();
@@ -92,7 +93,8 @@ engine::Sequence SmTutorial::Run() {
                     }
                 }
             }
-            if (monsterToBuy) PointArrow(player->GetTransform().Position(), monsterToBuy->GetTransform().Position());
+            if (monsterToBuy)
+                PointArrow(player->GetTransform().Position(), monsterToBuy->GetTransform().Position());
             co_await engine::NextFrame();
         }
         Complete();
@@ -113,7 +115,8 @@ engine::Sequence SmTutorial::Run() {
         if (player && player->Room()) {
             for (SmMonsterSlot* slot : player->Room()->GetSlots()) {
                 if (!slot->HasMonster()) continue;
-                const float d = Bramble::Fu::XZSqr(slot->GetTransform().Position(), player->GetTransform().Position());
+                const float d =
+                    Bramble::Fu::XZSqr(slot->GetTransform().Position(), player->GetTransform().Position());
                 if (!targetSlot || d < best) {
                     targetSlot = slot;
                     best = d;

@@ -48,8 +48,9 @@ void SmUIManager::ShowToast(const std::string& message) {
 void SmUIManager::UpdateMoney(int64_t money, int64_t addValue) {
     if (moneyText) moneyText->text = Bramble::Fu::ToMoneyText(money);
     if (addValue == 0 || !moneyText) return;
-    engine::GameObject* made = addMoneyTextTemplate ? engine::Instantiate(addMoneyTextTemplate, &moneyText->GetTransform())
-                                                    : nullptr;
+    engine::GameObject* made = addMoneyTextTemplate
+                                   ? engine::Instantiate(addMoneyTextTemplate, &moneyText->GetTransform())
+                                   : nullptr;
     if (!made) return;
     if (auto* text = made->GetComponent<engine::Text>()) {
         text->text = ChangeText(addValue);
@@ -103,7 +104,8 @@ engine::Sequence SmUIManager::WatchReturnHome(engine::Ref<SmRoom> room) {
     while (returnHomeButton && returnHomeButton->ActiveSelf()) {
         SmMap* map = SmMap::I();
         SmPlayerController* player = map ? map->Player() : nullptr;
-        if (!room || !room->IsLocked() || !player || !room->IsPosInRoom(player->GetTransform().Position())) break;
+        if (!room || !room->IsLocked() || !player || !room->IsPosInRoom(player->GetTransform().Position()))
+            break;
         co_await engine::NextFrame();
     }
     if (returnHomeButton) returnHomeButton->SetActive(false);
@@ -212,7 +214,8 @@ engine::Sequence SmUIManager::HudStart() {
     if (!SmRebirth::HasNextLevel() && showRebirthButton) showRebirthButton->SetActive(false);
     if (SmData::Cache().tutorialStep <= SmData::TUTORIAL_LAST_STEP) {
         if (buttonGroup) buttonGroup->SetActive(false);
-        engine::GameObject* made = tutorialTemplate ? engine::Instantiate(tutorialTemplate, &GetTransform()) : nullptr;
+        engine::GameObject* made =
+            tutorialTemplate ? engine::Instantiate(tutorialTemplate, &GetTransform()) : nullptr;
         SmTutorial* tutorial = made ? made->GetComponent<SmTutorial>() : nullptr;
         if (!tutorial && made) tutorial = made->AddComponent<SmTutorial>();
         if (!tutorial) tutorial = GetGameObject().AddComponent<SmTutorial>();
@@ -226,6 +229,7 @@ engine::Sequence SmUIManager::HudStart() {
 void SmUIManager::Update() {
     SmMap* map = SmMap::I();
     if (spawnTimeText && map) {
-        spawnTimeText->text = ToTimeText(map->SpawnMythicTimer()) + "\n" + ToTimeText(map->SpawnLegendaryTimer());
+        spawnTimeText->text =
+            ToTimeText(map->SpawnMythicTimer()) + "\n" + ToTimeText(map->SpawnLegendaryTimer());
     }
 }

@@ -29,8 +29,8 @@ public:
     engine::Ref<engine::Joystick> joystick;
     engine::Ref<engine::GameObject> jumpButton;
     engine::Ref<engine::GameObject> tutorialHint;  // "move the stick" hint of the first step
-    engine::Ref<engine::Button> attackButton, teleportButton, rebirthButton, indexButton, fuseButton, cancelButton,
-        addMoneyButton, homeButton, jumpClick;
+    engine::Ref<engine::Button> attackButton, teleportButton, rebirthButton, indexButton, fuseButton,
+        cancelButton, addMoneyButton, homeButton, jumpClick;
 
     static std::string ToTimeText(int totalSeconds);
     // The floating text of a money change: "+50K" green, "-1.5K" red.

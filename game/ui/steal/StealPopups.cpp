@@ -3,11 +3,11 @@
 
 #include <algorithm>
 
+#include <cmath>
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
-#include <cmath>
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Sprite.h"
 #include "game/lib/core/Fu.h"
@@ -88,20 +88,22 @@ void RebirthPopup::Show() {
     const Excel::RebirthSheet& next = rows[static_cast<size_t>(level + 1)];
     if (levelText) levelText->text = "REBIRTH " + std::to_string(level + 1);
     if (requiredCash) {
-        const float progress = next.requiredCash > 0 ? static_cast<float>(record.money) /
-                                                           static_cast<float>(next.requiredCash)
-                                                     : 1.0f;
+        const float progress = next.requiredCash > 0
+                                   ? static_cast<float>(record.money) / static_cast<float>(next.requiredCash)
+                                   : 1.0f;
         requiredCash->SetValue(Bramble::Fu::ToMoneyText(next.requiredCash), progress);
     }
     if (cashBonus) cashBonus->SetValue(Bramble::Fu::ToMoneyText(next.cashBonus));
     if (multiplier) multiplier->SetValue(Bramble::NumberText::Format(next.multiplier, 7) + "x");
-    if (lockBaseBonus) lockBaseBonus->SetValue("+" + std::to_string(next.lockBaseBonus - cur.lockBaseBonus) + "s");
+    if (lockBaseBonus)
+        lockBaseBonus->SetValue("+" + std::to_string(next.lockBaseBonus - cur.lockBaseBonus) + "s");
     if (slotBonus) slotBonus->SetValue("+" + std::to_string(next.slotBonus - cur.slotBonus));
     for (int id : next.requiredMonsters) {
         const auto [index, variant] = Monster::GetIndexAndVariantFromId(id);
-        engine::GameObject* item = monsterItemTemplate && itemRequirementsContainer
-                                       ? engine::Instantiate(monsterItemTemplate, &itemRequirementsContainer->GetTransform())
-                                       : nullptr;
+        engine::GameObject* item =
+            monsterItemTemplate && itemRequirementsContainer
+                ? engine::Instantiate(monsterItemTemplate, &itemRequirementsContainer->GetTransform())
+                : nullptr;
         if (auto* ui = item ? item->GetComponent<RebirthMonsterItem>() : nullptr) {
             ui->SetData(IconOf(index, variant), Monster::GetName(index, variant), record.CheckOwned(id));
         }
@@ -227,12 +229,14 @@ void OfflineEarningsPopup::Awake() {
 
 std::string OfflineEarningsPopup::RowText(const SmPlayerController::OfflineEarning& row) {
     const auto [index, variant] = Monster::GetIndexAndVariantFromId(row.id);
-    const int64_t capped = std::clamp<int64_t>(row.seconds, 0, Excel::StealModeSetting::maxOfflineEarningTime);
+    const int64_t capped =
+        std::clamp<int64_t>(row.seconds, 0, Excel::StealModeSetting::maxOfflineEarningTime);
     return Monster::GetName(index, variant) + "   " + SmUIManager::ToTimeText(static_cast<int>(capped)) +
            "   <color=\"green\">" + Bramble::Fu::ToMoneyText(row.money) + "</color>";
 }
 
-void OfflineEarningsPopup::SetRows(const std::vector<SmPlayerController::OfflineEarning>& rows, int64_t paid) {
+void OfflineEarningsPopup::SetRows(const std::vector<SmPlayerController::OfflineEarning>& rows,
+                                   int64_t paid) {
     int shown = 0;
     int64_t rest = 0;
     for (const auto& row : rows) {
@@ -241,9 +245,11 @@ void OfflineEarningsPopup::SetRows(const std::vector<SmPlayerController::Offline
             rest += row.money;
             continue;
         }
-        engine::GameObject* made =
-            rowTemplate && rowsParent ? engine::Instantiate(rowTemplate, &rowsParent->GetTransform()) : nullptr;
-        if (auto* text = made ? made->GetComponentInChildren<engine::Text>() : nullptr) text->text = RowText(row);
+        engine::GameObject* made = rowTemplate && rowsParent
+                                       ? engine::Instantiate(rowTemplate, &rowsParent->GetTransform())
+                                       : nullptr;
+        if (auto* text = made ? made->GetComponentInChildren<engine::Text>() : nullptr)
+            text->text = RowText(row);
         if (auto* rect = made ? made->GetComponent<engine::RectTransform>() : nullptr) {
             rect->anchoredPosition.y = -58.0f * static_cast<float>(shown);
         }
@@ -254,7 +260,11 @@ void OfflineEarningsPopup::SetRows(const std::vector<SmPlayerController::Offline
         if (auto* text = made->GetComponentInChildren<engine::Text>()) {
             text->text = "and more   <color=\"green\">" + Bramble::Fu::ToMoneyText(rest) + "</color>";
         }
-        if (auto* rect = made->GetComponent<engine::RectTransform>()) rect->anchoredPosition.y = -58.0f * shown;
+        if (auto* rect = made->GetComponent<engine::RectTransform>())
+            rect->anchoredPosition.y = -58.0f * shown;
     }
-    if (totalText) totalText->text = "TOTAL  " + Bramble::Fu::ToMoneyText(paid);
+    std::string total = "TOTAL  " + Bramble::Fu::ToMoneyText(paid);
+    const float multi = SmMap::I() ? SmMap::I()->CashMulti() : 1.0f;
+    if (multi != 1.0f) total += "  <color=#A066F5>(x" + Bramble::NumberText::Format(multi, 7) + ")</color>";
+    if (totalText) totalText->text = total;
 }

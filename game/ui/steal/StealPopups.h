@@ -115,7 +115,7 @@ private:
 
 class OfflineEarningsPopup : public ScalePopup {
 public:
-    static constexpr int MAX_ROWS = 8;
+    static constexpr int MAX_ROWS = 6;
     engine::Ref<engine::GameObject> rowsParent;
     engine::TemplateRef rowTemplate;  // a Text row
     engine::Ref<engine::Text> totalText;

@@ -24,7 +24,8 @@ protected:
         RuntimeTest::SetUp();
         RegisterAllTypes();
         std::string error;
-        ASSERT_TRUE(engine::LoadSceneFile("StealWorld", engine::SceneManager::GetActiveScene(), error)) << error;
+        ASSERT_TRUE(engine::LoadSceneFile("StealWorld", engine::SceneManager::GetActiveScene(), error))
+            << error;
         rooms = engine::SceneManager::FindObjectsOfType<SmRoom>();
     }
     void TearDown() override {

@@ -41,7 +41,8 @@ protected:
     SmTutorial* Tutorial() {
         auto* go = engine::GameObject::Create("Tutorial");
         auto* tutorial = go->AddComponent<SmTutorial>();
-        for (int i = 0; i < 4; ++i) tutorial->guideStepUIs.emplace_back(engine::GameObject::Create("Step", &go->GetTransform()));
+        for (int i = 0; i < 4; ++i)
+            tutorial->guideStepUIs.emplace_back(engine::GameObject::Create("Step", &go->GetTransform()));
         return tutorial;
     }
     static int SavedStep() {
@@ -133,7 +134,11 @@ TEST_F(StealUITest, TheMonsterIndexListsEverySpeciesInEachVariantTab) {
     popup->OnChangeTabClick(MonsterVariant::Gold);
     EXPECT_TRUE(popup->tabs[MonsterVariant::Gold].content->ActiveSelf());
     EXPECT_FALSE(popup->tabs[MonsterVariant::Normal].content->ActiveSelf());
-    auto* unit = popup->tabs[MonsterVariant::Gold].unitParent->GetTransform().Children()[4]->GetGameObject().GetComponent<MonsterIndexUnit>();
+    auto* unit = popup->tabs[MonsterVariant::Gold]
+                     .unitParent->GetTransform()
+                     .Children()[4]
+                     ->GetGameObject()
+                     .GetComponent<MonsterIndexUnit>();
     ASSERT_NE(unit, nullptr);
 }
 
