@@ -381,6 +381,35 @@ TEST_F(StealGameplayTest, AStandInHitByTheWeaponDropsTheMonsterBackIntoItsSlot) 
     EXPECT_FALSE(player->Motor()->Attacking());
 }
 
+TEST_F(StealGameplayTest, TheWeaponComesBackOnTheNewModelAfterASkinChange) {
+    Write("templates/Bat.json", R"({"name": "Bat", "children": [{"name": "Hit",
+        "components": [{"type": "BoxCollider", "fields": {"size": [0.5, 1, 0.5]}}]}]})");
+    Map();
+    auto ref = RefData();
+    ref->weapons = {engine::TemplateRef::Load("Bat")};
+    map->smRefData = engine::AssetRef<SmRefData>("SmRefData", ref);
+    Frames(1);
+    player = Player(rooms[0]);
+    ASSERT_TRUE(player->weapon);
+    engine::Ref<CharacterSkin> oldModel = player->skin;
+    player->ChangeSkinWithFx(0);
+    Seconds(0.3f);
+    ASSERT_NE(player->skin.get(), oldModel.get());
+    ASSERT_TRUE(player->weapon) << "the old weapon went with the old model";
+    EXPECT_TRUE(player->weapon->GetTransform().IsChildOf(player->skin->GetTransform()));
+    ASSERT_TRUE(player->weaponCollider);
+    EXPECT_TRUE(player->weaponCollider->CompareTag(SmConst::Tags::Weapon));
+    EXPECT_FALSE(player->weaponCollider->Enabled());
+    player->DoAttack();
+    Seconds(0.4f);
+    EXPECT_TRUE(player->weaponCollider->Enabled()) << "live from 0.25 s into the swing";
+    Seconds(1.0f);
+    EXPECT_FALSE(player->weaponCollider->Enabled()) << "and off once the swing has ended";
+    Monster* m = Bought(0);
+    m->Grab(*player);
+    EXPECT_FALSE(player->weapon->ActiveSelf()) << "hidden while carrying";
+}
+
 TEST_F(StealGameplayTest, ALockingRoomTellsItsThievesAndForgetsThem) {
     Start(100000);
     Thief(rooms[1]);
