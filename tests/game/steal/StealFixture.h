@@ -16,6 +16,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Physics.h"
@@ -108,6 +109,7 @@ protected:
 
     void SetUp() override {
         RuntimeTest::SetUp();
+        engine::Input::Reset();
         engine::Random::InitState(7);
         engine::ComponentRegistry::I().Clear();
         engine::RegisterEngineTypes();
@@ -125,6 +127,7 @@ protected:
         SmData::clock = nullptr;
         SmData::ResetCache();
         SmData::SetPlayerRoom(nullptr);
+        engine::Input::Reset();
         RuntimeTest::TearDown();
         Bramble::LocalData::ResetInstance();
         engine::Paths::Configure(previousData);

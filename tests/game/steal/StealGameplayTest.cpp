@@ -6,6 +6,8 @@
 #include <map>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "game/steal/SmCameraManager.h"
 #include "game/steal/SmMoney.h"
 #include "tests/game/steal/StealFixture.h"
 
@@ -423,6 +425,42 @@ TEST_F(StealGameplayTest, ALockingRoomTellsItsThievesAndForgetsThem) {
     EXPECT_TRUE(rooms[1]->CurrThieves().empty());
     rooms[1]->SetLock(true, 50);
     EXPECT_EQ(rooms[1]->LockRemain(), 19) << "a lock is never extended (it shows 20, then counts)";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(StealGameplayTest, TheCameraClampsItsPitchAndTurnsOnlyWhileThePlayerSteers) {
+    Start();
+    auto* camGo = engine::GameObject::Create("Camera");
+    auto* cam = camGo->AddComponent<SmCameraManager>();
+    cam->groundLayers = 0;  // nothing pulls it in here
+    cam->SetTarget(player->Motor());
+    const float yaw = cam->Yaw();
+    cam->OnBeginDrag();
+    cam->OnDrag({0, 1000});
+    EXPECT_FLOAT_EQ(cam->Pitch(), -60) << "a drag that would go lower stops at the clamp";
+    cam->OnDrag({50, 0});
+    EXPECT_FLOAT_EQ(cam->Yaw(), yaw + 10);
+    cam->OnEndDrag();
+    cam->OnDrag({50, 0});
+    EXPECT_FLOAT_EQ(cam->Yaw(), yaw + 10) << "no drag without a begin";
+
+    cam->SetYawPitch(0, 20);
+    Seconds(1);
+    EXPECT_FLOAT_EQ(cam->Yaw(), 0) << "standing still never turns the camera";
+    // Walking along +x: the yaw turns toward 90 at 30 degrees a second.
+    engine::InputEvent push;
+    push.type = engine::InputEventType::VirtualStick;
+    push.x = 1;
+    push.y = 0;
+    engine::Input::Inject(push);
+    Seconds(1);
+    EXPECT_NEAR(cam->Yaw(), 30, 2);
+    Seconds(4);
+    EXPECT_NEAR(cam->Yaw(), 90, 5.5f);
+    engine::Input::Reset();
 }
 
 }  // namespace
