@@ -4,6 +4,7 @@
 #include "game/parkour/ai/FakeNames.h"
 #include "game/steal/Monster.h"
 #include "game/steal/SmBaseController.h"
+#include "game/steal/SmCameraManager.h"
 #include "game/steal/SmData.h"
 #include "game/steal/SmMap.h"
 #include "game/steal/SmPlayerController.h"
@@ -53,7 +54,17 @@ engine::Value StealDumpSection() {
         if (m) free.push_back(MonsterEntry(*m));
     }
     const int64_t money = map->Player() ? map->Player()->Money() : record.money;
+    Obj player;
+    if (SmPlayerController* p = map->Player()) {
+        const engine::Vector3 at = p->GetTransform().Position();
+        const std::string holding = p->MonsterHolding() ? p->MonsterHolding()->GetGameObject().Name() : "";
+        player.Set("position", Arr{at.x, at.y, at.z});
+        player.Set("room", p->Room() ? p->Room()->GetGameObject().Name() : "");
+        player.Set("holding", holding);
+    }
+    if (SmCameraManager* cam = SmCameraManager::I()) player.Set("cameraYaw", cam->Yaw());
     return Obj{{"money", money},
+               {"player", std::move(player)},
                {"rebirthLevel", record.rebirthLevel},
                {"tutorialStep", record.tutorialStep},
                {"cashMulti", map->CashMulti()},

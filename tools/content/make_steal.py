@@ -666,12 +666,12 @@ def catwalk():
         solid("Path", (0, 0.04, 0), (5.0, 0.08, 2 * CATWALK_HALF + 6), "Mat_SmPath"),
         mesh("Carpet", "Box", "Mat_SmCarpet", (0, 0.1, 0), scale=(2.6, 0.04, 2 * CATWALK_HALF + 4), shadows=False),
         # The gate the monsters come out of, and the arch they leave through.
-        solid("StartArchL", (-2.2, 1.8, -CATWALK_HALF - 1), (0.6, 3.6, 0.6), "Mat_SmTrim"),
-        solid("StartArchR", (2.2, 1.8, -CATWALK_HALF - 1), (0.6, 3.6, 0.6), "Mat_SmTrim"),
-        mesh("StartArchTop", "Box", "Mat_SmGoldTrim", (0, 3.8, -CATWALK_HALF - 1), scale=(5.0, 0.5, 0.7)),
-        solid("EndArchL", (-2.2, 1.8, CATWALK_HALF + 1), (0.6, 3.6, 0.6), "Mat_SmTrim"),
-        solid("EndArchR", (2.2, 1.8, CATWALK_HALF + 1), (0.6, 3.6, 0.6), "Mat_SmTrim"),
-        mesh("EndArchTop", "Box", "Mat_SmGoldTrim", (0, 3.8, CATWALK_HALF + 1), scale=(5.0, 0.5, 0.7)),
+        solid("StartArchL", (-2.2, 2.6, -CATWALK_HALF - 1), (0.6, 5.2, 0.6), "Mat_SmTrim"),
+        solid("StartArchR", (2.2, 2.6, -CATWALK_HALF - 1), (0.6, 5.2, 0.6), "Mat_SmTrim"),
+        solid("StartArchTop", (0, 5.4, -CATWALK_HALF - 1), (5.0, 0.5, 0.7), "Mat_SmGoldTrim"),
+        solid("EndArchL", (-2.2, 2.6, CATWALK_HALF + 1), (0.6, 5.2, 0.6), "Mat_SmTrim"),
+        solid("EndArchR", (2.2, 2.6, CATWALK_HALF + 1), (0.6, 5.2, 0.6), "Mat_SmTrim"),
+        solid("EndArchTop", (0, 5.4, CATWALK_HALF + 1), (5.0, 0.5, 0.7), "Mat_SmGoldTrim"),
     ]
     for k, z in enumerate(range(-20, 21, 8)):
         parts.append(lamp("LampL%d" % k, (-3.6, 0, z)))
