@@ -617,7 +617,7 @@ def home_ui(levels):
                        rect("Icon", (0.5, 0.5), None, (-100, 4), (76, 70), components=[image(WHITE, 30)], children=[
                            disc("EyeL", (0.5, 0.5), (-15, 8), 22, INK), disc("EyeR", (0.5, 0.5), (15, 8), 22, INK),
                            rect("Horn", (0.5, 1), None, (0, 6), (22, 22), rotation=45, components=[image(WHITE, 4)])]),
-                       txt("Caption", "MONSTERS", 40, WHITE, pos=(40, 2), box=(220, 70), outline=3.5)],
+                       txt("Caption", "MONSTERS", 38, WHITE, pos=(46, 2), box=(210, 70), outline=3.5)],
                    extra=[comp("LevelSelectorUnit", sceneName="StealWorld"),
                           portrait((1, 0.5), None, (-190, 150), (320, 130))])
     title = logo("Title", (0, -215), 150, scale_portrait=portrait((0.5, 1), None, (0, -340), (1030, 240),
