@@ -5,6 +5,10 @@
 // the first frame on which the level runs with its player.
 //
 //   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N]
+//   level_bench --scene StealWorld [--seconds S] [--runs N]
+//   (the steal scene: 30 monsters with their labels, 16 in the player's room and 14 in another,
+//   plus the catwalk's; also reports the live objects, labels and resident memory at the first
+//   and the last minute, which must not grow)
 //   (defaults: CourseWorld, 360 s, 3 runs; --slowest lists each run's K slowest frames;
 //   --runners keeps N runners in the level instead of the level's own number; 0 plays the
 //   player alone)
@@ -28,6 +32,12 @@
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/level/RunnerSpawner.h"
+#include "game/steal/Monster.h"
+#include "game/steal/SmData.h"
+#include "game/steal/SmMap.h"
+#include "game/steal/SmPlayerController.h"
+#include "game/steal/SmRoom.h"
+#include "game/steal/WorldLabels.h"
 
 namespace {
 
@@ -87,6 +97,93 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
     return result;
 }
 
+// ---- the steal scene ------------------------------------------------------------------------
+
+long ResidentKb() {
+    long pages = 0, resident = 0;
+    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+        std::fclose(f);
+    }
+    return resident * 4;
+}
+
+size_t LiveObjects() {
+    return engine::SceneManager::GetActiveScene().AllObjects().size();
+}
+
+struct StealSample {
+    size_t objects = 0;
+    int labels = 0, monsters = 0;
+    long residentKb = 0;
+};
+
+StealSample SampleSteal() {
+    StealSample s;
+    s.objects = LiveObjects();
+    s.monsters = static_cast<int>(engine::SceneManager::FindObjectsOfType<Monster>().size());
+    if (WorldLabelManager* labels = WorldLabelManager::I())
+        s.labels = static_cast<int>(labels->active.size());
+    s.residentKb = ResidentKb();
+    return s;
+}
+
+// A player at the last rebirth level with its 16 slots full, and 14 more monsters standing in a
+// room nobody owns, so 30 labelled monsters stand while the catwalk keeps spawning.
+RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first, StealSample& last) {
+    RunResult result;
+    SmData::ResetCache();
+    SmData& record = SmData::Cache();
+    record = SmData();
+    record.money = 1000000;
+    record.tutorialStep = 4;
+    record.rebirthLevel = 7;
+    for (int i = 0; i < 16; ++i) {
+        MonsterSaveData entry;
+        entry.id = i % 25;
+        entry.slotId = (i / 8) * 100 + i % 8;
+        entry.lastTimeCollectMoney = SmData::Now();
+        record.monsters.push_back(entry);
+    }
+    SmData::Write();
+    engine::Runtime::I().ClearQuitRequest();
+    const Clock::time_point loadAt = Clock::now();
+    engine::SceneManager::LoadScene(scene);
+    const int maxFrames = static_cast<int>(seconds * 60);
+    bool filled = false;
+    for (int frame = 0; frame < maxFrames; ++frame) {
+        const Clock::time_point start = Clock::now();
+        engine::Runtime::I().Frame(1.0f / 60.0f);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        SmMap* map = SmMap::I();
+        if (!filled && map && map->Started() && map->Player()) {
+            for (const auto& room : map->rooms) {
+                if (!room || room->Owner()) continue;
+                int placed = 0;
+                for (const auto& floor : room->floors) {
+                    for (const auto& slot : floor->slots) {
+                        if (placed < 14)
+                            map->CreateMonster((placed * 3) % 25, MonsterVariant::Gold, slot.get());
+                        ++placed;
+                    }
+                }
+                break;
+            }
+            filled = true;
+            result.playableAt = Clock::now();
+            result.playableAfterMs =
+                std::chrono::duration<double, std::milli>(result.playableAt - loadAt).count();
+            continue;
+        }
+        if (!filled) continue;
+        result.frameMs.push_back(ms);
+        result.frameCheckpoint.push_back(0);
+        if (result.frameMs.size() == 60 * 60) first = SampleSteal();
+    }
+    last = SampleSteal();
+    return result;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -114,7 +211,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(data);
     engine::LaunchOptions options;
     options.headless = true;
-    options.autopilot = true;
+    // The autopilot plays parkour levels; the steal scene is measured standing in the player's room.
+    options.autopilot = scene != "StealWorld";
     options.dataDir = data.string();
     engine::Application::Configure(options);
     RegisterAllTypes();
@@ -138,6 +236,31 @@ int main(int argc, char** argv) {
 
     std::vector<double> medians, p90s, p99s;
     int mostRunners = 0;
+    const bool steal = scene == "StealWorld";
+    if (steal) {
+        for (int run = 0; run < runs; ++run) {
+            StealSample first, last;
+            RunResult r = PlaySteal(scene, seconds, first, last);
+            medians.push_back(Percentile(r.frameMs, 0.5));
+            p99s.push_back(Percentile(r.frameMs, 0.99));
+            std::printf(
+                "run %d: %zu frames; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; monsters %d, "
+                "labels "
+                "%d; live objects %zu at minute 1, %zu at the end; resident %ld KB at minute 1, %ld KB at "
+                "the "
+                "end\n",
+                run + 1, r.frameMs.size(), medians.back(), Percentile(r.frameMs, 0.9), p99s.back(),
+                Percentile(r.frameMs, 1.0), last.monsters, last.labels, first.objects, last.objects,
+                first.residentKb, last.residentKb);
+        }
+        const double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
+        std::printf(
+            "%s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < 1%%), p99 %.4f ms (%.2f%%; goal "
+            "< 2%%)\n",
+            scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, p99, 100 * p99 / FRAME_BUDGET_MS);
+        engine::Application::StopServices();
+        return 0;
+    }
     for (int run = 0; run < runs; ++run) {
         // Every run starts the level from its first checkpoint.
         UserData::Delete();

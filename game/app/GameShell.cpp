@@ -5,6 +5,7 @@
 #include "engine/ui/Slider.h"
 #include "game/app/App.h"
 #include "game/app/FrontEndShell.h"
+#include "game/app/StealShell.h"
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/LevelDumpSections.h"
 #include "game/data/RefData.h"
@@ -88,4 +89,5 @@ void InstallGameShell() {
     Autopilot::Install();
     InstallLevelDumpSections();
     InstallFrontEndShell();
+    InstallStealShell();
 }

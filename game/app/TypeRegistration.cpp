@@ -15,12 +15,14 @@
 #include "game/parkour/variants/VariantTypes.h"
 #include "game/services/ServiceTypes.h"
 #include "game/skins/SkinTypes.h"
+#include "game/steal/StealTypes.h"
 #include "game/ui/home/HomeTypes.h"
 #include "game/ui/hud/HudTypes.h"
 #include "game/ui/popups/EndPopupTypes.h"
 #include "game/ui/popups/PopupTypes.h"
 #include "game/ui/profile/ProfileTypes.h"
 #include "game/ui/skins/SkinShopTypes.h"
+#include "game/ui/steal/StealUITypes.h"
 
 void RegisterAllTypes() {
     // One line per library that registers types; each call is idempotent.
@@ -43,6 +45,8 @@ void RegisterAllTypes() {
     RegisterSkinShopTypes();
     RegisterAITypes();
     RegisterVariantTypes();
+    RegisterStealTypes();
+    RegisterStealUITypes();
     RegisterAutopilotTypes();
     RegisterAppTypes();
 }

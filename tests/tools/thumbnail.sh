@@ -70,4 +70,17 @@ while read -r name; do
     [ -f "$content/textures/$name.png" ] || fail "avatar '$name' has no picture"
 done < "$dir/avatars"
 
-echo "thumbnail: $(wc -l < "$dir/written.list") pictures, deterministic"
+# The steal mode's monster icons: one committed picture per monster template SmRefData names.
+set +e
+"$tool" --content "$content" --monsters --size 128 --out "$dir/monsters" > "$dir/out" 2> "$dir/err"
+rc=$?
+set -e
+[ "$rc" -eq 0 ] || fail "--monsters: exit $rc: $(cat "$dir/err")"
+(cd "$dir/monsters" && ls) > "$dir/monsters.list"
+(cd "$content/textures/monsters" && ls) > "$dir/monsters.committed"
+cmp -s "$dir/monsters.list" "$dir/monsters.committed" ||
+    fail "the monster icons differ from content/textures/monsters; from the repository root:" \
+         "build/tools/thumbnail/hopscape-thumbnail --monsters --size 128 --out content/textures/monsters"
+[ "$(wc -l < "$dir/monsters.list")" -eq 75 ] || fail "expected 75 monster icons (25 species in 3 looks)"
+
+echo "thumbnail: $(wc -l < "$dir/written.list") pictures, deterministic; $(wc -l < "$dir/monsters.list") monster icons"

@@ -611,14 +611,24 @@ def home_ui(levels):
                             txt("Caption", "LEVELS", 48, WHITE, pos=(36, 2), box=(200, 70), outline=3.5)],
                         extra=[comp("ShowPopupButton", popup="LevelSelectorPopup"),
                                portrait((1, 0.5), None, (-190, 300), (320, 130))])
+    # The steal-monster mode's own scene, entered like a level.
+    steal = button("StealButton", HOME_UI + "/StealButton", (1, 0.5), (-200, -150), (320, 130), RED, RED_LIP,
+                   radius=48, content=[
+                       rect("Icon", (0.5, 0.5), None, (-100, 4), (76, 70), components=[image(WHITE, 30)], children=[
+                           disc("EyeL", (0.5, 0.5), (-15, 8), 22, INK), disc("EyeR", (0.5, 0.5), (15, 8), 22, INK),
+                           rect("Horn", (0.5, 1), None, (0, 6), (22, 22), rotation=45, components=[image(WHITE, 4)])]),
+                       txt("Caption", "MONSTERS", 38, WHITE, pos=(46, 2), box=(210, 70), outline=3.5)],
+                   extra=[comp("LevelSelectorUnit", sceneName="StealWorld"),
+                          portrait((1, 0.5), None, (-190, 150), (320, 130))])
     title = logo("Title", (0, -215), 150, scale_portrait=portrait((0.5, 1), None, (0, -340), (1030, 240),
                                                                     scale=(0.9, 0.9)))
     hide = [HOME_UI + "/" + n for n in ("Title", "ProfileButton", "SettingsButton", "SkinButton", "GiftButton",
-                                        "LevelsButton", "LevelList")]
+                                        "LevelsButton", "StealButton", "LevelList")]
     return stretch("HomeUI", components=[comp("HomeUI", hideOnInactive=hide, mysteryGift=gift_path,
                                               mysteryGiftNoti=gift_path + "/Notice",
                                               skinBtn=HOME_UI + "/SkinButton")],
-                   children=[title, profile_button(), settings, skin, gift, all_levels, home_level_list(levels)])
+                   children=[title, profile_button(), settings, skin, gift, all_levels, steal,
+                             home_level_list(levels)])
 
 
 def home_canvas(levels):

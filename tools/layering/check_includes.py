@@ -57,7 +57,7 @@ AREAS = {
     "game/parkour/level": ["game/parkour/control", "game/parkour/obstacles", "game/parkour/ai",
                            "game/parkour/camera"],
     "game/parkour/variants": ["game/parkour/level"],
-    "game/steal": ["game/skins", "game/services", "engine/nav", "engine/ui"],
+    "game/steal": ["game/skins", "game/services", "engine/nav", "engine/ui", "engine/automation"],
     # The interface, above gameplay.
     "game/ui/popups": ["game/parkour/variants", "game/parkour/level", "game/steal", "engine/ui",
                        "engine/automation"],

@@ -17,8 +17,16 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Settings.h"
+#include "game/data/UserData.h"
 #include "game/lib/store/LocalData.h"
 #include "game/lib/store/RecordRegistry.h"
+#include "game/steal/SmData.h"
+
+// The record types this tool knows. The game's own registrations sit in object files that
+// nothing here references, so the tool names its types itself (a repeat is ignored).
+[[maybe_unused]] static const bool RECORDS_REGISTERED =
+    Bramble::RecordRegistry::Add(Bramble::MakeRecordType<UserData>()) &&
+    Bramble::RecordRegistry::Add(Bramble::MakeRecordType<SmData>());
 
 namespace {
 

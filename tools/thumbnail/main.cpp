@@ -1,7 +1,9 @@
 // hopscape-thumbnail: renders every skin's list picture from its model and writes one PNG per
 // skin, named after it (Character00.png, Backpack01.png, Face02.png, Pet03.png, ...), on a
 // clear background. Needs OpenGL (offscreen is enough); the same content gives the same files.
-//   hopscape-thumbnail --out DIR [--content DIR] [--size N] [--only NAME]...
+//   hopscape-thumbnail --out DIR [--content DIR] [--size N] [--only NAME]... [--monsters]
+// With --monsters it renders the steal mode's monster icons instead (SmRefData's templates,
+// SmMonster_00_N.png ...), seen like the pets.
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
@@ -11,10 +13,12 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/LaunchOptions.h"
+#include "engine/assets/Assets.h"
 #include "engine/core/Paths.h"
 #include "engine/render/Screenshot.h"
 #include "game/app/TypeRegistration.h"
 #include "game/data/RefData.h"
+#include "game/steal/SmSheets.h"
 #include "tools/thumbnail/AvatarStudio.h"
 
 namespace fs = std::filesystem;
@@ -26,7 +30,8 @@ constexpr const char* USAGE =
     "  --out DIR      folder for the pictures (made when missing)\n"
     "  --content DIR  the content folder to read the skins from (default: the game's)\n"
     "  --size N       width and height in pixels, 16 to 2048 (default 256)\n"
-    "  --only NAME    make only this picture (Character00, Pet03, ...); may be repeated\n";
+    "  --only NAME    make only this picture (Character00, Pet03, ...); may be repeated\n"
+    "  --monsters     the steal mode's monster icons instead of the skins' avatars\n";
 
 int Fail(const std::string& message, int code) {
     std::cerr << "hopscape-thumbnail: " << message << "\n";
@@ -52,11 +57,16 @@ int main(int argc, char** argv) {
     std::string out, content;
     int size = 256;
     std::set<std::string> only;
+    bool monsters = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         if (arg == "--help") {
             std::cout << USAGE;
             return 0;
+        }
+        if (arg == "--monsters") {
+            monsters = true;
+            continue;
         }
         if (arg != "--out" && arg != "--content" && arg != "--size" && arg != "--only") {
             std::cerr << "hopscape-thumbnail: unknown argument '" << arg << "'\n" << USAGE;
@@ -111,7 +121,18 @@ int main(int argc, char** argv) {
     }
     ref->Init();
 
-    std::vector<thumbnail::AvatarJob> jobs = thumbnail::AvatarJobs(*ref);
+    std::vector<thumbnail::AvatarJob> jobs;
+    if (monsters) {
+        auto sm = engine::Assets::Load<SmRefData>("SmRefData");
+        if (!sm) return Fail("cannot read SmRefData", 1);
+        for (const auto* list : {&sm->normalMonsters, &sm->goldMonsters, &sm->diamondMonsters}) {
+            for (const auto& tmpl : *list) {
+                if (tmpl) jobs.push_back({SkinType::Pet, 0, tmpl.Name(), tmpl.Name()});
+            }
+        }
+    } else {
+        jobs = thumbnail::AvatarJobs(*ref);
+    }
     if (!only.empty()) {
         std::vector<thumbnail::AvatarJob> picked;
         for (const auto& job : jobs)

@@ -1,0 +1,3 @@
+#pragma once
+// Registers the steal mode's content types (components, sheets, assets).
+void RegisterStealTypes();
