@@ -23,7 +23,7 @@ ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 sys.path.insert(0, HERE)
 
 from make_level_ui import (BLUE, BLUE_LIP, GREEN, GREEN_LIP, INK, ORANGE, ORANGE_LIP, PANEL, PURPLE, RED, REFERENCE,  # noqa: E402
-                           SHADOW, WHITE, YELLOW, chunky_button, finger, image, label, panel, popup_frame, rect, ref,
+                           SHADOW, WHITE, YELLOW, chunky_button, hand, image, label, panel, popup_frame, rect, ref,
                            stretch, text, video_icon)
 
 SCENE = "StealWorld"
@@ -930,7 +930,7 @@ def hud():
                           button_type="ButtonWithSound", active=False, radius=40, content=[
                               video_icon(pos=(-150, 0), scale=0.7), label("Label", "RETURN HOME", 40, pos=(40, 0))]),
             rect("MoveHint", (0, 0), None, (300, 280), (400, 400), active=False, children=[
-                finger(pos=(60, 60)),
+                hand(pos=(60, 60)),
                 rect("Caption", (0.5, 1), None, (0, 60), (520, 70), components=[image([0.06, 0.08, 0.2, 0.8], 35)],
                      children=[label("Text", "DRAG TO RUN", 40, color=YELLOW, outline=0)])]),
         ])
