@@ -23,6 +23,7 @@ REGISTER_COMPONENT(TweenAnimation, field("animationType", &TweenAnimation::anima
                    field("isRelative", &TweenAnimation::isRelative),
                    field("autoPlay", &TweenAnimation::autoPlay), field("autoKill", &TweenAnimation::autoKill),
                    field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale),
+                   field("fixedStep", &TweenAnimation::fixedStep),
                    field("rotateMode", &TweenAnimation::rotateMode));
 
 REGISTRATION_MODULE(RegisterTweenTypes, Ease, LoopType, RotateMode, TweenAnimationType, TweenAnimation);
