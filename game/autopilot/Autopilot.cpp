@@ -442,6 +442,12 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
     const engine::Transform& at = s.cp->GetTransform();
     int n = static_cast<int>(fps.size());
     Vector2 pos = XZ(motor.GetTransform().Position());
+    // The press waits in the motor's input until its next step takes it: no refusal yet, and
+    // the stick keeps aiming where the jump should land.
+    if (s.jumpPending && motor.input.jump) {
+        if (s.index + 1 < n) return Direction(XZ(fps[s.index + 1].GetPos(at)) - pos);
+        return LastDirection();
+    }
     if (s.jumpPending) {
         s.jumpPending = false;
         // Off the ground: the jump started. Still standing: it was refused, so go back to the

@@ -60,7 +60,7 @@ IPlayerHud* PlayerController::Hud() {
 void PlayerController::Jump() {
     ILevelDriver* level = Level();
     if (level && !level->CanJump()) return;
-    if (CharacterMotor* m = Motor()) m->RequestJump();
+    if (CharacterMotor* m = Motor()) m->input.jump = true;
 }
 
 // ---- motor events --------------------------------------------------------------------------

@@ -126,6 +126,7 @@ protected:
 
 private:
     void SetUpCheckpoints();
+    void StepSolidTweensWithPhysics();
     void CreatePlayer();
     void SaveProgress(int checkpoint);
     engine::Sequence NewCheckpointSequence(engine::Ref<Checkpoint> newCp, float playTime, double realTime);

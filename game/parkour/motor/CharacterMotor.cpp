@@ -1,4 +1,4 @@
-// Sections: helpers | binding and input | frame | grounding | jumping | springs | movement |
+// Sections: helpers | binding and input | step | grounding | jumping | springs | movement |
 // scaling | locks | contacts and zones. The special moves are in CharacterMotorMoves.cpp.
 #include "game/parkour/motor/CharacterMotor.h"
 
@@ -8,6 +8,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -60,6 +61,10 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     rootMotion = motion;
     platformSupport = GetComponent<MovingPlatformSupport>();
     if (platformSupport) platformSupport->SetMotor(this);
+    // The root moves in steps; frames in between draw it on its way.
+    engine::InterpolatedTransform* drawn = GetComponent<engine::InterpolatedTransform>();
+    if (!drawn) drawn = GetGameObject().AddComponent<engine::InterpolatedTransform>();
+    drawnPose = drawn;
     if (initialised) {
         // A model swapped in takes the size the character has now; the capsule is already
         // scaled, so its unscaled measures stay those of the first binding.
@@ -96,10 +101,16 @@ bool CharacterMotor::SurfaceHit(const engine::ControllerHit& hit) {
     return hit.moveDirection.y < -0.3f;
 }
 
-// ---- frame ---------------------------------------------------------------------------------
+// ---- step ----------------------------------------------------------------------------------
 
-void CharacterMotor::Update() {
+void CharacterMotor::FixedUpdate() {
     if (!initialised) return;
+    Step();
+    // The move may have destroyed the support along with anything else.
+    if (platformSupport) platformSupport->AfterStep();
+}
+
+void CharacterMotor::Step() {
     SetMovement(input.moveHoriz, input.climb);
     if (input.jump) {
         input.jump = false;
@@ -164,8 +175,8 @@ bool CharacterMotor::RequestJump() {
 }
 
 engine::Sequence CharacterMotor::JumpBuffer() {
-    // The press is kept for the landing: checked in this frame and in each frame after, once
-    // the frame's grounding test has run. The locks are not tested again.
+    // The press is kept for the landing: checked in this step and in each step after, once
+    // the step's grounding test has run. The locks are not tested again.
     float elapsed = 0;
     while (elapsed <= JUMP_BUFFER_TIME) {
         if (isGrounded) {
