@@ -60,6 +60,8 @@ IPlayerHud* PlayerController::Hud() {
 void PlayerController::Jump() {
     ILevelDriver* level = Level();
     if (level && !level->CanJump()) return;
+    // A popup in front holds the player still, the jump as much as the stick.
+    if (PopupState::AnyOpen()) return;
     if (CharacterMotor* m = Motor()) m->input.jump = true;
 }
 
