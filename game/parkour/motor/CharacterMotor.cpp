@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InterpolatedTransform.h"
@@ -94,6 +95,7 @@ void CharacterMotor::StopMove() {
     }
     velocityY = -2;
     velocityXZ = Vector2::Zero();
+    jumpRising = false;  // a jump cut short is no jump to report
     if (anim) anim->SetFloat(ANIM_MOVE_SPEED, 0);
 }
 
@@ -191,6 +193,10 @@ engine::Sequence CharacterMotor::JumpBuffer() {
 
 void CharacterMotor::DoJump() {
     velocityY = std::sqrt(-2 * jumpHeight * scale * gravity * scale);
+    if (isPlayer) {
+        jumpFromY = jumpApexY = GetTransform().Position().y;
+        jumpRising = true;
+    }
     if (anim) anim->SetTrigger(ANIM_DO_JUMP);
     if (const RefData* ref = RefData::I()) PlayClip(ref->audio.jump);
     isJumping = true;
@@ -262,6 +268,15 @@ void CharacterMotor::MoveStep() {
         controller->Move(dir * 3 * controller->radius * dt);
     } else if (!isGrounded && !IsClimbing() && engine::Mathf::Approximately(rootY, root.Position().y)) {
         fallStuck = true;
+    }
+
+    if (jumpRising) {
+        // The player's jump at its top: the events file shows how high jumps go.
+        jumpApexY = std::max(jumpApexY, root.Position().y);
+        if (velocityY <= 0) {
+            jumpRising = false;
+            engine::EventLog::Write("jump_apex", {{"from", jumpFromY}, {"height", jumpApexY - jumpFromY}});
+        }
     }
 
     if (velocityXZ.SqrMagnitude() >= 1e-10f && !IsClimbing()) {

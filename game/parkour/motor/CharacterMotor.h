@@ -251,6 +251,11 @@ private:
     engine::Ref<MovingPlatformSupport> platformSupport;
     engine::Ref<engine::InterpolatedTransform> drawnPose;
 
+    // The player's jump under way: where it left the ground and the highest point so far.
+    bool jumpRising = false;
+    float jumpFromY = 0;
+    float jumpApexY = 0;
+
     float scale = 1;
     bool ignoreGravity = false;
     bool isGrounded = false;
