@@ -25,10 +25,10 @@ public:
     void OnDisable() override;
 
     // --- driven by the frame loop ---
-    static void BeginStep();              // before a fixed step
-    static void EndStep();                // after it
-    static void Present(float alpha);     // before LateUpdate: show the drawn poses
-    static void Restore();                // after rendering: back to the simulated poses
+    static void BeginStep();           // before a fixed step
+    static void EndStep();             // after it
+    static void Present(float alpha);  // before LateUpdate: show the drawn poses
+    static void Restore();             // after rendering: back to the simulated poses
     static int Count();
 
 private:
@@ -41,9 +41,9 @@ private:
     Pose Current() const;
     void Apply(const Pose& pose);
 
-    Pose before_, after_;  // the local pose around the last step
-    Pose simulated_;       // the pose put back after rendering
-    Pose shown_;           // the pose drawn this frame
+    Pose before_, after_;    // the local pose around the last step
+    Pose simulated_;         // the pose put back after rendering
+    Pose shown_;             // the pose drawn this frame
     bool recorded_ = false;  // before_ and after_ hold a step
     bool begun_ = false;     // BeginStep saw this one in the running step
     bool snap_ = false;      // Teleported during the running step
