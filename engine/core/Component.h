@@ -3,7 +3,7 @@
 //   Awake     when it is created on an active object (or when the object first becomes active)
 //   OnEnable  each time it becomes active and enabled;   OnDisable  the reverse
 //   Start     once, before its first Update
-//   Update / LateUpdate each frame, FixedUpdate each physics step (50 Hz)
+//   Update / LateUpdate each frame, FixedUpdate each simulation step (60 Hz, Time.h)
 //   OnDestroy when it or its object is destroyed
 // Only components that override a per-frame hook are stepped for it. Do not call the base
 // versions of Update, LateUpdate or FixedUpdate: the base version is how the engine learns

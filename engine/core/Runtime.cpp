@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
@@ -11,9 +12,10 @@
 
 namespace engine {
 namespace {
-// A long hitch (a breakpoint, a slow load) runs at most this many physics steps in one frame;
-// the rest of the lag is dropped instead of freezing the game catching up.
-constexpr int MAX_FIXED_STEPS_PER_FRAME = 16;
+// A long hitch (a breakpoint, a slow load) runs at most this many steps in one frame, 0.2 s of
+// play at 60 Hz: enough for a phone at 10 frames a second and its jitter, while a frame that
+// keeps getting slower cannot make the next one slower still. The rest of the lag is dropped.
+constexpr int MAX_FIXED_STEPS_PER_FRAME = 12;
 }  // namespace
 
 Runtime& Runtime::I() {
@@ -173,8 +175,11 @@ void Runtime::Frame(float unscaledDeltaTime) {
             break;
         }
         Time::BeginFixedStep();
+        InterpolatedTransform::BeginStep();
         RunSystems(FramePhase::PhysicsStep);
         RunHook(fixedUpdates_, Component::FIXED_UPDATE);
+        SequenceScheduler::I().ResumeFixedStepWaits();
+        InterpolatedTransform::EndStep();
     }
     Time::EndFixedSteps();
 
@@ -183,8 +188,12 @@ void Runtime::Frame(float unscaledDeltaTime) {
     SequenceScheduler::I().ResumeFrameWaits();
     RunSystems(FramePhase::Tweens);
     RunSystems(FramePhase::Animators);
+    // From here to the end of rendering the simulated objects stand where this frame's time
+    // lies between their last two steps: the camera follows that and the renderer draws it.
+    InterpolatedTransform::Present(Time::InterpolationAlpha());
     RunHook(lateUpdates_, Component::LATE_UPDATE);
     RunSystems(FramePhase::Render);
+    InterpolatedTransform::Restore();
     SequenceScheduler::I().ResumeEndOfFrame();
     FlushDestroyQueue();
     inFrame_ = false;

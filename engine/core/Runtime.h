@@ -2,9 +2,12 @@
 // The object runtime: the loaded scenes, the per-frame schedule of components, the destroy
 // queue and the engine systems that plug into the frame (input, physics, tweens, animators,
 // rendering). One frame, in order:
-//   1 input  2 fixed steps (physics, then FixedUpdate)  3 Start, then Update
-//   4 sequences waiting for a frame or a time  5 tweens  6 animators  7 LateUpdate
-//   8 render  9 end-of-frame sequences  10 destruction of marked objects, then scene loads
+//   1 input  2 fixed steps of 1/60 s until the simulation reaches the frame's time, each: the
+//     PhysicsStep systems (tweens that move bodies, then physics and triggers), FixedUpdate,
+//     then the sequences that wait in steps  3 Start, then Update  4 sequences waiting for a
+//     frame or a time  5 tweens  6 animators  7 LateUpdate  8 render (7 and 8 see interpolated
+//     poses, InterpolatedTransform)  9 end-of-frame sequences  10 destruction of marked
+//     objects, then scene loads
 #include <functional>
 #include <memory>
 #include <string>

@@ -12,6 +12,7 @@ struct Clock {
     double unscaledTime = 0;
     float unscaledDeltaTime = 0;
     double fixedTime = 0;
+    int fixedStepCount = 0;
     float timeScale = 1;
     double realtime = 0;
     int frameCount = 0;
@@ -24,21 +25,28 @@ Clock& C() {
     return c;
 }
 
-constexpr float FIXED_DELTA_TIME = 0.02f;
+// 60 Hz: the motor's tuning was set at 60 frames a second, and one step per frame there keeps
+// every figure it was tuned to.
+constexpr float FIXED_DELTA_TIME = 1.0f / 60.0f;
+// Float frame times summed in double drift from the sum of steps by far less than this; the
+// slack keeps a frame of exactly n steps from running an extra one.
+constexpr double STEP_SLACK = 1e-6;
 
 }  // namespace
 
 float Time::GetTime() {
-    return static_cast<float>(C().time);
+    return static_cast<float>(TimeAsDouble());
 }
 double Time::TimeAsDouble() {
-    return C().time;
+    return C().inFixed ? C().fixedTime : C().time;
 }
 double Time::UnscaledTimeAsDouble() {
     return C().unscaledTime;
 }
 float Time::DeltaTime() {
-    return C().inFixed ? FIXED_DELTA_TIME * C().timeScale : C().deltaTime;
+    // A step covers FIXED_DELTA_TIME of game time whatever the time scale: the scale already
+    // decides how often steps come.
+    return C().inFixed ? FIXED_DELTA_TIME : C().deltaTime;
 }
 float Time::UnscaledTime() {
     return static_cast<float>(C().unscaledTime);
@@ -51,6 +59,13 @@ float Time::FixedDeltaTime() {
 }
 float Time::FixedTime() {
     return static_cast<float>(C().fixedTime);
+}
+int Time::FixedStepCount() {
+    return C().fixedStepCount;
+}
+float Time::InterpolationAlpha() {
+    double ahead = C().fixedTime - C().time;
+    return static_cast<float>(std::clamp(1.0 - ahead / FIXED_DELTA_TIME, 0.0, 1.0));
 }
 float Time::TimeScale() {
     return C().timeScale;
@@ -85,12 +100,13 @@ void Time::BeginFrame(float unscaledDelta) {
 }
 
 bool Time::FixedStepDue() {
-    return C().fixedTime + FIXED_DELTA_TIME <= C().time + 1e-7;
+    return C().fixedTime + STEP_SLACK < C().time;
 }
 
 void Time::BeginFixedStep() {
     C().inFixed = true;
     C().fixedTime += FIXED_DELTA_TIME;
+    ++C().fixedStepCount;
 }
 
 void Time::EndFixedSteps() {

@@ -98,6 +98,7 @@ private:
     friend class GameObject;
     friend class Scene;
     friend class Runtime;
+    friend class InterpolatedTransform;  // puts a simulated pose back bit for bit
     std::vector<Transform*>& Siblings() const;
 
     GameObject* owner_;

@@ -55,13 +55,17 @@ constexpr double TIME_SLACK = 1e-6;
 }  // namespace
 
 void WaitSeconds::await_suspend(Sequence::Handle h) const {
-    const double now = realtime ? Time::UnscaledTime() : Time::GetTime();
+    const double now = realtime ? Time::UnscaledTimeAsDouble() : Time::TimeAsDouble();
     SequenceScheduler::Suspend(h.promise().state, h, realtime ? WaitKind::RealSeconds : WaitKind::Seconds,
                                now + seconds - TIME_SLACK);
 }
 
 void NextFrame::await_suspend(Sequence::Handle h) const {
     SequenceScheduler::Suspend(h.promise().state, h, WaitKind::NextFrame, 0);
+}
+
+void NextFixedStep::await_suspend(Sequence::Handle h) const {
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::NextFixedStep, 0);
 }
 
 void EndOfFrame::await_suspend(Sequence::Handle h) const {

@@ -5,6 +5,7 @@
 //       co_await WaitSeconds(0.5f);               // scaled game time
 //       co_await WaitSeconds(0.5f, true);         // real time
 //       co_await NextFrame();
+//       co_await NextFixedStep();                  // from here on, in the simulation's steps
 //       co_await WaitUntil([&] { return ready; });
 //       co_await Child();                          // runs Child to its end first
 //   }
@@ -97,8 +98,17 @@ struct WaitSeconds {
     void await_resume() const noexcept {}
 };
 
-// Resumes in the next frame, after Update.
+// Resumes in the next frame, after Update; waited for inside a fixed step, after the next
+// step's FixedUpdate.
 struct NextFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Sequence::Handle h) const;
+    void await_resume() const noexcept {}
+};
+
+// Resumes after the next fixed step's FixedUpdate, whatever the sequence waited in before:
+// from then on its waits follow the simulation's clock.
+struct NextFixedStep {
     bool await_ready() const noexcept { return false; }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}

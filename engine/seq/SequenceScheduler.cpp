@@ -63,14 +63,19 @@ void SequenceScheduler::Suspend(SequenceState* state, std::coroutine_handle<> le
     state->wait = kind;
     state->wakeAt = wakeAt;
     state->resumeFrame = Time::FrameCount() + 1;
+    state->inFixedSteps =
+        kind == WaitKind::NextFixedStep || (kind != WaitKind::EndOfFrame && Time::InFixedTimeStep());
+    state->resumeStep = Time::FixedStepCount() + 1;
     state->until = std::move(until);
 }
 
-bool SequenceScheduler::Due(const SequenceState& s, bool endOfFrame) const {
-    if (endOfFrame) return s.wait == WaitKind::EndOfFrame;
+bool SequenceScheduler::Due(const SequenceState& s, Pass pass) const {
+    if (pass == Pass::EndOfFrame) return s.wait == WaitKind::EndOfFrame;
     if (s.wait == WaitKind::EndOfFrame) return false;
-    // A wait that began this frame is looked at from the next frame on.
-    if (Time::FrameCount() < s.resumeFrame) return false;
+    if (s.inFixedSteps != (pass == Pass::FixedStep)) return false;
+    // A wait that began in this frame (step) is looked at from the next one on.
+    if (pass == Pass::FixedStep ? Time::FixedStepCount() < s.resumeStep : Time::FrameCount() < s.resumeFrame)
+        return false;
     switch (s.wait) {
         case WaitKind::Seconds:
             return Time::TimeAsDouble() >= s.wakeAt;
@@ -79,6 +84,7 @@ bool SequenceScheduler::Due(const SequenceState& s, bool endOfFrame) const {
         case WaitKind::Until:
             return s.until && s.until();
         case WaitKind::NextFrame:
+        case WaitKind::NextFixedStep:
         case WaitKind::None:
             return true;
         case WaitKind::EndOfFrame:
@@ -128,25 +134,36 @@ void SequenceScheduler::Compact() {
                   states_.end());
 }
 
-void SequenceScheduler::ResumeDue(bool endOfFrame) {
-    auto snapshot = states_;
-    for (auto& s : snapshot) {
-        if (s->status != SequenceStatus::Running || s->running) continue;
-        if (!s->host) {
+void SequenceScheduler::ResumeDue(Pass pass) {
+    // Sequences started while these run wait for the next pass. The list only grows meanwhile
+    // (Compact runs at the end), so the first `count` entries stay where they are; a state is
+    // held by a copy of its pointer only while it runs.
+    const size_t count = states_.size();
+    for (size_t i = 0; i < count; ++i) {
+        SequenceState& state = *states_[i];
+        if (state.status != SequenceStatus::Running || state.running) continue;
+        if (!state.host) {
+            std::shared_ptr<SequenceState> s = states_[i];
             End(s, SequenceStatus::Stopped);
             continue;
         }
-        if (Due(*s, endOfFrame)) Resume(s);
+        if (!Due(state, pass)) continue;
+        std::shared_ptr<SequenceState> s = states_[i];
+        Resume(s);
     }
     Compact();
 }
 
 void SequenceScheduler::ResumeFrameWaits() {
-    ResumeDue(false);
+    ResumeDue(Pass::Frame);
 }
 
 void SequenceScheduler::ResumeEndOfFrame() {
-    ResumeDue(true);
+    ResumeDue(Pass::EndOfFrame);
+}
+
+void SequenceScheduler::ResumeFixedStepWaits() {
+    ResumeDue(Pass::FixedStep);
 }
 
 int SequenceScheduler::RunningCount() const {

@@ -1,6 +1,11 @@
 #pragma once
 // Runs every started sequence: resumes those whose wait is over, once per frame (and at the
 // end of the frame for EndOfFrame), and ends them with their hosts.
+//
+// A wait begun inside a fixed step (by the simulation: a motor's move, a trigger's reaction)
+// is looked at in the fixed steps that follow, against the fixed clock, so what the simulation
+// times does not depend on the frame rate; NextFixedStep moves a sequence there on purpose.
+// Every other wait is looked at once per frame, after Update.
 #include <coroutine>
 #include <functional>
 #include <memory>
@@ -11,7 +16,7 @@
 
 namespace engine {
 
-enum class WaitKind { None, Seconds, RealSeconds, NextFrame, EndOfFrame, Until };
+enum class WaitKind { None, Seconds, RealSeconds, NextFrame, NextFixedStep, EndOfFrame, Until };
 
 struct SequenceState {
     Component* hostRaw = nullptr;
@@ -21,6 +26,8 @@ struct SequenceState {
     WaitKind wait = WaitKind::None;
     double wakeAt = 0;
     int resumeFrame = 0;
+    bool inFixedSteps = false;  // the wait is looked at in fixed steps, not frames
+    int resumeStep = 0;
     std::function<bool()> until;  // true when the wait is over
     bool running = false;
     SequenceStatus status = SequenceStatus::Running;
@@ -35,9 +42,10 @@ public:
     void StopAll(const Component& host);
     void StopEverything();
 
-    // Frame steps: after Update, and after rendering.
+    // Frame steps: after Update, and after rendering; and after FixedUpdate in each fixed step.
     void ResumeFrameWaits();
     void ResumeEndOfFrame();
+    void ResumeFixedStepWaits();
 
     int RunningCount() const;
 
@@ -46,11 +54,12 @@ public:
                         std::function<bool()> until = {});
 
 private:
-    void ResumeDue(bool endOfFrame);
+    enum class Pass { Frame, EndOfFrame, FixedStep };
+    void ResumeDue(Pass pass);
     void Resume(const std::shared_ptr<SequenceState>& s);
     void End(const std::shared_ptr<SequenceState>& s, SequenceStatus status);
     void Compact();
-    bool Due(const SequenceState& s, bool endOfFrame) const;
+    bool Due(const SequenceState& s, Pass pass) const;
 
     std::vector<std::shared_ptr<SequenceState>> states_;
 };

@@ -123,6 +123,11 @@ TweenPtr Tween::SetUpdate(bool ignoreTimeScale) {
     return shared_from_this();
 }
 
+TweenPtr Tween::SetFixedStep(bool fixedStep) {
+    fixedStep_ = fixedStep;
+    return shared_from_this();
+}
+
 TweenPtr Tween::SetRelative(bool relative) {
     relative_ = relative;
     return shared_from_this();

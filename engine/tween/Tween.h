@@ -83,6 +83,10 @@ public:
     TweenPtr SetLoops(int loops, LoopType type = LoopType::Restart);
     // True: advances in real time, untouched by Time::timeScale (menus while the game is paused).
     TweenPtr SetUpdate(bool ignoreTimeScale);
+    // True: advances in the simulation's fixed steps, before physics, instead of once a frame:
+    // for tweens that move bodies or characters, so they meet the physics at the same moments
+    // at every frame rate. (Draw such objects with an InterpolatedTransform.)
+    TweenPtr SetFixedStep(bool fixedStep = true);
     // The end value is an offset from the start value.
     TweenPtr SetRelative(bool relative = true);
     // The duration given was a speed (units per second); the duration follows from the distance.
@@ -105,6 +109,7 @@ public:
     Ease GetEase() const { return ease_; }
     LoopType GetLoopType() const { return loopType_; }
     bool IgnoreTimeScale() const { return ignoreTimeScale_; }
+    bool InFixedStep() const { return fixedStep_; }
     bool IsRelative() const { return relative_; }
     bool IsSpeedBased() const { return speedBased_; }
     bool AutoKill() const { return autoKill_; }
@@ -162,6 +167,7 @@ private:
     LoopType loopType_ = LoopType::Restart;
     Ease ease_ = DEFAULT_EASE;
     bool ignoreTimeScale_ = false;
+    bool fixedStep_ = false;
     bool relative_ = false;
     bool speedBased_ = false;
     bool autoKill_ = true;

@@ -1,5 +1,7 @@
 #include "engine/tween/TweenAnimation.h"
 
+#include "engine/core/InterpolatedTransform.h"
+
 #include <array>
 #include <string>
 
@@ -178,8 +180,20 @@ void TweenAnimation::Build() {
     t->SetRelative(isRelative);
     t->SetAutoKill(autoKill);
     t->SetUpdate(ignoreTimeScale);
+    t->SetFixedStep(fixedStep);
+    if (fixedStep) DrawBetweenSteps();
     t->SetLink(&GetGameObject());
     tween_ = std::move(t);
+}
+
+void TweenAnimation::SetFixedStep(bool on) {
+    fixedStep = on;
+    if (tween_) tween_->SetFixedStep(on);
+    if (on) DrawBetweenSteps();
+}
+
+void TweenAnimation::DrawBetweenSteps() {
+    if (!GetComponent<InterpolatedTransform>()) GetGameObject().AddComponent<InterpolatedTransform>();
 }
 
 }  // namespace engine

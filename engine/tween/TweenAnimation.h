@@ -48,6 +48,9 @@ public:
     bool autoPlay = true;          // plays as soon as it is built
     bool autoKill = true;          // false: stays at its end, so Restart can replay it
     bool ignoreTimeScale = false;  // true: runs in real time
+    // true: advances in the simulation's fixed steps, for an object that carries a body the
+    // characters stand on or bump into; it is then drawn between its steps.
+    bool fixedStep = false;
     RotateMode rotateMode = RotateMode::Fast;
 
     // --- operations ---
@@ -59,6 +62,8 @@ public:
     void Rebuild();
     // Ends the tween where it stands (or at its end with `complete`).
     void Kill(bool complete = false);
+    // Sets `fixedStep`, for the tween running now as well.
+    void SetFixedStep(bool on);
 
     // The tween last built (it may have ended since), or null when none is built or it was killed.
     const TweenPtr& Tween() const { return tween_; }
@@ -71,6 +76,7 @@ private:
     void CaptureRest();
     void RestoreRest();
     IColorTarget* FindColorTarget() const;
+    void DrawBetweenSteps();
 
     TweenPtr tween_;
     bool steered_ = false;  // an operation ran before Start

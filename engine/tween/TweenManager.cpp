@@ -19,6 +19,8 @@ TweenManager& TweenManager::I() {
 
 TweenManager::TweenManager() : rng_(SHAKE_SEED) {
     Runtime::I().AddSystem(FramePhase::Tweens, [this] { Update(); });
+    Runtime::I().AddSystem(
+        FramePhase::PhysicsStep, [this] { FixedStep(); }, FIXED_STEP_ORDER);
 }
 
 void TweenManager::Add(TweenPtr tween) {
@@ -31,17 +33,29 @@ void TweenManager::Update() {
 }
 
 void TweenManager::Update(float deltaTime, float unscaledDeltaTime) {
+    Advance(false, deltaTime, unscaledDeltaTime);
+}
+
+void TweenManager::FixedStep() {
+    // The step's game time; the time scale already decides how often steps come.
+    const float dt = Time::FixedDeltaTime();
+    Advance(true, dt, dt);
+}
+
+void TweenManager::Advance(bool fixedStep, float deltaTime, float unscaledDeltaTime) {
     if (updating_) return;  // a callback stepping the manager again would step tweens twice
     updating_ = true;
     const size_t count = tweens_.size();
+    bool any = false;
     for (size_t i = 0; i < count; ++i) {
+        if (!tweens_[i] || tweens_[i]->InFixedStep() != fixedStep) continue;
         TweenPtr tween = tweens_[i];  // a callback may kill it or reset the manager
-        if (!tween) continue;
+        any = true;
         Step(*tween, deltaTime, unscaledDeltaTime);
         if (tweens_.size() < count) break;  // Reset from inside a callback
     }
     updating_ = false;
-    Compact();
+    if (any || !fixedStep) Compact();
 }
 
 void TweenManager::Step(Tween& tween, float deltaTime, float unscaledDeltaTime) {

@@ -1,8 +1,10 @@
 #pragma once
 // Owns and advances every running tween. It plugs itself into the frame (FramePhase::Tweens)
 // the first time it is used: each frame, every playing tween moves on by the frame's game time
-// (or real time, for tweens that ignore the time scale); ended tweens are dropped.
-// Tweens made while the manager is stepping start moving in the next frame.
+// (or real time, for tweens that ignore the time scale); ended tweens are dropped. Tweens set
+// to the fixed step move on in each fixed step instead (FramePhase::PhysicsStep, before the
+// physics world), by the step's time.
+// Tweens made while the manager is stepping start moving in the next frame (step).
 #include <memory>
 #include <vector>
 
@@ -19,9 +21,14 @@ public:
     // Takes a new tween into the frame. The factories in `Tweens` do this; so must custom tweens.
     void Add(TweenPtr tween);
 
-    // One frame, with the clock's deltas.
+    // One frame, with the clock's deltas: the tweens not set to the fixed step.
     void Update();
     void Update(float deltaTime, float unscaledDeltaTime);
+    // One fixed step: the tweens set to it.
+    void FixedStep();
+
+    // In the PhysicsStep phase, before the physics world reads the moved transforms.
+    static constexpr int FIXED_STEP_ORDER = -100;
 
     // Ends the tweens animating `target` (see Tween::SetTarget / SetLink); returns how many.
     int Kill(const Object* target, bool complete = false);
@@ -40,6 +47,7 @@ public:
 
 private:
     TweenManager();
+    void Advance(bool fixedStep, float deltaTime, float unscaledDeltaTime);
     void Step(Tween& tween, float deltaTime, float unscaledDeltaTime);
     void Compact();
 

@@ -1,6 +1,7 @@
 #include "engine/tween/TweenTypes.h"
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/tween/Ease.h"
 #include "engine/tween/TweenAnimation.h"
 #include "engine/tween/Tweens.h"
@@ -23,8 +24,14 @@ REGISTER_COMPONENT(TweenAnimation, field("animationType", &TweenAnimation::anima
                    field("isRelative", &TweenAnimation::isRelative),
                    field("autoPlay", &TweenAnimation::autoPlay), field("autoKill", &TweenAnimation::autoKill),
                    field("ignoreTimeScale", &TweenAnimation::ignoreTimeScale),
+                   field("fixedStep", &TweenAnimation::fixedStep),
                    field("rotateMode", &TweenAnimation::rotateMode));
 
-REGISTRATION_MODULE(RegisterTweenTypes, Ease, LoopType, RotateMode, TweenAnimationType, TweenAnimation);
+// Registered here, beside the tweens that step with physics and add it: an object copied while
+// it carries one (a zipline's handle) keeps being drawn between steps.
+REGISTER_COMPONENT(InterpolatedTransform);
+
+REGISTRATION_MODULE(RegisterTweenTypes, Ease, LoopType, RotateMode, TweenAnimationType, TweenAnimation,
+                    InterpolatedTransform);
 
 }  // namespace engine

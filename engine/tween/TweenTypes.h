@@ -1,5 +1,6 @@
 #pragma once
-// Registers TweenAnimation and the tween enums with the content registry. Call once at start-up.
+// Registers TweenAnimation, the tween enums and InterpolatedTransform with the content registry.
+// Call once at start-up.
 namespace engine {
 void RegisterTweenTypes();
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -63,6 +64,9 @@ struct State {
     bool stickSent = false;
     bool jumpHeld = false;     // Jump went down last frame and goes up this one
     bool jumpPending = false;  // pressed at a jump footprint; takeoff is checked next frame
+    // The jump footprint the step watch presses at (-1: none), and its distance at the last step.
+    int armedIndex = -1;
+    float armedDistance = 0;
 
     int progressIndex = -1;  // the footprint the progress below belongs to
     float bestProgress = 0;
@@ -452,18 +456,44 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
     while (s.index < n) {
         Vector2 d = XZ(fps[s.index].GetPos(at)) - pos;
         float dist = d.Magnitude();
-        if (dist > reach) return d / dist;
         if (fps[s.index].isJump) {
-            if (s.jumpHeld) return Direction(d);  // the button must come up before the next press
-            PressJump();
-            s.jumpPending = true;
-            // Aim at once where the jump should land, as the press takes effect this frame.
+            // Run at the point; the step watch presses Jump as the character gets there, in
+            // whichever step that is, so a slow frame rate does not move the take-off.
+            if (s.armedIndex != s.index) {
+                s.armedIndex = s.index;
+                s.armedDistance = std::numeric_limits<float>::infinity();
+            }
+            if (dist > Autopilot::MIN_REACH) return d / dist;
             if (s.index + 1 < n) return Direction(XZ(fps[s.index + 1].GetPos(at)) - pos);
             return LastDirection();
         }
+        if (dist > reach) return d / dist;
         ++s.index;  // a walk point reached: on to the next one
     }
     return LastDirection();
+}
+
+// Each simulation step, before the motor's: presses the HUD's Jump (the controller's Jump, as a
+// finger on the button does) once the character is at the armed jump footprint or has just run
+// past it. The frame's step arms it; anything that makes the autopilot wait disarms it.
+void WatchJumpPoint() {
+    State& s = S();
+    if (!s.on || s.armedIndex < 0 || !s.route || !s.cpHost || !s.player) return;
+    const auto& fps = s.route->footprints;
+    if (s.armedIndex >= static_cast<int>(fps.size())) {
+        s.armedIndex = -1;
+        return;
+    }
+    CharacterMotor* motor = s.player->Motor();
+    if (!motor || motor->IsDead() || motor->LockInput() || motor->LockUpdate()) return;
+    Vector2 pos = XZ(motor->GetTransform().Position());
+    float dist = (XZ(fps[s.armedIndex].GetPos(s.cp->GetTransform())) - pos).Magnitude();
+    bool passed = dist > s.armedDistance;
+    s.armedDistance = dist;
+    if ((dist > Autopilot::MIN_REACH && !passed) || !motor->IsGrounded()) return;
+    s.player->Jump();
+    s.armedIndex = -1;
+    s.jumpPending = true;
 }
 
 // ---- the colour-block board ----------------------------------------------------------------
@@ -542,6 +572,8 @@ void Autopilot::Step() {
     State& s = S();
     if (!s.on) return;
     float dt = engine::Time::DeltaTime();
+    // Armed again below only while the route is being followed.
+    s.armedIndex = -1;
     bool released = s.jumpHeld;
     if (released) SendJump(false);
 
@@ -604,6 +636,7 @@ void Autopilot::Install() {
         s.installed = true;
         engine::Input::Install();
         engine::Runtime::I().AddSystem(engine::FramePhase::Input, Step, INPUT_ORDER);
+        engine::Runtime::I().AddSystem(engine::FramePhase::PhysicsStep, WatchJumpPoint, STEP_ORDER);
     }
     if (engine::AutomationDriver::AutopilotWanted()) SetOn(true);
 }

@@ -12,13 +12,16 @@
 // time plays the same way every time.
 //
 // It is a frame system of the Input phase (before the input state is applied), so it outlives
-// scene loads; scripts switch it with `autopilot on|off`.
+// scene loads; scripts switch it with `autopilot on|off`. Its jumps at the route's jump points
+// are pressed from the simulation's steps (a PhysicsStep system), as the character reaches the
+// point, so the take-off is the same at every frame rate; the stick follows the frames.
 #include <functional>
 #include <string>
 
 class Autopilot {
 public:
     static constexpr int INPUT_ORDER = -50;           // after scripted input, before the state step
+    static constexpr int STEP_ORDER = -200;           // first in each simulation step
     static constexpr float MIN_REACH = 0.15f;         // m from a footprint that count as there
     static constexpr float PROGRESS_STEP = 0.1f;      // m nearer that count as progress
     static constexpr float STUCK_JUMP_TIME = 2;       // s without progress before a jump

@@ -52,7 +52,7 @@ engine::Sequence ColorBlockAIController::SeekSequence() {
 
 // ---- steering ------------------------------------------------------------------------------
 
-void ColorBlockAIController::Update() {
+void ColorBlockAIController::FixedUpdate() {
     CharacterMotor* m = Motor();
     if (!target || !m) return;
     Vector3 position = GetTransform().Position();
@@ -89,7 +89,7 @@ bool ColorBlockAIController::NotMoving() {
     if (dx * dx + dz * dz < NOT_MOVE_SQR_CHECK) {
         if (++notMoveCount >= NOT_MOVE_FRAMES) {
             notMoveCount = 0;
-            return true;  // the position is not stored: the next three frames are measured from here
+            return true;  // the position is not stored: the next three steps are measured from here
         }
     } else {
         notMoveCount = 0;

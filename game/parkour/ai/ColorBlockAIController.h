@@ -20,9 +20,9 @@ class ColorBlockAIController : public BaseAIController {
 public:
     // --- constants ---
     static constexpr float ON_TARGET_DISTANCE = 0.9f;     // per axis, m
-    static constexpr float NOT_MOVE_SQR_CHECK = 0.0001f;  // a frame's move below this is no move, m²
-    static constexpr float ON_TARGET_JITTER = 0.72f;      // most taken off ON_TARGET_DISTANCE per frame, m
-    static constexpr int NOT_MOVE_FRAMES = 3;             // still frames in a row that count as held up
+    static constexpr float NOT_MOVE_SQR_CHECK = 0.0001f;  // a step's move below this is no move, m²
+    static constexpr float ON_TARGET_JITTER = 0.72f;      // most taken off ON_TARGET_DISTANCE per step, m
+    static constexpr int NOT_MOVE_FRAMES = 3;             // still steps in a row that count as held up
     static constexpr float GROUND_SPEED = 0.8f;           // stick length on the ground
     static constexpr float HALT_CHANCE_ABOVE = 0.66f;     // a draw above it halts before the last leg
     static constexpr float GIVE_UP_ABOVE = 0.75f;         // a draw above it gives up when out of jumps
@@ -48,14 +48,15 @@ public:
     void OnRecoverComplete() override {}
 
     // --- engine hooks ---
-    void Update() override;
+    // Steers once a simulation step, as its motor moves.
+    void FixedUpdate() override;
 
 private:
     engine::Sequence SeekSequence();
     // The safe position nearest to the runner now, scaled by `share` (0.5 is halfway from the
     // board's centre); the current target when there is none.
     std::optional<engine::Vector3> NearestSafe(float share) const;
-    // True on the NOT_MOVE_FRAMES-th still frame in a row.
+    // True on the NOT_MOVE_FRAMES-th still step in a row.
     bool NotMoving();
 
     engine::Ref<engine::Component> colorBlockLevelHost;  // keeps colorBlockLevel honest

@@ -97,7 +97,7 @@ void FollowStepAIController::OnDie(const std::string& why, bool canRevive) {
 
 // ---- steering ------------------------------------------------------------------------------
 
-void FollowStepAIController::Update() {
+void FollowStepAIController::FixedUpdate() {
     if (!footprints || !cpTrans || !Motor()) return;
     Steer(engine::Time::DeltaTime());
 }
@@ -117,14 +117,14 @@ void FollowStepAIController::Steer(float dt) {
         SetInput(unit, m.IsClimbing() ? 1.0f : unit.y);
     } else if ((*footprints)[currFootprintIndex].isJump) {
         SetInput(d, 0);
-        // A refused jump (in the air, locked) is asked for again next frame from the same spot.
+        // A refused jump (in the air, locked) is asked for again next step from the same spot.
         if (m.RequestJump()) {
             ++currFootprintIndex;
             if (currFootprintIndex < count)
                 SetInput(UnitOr0(XZ(FootprintPos(currFootprintIndex) - position)), 1);
         }
     } else {
-        ++currFootprintIndex;  // a walk point reached; the input holds for this frame
+        ++currFootprintIndex;  // a walk point reached; the input holds for this step
     }
     StuckTest(dt);
 }

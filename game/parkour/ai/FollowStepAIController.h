@@ -29,7 +29,7 @@ class FollowStepAIController : public BaseAIController {
 public:
     // --- constants ---
     static constexpr float STUCK_TIME = 1;               // s without moving before the runner leaves
-    static constexpr float STILL_SQR_DISTANCE = 1e-10f;  // a frame's move below this is no move, m²
+    static constexpr float STILL_SQR_DISTANCE = 1e-10f;  // a step's move below this is no move, m²
     static constexpr float MIN_DIRECTION = 1e-5f;        // shorter offsets have no direction, m
     static constexpr const char* KIND = "FollowStep";
 
@@ -38,7 +38,7 @@ public:
     engine::Ref<engine::GameObject> cpTrans;  // the checkpoint whose footprints are followed
     // The path being followed (the route asset's own list); null leaves the runner idle.
     const std::vector<Footprint>* footprints = nullptr;
-    engine::Vector3 oldPos;  // the position at the end of the previous frame
+    engine::Vector3 oldPos;  // the position at the end of the previous step
     float stuckTime = 0;     // s spent without moving
 
     // The route followed: its asset name and its place among the checkpoint's routes (-1 for
@@ -63,7 +63,8 @@ public:
     void OnRecoverComplete() override {}
 
     // --- engine hooks ---
-    void Update() override;
+    // Steers once a simulation step, before or after its motor's step, never between frames.
+    void FixedUpdate() override;
 
 private:
     void Steer(float dt);

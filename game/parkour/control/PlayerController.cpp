@@ -60,7 +60,9 @@ IPlayerHud* PlayerController::Hud() {
 void PlayerController::Jump() {
     ILevelDriver* level = Level();
     if (level && !level->CanJump()) return;
-    if (CharacterMotor* m = Motor()) m->RequestJump();
+    // A popup in front holds the player still, the jump as much as the stick.
+    if (PopupState::AnyOpen()) return;
+    if (CharacterMotor* m = Motor()) m->input.jump = true;
 }
 
 // ---- motor events --------------------------------------------------------------------------

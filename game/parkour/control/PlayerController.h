@@ -38,7 +38,9 @@ public:
     int dieCount = 0;  // deaths since the last lose-popup decision; -1: skip after the respawn
 
     // --- actions ---
-    // Jumps when the level allows it.
+    // Jumps when the level allows it and no popup is open. The press is handed to the motor's
+    // input and kept there until the motor's next step takes it, so a press between two steps
+    // is never lost.
     void Jump();
     // Rebuilds the model with the player's current skins after `delay` seconds, behind a puff.
     engine::SequenceHandle ChangeSkinWithFx(float delay);

@@ -10,9 +10,11 @@
 #include "engine/automation/EventLog.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/WorldLabel.h"
@@ -68,6 +70,7 @@ void GameManager::Start() {
     flags = FlagsOf(gameType, maxAINumber);
     unlockSkinOnCheckpoint = sceneName.rfind(ESCAPE_SCENE_PREFIX, 0) != 0;
     SetUpCheckpoints();
+    StepSolidTweensWithPhysics();
     startCpTime = engine::Time::GetTime();
     startCpRealTime = engine::Time::RealtimeSinceStartup();
     runStartTime = startCpTime;
@@ -286,16 +289,19 @@ engine::GameObject* GameManager::CreateLava() {
 }
 
 engine::Sequence GameManager::LavaSequence() {
+    // The lava kills what it reaches: it rises in the simulation's steps, on its clock.
+    co_await engine::NextFixedStep();
     co_await engine::WaitSeconds(static_cast<float>(lavaDelay));
     if (isRunning) {
         lava = CreateLava();
         if (!lava) engine::Log::Error("Lava could not be created");
+        if (lava) lava->AddComponent<engine::InterpolatedTransform>();
     }
     while (isRunning && lava && lava->GetTransform().Position().y < lavaMaxY) {
         Vector3 p = lava->GetTransform().Position();
         p.y += lavaSpeed * engine::Time::DeltaTime();
         lava->GetTransform().SetPosition(p);
-        co_await engine::NextFrame();
+        co_await engine::NextFixedStep();
     }
     OnFinished(true);
 }
@@ -358,6 +364,16 @@ engine::Sequence GameManager::EndGameSequence(bool victory) {
 }
 
 // ---- animated sections ---------------------------------------------------------------------
+
+void GameManager::StepSolidTweensWithPhysics() {
+    // An animation that carries a collider moves what characters stand on or run into: it
+    // advances in the simulation's steps, so a platform is where the physics expects it at
+    // every frame rate. Animations of scenery stay on the frame.
+    for (engine::TweenAnimation* anim :
+         engine::SceneManager::FindObjectsOfType<engine::TweenAnimation>(true)) {
+        if (anim->GetComponentInChildren<engine::Collider>(true)) anim->SetFixedStep(true);
+    }
+}
 
 void GameManager::RefreshActiveTweens() {
     std::vector<int> stale;

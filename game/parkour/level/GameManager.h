@@ -144,6 +144,7 @@ protected:
 
 private:
     void SetUpCheckpoints();
+    void StepSolidTweensWithPhysics();
     void CreatePlayer();
     void SaveProgress(int checkpoint);
     // The finish: progress at the checkpoint count and, for a full run to the goal, the best time.

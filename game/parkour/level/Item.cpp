@@ -82,6 +82,29 @@ void Item::Start() {
 
 void Item::OnTriggerEnter(engine::Collider& other) {
     if (!IsHumanPlayer(other.GetGameObject())) return;
+    auto* motor = other.GetGameObject().GetComponent<CharacterMotor>();
+    if (motor && InTheAir(*motor)) {
+        if (!landingOffer.IsRunning()) landingOffer = StartSequence(OfferOnLanding(motor));
+        return;
+    }
+    Offer();
+}
+
+bool Item::InTheAir(const CharacterMotor& motor) {
+    // A press waiting for the motor's next step is a jump already taken; an air stream lifts
+    // the character off the ground it may still stand on.
+    return motor.IsJumping() || !motor.IsGrounded() || motor.input.jump || motor.IgnoreGravity() ||
+           motor.InFlyZone();
+}
+
+engine::Sequence Item::OfferOnLanding(engine::Ref<CharacterMotor> motor) {
+    auto waiting = [&motor] { return motor && !motor->IsDead() && InTheAir(*motor); };
+    co_await engine::WaitWhile(waiting);
+    // A fall that ends in a respawn takes the run back: the pick-up waits for the next touch.
+    if (motor && !motor->IsDead()) Offer();
+}
+
+void Item::Offer() {
     bool withoutConfirm = RemoteValues::GetBool(UNLOCK_WITHOUT_CONFIRM_KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
     if (!withoutConfirm) {
         if (showUnlockSkinPopup) showUnlockSkinPopup(*this);

@@ -1,7 +1,10 @@
 #pragma once
 // A skin pick-up on the course: a still model of one character, pet or backpack skin, placed by
 // a checkpoint. The human player running into it is offered the skin for a rewarded video;
-// earning it unlocks and wears the skin and rebuilds the player's model at once.
+// earning it unlocks and wears the skin and rebuilds the player's model at once. A pick-up met
+// in the air (in mid-jump, as a jump is taken, in an air stream) makes its offer once the
+// character has landed: the offer takes the controls, and taking them in the air would drop
+// the player short of the landing.
 //
 // Sections: hooks | fields | interface | engine hooks.
 #include <functional>
@@ -11,6 +14,8 @@
 #include "engine/core/Object.h"
 #include "game/data/SkinType.h"
 #include "game/parkour/level/Checkpoint.h"
+
+class CharacterMotor;
 
 class Item : public engine::Component, public ISkinItem {
 public:
@@ -46,4 +51,12 @@ public:
     // A pick-up for a skin the player already owns goes away.
     void Start() override;
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    void Offer();
+    // Jumping, falling, about to jump or carried by an air stream.
+    static bool InTheAir(const CharacterMotor& motor);
+    engine::Sequence OfferOnLanding(engine::Ref<CharacterMotor> motor);
+
+    engine::SequenceHandle landingOffer;  // an offer waiting for the landing: one at a time
 };

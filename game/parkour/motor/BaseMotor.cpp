@@ -6,6 +6,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Time.h"
 #include "engine/math/Quaternion.h"
 #include "engine/physics/CharacterController.h"
@@ -22,6 +23,9 @@ void BaseMotor::Init(engine::GameObject* model) {
     if (!controller) throw engine::ArgumentException("The character has no CharacterController.", "model");
     anim = model->GetComponentInChildren<engine::Animator>(true);
     groundedRadius = controller->radius * 0.75f;
+    // Moved in steps, drawn between them.
+    if (!GetComponent<engine::InterpolatedTransform>())
+        GetGameObject().AddComponent<engine::InterpolatedTransform>();
 }
 
 void BaseMotor::SetMovement(Vector2 moveHoriz) {
@@ -37,7 +41,7 @@ void BaseMotor::DoJump() {
     }
 }
 
-void BaseMotor::Update() {
+void BaseMotor::FixedUpdate() {
     if (!controller || LockUpdate()) return;
     GroundedCheck();
     Move();

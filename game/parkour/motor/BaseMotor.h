@@ -47,7 +47,8 @@ public:
     // Binds the model's Animator and the root's CharacterController; a null model is a mistake.
     virtual void Init(engine::GameObject* model);
     virtual void DoJump();
-    void Update() override;
+    // Once a simulation step, like the parkour motor: ground test and movement unless locked.
+    void FixedUpdate() override;
     virtual void Move();
 
     void SetMovement(engine::Vector2 moveHoriz);  // ignored while LockInput

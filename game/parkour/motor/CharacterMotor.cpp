@@ -1,4 +1,4 @@
-// Sections: helpers | binding and input | frame | grounding | jumping | springs | movement |
+// Sections: helpers | binding and input | step | grounding | jumping | springs | movement |
 // scaling | locks | contacts and zones. The special moves are in CharacterMotorMoves.cpp.
 #include "game/parkour/motor/CharacterMotor.h"
 
@@ -6,8 +6,10 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
@@ -60,6 +62,10 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     rootMotion = motion;
     platformSupport = GetComponent<MovingPlatformSupport>();
     if (platformSupport) platformSupport->SetMotor(this);
+    // The root moves in steps; frames in between draw it on its way.
+    engine::InterpolatedTransform* drawn = GetComponent<engine::InterpolatedTransform>();
+    if (!drawn) drawn = GetGameObject().AddComponent<engine::InterpolatedTransform>();
+    drawnPose = drawn;
     if (initialised) {
         // A model swapped in takes the size the character has now; the capsule is already
         // scaled, so its unscaled measures stay those of the first binding.
@@ -89,6 +95,7 @@ void CharacterMotor::StopMove() {
     }
     velocityY = -2;
     velocityXZ = Vector2::Zero();
+    jumpRising = false;  // a jump cut short is no jump to report
     if (anim) anim->SetFloat(ANIM_MOVE_SPEED, 0);
 }
 
@@ -96,10 +103,16 @@ bool CharacterMotor::SurfaceHit(const engine::ControllerHit& hit) {
     return hit.moveDirection.y < -0.3f;
 }
 
-// ---- frame ---------------------------------------------------------------------------------
+// ---- step ----------------------------------------------------------------------------------
 
-void CharacterMotor::Update() {
+void CharacterMotor::FixedUpdate() {
     if (!initialised) return;
+    Step();
+    // The move may have destroyed the support along with anything else.
+    if (platformSupport) platformSupport->AfterStep();
+}
+
+void CharacterMotor::Step() {
     SetMovement(input.moveHoriz, input.climb);
     if (input.jump) {
         input.jump = false;
@@ -164,8 +177,8 @@ bool CharacterMotor::RequestJump() {
 }
 
 engine::Sequence CharacterMotor::JumpBuffer() {
-    // The press is kept for the landing: checked in this frame and in each frame after, once
-    // the frame's grounding test has run. The locks are not tested again.
+    // The press is kept for the landing: checked in this step and in each step after, once
+    // the step's grounding test has run. The locks are not tested again.
     float elapsed = 0;
     while (elapsed <= JUMP_BUFFER_TIME) {
         if (isGrounded) {
@@ -180,6 +193,10 @@ engine::Sequence CharacterMotor::JumpBuffer() {
 
 void CharacterMotor::DoJump() {
     velocityY = std::sqrt(-2 * jumpHeight * scale * gravity * scale);
+    if (isPlayer) {
+        jumpFromY = jumpApexY = GetTransform().Position().y;
+        jumpRising = true;
+    }
     if (anim) anim->SetTrigger(ANIM_DO_JUMP);
     if (const RefData* ref = RefData::I()) PlayClip(ref->audio.jump);
     isJumping = true;
@@ -251,6 +268,15 @@ void CharacterMotor::MoveStep() {
         controller->Move(dir * 3 * controller->radius * dt);
     } else if (!isGrounded && !IsClimbing() && engine::Mathf::Approximately(rootY, root.Position().y)) {
         fallStuck = true;
+    }
+
+    if (jumpRising) {
+        // The player's jump at its top: the events file shows how high jumps go.
+        jumpApexY = std::max(jumpApexY, root.Position().y);
+        if (velocityY <= 0) {
+            jumpRising = false;
+            engine::EventLog::Write("jump_apex", {{"from", jumpFromY}, {"height", jumpApexY - jumpFromY}});
+        }
     }
 
     if (velocityXZ.SqrMagnitude() >= 1e-10f && !IsClimbing()) {

@@ -6,11 +6,13 @@
 // character's root next to a CharacterController and a MovingPlatformSupport; the model with
 // its Animator is a child, bound by Init (which attaches an AnimatorRootMotion to it).
 //
-// Per frame: take the written input, fall check, platform carry, then stop when LockUpdate is
-// on; on a ladder the climbing step, else ground test and movement step. Locks are lists of
-// text keys: a lock is on while its list is not empty, and removing a key removes one
-// occurrence. Every timed move adds its lock before its first wait and removes it at its end.
-// The special moves live in CharacterMotorMoves.cpp.
+// Per simulation step (FixedUpdate, 60 Hz whatever the frame rate): take the written input,
+// fall check, platform carry, then stop when LockUpdate is on; on a ladder the climbing step,
+// else ground test and movement step. The timed moves start inside the step, so their waits
+// count steps and the fixed clock too; the root is drawn between steps (InterpolatedTransform). Locks are
+// lists of text keys: a lock is on while its list is not empty, and removing a key removes one occurrence.
+// Every timed move adds its lock before its first wait and removes it at its end. The special moves live in
+// CharacterMotorMoves.cpp.
 //
 // Sections: tuning | binding and input | jumping and springs | scaling | special moves | locks |
 // properties | engine hooks | internals.
@@ -29,6 +31,9 @@ class Animator;
 class CharacterController;
 class Collider;
 }  // namespace engine
+namespace engine {
+class InterpolatedTransform;
+}
 class AnimatorRootMotion;
 class ICheckpoint;
 class IMotorController;
@@ -51,7 +56,7 @@ public:
     int groundLayers = 0;      // layer mask of what counts as ground
     float deltaYWillDie = -5;  // fall distance below the last ground height that kills, m
 
-    // Written by the controller, the runners or the autopilot; taken at the start of each frame.
+    // Written by the controller, the runners or the autopilot; taken at the start of each step.
     MotorInput input;
 
     // Animator parameters, resolved once.
@@ -160,13 +165,14 @@ public:
     MovingPlatformSupport* PlatformSupport() const { return platformSupport.get(); }
 
     // --- engine hooks ---
-    void Update() override;
+    void FixedUpdate() override;
     void OnControllerColliderHit(const engine::ControllerHit& hit) override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    void Step();
     void GroundedCheck();
     void DoJump();
     void MoveStep();
@@ -192,6 +198,8 @@ private:
     void ReachCheckpoint(engine::Collider& zone);
     void SetApplyRootMotion(bool active);
     void ForgetPlatform();
+    // The root jumped (a respawn, a teleport): drawn at once where it is now.
+    void Jumped();
     // The camera follows the player only; these do nothing for other characters' own calls.
     engine::Sequence ResetCamera(float duration);
     static void LockCamera(bool locked);
@@ -241,6 +249,12 @@ private:
     ICheckpoint* currCP = nullptr;
     engine::Ref<AnimatorRootMotion> rootMotion;
     engine::Ref<MovingPlatformSupport> platformSupport;
+    engine::Ref<engine::InterpolatedTransform> drawnPose;
+
+    // The player's jump under way: where it left the ground and the highest point so far.
+    bool jumpRising = false;
+    float jumpFromY = 0;
+    float jumpApexY = 0;
 
     float scale = 1;
     bool ignoreGravity = false;

@@ -7,6 +7,7 @@
 #include "engine/automation/EventLog.h"
 #include "engine/core/Errors.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
@@ -144,6 +145,7 @@ void CharacterMotor::DoReset() {
         Quaternion rotation;
         currCP->GetPosAndRot(position, rotation);
         root.SetPositionAndRotation(position + Vector3(0, 0.5f, 0), rotation);
+        Jumped();
     } else {
         engine::Log::Warning("No checkpoint to reset " + GetGameObject().Name() +
                              " to; it stays where it is");
@@ -211,6 +213,7 @@ engine::Sequence CharacterMotor::GoToCheckpointSequence() {
 void CharacterMotor::Teleport(const engine::Transform& destination) {
     AddInputLock(LOCK_TELEPORT);
     GetTransform().SetPositionAndRotation(destination.Position(), destination.Rotation());
+    Jumped();
     ForgetPlatform();
     StartSequence(TeleportSequence());
 }
@@ -239,8 +242,11 @@ engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> 
     AddLock(LOCK_DO_ZIPLINE);
     engine::Transform& root = GetTransform();
     if (handle) {
-        engine::Tweens::RotateQuaternion(root, handle->GetTransform().Rotation(), ZIPLINE_ALIGN_TIME);
+        // In steps, as every other move of the root.
+        engine::Tweens::RotateQuaternion(root, handle->GetTransform().Rotation(), ZIPLINE_ALIGN_TIME)
+            ->SetFixedStep();
         auto move = engine::Tweens::Move(root, handle->GetTransform().Position(), ZIPLINE_ALIGN_TIME);
+        move->SetFixedStep();
         co_await move->WaitForCompletion();
     }
     SetApplyRootMotion(true);
@@ -356,4 +362,8 @@ void CharacterMotor::SetApplyRootMotion(bool active) {
 
 void CharacterMotor::ForgetPlatform() {
     if (platformSupport) platformSupport->Clear();
+}
+
+void CharacterMotor::Jumped() {
+    if (drawnPose) drawnPose->Teleported();
 }

@@ -52,7 +52,7 @@ void MovingPlatformSupport::DoUpdate() {
     if (currentPlatform) Record();
 }
 
-void MovingPlatformSupport::LateUpdate() {
+void MovingPlatformSupport::AfterStep() {
     if (!motor || !currentPlatform) return;
     if (!motor->IsGrounded() || motor->IsDead()) Clear();
 }

@@ -2,7 +2,7 @@
 // Carries the character along with a moving, turning or scaling platform it stands on. It sits
 // on the character's root beside the CharacterMotor: a platform is caught when the character,
 // grounded, touches from above a collider on one of `platformMask`'s layers; the motor calls
-// DoUpdate first thing each frame to follow the platform's motion since the last frame.
+// DoUpdate first thing each step to follow the platform's motion since the last step.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
@@ -22,8 +22,9 @@ public:
     engine::Transform* CurrentPlatform() const;
 
     void OnControllerColliderHit(const engine::ControllerHit& hit) override;
-    // After the frame's moves: a character in the air or dead is carried by nothing.
-    void LateUpdate() override;
+    // Called by the motor at the end of each of its steps: a character in the air or dead is
+    // carried by nothing.
+    void AfterStep();
 
 private:
     void Record();

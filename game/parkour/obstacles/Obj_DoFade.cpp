@@ -33,6 +33,9 @@ void Obj_DoFade::CreateTween() {
         ->Append(engine::Tweens::Value(0, 1, fadeInTime, set)->SetEase(ease))
         ->AppendInterval(fadeInDelay)
         ->SetLoops(-1, engine::LoopType::Restart)
+        // The fade switches the collider: in the simulation's steps, so the platform is solid
+        // for the same steps at every frame rate.
+        ->SetFixedStep()
         ->SetLink(&GetGameObject());
 }
 

@@ -1,5 +1,7 @@
 #include "game/parkour/obstacles/Obj_FallingRock.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/lib/core/ExtensionMethods.h"
 
@@ -8,6 +10,9 @@ void Obj_FallingRock::Awake() {
     if (rb) rb->isKinematic = true;
     initPos = GetTransform().Position();
     initRot = GetTransform().Rotation();
+    // It falls in the physics steps; frames in between draw it on its way.
+    drawn = GetComponent<engine::InterpolatedTransform>();
+    if (!drawn) drawn = GetGameObject().AddComponent<engine::InterpolatedTransform>();
 }
 
 void Obj_FallingRock::CreateTween() {
@@ -25,6 +30,7 @@ void Obj_FallingRock::DOKill() {
 
 void Obj_FallingRock::ResetPose() {
     GetTransform().SetPositionAndRotation(initPos, initRot);
+    if (drawn) drawn->Teleported();  // back up at once, not drawn rising
     if (rb) {
         rb->SetVelocity(engine::Vector3::Zero());
         rb->SetAngularVelocity(engine::Vector3::Zero());

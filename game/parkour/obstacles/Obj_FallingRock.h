@@ -3,6 +3,7 @@
 // placed every `resetTime`.
 #include <memory>
 
+#include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
@@ -11,8 +12,9 @@ namespace Bramble {
 class DisposableSequence;
 }
 namespace engine {
+class InterpolatedTransform;
 class Rigidbody;
-}
+}  // namespace engine
 
 class Obj_FallingRock : public Obj_Tweener {
 public:
@@ -30,4 +32,5 @@ private:
     engine::Vector3 initPos;
     engine::Quaternion initRot;
     std::shared_ptr<Bramble::DisposableSequence> resetHandle;
+    engine::Ref<engine::InterpolatedTransform> drawn;
 };

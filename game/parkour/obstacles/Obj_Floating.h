@@ -1,6 +1,7 @@
 #pragma once
 // A platform that sinks under a character's weight, up to `distance` below where it was
-// placed, and rises back once nobody stands on it. Runs at the physics step.
+// placed, and rises back once nobody stands on it. Runs at the simulation step, and counts its
+// time in steps, so a press lasts as long at every frame rate; drawn between steps.
 #include "engine/core/Component.h"
 #include "engine/math/Vector.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -8,7 +9,7 @@
 
 class Obj_Floating : public engine::Component, public IInteractableObj {
 public:
-    // Frames after the last touch during which a grounded character still presses.
+    // Steps after the last touch during which a grounded character still presses.
     static constexpr int PRESS_FRAMES = 3;
 
     float distance = 0;     // how far it sinks, m
@@ -27,6 +28,6 @@ private:
     engine::Vector3 startPos;
     engine::Vector3 lowestPos;
     bool onHit = false;
-    int lastHitFrame = 0;
+    int lastHitFrame = 0;  // the step of the last touch (Time::FixedStepCount)
     bool started = false;
 };

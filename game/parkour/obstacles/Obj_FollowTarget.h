@@ -1,5 +1,6 @@
 #pragma once
-// Keeps the object at `target`'s position every frame.
+// Keeps the object at `target`'s position every frame. It follows in LateUpdate, where a target
+// the simulation moves stands where the frame draws it.
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -7,5 +8,5 @@ class Obj_FollowTarget : public engine::Component {
 public:
     engine::Ref<engine::GameObject> target;
 
-    void Update() override;
+    void LateUpdate() override;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/assets/Instantiate.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
@@ -67,11 +69,18 @@ engine::Sequence Obj_Zipline::DOMove(engine::Transform* movingHandle, CharacterM
         engine::Vector3 offset = rider->GetTransform().Position() - movingHandle->Position();
         float length = line ? line->GetTransform().LocalScale().y : 0;
         if (speed > 0) {
+            // The ride carries a character: it moves in the simulation's steps, and the handle is
+            // drawn between them as the rider is.
+            if (!handleObject->GetComponent<engine::InterpolatedTransform>())
+                handleObject->AddComponent<engine::InterpolatedTransform>();
             auto move = engine::Tweens::LocalMoveZ(*movingHandle, length, speed);
-            move->SetSpeedBased()->SetEase(engine::Ease::Linear)->OnUpdate([rider, handleObject, offset] {
-                if (rider && handleObject)
-                    rider->GetTransform().SetPosition(handleObject->GetTransform().Position() + offset);
-            });
+            move->SetSpeedBased()
+                ->SetEase(engine::Ease::Linear)
+                ->SetFixedStep()
+                ->OnUpdate([rider, handleObject, offset] {
+                    if (rider && handleObject)
+                        rider->GetTransform().SetPosition(handleObject->GetTransform().Position() + offset);
+                });
             co_await move->WaitForCompletion();
         } else {
             engine::Log::Warning("Obj_Zipline: speed must be positive on " + Name());

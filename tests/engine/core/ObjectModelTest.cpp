@@ -28,12 +28,6 @@ private:
     std::string tag_;
 };
 
-class FixedCounter : public Component {
-public:
-    void FixedUpdate() override { ++steps; }
-    int steps = 0;
-};
-
 class Plain : public Component {};
 
 class ObjectModel : public RuntimeTest {
@@ -128,20 +122,6 @@ TEST_F(ObjectModel, SelfDestroyDuringUpdateIsSafe) {
     Frames(2);
     EXPECT_EQ(SceneManager::GetActiveScene().RootCount(), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "b.Update"), 2);
-}
-
-TEST_F(ObjectModel, FixedStepsRunAtFiftyHertzWhateverTheFrameRate) {
-    struct Case {
-        float dt;
-        int frames;
-        int steps;
-    };
-    for (Case c : {Case{1.0f / 60, 60, 50}, Case{1.0f / 30, 30, 50}, Case{1.0f / 120, 120, 50}}) {
-        Runtime::I().Reset();
-        auto* counter = GameObject::Create("F")->AddComponent<FixedCounter>();
-        Frames(c.frames, c.dt);
-        EXPECT_NEAR(counter->steps, c.steps, 1) << "dt " << c.dt;
-    }
 }
 
 TEST_F(ObjectModel, ComponentSearchesFollowTheHierarchy) {

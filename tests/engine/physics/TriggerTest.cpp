@@ -40,9 +40,9 @@ TEST_F(TriggerTest, ACharacterPassingThroughAZoneEntersStaysAndExitsOnce) {
     for (TriggerLog* log : {&LogOf(cc), &LogOf(zone)}) {
         EXPECT_EQ(log->enters, 1);
         EXPECT_EQ(log->exits, 1);
-        // Capsule 1 m wide through a 2 m zone at 4 m/s: about 0.75 s, 37 steps.
-        EXPECT_GT(log->stays, 30);
-        EXPECT_LT(log->stays, 45);
+        // Capsule 1 m wide through a 2 m zone at 4 m/s: about 0.75 s, 45 steps.
+        EXPECT_GT(log->stays, 38);
+        EXPECT_LT(log->stays, 52);
     }
     EXPECT_EQ(LogOf(cc).stays, LogOf(zone).stays) << "both objects hear every step";
     EXPECT_EQ(LogOf(cc).order, (std::vector<std::string>{"enter Zone", "exit Zone"}));

@@ -205,6 +205,7 @@ TEST_F(ItemTest, ADeclinedVideoLeavesThePickUpToBeTouchedAgain) {
 
 TEST_F(ItemTest, WithoutAVideoServiceThePickUpSaysSoAndStays) {
     UnlockWithoutConfirm(true);
+    Floor();
     auto* player = Player();
     engine::Ref<Item> item = PickUp(SkinType::Pet, 1);
     engine::LogCapture log;
@@ -213,6 +214,29 @@ TEST_F(ItemTest, WithoutAVideoServiceThePickUpSaysSoAndStays) {
     Frames(1);
     EXPECT_TRUE(item);
     EXPECT_FALSE(UserData::Cache().IsOwned(SkinType::Pet, 1));
+}
+
+TEST_F(ItemTest, APickUpMetInTheAirOffersOnceTheCharacterHasLanded) {
+    std::vector<Item*> offered;
+    Item::showUnlockSkinPopup = [&](Item& item) { offered.push_back(&item); };
+    Floor();
+    auto* player = Player();
+    CharacterMotor* motor = player->Motor();
+    ASSERT_TRUE(motor->IsGrounded());
+    Item* item = PickUp(SkinType::Pet, 1);
+
+    // As the jump is taken: the press waits in the motor's input for its step.
+    player->Jump();
+    item->OnTriggerEnter(*motor->Controller());
+    EXPECT_TRUE(offered.empty());
+    Frames(10);
+    ASSERT_TRUE(motor->IsJumping());
+    item->OnTriggerEnter(*motor->Controller());  // touched again on the way up: still one offer
+    EXPECT_TRUE(offered.empty()) << "no offer in the air, where it would take the controls";
+    int frames = 0;
+    while (!motor->IsGrounded() && frames++ < 120) Frames(1);
+    Frames(1);
+    EXPECT_EQ(offered, std::vector<Item*>{item}) << "once, on landing";
 }
 
 TEST_F(ItemTest, TheRewardDetailNamesTheKindAndId) {
