@@ -85,7 +85,7 @@ TEST_F(TutorialTriggerTest, AHintGoesOnceItsActionIsDoneAndReturnsOnlyOnTheNextV
     const Case cases[] = {
         {TutorialType::Move,
          [](CharacterMotor& m) {
-             m.SetMovement({0, 1}, 0);
+             m.input.moveHoriz = {0, 1};
          }},
         {TutorialType::Jump, [](CharacterMotor& m) { ASSERT_TRUE(m.RequestJump()); }},
         {TutorialType::ChangeView, [&](CharacterMotor&) { camera->OnBeginDrag({}); }},
@@ -102,7 +102,7 @@ TEST_F(TutorialTriggerTest, AHintGoesOnceItsActionIsDoneAndReturnsOnlyOnTheNextV
         Frames(3);
         EXPECT_FALSE(hud->hint) << "gone once done";
         camera->OnEndDrag({});
-        motor->SetMovement({0, 0}, 0);
+        motor->input.moveHoriz = {0, 0};
         Frames(60);
         EXPECT_FALSE(hud->hint) << "not back while still inside";
         Vector3 at = motor->GetTransform().Position();
