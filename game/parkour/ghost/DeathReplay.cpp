@@ -47,11 +47,13 @@ bool DeathReplay::RockNear(const Vector3& position) {
     if (now - rocksFoundAt > 2.0f) {
         rocksFoundAt = now;
         rocks.clear();
-        for (Obj_FallingRock* rock : engine::SceneManager::FindObjectsOfType<Obj_FallingRock>()) rocks.emplace_back(rock);
+        for (Obj_FallingRock* rock : engine::SceneManager::FindObjectsOfType<Obj_FallingRock>())
+            rocks.emplace_back(rock);
     }
     for (const engine::Ref<engine::Component>& rock : rocks) {
         if (!rock) continue;
-        if ((rock->GetTransform().Position() - position).SqrMagnitude() < ROCK_REACH * ROCK_REACH) return true;
+        if ((rock->GetTransform().Position() - position).SqrMagnitude() < ROCK_REACH * ROCK_REACH)
+            return true;
     }
     return false;
 }
@@ -219,8 +221,10 @@ void DeathReplay::PlaceCamera() {
     Vector3 to = replayed.samples.back().position;
     Vector3 low = from, high = from;
     for (const GhostSample& s : replayed.samples) {
-        low = Vector3(std::min(low.x, s.position.x), std::min(low.y, s.position.y), std::min(low.z, s.position.z));
-        high = Vector3(std::max(high.x, s.position.x), std::max(high.y, s.position.y), std::max(high.z, s.position.z));
+        low = Vector3(std::min(low.x, s.position.x), std::min(low.y, s.position.y),
+                      std::min(low.z, s.position.z));
+        high = Vector3(std::max(high.x, s.position.x), std::max(high.y, s.position.y),
+                       std::max(high.z, s.position.z));
     }
     Vector3 centre = (low + high) * 0.5f + Vector3(0, 0.9f, 0);
     Vector3 travel(to.x - from.x, 0, to.z - from.z);

@@ -32,11 +32,11 @@ std::string DeathCauseText(const std::string& why, bool hitByRock);
 
 class DeathReplay : public engine::Component {
 public:
-    static constexpr float WINDOW = 3.0f;          // s of game time kept and replayed
+    static constexpr float WINDOW = 3.0f;  // s of game time kept and replayed
     static constexpr float SAMPLE_SPACING = 1.0f / 30;
-    static constexpr float PLAY_SPEED = 1.6f;      // 3 s fit in the time before the controls return
-    static constexpr float HOLD_AT_END = 0.3f;     // s of real time on the last pose
-    static constexpr float ROCK_REACH = 1.3f;      // m from the root that counts as a rock's hit
+    static constexpr float PLAY_SPEED = 1.6f;   // 3 s fit in the time before the controls return
+    static constexpr float HOLD_AT_END = 0.3f;  // s of real time on the last pose
+    static constexpr float ROCK_REACH = 1.3f;   // m from the root that counts as a rock's hit
     static constexpr const char* FELL_TOO_FAR = "Fell too far";
     static constexpr const char* HIT_BY_ROCK = "Hit by a rock";
     static constexpr const char* LAVA = "Lava";

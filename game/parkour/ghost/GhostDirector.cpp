@@ -80,12 +80,14 @@ void GhostDirector::Update() {
 void GhostDirector::Record(CharacterMotor& motor, float runTime) {
     int cp = level->CurrCheckpointIdx();
     if (cp > lastCheckpoint) {
-        if (cp >= static_cast<int>(recording.checkpointTimes.size())) recording.checkpointTimes.resize(cp + 1, runTime);
+        if (cp >= static_cast<int>(recording.checkpointTimes.size()))
+            recording.checkpointTimes.resize(cp + 1, runTime);
         for (int i = lastCheckpoint + 1; i <= cp; ++i) recording.checkpointTimes[i] = runTime;
         lastCheckpoint = cp;
     }
     if (!playerBody) playerBody = motor.GetGameObject().GetComponentInChildren<engine::PrimitiveCharacter>();
-    engine::CharacterAnimState state = playerBody ? playerBody->CurrentState() : engine::CharacterAnimState{"Idle"};
+    engine::CharacterAnimState state =
+        playerBody ? playerBody->CurrentState() : engine::CharacterAnimState{"Idle"};
     uint8_t index = recording.StateIndex(state.stateName);
     bool changed = !recording.samples.empty() && recording.samples.back().state != index;
     if (runTime < nextSample && !changed) return;

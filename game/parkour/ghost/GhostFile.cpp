@@ -7,7 +7,8 @@
 std::string GhostFile::PathOf(const std::string& level) {
     if (level.empty() || level.size() > 64) return {};
     for (char c : level) {
-        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-';
         if (!ok) return {};
     }
     return engine::Paths::PersistentDataPath() + "/" + FOLDER + "/" + level + EXTENSION;

@@ -5,12 +5,13 @@
 #include "engine/math/Quaternion.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/MeshRenderer.h"
-#include "engine/render/Shader.h"
 #include "engine/render/PrimitiveCharacter.h"
+#include "engine/render/Shader.h"
 #include "engine/render/WorldLabel.h"
 #include "game/skins/CharacterSkin.h"
 
-GhostPuppet* GhostPuppet::Create(const std::string& name, const std::vector<int>& skinIds, const std::string& text) {
+GhostPuppet* GhostPuppet::Create(const std::string& name, const std::vector<int>& skinIds,
+                                 const std::string& text) {
     engine::GameObject* root = engine::GameObject::Create(name);
     auto* puppet = root->AddComponent<GhostPuppet>();
     CharacterSkin* model = CharacterSkin::Create(skinIds, &root->GetTransform(), true);

@@ -23,7 +23,8 @@ public:
 
     // A puppet wearing `skinIds` at the scene root; `label` empty shows none. Null when the
     // model cannot be made (logged by the skin code).
-    static GhostPuppet* Create(const std::string& name, const std::vector<int>& skinIds, const std::string& label);
+    static GhostPuppet* Create(const std::string& name, const std::vector<int>& skinIds,
+                               const std::string& label);
 
     // Puts the model at the pose of `sample`, states named by `states`.
     void Pose(const GhostSample& sample, const std::vector<std::string>& states);

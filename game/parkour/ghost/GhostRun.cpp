@@ -112,9 +112,9 @@ std::vector<uint8_t> EncodeGhost(const GhostRun& run) {
     int64_t prev[6] = {0, 0, 0, 0, 0, 0};
     for (std::size_t i = 0; i < count; ++i) {
         const GhostSample& s = run.samples[i];
-        int64_t now[6] = {Quantize(s.time, TIME_UNIT),       Quantize(s.position.x, POS_UNIT),
-                          Quantize(s.position.y, POS_UNIT),  Quantize(s.position.z, POS_UNIT),
-                          Quantize(s.yaw, YAW_UNIT),         Quantize(s.speed, SPEED_UNIT)};
+        int64_t now[6] = {Quantize(s.time, TIME_UNIT),      Quantize(s.position.x, POS_UNIT),
+                          Quantize(s.position.y, POS_UNIT), Quantize(s.position.z, POS_UNIT),
+                          Quantize(s.yaw, YAW_UNIT),        Quantize(s.speed, SPEED_UNIT)};
         for (int k = 0; k < 6; ++k) {
             w.Signed(now[k] - prev[k]);
             prev[k] = now[k];
@@ -245,7 +245,8 @@ std::optional<GhostRun> DecodeGhost(const std::vector<uint8_t>& bytes, std::stri
     }
     for (std::size_t i = 0; i < run.samples.size(); ++i) {
         const GhostSample& s = run.samples[i];
-        if ((i > 0 && s.time < run.samples[i - 1].time) || (!run.states.empty() && s.state >= run.states.size())) {
+        if ((i > 0 && s.time < run.samples[i - 1].time) ||
+            (!run.states.empty() && s.state >= run.states.size())) {
             error = "samples out of order";
             return std::nullopt;
         }

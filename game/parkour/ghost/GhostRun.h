@@ -32,11 +32,11 @@ struct GhostRun {
 
     std::string level;
     std::string playerName;
-    std::vector<int> skinIds;             // one per skin kind, as the profile keeps them
-    float bestTime = 0;                   // s from the start to the goal
-    std::vector<float> checkpointTimes;   // s at which checkpoint i was first reached
-    std::vector<std::string> states;      // animation state names the samples refer to
-    std::vector<GhostSample> samples;     // by time
+    std::vector<int> skinIds;            // one per skin kind, as the profile keeps them
+    float bestTime = 0;                  // s from the start to the goal
+    std::vector<float> checkpointTimes;  // s at which checkpoint i was first reached
+    std::vector<std::string> states;     // animation state names the samples refer to
+    std::vector<GhostSample> samples;    // by time
 
     // The pose at `time`: positions and facing blended between the two samples around it,
     // the state of the earlier one. Before the first sample the first, after the last the last.

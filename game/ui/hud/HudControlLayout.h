@@ -35,7 +35,8 @@ class HudControlLayout {
 public:
     // `mirrored`: the rectangles that change sides; `scaled`: those that take the size; both
     // keep the place they have now as their authored place.
-    void Capture(const std::vector<engine::RectTransform*>& mirrored, const std::vector<engine::RectTransform*>& scaled);
+    void Capture(const std::vector<engine::RectTransform*>& mirrored,
+                 const std::vector<engine::RectTransform*>& scaled);
     // Places every captured rectangle for `fit` (size and sides; opacity and the joystick mode
     // belong to their components and are set by the HUD).
     void Apply(const ControlFit& fit);

@@ -130,12 +130,11 @@ TEST_F(GhostFileTest, UnreadableFilesAreIgnoredWithAWarning) {
         std::vector<uint8_t> bytes;
         const char* reason;
     };
-    for (const Case& c : {Case{"truncated", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 3),
-                               "checksum"},
-                          Case{"one bit flipped", flipped, "checksum"},
-                          Case{"another level's", otherLevel, "recorded in LavaFloe"},
-                          Case{"not a ghost", text, "not a ghost"},
-                          Case{"empty", {}, "too short"}}) {
+    for (const Case& c :
+         {Case{"truncated", std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 3), "checksum"},
+          Case{"one bit flipped", flipped, "checksum"},
+          Case{"another level's", otherLevel, "recorded in LavaFloe"},
+          Case{"not a ghost", text, "not a ghost"}, Case{"empty", {}, "too short"}}) {
         std::string path = GhostFile::PathOf("CourseWorld");
         engine::AtomicFile::CreateDirectories(std::filesystem::path(path).parent_path().string());
         engine::AtomicFile::Write(path, c.bytes);
