@@ -76,8 +76,9 @@ GameObject* MakeFrame() {
         const char* name;
         Vector2 min, max, size;
     };
-    for (const Bar& b : {Bar{"Top", {0, 1}, {1, 1}, {0, FRAME_WIDTH}}, Bar{"Bottom", {0, 0}, {1, 0}, {0, FRAME_WIDTH}},
-                         Bar{"Left", {0, 0}, {0, 1}, {FRAME_WIDTH, 0}}, Bar{"Right", {1, 0}, {1, 1}, {FRAME_WIDTH, 0}}}) {
+    for (const Bar& b :
+         {Bar{"Top", {0, 1}, {1, 1}, {0, FRAME_WIDTH}}, Bar{"Bottom", {0, 0}, {1, 0}, {0, FRAME_WIDTH}},
+          Bar{"Left", {0, 0}, {0, 1}, {FRAME_WIDTH, 0}}, Bar{"Right", {1, 0}, {1, 1}, {FRAME_WIDTH, 0}}}) {
         GameObject* bar = GameObject::Create(b.name, &frame->GetTransform());
         RectTransform& r = RectTransform::Ensure(*bar);
         r.anchorMin = b.min;
@@ -143,7 +144,8 @@ std::vector<Selectable*> FocusNavigator::Candidates(const FocusScope& scope) {
     return out;
 }
 
-Selectable* FocusNavigator::FindNext(Selectable* from, Vector2 direction, const std::vector<Selectable*>& candidates) {
+Selectable* FocusNavigator::FindNext(Selectable* from, Vector2 direction,
+                                     const std::vector<Selectable*>& candidates) {
     if (!from) return nullptr;
     Vector2 origin = CentreOf(*from);
     Selectable* best = nullptr;
@@ -178,7 +180,8 @@ void FocusNavigator::Press(Selectable& selectable) {
     if (!keep) return;
     ExecuteEvents::Execute<IPointerUpHandler>(go, [&](IPointerUpHandler& h) { h.OnPointerUp(ped); });
     if (keep && keep->IsActiveAndEnabled() && keep->IsInteractable())
-        ExecuteEvents::Execute<IPointerClickHandler>(go, [&](IPointerClickHandler& h) { h.OnPointerClick(ped); });
+        ExecuteEvents::Execute<IPointerClickHandler>(go,
+                                                     [&](IPointerClickHandler& h) { h.OnPointerClick(ped); });
 }
 
 // ---- the step ------------------------------------------------------------------------------
@@ -230,7 +233,8 @@ void FocusNavigator::Step() {
         }
         s.focusedScope = scope;
         SetFocused(focused);
-    } else if (!s.frame || !s.frame->ActiveSelf() || s.frame->GetTransform().Parent() != &focused->GetTransform()) {
+    } else if (!s.frame || !s.frame->ActiveSelf() ||
+               s.frame->GetTransform().Parent() != &focused->GetTransform()) {
         PlaceFrame(focused);
     }
 
@@ -238,7 +242,8 @@ void FocusNavigator::Step() {
         std::string_view button;
         Vector2 direction;
     };
-    for (const Move& m : {Move{UI_UP, {0, 1}}, Move{UI_DOWN, {0, -1}}, Move{UI_LEFT, {-1, 0}}, Move{UI_RIGHT, {1, 0}}}) {
+    for (const Move& m :
+         {Move{UI_UP, {0, 1}}, Move{UI_DOWN, {0, -1}}, Move{UI_LEFT, {-1, 0}}, Move{UI_RIGHT, {1, 0}}}) {
         if (!Input::GetButtonDown(m.button)) continue;
         if (Selectable* next = FindNext(Focused(), m.direction, candidates)) SetFocused(next);
     }

@@ -65,7 +65,8 @@ public:
     static std::vector<Selectable*> Candidates(const FocusScope& scope);
     // Of `candidates`, the nearest to `from` (screen centres) in `direction` (unit, y up):
     // those ahead of it, weighted against sideways distance; null when none lies that way.
-    static Selectable* FindNext(Selectable* from, Vector2 direction, const std::vector<Selectable*>& candidates);
+    static Selectable* FindNext(Selectable* from, Vector2 direction,
+                                const std::vector<Selectable*>& candidates);
     // Presses `selectable` as a tap would (down, up, click).
     static void Press(Selectable& selectable);
 };
