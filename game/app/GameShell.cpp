@@ -12,6 +12,7 @@
 #include "game/lib/store/LocalData.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
+#include "game/parkour/ghost/GhostDirector.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/level/RunnerSpawner.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -52,6 +53,7 @@ void InstallGameShell() {
         return popups ? popups->Show<LosePopup>() : nullptr;
     };
     GameManager::startRunners = RunnerSpawner::StartRunners;
+    GameManager::onStarted = [](GameManager& level) { GhostDirector::Attach(level); };
     GameManager::showEndPopup = [](bool victory) {
         if (PopupManager* popups = PopupManager::I())
             if (auto* popup = popups->Show<EndGamePopup>()) popup->Init(victory);

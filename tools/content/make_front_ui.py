@@ -1088,11 +1088,57 @@ def icon_phone(s=1.0, color=INK):
     ])
 
 
+# The play aids stand in a second column: switches, then the two steppers of the controls.
+LEFT_X = -390
+AID_X = 390
+AID_SWITCHES = [("Ghost", "GHOST OF BEST RUN", "ghostToggle"), ("Replay", "DEATH REPLAY", "replayToggle"),
+                ("LeftHand", "LEFT-HANDED", "leftHandedToggle"), ("Floating", "FLOATING STICK", "floatingToggle"),
+                ("Motion", "REDUCED MOTION", "reducedMotionToggle"), ("BigText", "LARGE TEXT", "largeTextToggle")]
+AID_STEPPERS = [("Size", "CONTROL SIZE", "controlSize"), ("Opacity", "CONTROL OPACITY", "controlOpacity")]
+
+
+def aid_rows(base):
+    rows = []
+    for i, (key, caption, _) in enumerate(AID_SWITCHES):
+        y = 262 - i * 76
+        path = base + "/Aid" + key + "Row"
+        rows.append(rect("Aid" + key + "Row", (0.5, 0.5), None, (AID_X, y), (680, 66), components=[image(WHITE, 24)],
+                         children=[
+            txt("Caption", caption, 32, INK, pos=(-110, 0), box=(420, 50), align="MiddleLeft"),
+            switch("Switch", path + "/Switch", (240, 0)),
+        ]))
+    for i, (key, caption, _) in enumerate(AID_STEPPERS):
+        y = 262 - (len(AID_SWITCHES) + i) * 76
+        path = base + "/Aid" + key + "Row"
+        rows.append(rect("Aid" + key + "Row", (0.5, 0.5), None, (AID_X, y), (680, 66), components=[image(WHITE, 24)],
+                         children=[
+            txt("Caption", caption, 32, INK, pos=(-110, 0), box=(420, 50), align="MiddleLeft"),
+            button("Less", path + "/Less", (0.5, 0.5), (140, 0), (70, 56), BLUE, BLUE_LIP, radius=20,
+                   content=[txt("Caption", "-", 44, WHITE, box=(60, 50))]),
+            txt("Value", "100%", 32, INK, pos=(225, 0), box=(100, 50)),
+            button("More", path + "/More", (0.5, 0.5), (310, 0), (70, 56), BLUE, BLUE_LIP, radius=20,
+                   content=[txt("Caption", "+", 44, WHITE, box=(60, 50))]),
+        ]))
+    return rows
+
+
+def aid_fields(base):
+    fields = {}
+    for key, _, field in AID_SWITCHES:
+        fields[field] = ref(base + "/Aid" + key + "Row/Switch", "Toggle")
+    for key, _, field in AID_STEPPERS:
+        path = base + "/Aid" + key + "Row"
+        fields[field + "Less"] = ref(path + "/Less", "ButtonWithSound")
+        fields[field + "More"] = ref(path + "/More", "ButtonWithSound")
+        fields[field + "Text"] = ref(path + "/Value", "Text")
+    return fields
+
+
 def setting_popup():
     base = "SettingPopup/Root"
     rows = [("Vibration", "VIBRATION", icon_phone(1.1, WHITE), PURPLE),
             ("Sound", "SOUND", icon_speaker(1.1, WHITE), ORANGE), ("Music", "MUSIC", icon_note(1.1, WHITE), PINK)]
-    children = panel((820, 800), "SETTINGS", GREY)
+    children = panel((1560, 800), "SETTINGS", GREY)
     # The ribbon's title takes taps: ten quick ones reveal the access-name entry.
     ribbon = children[2]
     ribbon["children"][0]["components"].append({"type": "Button", "fields": {
@@ -1101,32 +1147,34 @@ def setting_popup():
     for i, (key, caption, icon, color) in enumerate(rows):
         y = 225 - i * 145
         path = base + "/" + key + "Row"
-        children.append(rect(key + "Row", (0.5, 0.5), None, (0, y), (680, 120), components=[image(WHITE, 36)],
+        children.append(rect(key + "Row", (0.5, 0.5), None, (LEFT_X, y), (680, 120), components=[image(WHITE, 36)],
                              children=[
             disc("IconBack", (0.5, 0.5), (-270, 0), 88, color, children=[icon]),
             txt("Caption", caption, 42, INK, pos=(-40, 0), box=(340, 60), align="MiddleLeft"),
             switch("Switch", path + "/Switch", (220, 0)),
         ]))
-    cheat = input_field("CheatInput", base + "/CheatInput", (560, 90), "Access name", font=40, pos=(0, -150))
+    cheat = input_field("CheatInput", base + "/CheatInput", (560, 90), "Access name", font=40, pos=(LEFT_X, -150))
     children += [
         cheat,
-        rect("Version", (0.5, 0.5), None, (0, -358), (600, 40), components=[
+        rect("Version", (0.5, 0.5), None, (LEFT_X, -358), (600, 40), components=[
             text("", 28, SOFT_INK, False, "MiddleCenter"), comp("VersionText")]),
-        button("HomeButton", base + "/HomeButton", (0.5, 0.5), (0, -262), (400, 116), BLUE, BLUE_LIP, radius=46,
+        button("HomeButton", base + "/HomeButton", (0.5, 0.5), (LEFT_X, -262), (400, 116), BLUE, BLUE_LIP, radius=46,
                content=[rect("House", (0.5, 0.5), None, (-110, 4), (70, 70), children=[
                    rect("Roof", (0.5, 0.5), None, (0, 12), (46, 46), rotation=45, components=[image(WHITE, 6)]),
                    rect("Walls", (0.5, 0.5), None, (0, -10), (48, 36), components=[image(WHITE, 5)]),
                    rect("Door", (0.5, 0.5), None, (0, -16), (14, 24), components=[image(BLUE, 3)])]),
                    txt("Caption", "HOME", 54, WHITE, pos=(40, 2), box=(220, 80), outline=3.5)]),
-        close_button(base + "/CloseButton", (0.5, 0.5), (370, 360), 104),
+        close_button(base + "/CloseButton", (0.5, 0.5), (740, 360), 104),
     ]
+    children += aid_rows(base)
     component = comp("SettingPopup", vibrationToggle=ref(base + "/VibrationRow/Switch", "Toggle"),
                      soundToggle=ref(base + "/SoundRow/Switch", "Toggle"),
                      musicToggle=ref(base + "/MusicRow/Switch", "Toggle"),
                      cheatPasswordInput=ref(base + "/CheatInput", "InputField"),
                      homeButton=ref(base + "/HomeButton", "ButtonWithSound"),
                      closeButton=ref(base + "/CloseButton", "ButtonWithSound"),
-                     cheatLabel=ref(base + "/Ribbon/Title", "Button"))
+                     cheatLabel=ref(base + "/Ribbon/Title", "Button"),
+                     **aid_fields(base))
     return popup_frame("SettingPopup", component, children)
 
 

@@ -57,6 +57,8 @@ AREAS = {
     "game/parkour/level": ["game/parkour/control", "game/parkour/obstacles", "game/parkour/ai",
                            "game/parkour/camera"],
     "game/parkour/variants": ["game/parkour/level"],
+    # The best run's ghost and the replay of each death: they watch the level and the player.
+    "game/parkour/ghost": ["game/parkour/level"],
     "game/steal": ["game/skins", "game/services", "engine/nav", "engine/ui", "engine/automation"],
     # The interface, above gameplay.
     "game/ui/popups": ["game/parkour/variants", "game/parkour/level", "game/steal", "engine/ui",
@@ -69,7 +71,8 @@ AREAS = {
     # Plays the game as a person does, through input and the interface.
     "game/autopilot": ["game/ui/hud", "game/ui/steal"],
     # The shell wires every seam to its implementation; the executable starts it.
-    "game/app": ["game/autopilot", "game/ui/home", "game/ui/skins", "game/ui/profile", "engine/app"],
+    "game/app": ["game/autopilot", "game/ui/home", "game/ui/skins", "game/ui/profile", "game/parkour/ghost",
+                 "engine/app"],
     "game/main": ["game/app"],
 }
 

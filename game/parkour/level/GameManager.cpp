@@ -95,6 +95,7 @@ void GameManager::Start() {
                                             {"game_type", GameTypeName(gameType)},
                                             {"checkpoints", TotalCheckpoint()},
                                             {"current", currCpIdx}});
+    if (onStarted) onStarted(*this);
 }
 
 // ---- checkpoints ---------------------------------------------------------------------------

@@ -83,6 +83,9 @@ public:
     // Starts the runners of a level with AI (the shell sets RunnerSpawner::StartRunners; a test
     // or a benchmark may set its own); empty: no runners.
     static inline std::function<void(GameManager& level)> startRunners;
+    // Told once the level runs with its player (the shell adds the ghost of the best run and
+    // the death replay); empty: nothing.
+    static inline std::function<void(GameManager& level)> onStarted;
     // Opens the end-of-level popup where the level has no HUD to show it; empty: nothing.
     static inline std::function<void(bool victory)> showEndPopup;
 

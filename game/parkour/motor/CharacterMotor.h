@@ -148,6 +148,8 @@ public:
     bool IsGrounded() const { return isGrounded; }
     bool IsJumping() const { return isJumping; }
     bool IsDead() const { return isDead; }
+    // The reason of the last death ("FallTooFar", "DeadZone-<zone>"); empty before any.
+    const std::string& DeathReason() const { return deathReason; }
     bool IsClimbing() const { return currLadder.get() != nullptr; }
     bool InFlyZone() const { return inFlyZone; }
     float LastGroundY() const { return lastGroundY; }
@@ -261,6 +263,7 @@ private:
     bool isGrounded = false;
     bool isJumping = false;
     bool isDead = false;
+    std::string deathReason;
     std::vector<std::string> lockInput;
     std::vector<std::string> lockUpdate;
 };

@@ -128,6 +128,7 @@ engine::Sequence CharacterMotor::DieAndRespawnSequence(std::string why) {
 engine::Sequence CharacterMotor::Die(std::string why) {
     if (isDead) co_return;
     isDead = true;
+    deathReason = why;
     IMotorLevel* level = Level();
     bool canRevive = !level || level->CanRevive();
     if (isPlayer) engine::EventLog::Write("die", {{"why", why}});

@@ -2,6 +2,8 @@
 
 #include "engine/automation/EventLog.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/FocusNavigator.h"
+#include "game/data/SettingData.h"
 #include "game/data/UserData.h"
 #include "game/ui/popups/AppHooks.h"
 #include "game/ui/popups/ButtonBinding.h"
@@ -22,6 +24,8 @@ void HomeUI::Awake() {
 }
 
 void HomeUI::Start() {
+    // The home screen's buttons take the keys and the controller when no popup is over them.
+    if (!GetComponent<engine::FocusScope>()) GetGameObject().AddComponent<engine::FocusScope>();
     UpdateGift();
     ++startHomeCount;
     engine::EventLog::Write("home_start", {{"count", startHomeCount}});
@@ -53,7 +57,7 @@ void HomeUI::SetActiveUI(bool active) {
 }
 
 void HomeUI::DOShakeSkinButton() {
-    if (!skinBtn) return;
+    if (!skinBtn || SettingData::ReducedMotion()) return;
     engine::Transform& t = skinBtn->GetTransform();
     engine::Tweens::Kill(&t.GetGameObject());
     t.SetLocalEulerAngles({0, 0, 0});

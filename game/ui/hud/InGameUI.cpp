@@ -63,6 +63,8 @@ void InGameUI::Start() {
             if (self) self->OnScaleChange(ratio);
         });
 
+    ApplyControlSettings();
+
     CameraManager* camera = CameraManager::I();
     if (!camera) return;
     camera->onResetButtonShown = [self](bool shown) {
@@ -72,6 +74,11 @@ void InGameUI::Start() {
     SetResetButton(camera->ResetButtonShown());
 }
 
+void InGameUI::Update() {
+    // A change made in the settings popup over the level shows at once.
+    if (appliedSettings != SettingData::Revision()) ApplyControlSettings();
+}
+
 void InGameUI::OnDestroy() {
     if (cameraHooked)
         if (CameraManager* camera = CameraManager::I()) camera->onResetButtonShown = nullptr;
@@ -79,6 +86,40 @@ void InGameUI::OnDestroy() {
 }
 
 // ---- controls ------------------------------------------------------------------------------
+
+void InGameUI::ApplyControlSettings() {
+    appliedSettings = SettingData::Revision();
+    ControlFit fit;
+    fit.sizePercent = SettingData::ControlSize();
+    fit.opacityPercent = SettingData::ControlOpacity();
+    fit.leftHanded = SettingData::LeftHanded();
+    fit.floatingJoystick = SettingData::FloatingJoystick();
+    ApplyControlFit(fit);
+}
+
+namespace {
+void SetOpacity(engine::GameObject& obj, float alpha) {
+    engine::CanvasGroup* group = obj.GetComponent<engine::CanvasGroup>();
+    if (!group) group = obj.AddComponent<engine::CanvasGroup>();
+    group->alpha = alpha;
+}
+engine::RectTransform* RectOf(engine::Component* c) {
+    return c ? c->GetGameObject().GetComponent<engine::RectTransform>() : nullptr;
+}
+}  // namespace
+
+void InGameUI::ApplyControlFit(const ControlFit& fit) {
+    engine::RectTransform* ring = joystick ? joystick->background.get() : nullptr;
+    if (!controlLayout.Captured())
+        controlLayout.Capture({RectOf(joystick.get()), ring, RectOf(jumpButton.get()), RectOf(scaleUI.get())},
+                              {ring, RectOf(jumpButton.get())});
+    // A held stick keeps its place until the finger lifts; the next change moves it.
+    if (!joystick || !joystick->IsHeld()) controlLayout.Apply(fit);
+    float alpha = static_cast<float>(fit.opacityPercent) / 100.0f;
+    if (ring) SetOpacity(ring->GetGameObject(), alpha);
+    if (jumpButton) SetOpacity(jumpButton->GetGameObject(), alpha);
+    if (joystick) joystick->floating = fit.floatingJoystick;
+}
 
 void InGameUI::SetJump(bool canJump, std::function<void()> jump) {
     if (!jumpButton) return;

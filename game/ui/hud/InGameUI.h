@@ -19,6 +19,7 @@
 #include "game/parkour/level/ILevelHud.h"
 #include "game/parkour/level/TutorialHud.h"
 #include "game/parkour/variants/IColorBlockHud.h"
+#include "game/ui/hud/HudControlLayout.h"
 
 namespace engine {
 class Button;
@@ -108,6 +109,10 @@ public:
     void SetTutorialUI(bool active, const std::string& animName);
     // The debug hide command: 0 everything, 1 the controls, 2 the level's indicator.
     void ShowHideUI(int cmdId);
+    // Places, sizes and fades the joystick and the jump button as the player's settings say
+    // (run at start and whenever those settings change).
+    void ApplyControlSettings();
+    void ApplyControlFit(const ControlFit& fit);
 
     // --- seams ---
     void ShowJumpButton(bool shown) override;
@@ -123,6 +128,7 @@ public:
     // --- engine hooks ---
     void Awake() override;
     void Start() override;
+    void Update() override;
     void OnDestroy() override;
 
 private:
@@ -145,4 +151,6 @@ private:
     engine::Color lavaWarningColor;
     engine::Color colorBlockWarningColor;
     bool cameraHooked = false;
+    HudControlLayout controlLayout;
+    int appliedSettings = -1;  // SettingData::Revision() last applied
 };

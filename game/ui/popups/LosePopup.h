@@ -40,6 +40,8 @@ public:
     void Skip();
     // Answers "decline" and closes the popup.
     void Retry();
+    // Escape or B: the player chose not to skip.
+    void OnCancel() override { Retry(); }
 
     void Awake() override;
 

@@ -3,6 +3,7 @@
 #include "engine/automation/EventLog.h"
 #include "engine/core/TypeName.h"
 #include "engine/tween/Tweens.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/ui/popups/PopupManager.h"
 
 namespace {
@@ -41,6 +42,14 @@ void Popup::Show() {
     StopAnimations();
     if (background) background->SetEnabled(true);
     if (root) root->SetActive(true);
+    // The keys and the controller move between this popup's controls while it is on top; a
+    // reused popup's scope comes back on top each time its root is shown again.
+    if (root && !root->GetComponent<engine::FocusScope>()) {
+        engine::Ref<Popup> self(this);
+        root->AddComponent<engine::FocusScope>()->onCancel = [self] {
+            if (self && self->IsOpen()) self->OnCancel();
+        };
+    }
     FadeBackground(0, bgStartAlpha, OPEN_ANIM_TIME, engine::Ease::OutQuad);
     WriteEvent("popup_open", *this);
 

@@ -32,6 +32,9 @@ public:
     void Close() { Close(true); }
     virtual void Close(bool withAnim);
     virtual void OnCloseAnimComplete();
+    // Escape or the controller's B while this popup is on top: closes it. Popups that must be
+    // answered override it.
+    virtual void OnCancel() { Close(); }
 
 protected:
     // The show and hide animations of `root`; their completion drives the callbacks above.

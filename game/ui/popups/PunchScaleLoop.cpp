@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/tween/Tweens.h"
+#include "game/data/SettingData.h"
 
 void PunchScaleLoop::Awake() {
     restScale = GetTransform().LocalScale();
@@ -20,6 +21,12 @@ void PunchScaleLoop::OnDisable() {
 
 engine::Sequence PunchScaleLoop::Loop() {
     while (true) {
+        // Reduced motion: the object rests at its size; the setting is read each round, so a
+        // change shows within a second.
+        if (SettingData::ReducedMotion()) {
+            co_await engine::WaitSeconds(REST_TIME, true);
+            continue;
+        }
         engine::TweenPtr punch = engine::Tweens::Scale(GetTransform(), restScale * PUNCH_SCALE, PUNCH_TIME)
                                      ->SetLoops(2, engine::LoopType::Yoyo)
                                      ->SetUpdate(true)

@@ -1,6 +1,7 @@
 #include "game/ui/popups/ScaleFromButtonPopup.h"
 
 #include "engine/tween/Tweens.h"
+#include "game/data/SettingData.h"
 
 const engine::Vector3 ScaleFromButtonPopup::SHAKE_STRENGTH{0, 0, 8};
 
@@ -20,7 +21,7 @@ engine::TweenPtr ScaleFromButtonPopup::RootDoHide() {
 }
 
 void ScaleFromButtonPopup::OnCloseAnimComplete() {
-    if (startButton) {
+    if (startButton && !SettingData::ReducedMotion()) {
         // Real time, so the button answers even while the game is paused.
         engine::Tweens::ShakeRotation(startButton->GetTransform(), SHAKE_TIME, SHAKE_STRENGTH, SHAKE_VIBRATO,
                                       SHAKE_RANDOMNESS, true)

@@ -16,5 +16,7 @@ public:
     // name (letters, digits, underscores, dots), which never goes into an address.
     static std::string StoreAddress(const std::string& applicationId);
     void OnUpdateClick();
+    // The update cannot be declined.
+    void OnCancel() override {}
     void Awake() override;
 };

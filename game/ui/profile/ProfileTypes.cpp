@@ -23,14 +23,23 @@ REGISTER_COMPONENT(ProfilePopup, inherits<ScalePopup>(), field("avatarUI", &Prof
                    field("avatarSelecter", &ProfilePopup::avatarSelecter),
                    field("saveButton", &ProfilePopup::saveButton),
                    field("closeButton", &ProfilePopup::closeButton));
-REGISTER_COMPONENT(SettingPopup, inherits<ScalePopup>(),
-                   field("vibrationToggle", &SettingPopup::vibrationToggle),
-                   field("soundToggle", &SettingPopup::soundToggle),
-                   field("musicToggle", &SettingPopup::musicToggle),
-                   field("cheatPasswordInput", &SettingPopup::cheatPasswordInput),
-                   field("homeButton", &SettingPopup::homeButton),
-                   field("closeButton", &SettingPopup::closeButton),
-                   field("cheatLabel", &SettingPopup::cheatLabel));
+REGISTER_COMPONENT(
+    SettingPopup, inherits<ScalePopup>(), field("vibrationToggle", &SettingPopup::vibrationToggle),
+    field("soundToggle", &SettingPopup::soundToggle), field("musicToggle", &SettingPopup::musicToggle),
+    field("cheatPasswordInput", &SettingPopup::cheatPasswordInput),
+    field("homeButton", &SettingPopup::homeButton), field("closeButton", &SettingPopup::closeButton),
+    field("cheatLabel", &SettingPopup::cheatLabel), field("ghostToggle", &SettingPopup::ghostToggle),
+    field("replayToggle", &SettingPopup::replayToggle),
+    field("leftHandedToggle", &SettingPopup::leftHandedToggle),
+    field("floatingToggle", &SettingPopup::floatingToggle),
+    field("reducedMotionToggle", &SettingPopup::reducedMotionToggle),
+    field("largeTextToggle", &SettingPopup::largeTextToggle),
+    field("controlSizeLess", &SettingPopup::controlSizeLess),
+    field("controlSizeMore", &SettingPopup::controlSizeMore),
+    field("controlSizeText", &SettingPopup::controlSizeText),
+    field("controlOpacityLess", &SettingPopup::controlOpacityLess),
+    field("controlOpacityMore", &SettingPopup::controlOpacityMore),
+    field("controlOpacityText", &SettingPopup::controlOpacityText));
 REGISTER_COMPONENT(NoInternetPopup, inherits<ScalePopup>(),
                    field("retryButton", &NoInternetPopup::retryButton));
 REGISTER_COMPONENT(ForceUpdatePopup, inherits<ScalePopup>(),

@@ -1,9 +1,11 @@
 #include "game/ui/profile/SettingPopup.h"
 
+#include <tuple>
 #include "engine/automation/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
 #include "game/services/AudioManager.h"
@@ -26,6 +28,32 @@ void SettingPopup::Awake() {
             SettingData::SetMusicEnable(on);
             AudioManager::SetMusic(on);
         });
+    struct Aid {
+        engine::Toggle* toggle;
+        void (*set)(bool);
+    };
+    for (const Aid& aid :
+         {Aid{ghostToggle.get(), SettingData::SetGhostEnable},
+          Aid{replayToggle.get(), SettingData::SetDeathReplayEnable},
+          Aid{leftHandedToggle.get(), SettingData::SetLeftHanded},
+          Aid{floatingToggle.get(), SettingData::SetFloatingJoystick},
+          Aid{reducedMotionToggle.get(), SettingData::SetReducedMotion},
+          Aid{largeTextToggle.get(), [](bool on) {
+                  SettingData::SetTextSize(on ? SettingData::TEXT_SIZE_LARGE : SettingData::TEXT_SIZE_NORMAL);
+              }}})
+        if (aid.toggle) aid.toggle->onValueChanged.AddListener(aid.set);
+    for (auto [button, direction, size] :
+         {std::tuple{controlSizeLess.get(), -1, true}, std::tuple{controlSizeMore.get(), 1, true},
+          std::tuple{controlOpacityLess.get(), -1, false}, std::tuple{controlOpacityMore.get(), 1, false}})
+        if (button)
+            button->onClick.AddListener([self, direction, size] {
+                if (!self) return;
+                if (size) {
+                    self->StepControlSize(direction);
+                } else {
+                    self->StepControlOpacity(direction);
+                }
+            });
     BindClick(homeButton.get(), *this, &SettingPopup::GoToHome);
     BindClose(closeButton.get(), *this);
     BindClick(cheatLabel.get(), *this, &SettingPopup::OnCheatLableClick);
@@ -40,11 +68,34 @@ void SettingPopup::Show() {
     if (vibrationToggle) vibrationToggle->SetIsOnWithoutNotify(SettingData::VibrationEnable());
     if (soundToggle) soundToggle->SetIsOnWithoutNotify(SettingData::SoundEnable());
     if (musicToggle) musicToggle->SetIsOnWithoutNotify(SettingData::MusicEnable());
+    if (ghostToggle) ghostToggle->SetIsOnWithoutNotify(SettingData::GhostEnable());
+    if (replayToggle) replayToggle->SetIsOnWithoutNotify(SettingData::DeathReplayEnable());
+    if (leftHandedToggle) leftHandedToggle->SetIsOnWithoutNotify(SettingData::LeftHanded());
+    if (floatingToggle) floatingToggle->SetIsOnWithoutNotify(SettingData::FloatingJoystick());
+    if (reducedMotionToggle) reducedMotionToggle->SetIsOnWithoutNotify(SettingData::ReducedMotion());
+    if (largeTextToggle)
+        largeTextToggle->SetIsOnWithoutNotify(SettingData::TextSize() == SettingData::TEXT_SIZE_LARGE);
+    ShowAidValues();
     // At home the way home leads nowhere new.
     if (homeButton)
         homeButton->GetGameObject().SetActive(engine::SceneManager::GetActiveScene().BuildIndex() !=
                                               SceneTransition::HOME_SCENE_INDEX);
     ScalePopup::Show();
+}
+
+void SettingPopup::StepControlSize(int direction) {
+    SettingData::SetControlSize(SettingData::ControlSize() + direction * CONTROL_SIZE_STEP);
+    ShowAidValues();
+}
+
+void SettingPopup::StepControlOpacity(int direction) {
+    SettingData::SetControlOpacity(SettingData::ControlOpacity() + direction * CONTROL_OPACITY_STEP);
+    ShowAidValues();
+}
+
+void SettingPopup::ShowAidValues() {
+    if (controlSizeText) controlSizeText->text = std::to_string(SettingData::ControlSize()) + "%";
+    if (controlOpacityText) controlOpacityText->text = std::to_string(SettingData::ControlOpacity()) + "%";
 }
 
 void SettingPopup::GoToHome() {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/ui/popups/ScalePopup.h"
 
@@ -22,6 +23,24 @@ public:
     engine::Ref<engine::Button> closeButton;
     engine::Ref<engine::Button> cheatLabel;  // the label whose taps are counted
 
+    // The play aids, stored at each change and shown by the HUD at once.
+    static constexpr int CONTROL_SIZE_STEP = 25;     // percent per press
+    static constexpr int CONTROL_OPACITY_STEP = 20;  // percent per press
+    engine::Ref<engine::Toggle> ghostToggle;
+    engine::Ref<engine::Toggle> replayToggle;
+    engine::Ref<engine::Toggle> leftHandedToggle;
+    engine::Ref<engine::Toggle> floatingToggle;
+    engine::Ref<engine::Toggle> reducedMotionToggle;
+    engine::Ref<engine::Toggle> largeTextToggle;
+    engine::Ref<engine::Button> controlSizeLess;
+    engine::Ref<engine::Button> controlSizeMore;
+    engine::Ref<engine::Text> controlSizeText;
+    engine::Ref<engine::Button> controlOpacityLess;
+    engine::Ref<engine::Button> controlOpacityMore;
+    engine::Ref<engine::Text> controlOpacityText;
+    void StepControlSize(int direction);
+    void StepControlOpacity(int direction);
+
     void Show() override;
     void GoToHome();
     void OnCheatLableClick();
@@ -30,4 +49,5 @@ public:
 
 private:
     void OnCheatNameEntered(const std::string& text);
+    void ShowAidValues();
 };
