@@ -65,10 +65,13 @@ void Runtime::Unregister(Component* c) {
 void Runtime::RunStarts() {
     // Start may create components (their Start also runs in this pass) or destroy others, so
     // the pass works on weak handles.
+    // The handles go in a buffer kept from pass to pass, for its capacity.
+    std::vector<Ref<Component>> pending;
+    pending.swap(spareStarts_);
     bool progress = true;
     while (progress) {
         progress = false;
-        std::vector<Ref<Component>> pending;
+        pending.clear();
         for (Component* c : starts_) {
             if (c) pending.emplace_back(c);
         }
@@ -85,6 +88,8 @@ void Runtime::RunStarts() {
             c->Start();
         }
     }
+    pending.clear();
+    spareStarts_.swap(pending);
 }
 
 void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
@@ -113,22 +118,47 @@ void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
 
 int Runtime::AddSystem(FramePhase phase, std::function<void()> step, int order) {
     int id = nextSystemId_++;
-    systems_.push_back({id, phase, order, std::move(step)});
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const System& a, const System& b) { return a.order < b.order; });
+    // During a pass the list is being walked in place: a new system waits for the pass's end.
+    std::vector<System>& into = systemPassDepth_ > 0 ? addedSystems_ : systems_;
+    into.push_back({id, phase, order, std::move(step)});
+    if (systemPassDepth_ == 0) SortSystems();
     return id;
 }
 
 void Runtime::RemoveSystem(int id) {
-    systems_.erase(
-        std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
-        systems_.end());
+    auto matches = [id](const System& s) { return s.id == id; };
+    addedSystems_.erase(std::remove_if(addedSystems_.begin(), addedSystems_.end(), matches),
+                        addedSystems_.end());
+    if (systemPassDepth_ > 0) {
+        // The step may be the one running: it is skipped from now on and erased after the pass.
+        for (System& s : systems_) {
+            if (s.id == id) s.removed = true;
+        }
+        return;
+    }
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), matches), systems_.end());
+}
+
+void Runtime::SortSystems() {
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const System& a, const System& b) { return a.order < b.order; });
 }
 
 void Runtime::RunSystems(FramePhase phase) {
-    auto snapshot = systems_;
-    for (auto& s : snapshot) {
-        if (s.phase == phase) s.step();
+    // Walks the list in place (no copy per phase): steps that add or remove systems change it
+    // only after the pass.
+    ++systemPassDepth_;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].phase == phase && !systems_[i].removed) systems_[i].step();
+    }
+    if (--systemPassDepth_ > 0) return;
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return s.removed; }),
+        systems_.end());
+    if (!addedSystems_.empty()) {
+        for (System& s : addedSystems_) systems_.push_back(std::move(s));
+        addedSystems_.clear();
+        SortSystems();
     }
 }
 
