@@ -129,7 +129,11 @@ void SequenceScheduler::Compact() {
 }
 
 void SequenceScheduler::ResumeDue(bool endOfFrame) {
-    auto snapshot = states_;
+    // Sequences started while these resume wait for the next pass: walk a snapshot, in a
+    // buffer kept from pass to pass (a nested pass would just take a fresh one).
+    std::vector<std::shared_ptr<SequenceState>> snapshot;
+    snapshot.swap(spareSnapshot_);
+    snapshot.assign(states_.begin(), states_.end());
     for (auto& s : snapshot) {
         if (s->status != SequenceStatus::Running || s->running) continue;
         if (!s->host) {
@@ -138,6 +142,8 @@ void SequenceScheduler::ResumeDue(bool endOfFrame) {
         }
         if (Due(*s, endOfFrame)) Resume(s);
     }
+    snapshot.clear();
+    spareSnapshot_.swap(snapshot);
     Compact();
 }
 

@@ -53,6 +53,7 @@ private:
     bool Due(const SequenceState& s, bool endOfFrame) const;
 
     std::vector<std::shared_ptr<SequenceState>> states_;
+    std::vector<std::shared_ptr<SequenceState>> spareSnapshot_;  // ResumeDue's, for its capacity
 };
 
 }  // namespace engine
