@@ -40,8 +40,8 @@ struct LayoutGroupState {
     bool interactable = true, blocks = true, ignoreParent = false;
 
     bool operator==(const LayoutGroupState& o) const {
-        return group == o.group && enabled == o.enabled && alpha == o.alpha && interactable == o.interactable &&
-               blocks == o.blocks && ignoreParent == o.ignoreParent;
+        return group == o.group && enabled == o.enabled && alpha == o.alpha &&
+               interactable == o.interactable && blocks == o.blocks && ignoreParent == o.ignoreParent;
     }
 };
 
@@ -68,8 +68,8 @@ struct LayoutNode {
 };
 
 struct CanvasLayoutCache {
-    std::vector<LayoutNode> nodes;  // last pass, in visit order
-    std::vector<LayoutNode> next;   // being filled by this pass
+    std::vector<LayoutNode> nodes;          // last pass, in visit order
+    std::vector<LayoutNode> next;           // being filled by this pass
     std::vector<Ref<GameObject>> children;  // a stack of child snapshots, shared by the walk
     size_t cursor = 0;                      // where the walk stands in `nodes`
     bool busy = false;                      // a pass is running (a driver may start another)
