@@ -13,7 +13,7 @@
 // The first run is the cold one (templates, meshes and caches loaded for the first time); it
 // is reported on its own and counted in the goals. Heap allocations are counted per frame on
 // the main thread (alloc_counter.cpp replaces operator new); a steady frame is one in which
-// the player reaches no checkpoint, which is when the profile is saved.
+// the player reached no checkpoint in the last five frames (when the profile is saved).
 //
 // The windowed figures (peak memory, start-up with a window) come from bench/level_window.sh.
 #include <algorithm>
@@ -101,13 +101,21 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
     return result;
 }
 
-// The share of steady frames (no checkpoint reached in them) that allocate, and how much.
+// Frames after reaching a checkpoint that still do its work.
+constexpr size_t CHECKPOINT_FRAMES = 4;
+
+// The share of steady frames (no checkpoint reached in them or shortly before) that allocate,
+// and how much.
 void ReportAllocations(const RunResult& r, int run, int listFrames) {
     uint64_t steadyAllocs = 0, checkpointAllocs = 0, most = 0;
     size_t steady = 0, steadyAllocating = 0, checkpoints = 0;
     std::vector<size_t> allocating;
     for (size_t i = 0; i < r.frameAllocs.size(); ++i) {
-        const bool reached = i > 0 && r.frameCheckpoint[i] != r.frameCheckpoint[i - 1];
+        // The checkpoint's own work (tweens refreshed, the profile saved, the HUD, fireworks)
+        // runs over the frames after the one that reached it.
+        bool reached = false;
+        for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back)
+            reached = reached || r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1];
         if (reached) {
             ++checkpoints;
             checkpointAllocs += r.frameAllocs[i];
@@ -123,11 +131,11 @@ void ReportAllocations(const RunResult& r, int run, int listFrames) {
     }
     std::printf(
         "run %d allocations: %.3f per steady frame (%zu of %zu steady frames allocate, at most %llu); "
-        "%.1f per checkpoint frame (%zu frames)\n",
+        "%.1f per checkpoint frame (%zu frames, each checkpoint and the %zu after it)\n",
         run, steady ? static_cast<double>(steadyAllocs) / static_cast<double>(steady) : 0.0, steadyAllocating,
         steady, static_cast<unsigned long long>(most),
         checkpoints ? static_cast<double>(checkpointAllocs) / static_cast<double>(checkpoints) : 0.0,
-        checkpoints);
+        checkpoints, CHECKPOINT_FRAMES);
     for (size_t k = 0; k < allocating.size() && k < static_cast<size_t>(listFrames); ++k)
         std::printf("  allocating frame %zu: %llu allocations at checkpoint %d\n", allocating[k],
                     static_cast<unsigned long long>(r.frameAllocs[allocating[k]]),
