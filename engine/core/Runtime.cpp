@@ -57,27 +57,35 @@ void Runtime::Register(Component* c) {
 }
 
 void Runtime::Unregister(Component* c) {
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_, &startsPending_}) {
         std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
     }
 }
 
 void Runtime::RunStarts() {
-    // Start may create components (their Start also runs in this pass) or destroy others, so
-    // the pass works on weak handles.
-    // The handles go in a buffer kept from pass to pass, for its capacity.
-    std::vector<Ref<Component>> pending;
-    pending.swap(spareStarts_);
+    // Start may create components (their Start also runs in this pass) or destroy others: the
+    // pass walks a list of its own, which Unregister nulls as it nulls the hook lists (no
+    // handle per waiting component). A nested pass would find the list in use and leave the
+    // work to the outer one.
+    if (startsRunning_) return;
+    startsRunning_ = true;
+    struct Done {
+        Runtime& rt;
+        ~Done() {
+            rt.startsPending_.clear();
+            rt.startsRunning_ = false;
+        }
+    } done{*this};
     bool progress = true;
     while (progress) {
         progress = false;
-        pending.clear();
+        startsPending_.clear();
         for (Component* c : starts_) {
-            if (c) pending.emplace_back(c);
+            if (c) startsPending_.push_back(c);
         }
         starts_.clear();
-        for (auto& ref : pending) {
-            Component* c = ref.get();
+        for (size_t i = 0; i < startsPending_.size(); ++i) {
+            Component* c = startsPending_[i];
             if (!c) continue;
             if (!c->IsActiveAndEnabled() || c->destroying_) {
                 starts_.push_back(c);
@@ -88,8 +96,6 @@ void Runtime::RunStarts() {
             c->Start();
         }
     }
-    pending.clear();
-    spareStarts_.swap(pending);
 }
 
 void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {

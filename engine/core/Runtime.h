@@ -80,7 +80,8 @@ private:
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, starts_;
-    std::vector<Ref<Component>> spareStarts_;  // RunStarts' handles, kept for their capacity
+    std::vector<Component*> startsPending_;  // RunStarts' pass; Unregister nulls it too
+    bool startsRunning_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<System> systems_;
