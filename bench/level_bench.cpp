@@ -104,6 +104,24 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
 // Frames after reaching a checkpoint that still do its work.
 constexpr size_t CHECKPOINT_FRAMES = 4;
 
+// Whether frame i reached a checkpoint or is one of the frames after it that still do its
+// work (tweens refreshed, the profile saved, the HUD, fireworks).
+bool NearCheckpoint(const RunResult& r, size_t i) {
+    for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back) {
+        if (r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1]) return true;
+    }
+    return false;
+}
+
+// ", N frames after reaching it" for a frame shortly after a checkpoint, else nothing.
+std::string FramesSinceCheckpoint(const RunResult& r, size_t i) {
+    for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back) {
+        if (r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1])
+            return ", " + std::to_string(back) + " frames after reaching it";
+    }
+    return "";
+}
+
 // The share of steady frames (no checkpoint reached in them or shortly before) that allocate,
 // and how much.
 void ReportAllocations(const RunResult& r, int run, int listFrames) {
@@ -111,11 +129,7 @@ void ReportAllocations(const RunResult& r, int run, int listFrames) {
     size_t steady = 0, steadyAllocating = 0, checkpoints = 0;
     std::vector<size_t> allocating;
     for (size_t i = 0; i < r.frameAllocs.size(); ++i) {
-        // The checkpoint's own work (tweens refreshed, the profile saved, the HUD, fireworks)
-        // runs over the frames after the one that reached it.
-        bool reached = false;
-        for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back)
-            reached = reached || r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1];
+        const bool reached = NearCheckpoint(r, i);
         if (reached) {
             ++checkpoints;
             checkpointAllocs += r.frameAllocs[i];
@@ -144,11 +158,13 @@ void ReportAllocations(const RunResult& r, int run, int listFrames) {
 
 // The goals over every measured frame of every run, the cold one included.
 void ReportAllRuns(const std::string& scene, const std::vector<RunResult>& results) {
-    std::vector<double> all;
+    std::vector<double> all, steady, checkpoint;
     size_t overTwo = 0;
     for (const RunResult& r : results) {
         all.insert(all.end(), r.frameMs.begin(), r.frameMs.end());
         for (double ms : r.frameMs) overTwo += ms > 2.0;
+        for (size_t i = 0; i < r.frameMs.size(); ++i)
+            (NearCheckpoint(r, i) ? checkpoint : steady).push_back(r.frameMs[i]);
     }
     if (all.empty()) return;
     const double median = Percentile(all, 0.5), p99 = Percentile(all, 0.99), most = Percentile(all, 1.0);
@@ -158,6 +174,11 @@ void ReportAllRuns(const std::string& scene, const std::vector<RunResult>& resul
         "max %.3f ms (goal <= 2 ms), %zu frames over 2 ms\n",
         scene.c_str(), results.size(), median, 100 * median / FRAME_BUDGET_MS, p99,
         100 * p99 / FRAME_BUDGET_MS, most, overTwo);
+    std::printf(
+        "  steady frames: median %.4f ms, p99 %.4f ms, max %.3f ms; checkpoint frames (%zu): median %.4f ms, "
+        "p99 %.4f ms, max %.3f ms\n",
+        Percentile(steady, 0.5), Percentile(steady, 0.99), Percentile(steady, 1.0), checkpoint.size(),
+        Percentile(checkpoint, 0.5), Percentile(checkpoint, 0.99), Percentile(checkpoint, 1.0));
 }
 
 // --no-fsync: the saves' fsyncs return at once, as a save written on another thread would look
@@ -242,8 +263,8 @@ int main(int argc, char** argv) {
             std::sort(order.begin(), order.end(),
                       [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
             for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k)
-                std::printf("  slow frame %zu: %.3f ms at checkpoint %d\n", order[k], r.frameMs[order[k]],
-                            r.frameCheckpoint[order[k]]);
+                std::printf("  slow frame %zu: %.3f ms at checkpoint %d%s\n", order[k], r.frameMs[order[k]],
+                            r.frameCheckpoint[order[k]], FramesSinceCheckpoint(r, order[k]).c_str());
         }
         mostRunners = std::max(mostRunners, r.mostRunners);
         medians.push_back(Percentile(r.frameMs, 0.5));
