@@ -8,16 +8,21 @@
 // ceiling, open-air jumps, standing still, and a start inside a block. Every character visits
 // every station in turn.
 //
-// Timing ("move plus ground test") runs under Google Benchmark for 1, 10 and 50 characters,
-// ours and the reference interleaved, each after an untimed warm-up; the ratio printed at the
-// end is the reference's median step time over ours. A separate untimed run scores both on
+// Timing runs under Google Benchmark for 1, 10 and 50 characters, ours and the reference
+// interleaved, each after an untimed warm-up. Two figures per step: the move plus ground test
+// of every character, and the world's own step (transform sync, broadphase, the reference's
+// ghost pair caching) timed apart; the ratios printed at the end are the reference's median
+// over ours, for the moves alone and for moves and world step together. A separate untimed run scores both on
 // penetration, pillar pass-through, grounded answers at jump apexes, stairs, steep slopes,
 // standing jitter and platform drift.
 //
 //   controller_bench [google benchmark flags]      timing, then scores
 //   controller_bench --scores-only                 scores only
-//   controller_bench --instructions ours|bullet N  one timed cycle for callgrind
-//                                                  (--toggle-collect='*TimedMoves*')
+//   controller_bench --instructions ours|bullet N  one timed cycle for callgrind:
+//     valgrind --tool=callgrind --toggle-collect='*TimedPart*'
+//         build/bench/controller_bench --instructions ours 10
+//   (only the two TimedPart functions match the pattern: a pattern that also matched a function
+//   they call would switch collection off again inside it)
 //
 // Sections: settings · course · controllers · schedule · measurements · scores · timing · main
 #include <benchmark/benchmark.h>
@@ -604,25 +609,36 @@ void Observe(Fleet<C>& f, int i, int k, Scores& s) {
 
 // The timed part of a step: move and ground test for every active character.
 template <class C>
-__attribute__((noinline)) void TimedMoves(Fleet<C>& f, const std::vector<Input>& inputs) {
+__attribute__((noinline)) void MoveAll(Fleet<C>& f, const std::vector<Input>& inputs) {
     for (int i = 0; i < f.active; ++i) {
         f.chars[i].Step(inputs[i]);
         benchmark::DoNotOptimize(f.chars[i].grounded);
     }
 }
-__attribute__((noinline)) void TimedMovesOurs(Fleet<Ours>& f, const std::vector<Input>& in) {
-    TimedMoves(f, in);
+// Callgrind's --toggle-collect names these two, and nothing they call matches the same pattern.
+__attribute__((noinline)) void TimedPartOurs(Fleet<Ours>& f, const std::vector<Input>& in) {
+    MoveAll(f, in);
 }
-__attribute__((noinline)) void TimedMovesBullet(Fleet<Reference>& f, const std::vector<Input>& in) {
-    TimedMoves(f, in);
+__attribute__((noinline)) void TimedPartBullet(Fleet<Reference>& f, const std::vector<Input>& in) {
+    MoveAll(f, in);
 }
 
-// One fixed step of a fleet; returns the seconds spent in the timed part.
+struct StepTimes {
+    double moves = 0;  // s, move and ground test of every character
+    double world = 0;  // s, the world's own step
+};
+
+// One fixed step of a fleet; returns the seconds spent in the timed parts.
 template <class C>
-double StepFleet(Fleet<C>& f, std::vector<Input>& inputs, Scores* scores) {
+StepTimes StepFleet(Fleet<C>& f, std::vector<Input>& inputs, Scores* scores) {
+    StepTimes times;
     ++f.t;
     MovePlatforms(f.course, f.t);
-    engine::Physics::Simulate(DT);  // the world's own step: platforms synced, pair cache kept
+    // The world's own step: platforms synced, pair cache kept (the reference's ghost objects
+    // keep their overlaps here).
+    auto w0 = std::chrono::steady_clock::now();
+    engine::Physics::Simulate(DT);
+    times.world = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
     for (int i = 0; i < f.active; ++i) {
         int station = f.StationOf(i);
         int lane = f.LaneOf(i);
@@ -643,15 +659,16 @@ double StepFleet(Fleet<C>& f, std::vector<Input>& inputs, Scores* scores) {
     }
     auto t0 = std::chrono::steady_clock::now();
     if constexpr (std::is_same_v<C, Ours>) {
-        TimedMovesOurs(f, inputs);
+        TimedPartOurs(f, inputs);
     } else {
-        TimedMovesBullet(f, inputs);
+        TimedPartBullet(f, inputs);
     }
     auto t1 = std::chrono::steady_clock::now();
     if (scores) {
         for (int i = 0; i < f.active; ++i) Observe(f, i, f.t % f.stationSteps, *scores);
     }
-    return std::chrono::duration<double>(t1 - t0).count();
+    times.moves = std::chrono::duration<double>(t1 - t0).count();
+    return times;
 }
 
 template <class C>
@@ -674,8 +691,14 @@ void RunTimed(benchmark::State& state, Fleet<C>& f) {
     f.Reset(n, TIMED_STATION_STEPS);
     for (int i = 0; i < WARM_UP_STEPS; ++i) StepFleet(f, h.inputs, nullptr);
     f.Reset(n, TIMED_STATION_STEPS);
-    for (auto _ : state) state.SetIterationTime(StepFleet(f, h.inputs, nullptr));
+    double world = 0;
+    for (auto _ : state) {
+        StepTimes times = StepFleet(f, h.inputs, nullptr);
+        world += times.world;
+        state.SetIterationTime(times.moves);
+    }
     state.SetItemsProcessed(state.iterations() * n);
+    state.counters["world_us"] = world * 1e6 / static_cast<double>(std::max<int64_t>(1, state.iterations()));
     state.counters["us_per_move"] = benchmark::Counter(
         static_cast<double>(state.iterations() * n),
         benchmark::Counter::kIsRate | benchmark::Counter::kInvert, benchmark::Counter::OneK::kIs1000);
@@ -711,12 +734,16 @@ BENCHMARK(BM_Bullet)
 // Keeps every repetition's time per step, for the ratio at the end.
 class Collector : public benchmark::ConsoleReporter {
 public:
-    std::map<std::string, std::vector<double>> seconds;  // "BM_Ours/10" -> per-step times
+    std::map<std::string, std::vector<double>> seconds;    // "BM_Ours/10" -> per-step move times
+    std::map<std::string, std::vector<double>> withWorld;  // the same with the world step added
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.iterations == 0) continue;
-            seconds[r.run_name.function_name + "/" + r.run_name.args].push_back(r.GetAdjustedRealTime() *
-                                                                                1e-6);
+            const std::string key = r.run_name.function_name + "/" + r.run_name.args;
+            const double moves = r.GetAdjustedRealTime() * 1e-6;
+            seconds[key].push_back(moves);
+            auto world = r.counters.find("world_us");
+            withWorld[key].push_back(moves + (world != r.counters.end() ? world->second.value * 1e-6 : 0));
         }
         ConsoleReporter::ReportRuns(runs);
     }
@@ -730,16 +757,14 @@ double Median(std::vector<double> v) {
 
 // ---------------------------------------------------------------- main
 
-void PrintRatios(const Collector& c, bool& fastEnough) {
-    std::printf("\nMove plus ground test, per step (median of %d runs; spread = max/min - 1):\n",
-                REPETITIONS);
+void PrintTable(const std::map<std::string, std::vector<double>>& perStep, bool& fastEnough) {
     std::printf("%6s %14s %10s %14s %10s %8s\n", "chars", "ours us", "spread", "bullet us", "spread",
                 "ratio");
     fastEnough = true;
     for (int n : {1, 10, 50}) {
-        auto a = c.seconds.find("BM_Ours/" + std::to_string(n));
-        auto b = c.seconds.find("BM_Bullet/" + std::to_string(n));
-        if (a == c.seconds.end() || b == c.seconds.end()) continue;
+        auto a = perStep.find("BM_Ours/" + std::to_string(n));
+        auto b = perStep.find("BM_Bullet/" + std::to_string(n));
+        if (a == perStep.end() || b == perStep.end()) continue;
         auto spread = [](const std::vector<double>& v) {
             auto [lo, hi] = std::minmax_element(v.begin(), v.end());
             return *lo > 0 ? *hi / *lo - 1 : 0.0;
@@ -750,6 +775,16 @@ void PrintRatios(const Collector& c, bool& fastEnough) {
                     mb * 1e6, spread(b->second) * 100, ratio);
         fastEnough = fastEnough && ratio >= 1.3;
     }
+}
+
+void PrintRatios(const Collector& c, bool& fastEnough) {
+    std::printf("\nMove plus ground test, per step (median of %d runs; spread = max/min - 1):\n",
+                REPETITIONS);
+    PrintTable(c.seconds, fastEnough);
+    bool withWorldFaster = false;
+    std::printf("\nMove, ground test and the world's step, per step (median of %d runs):\n", REPETITIONS);
+    PrintTable(c.withWorld, withWorldFaster);
+    std::printf("ours at least 1.3 times faster with the world step: %s\n", withWorldFaster ? "yes" : "NO");
 }
 
 bool PrintScores() {
@@ -808,16 +843,24 @@ int Instructions(int argc, char** argv) {
     bool oursOnly = argc > 2 && std::strcmp(argv[2], "ours") == 0;
     int n = argc > 3 ? std::max(1, std::min(MAX_CHARACTERS, std::atoi(argv[3]))) : 10;
     Harness& h = Harness::I();
-    double total = 0;
+    double total = 0, world = 0;
+    auto run = [&](auto& fleet) {
+        fleet.Reset(n, TIMED_STATION_STEPS);
+        for (int i = 0; i < TIMED_CYCLE; ++i) {
+            StepTimes times = StepFleet(fleet, h.inputs, nullptr);
+            total += times.moves;
+            world += times.world;
+        }
+        // The characters leave the world before the program ends.
+        fleet.Reset(0, TIMED_STATION_STEPS);
+    };
     if (oursOnly) {
-        h.ours.Reset(n, TIMED_STATION_STEPS);
-        for (int i = 0; i < TIMED_CYCLE; ++i) total += StepFleet(h.ours, h.inputs, nullptr);
+        run(h.ours);
     } else {
-        h.bullet.Reset(n, TIMED_STATION_STEPS);
-        for (int i = 0; i < TIMED_CYCLE; ++i) total += StepFleet(h.bullet, h.inputs, nullptr);
+        run(h.bullet);
     }
-    std::printf("%s: %d characters, %d steps, %d moves, %.3f s in the timed part\n",
-                oursOnly ? "ours" : "bullet", n, TIMED_CYCLE, TIMED_CYCLE * n, total);
+    std::printf("%s: %d characters, %d steps, %d moves, %.3f s in the timed part, %.3f s in world steps\n",
+                oursOnly ? "ours" : "bullet", n, TIMED_CYCLE, TIMED_CYCLE * n, total, world);
     return 0;
 }
 

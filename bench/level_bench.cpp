@@ -4,14 +4,20 @@
 // share of a 16.67 ms frame, over several runs, and the time from the start of the program to
 // the first frame on which the level runs with its player.
 //
-//   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N]
+//   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N] [--no-fsync 1]
 //   level_bench --scene StealWorld [--seconds S] [--runs N]
 //   (the steal scene: 30 monsters with their labels, 16 in the player's room and 14 in another,
 //   plus the catwalk's; also reports the live objects, labels and resident memory at the first
 //   and the last minute, which must not grow)
 //   (defaults: CourseWorld, 360 s, 3 runs; --slowest lists each run's K slowest frames;
 //   --runners keeps N runners in the level instead of the level's own number; 0 plays the
-//   player alone)
+//   player alone; --no-fsync 1 makes the profile saves' fsyncs return at once, standing in for
+//   a save written off the main thread)
+//
+// The first run is the cold one (templates, meshes and caches loaded for the first time); it
+// is reported on its own and counted in the goals. Heap allocations are counted per frame on
+// the main thread (alloc_counter.cpp replaces operator new); a steady frame is one in which
+// the player reached no checkpoint in the last five frames (when the profile is saved).
 //
 // The windowed figures (peak memory, start-up with a window) come from bench/level_window.sh.
 #include <algorithm>
@@ -22,6 +28,10 @@
 #include <string>
 #include <vector>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "alloc_counter.h"
 #include "engine/app/Application.h"
 #include "engine/assets/BuildList.h"
 #include "engine/core/Runtime.h"
@@ -45,9 +55,10 @@ using Clock = std::chrono::steady_clock;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
 
 struct RunResult {
-    std::vector<double> frameMs;       // frames after the level became playable
-    std::vector<int> frameCheckpoint;  // the player's checkpoint in each of those frames
-    double playableAfterMs = -1;       // from the level load request
+    std::vector<double> frameMs;        // frames after the level became playable
+    std::vector<int> frameCheckpoint;   // the player's checkpoint in each of those frames
+    std::vector<uint64_t> frameAllocs;  // heap allocations on the main thread in each of them
+    double playableAfterMs = -1;        // from the level load request
     Clock::time_point playableAt;
     int checkpointsReached = 0;
     bool finished = false;
@@ -70,9 +81,11 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
     const int maxFrames = static_cast<int>(seconds * 60);
     bool wasRunning = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
+        const uint64_t allocsBefore = bench::ThreadAllocations();
         const Clock::time_point start = Clock::now();
         engine::Runtime::I().Frame(1.0f / 60.0f);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const uint64_t allocs = bench::ThreadAllocations() - allocsBefore;
         GameManager* level = GameManager::I();
         const bool running = level && level->IsRunning() && level->Player();
         if (running && result.playableAfterMs < 0) {
@@ -83,6 +96,7 @@ RunResult PlayOnce(const std::string& scene, float seconds) {
         if (wasRunning) {
             result.frameMs.push_back(ms);
             result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
+            result.frameAllocs.push_back(allocs);
             int runners = level ? level->AICount() : 0;
             result.runnerFrames += runners;
             result.mostRunners = std::max(result.mostRunners, runners);
@@ -184,7 +198,96 @@ RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first,
     return result;
 }
 
+// Frames after reaching a checkpoint that still do its work.
+constexpr size_t CHECKPOINT_FRAMES = 4;
+
+// Whether frame i reached a checkpoint or is one of the frames after it that still do its
+// work (tweens refreshed, the profile saved, the HUD, fireworks).
+bool NearCheckpoint(const RunResult& r, size_t i) {
+    for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back) {
+        if (r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1]) return true;
+    }
+    return false;
+}
+
+// ", N frames after reaching it" for a frame shortly after a checkpoint, else nothing.
+std::string FramesSinceCheckpoint(const RunResult& r, size_t i) {
+    for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back) {
+        if (r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1])
+            return ", " + std::to_string(back) + " frames after reaching it";
+    }
+    return "";
+}
+
+// The share of steady frames (no checkpoint reached in them or shortly before) that allocate,
+// and how much.
+void ReportAllocations(const RunResult& r, int run, int listFrames) {
+    uint64_t steadyAllocs = 0, checkpointAllocs = 0, most = 0;
+    size_t steady = 0, steadyAllocating = 0, checkpoints = 0;
+    std::vector<size_t> allocating;
+    for (size_t i = 0; i < r.frameAllocs.size(); ++i) {
+        const bool reached = NearCheckpoint(r, i);
+        if (reached) {
+            ++checkpoints;
+            checkpointAllocs += r.frameAllocs[i];
+            continue;
+        }
+        ++steady;
+        steadyAllocs += r.frameAllocs[i];
+        if (r.frameAllocs[i] > 0) {
+            ++steadyAllocating;
+            most = std::max(most, r.frameAllocs[i]);
+            allocating.push_back(i);
+        }
+    }
+    std::printf(
+        "run %d allocations: %.3f per steady frame (%zu of %zu steady frames allocate, at most %llu); "
+        "%.1f per checkpoint frame (%zu frames, each checkpoint and the %zu after it)\n",
+        run, steady ? static_cast<double>(steadyAllocs) / static_cast<double>(steady) : 0.0, steadyAllocating,
+        steady, static_cast<unsigned long long>(most),
+        checkpoints ? static_cast<double>(checkpointAllocs) / static_cast<double>(checkpoints) : 0.0,
+        checkpoints, CHECKPOINT_FRAMES);
+    for (size_t k = 0; k < allocating.size() && k < static_cast<size_t>(listFrames); ++k)
+        std::printf("  allocating frame %zu: %llu allocations at checkpoint %d\n", allocating[k],
+                    static_cast<unsigned long long>(r.frameAllocs[allocating[k]]),
+                    r.frameCheckpoint[allocating[k]]);
+}
+
+// The goals over every measured frame of every run, the cold one included.
+void ReportAllRuns(const std::string& scene, const std::vector<RunResult>& results) {
+    std::vector<double> all, steady, checkpoint;
+    size_t overTwo = 0;
+    for (const RunResult& r : results) {
+        all.insert(all.end(), r.frameMs.begin(), r.frameMs.end());
+        for (double ms : r.frameMs) overTwo += ms > 2.0;
+        for (size_t i = 0; i < r.frameMs.size(); ++i)
+            (NearCheckpoint(r, i) ? checkpoint : steady).push_back(r.frameMs[i]);
+    }
+    if (all.empty()) return;
+    const double median = Percentile(all, 0.5), p99 = Percentile(all, 0.99), most = Percentile(all, 1.0);
+    std::printf(
+        "%s, all %zu runs, cold included: median %.4f ms (%.2f%%; goal < 0.5%%), p99 %.4f ms (%.2f%%; goal < "
+        "1%%), "
+        "max %.3f ms (goal <= 2 ms), %zu frames over 2 ms\n",
+        scene.c_str(), results.size(), median, 100 * median / FRAME_BUDGET_MS, p99,
+        100 * p99 / FRAME_BUDGET_MS, most, overTwo);
+    std::printf(
+        "  steady frames: median %.4f ms, p99 %.4f ms, max %.3f ms; checkpoint frames (%zu): median %.4f ms, "
+        "p99 %.4f ms, max %.3f ms\n",
+        Percentile(steady, 0.5), Percentile(steady, 0.99), Percentile(steady, 1.0), checkpoint.size(),
+        Percentile(checkpoint, 0.5), Percentile(checkpoint, 0.99), Percentile(checkpoint, 1.0));
+}
+
+// --no-fsync: the saves' fsyncs return at once, as a save written on another thread would look
+// to the frame. Every other caller in the program gets the real call.
+bool skipFsync = false;
+
 }  // namespace
+
+extern "C" int fsync(int fd) {
+    if (skipFsync) return 0;
+    return static_cast<int>(syscall(SYS_fsync, fd));
+}
 
 int main(int argc, char** argv) {
     const Clock::time_point programStart = Clock::now();
@@ -205,6 +308,8 @@ int main(int argc, char** argv) {
             slowest = std::atoi(argv[i + 1]);
         else if (flag == "--runners")
             runners = std::atoi(argv[i + 1]);
+        else if (flag == "--no-fsync")
+            skipFsync = std::atoi(argv[i + 1]) != 0;
     }
 
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
@@ -235,6 +340,7 @@ int main(int argc, char** argv) {
     if (int code = engine::Application::StartServices(options); code != 0) return code;
 
     std::vector<double> medians, p90s, p99s;
+    std::vector<RunResult> results;
     int mostRunners = 0;
     const bool steal = scene == "StealWorld";
     if (steal) {
@@ -280,20 +386,24 @@ int main(int argc, char** argv) {
             std::sort(order.begin(), order.end(),
                       [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
             for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k)
-                std::printf("  slow frame %zu: %.3f ms at checkpoint %d\n", order[k], r.frameMs[order[k]],
-                            r.frameCheckpoint[order[k]]);
+                std::printf("  slow frame %zu: %.3f ms at checkpoint %d%s\n", order[k], r.frameMs[order[k]],
+                            r.frameCheckpoint[order[k]], FramesSinceCheckpoint(r, order[k]).c_str());
         }
         mostRunners = std::max(mostRunners, r.mostRunners);
         medians.push_back(Percentile(r.frameMs, 0.5));
         p90s.push_back(Percentile(r.frameMs, 0.9));
         p99s.push_back(Percentile(r.frameMs, 0.99));
         std::printf(
-            "run %d: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; "
+            "run %d%s: %zu frames, checkpoint %d, %s; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; "
             "runners %.1f on average, %d at most\n",
-            run + 1, r.frameMs.size(), r.checkpointsReached, r.finished ? "finished" : "not finished",
-            medians.back(), p90s.back(), p99s.back(), Percentile(r.frameMs, 1.0),
+            run + 1, run == 0 ? " (cold)" : "", r.frameMs.size(), r.checkpointsReached,
+            r.finished ? "finished" : "not finished", medians.back(), p90s.back(), p99s.back(),
+            Percentile(r.frameMs, 1.0),
             r.frameMs.empty() ? 0.0 : r.runnerFrames / static_cast<double>(r.frameMs.size()), r.mostRunners);
+        ReportAllocations(r, run + 1, slowest);
+        results.push_back(std::move(r));
     }
+    ReportAllRuns(scene, results);
     auto range = [](const std::vector<double>& v) {
         return std::make_pair(*std::min_element(v.begin(), v.end()), *std::max_element(v.begin(), v.end()));
     };

@@ -1,5 +1,7 @@
 // Navigation on the two-room test level (20 m x 10 m, a wall with a 2 m doorway between the
-// rooms): building the mesh, planning paths, and stepping agents.
+// rooms): building the mesh, planning paths, and stepping agents. Also the mesh of a real
+// level, built from the static colliders of the loaded scene as a bake at load does
+// (`--scene NAME`, default CourseWorld; the steal scene once there is one), and paths on it.
 // Goals: a build under 50 ms (it runs at scene load), a path query under 0.1 ms at the 99th
 // percentile (rivals re-plan whenever a chased target moves), and 35 agents stepped in under
 // 0.5 ms a frame. Each figure is repeated; read the median and the spread (stddev, cv).
@@ -8,14 +10,24 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/app/Application.h"
+#include "engine/app/SceneNavBaker.h"
+#include "engine/assets/BuildList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/nav/NavMeshHit.h"
+#include "game/app/GameShell.h"
+#include "game/app/TypeRegistration.h"
 
 namespace {
 
@@ -64,10 +76,11 @@ std::shared_ptr<NavMesh> SharedMesh() {
     return mesh;
 }
 
-void Build(benchmark::State& state, const NavMeshBuildInput& input) {
+void Build(benchmark::State& state, const NavMeshBuildInput& input,
+           const NavMeshBuildSettings& settings = NavMeshBuildSettings{}) {
     int polygons = 0;
     for (auto _ : state) {
-        auto mesh = NavMesh::Build(input, NavMeshBuildSettings{});
+        auto mesh = NavMesh::Build(input, settings);
         polygons = mesh->PolygonCount();
         benchmark::DoNotOptimize(mesh.get());
     }
@@ -188,13 +201,123 @@ BENCHMARK(BM_RivalAgents)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
 
+// ---------------------------------------------------------------- a real level
+
+struct SceneGeometry {
+    std::string scene;
+    NavMeshBuildInput input;
+    Vector3 min, max;  // bounds of its triangles, m
+    NavMeshBuildSettings settings;
+};
+
+// The build refuses grids over this many cells (a long course at the default 12.5 cm): the
+// level gets the finest cell size, in steps of 2.5 cm, whose grid fits with a margin.
+constexpr double MAX_GRID_CELLS = 4194304;
+
+// Loads the scene headless with the game's types and takes its static geometry; the scene is
+// unloaded again before the benchmarks run. False (with a message) when it cannot be loaded.
+bool LoadSceneGeometry(const std::string& scene, SceneGeometry& out) {
+    engine::LaunchOptions options;
+    options.headless = true;
+    options.dataDir = (std::filesystem::temp_directory_path() / "hopscape-nav-bench").string();
+    engine::Application::Configure(options);
+    RegisterAllTypes();
+    InstallGameShell();
+    if (std::string error; !engine::InstallBuildList(error)) {
+        std::fprintf(stderr, "nav_bench: %s\n", error.c_str());
+        return false;
+    }
+    if (engine::SceneManager::GetBuildIndexByName(scene) < 0) {
+        std::fprintf(stderr, "nav_bench: no scene '%s' in the build list\n", scene.c_str());
+        return false;
+    }
+    if (engine::Application::StartServices(options) != 0) return false;
+    engine::SceneManager::LoadScene(scene);
+    for (int i = 0; i < 3; ++i) engine::Runtime::I().Frame(FRAME);
+    out.scene = scene;
+    out.input = engine::SceneNavBaker::StaticGeometry();
+    out.min = Vector3(1e9f, 1e9f, 1e9f);
+    out.max = Vector3(-1e9f, -1e9f, -1e9f);
+    for (const auto& source : out.input.sources) {
+        for (const Vector3& v : source.vertices) {
+            out.min = {std::min(out.min.x, v.x), std::min(out.min.y, v.y), std::min(out.min.z, v.z)};
+            out.max = {std::max(out.max.x, v.x), std::max(out.max.y, v.y), std::max(out.max.z, v.z)};
+        }
+    }
+    const double area =
+        static_cast<double>(out.max.x - out.min.x) * static_cast<double>(out.max.z - out.min.z);
+    float cell = out.settings.cellSize;
+    while (area / (static_cast<double>(cell) * cell) > 0.9 * MAX_GRID_CELLS) cell += 0.025f;
+    out.settings.cellSize = cell;
+    engine::Application::StopServices();
+    engine::Runtime::I().Reset();
+    return true;
+}
+
+SceneGeometry& Level() {
+    static SceneGeometry level;
+    return level;
+}
+
+std::shared_ptr<NavMesh> LevelMesh() {
+    static std::shared_ptr<NavMesh> mesh = NavMesh::Build(Level().input, Level().settings);
+    return mesh;
+}
+
+// A random point of the level's bounds, moved onto the mesh (tries until one lands).
+Vector3 RandomLevelPoint(engine::Rng& rng) {
+    const SceneGeometry& g = Level();
+    engine::NavMeshHit hit;
+    for (int tries = 0; tries < 1000; ++tries) {
+        Vector3 p(rng.Range(g.min.x, g.max.x), rng.Range(g.min.y, g.max.y), rng.Range(g.min.z, g.max.z));
+        if (LevelMesh()->SamplePosition(p, 3.0f, hit)) return hit.position;
+    }
+    return g.min;
+}
+
+void BM_BuildLevel(benchmark::State& state) {
+    Build(state, Level().input, Level().settings);
+    state.counters["triangles"] = Level().input.TriangleCount();
+}
+void BM_FindPathLevel(benchmark::State& state) {
+    FindPaths(state, LevelMesh(), RandomLevelPoint);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::string scene = "CourseWorld";
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+            scene = argv[++i];
+            continue;
+        }
+        args.push_back(argv[i]);
+    }
+    argc = static_cast<int>(args.size());
+    argv = args.data();
     std::printf(
         "Goals: BM_BuildTwoRooms under 50 ms; BM_FindPath p99_us under 100; BM_AgentsWalk/35 and\n"
         "BM_RivalAgents/35 under 500 us a frame (times are per frame: one step of every agent).\n"
-        "The pillar hall (40 m x 40 m, 64 pillars) is for scale and has no goal.\n");
+        "The pillar hall (40 m x 40 m, 64 pillars) is for scale and has no goal. BM_BuildLevel\n"
+        "builds the mesh of %s's static colliders (it runs at that scene's load when it asks for\n"
+        "a mesh; the same 50 ms goal), BM_FindPathLevel plans on it.\n",
+        scene.c_str());
+    if (!LoadSceneGeometry(scene, Level())) return 2;
+    std::printf(
+        "%s: %zu sources, %d triangles, bounds (%.0f, %.0f, %.0f) to (%.0f, %.0f, %.0f) m, cell size %.3f "
+        "m\n",
+        scene.c_str(), Level().input.sources.size(), Level().input.TriangleCount(), Level().min.x,
+        Level().min.y, Level().min.z, Level().max.x, Level().max.y, Level().max.z, Level().settings.cellSize);
+    benchmark::RegisterBenchmark("BM_BuildLevel", BM_BuildLevel)
+        ->Repetitions(REPETITIONS)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_FindPathLevel", BM_FindPathLevel)
+        ->Repetitions(REPETITIONS)
+        ->ReportAggregatesOnly(true)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -37,7 +37,10 @@ private:
         Runtime::I().AddSystem(FramePhase::Animators, [this] { Step(); });
     }
     void Step() {
-        const std::vector<Ref<Animator>> snapshot = animators_;  // enabling and disabling happen mid-pass
+        // Enabling and disabling happen mid-pass: walk a snapshot, in a buffer kept for its capacity.
+        std::vector<Ref<Animator>> snapshot;
+        snapshot.swap(spare_);
+        snapshot.assign(animators_.begin(), animators_.end());
         for (const Ref<Animator>& ref : snapshot) {
             Animator* a = ref.get();
             if (!a || !a->IsActiveAndEnabled()) continue;
@@ -48,8 +51,11 @@ private:
                 Log::Exception(e);  // a failing root-motion target must not stop the frame
             }
         }
+        snapshot.clear();
+        spare_.swap(snapshot);
     }
     std::vector<Ref<Animator>> animators_;
+    std::vector<Ref<Animator>> spare_;
 };
 
 const std::string NO_NAME;

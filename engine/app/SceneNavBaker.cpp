@@ -36,6 +36,13 @@ void SceneNavBaker::Bake() {
         NavMesh::SetActive(nullptr);
         return;
     }
+    auto built = NavMesh::Build(StaticGeometry());
+    Log::Info("Navigation mesh built: " + std::to_string(built->PolygonCount()) + " polygons in " +
+              std::to_string(built->BuildMilliseconds()) + " ms");
+    NavMesh::SetActive(std::move(built));
+}
+
+NavMeshBuildInput SceneNavBaker::StaticGeometry() {
     NavMeshBuildInput input;
     for (BoxCollider* box : SceneManager::FindObjectsOfType<BoxCollider>()) {
         if (!IsStatic(*box)) continue;
@@ -52,10 +59,7 @@ void SceneNavBaker::Bake() {
                          ": " + e.what());
         }
     }
-    auto built = NavMesh::Build(input);
-    Log::Info("Navigation mesh built: " + std::to_string(built->PolygonCount()) + " polygons in " +
-              std::to_string(built->BuildMilliseconds()) + " ms");
-    NavMesh::SetActive(std::move(built));
+    return input;
 }
 
 }  // namespace engine

@@ -33,7 +33,11 @@ GameObject* GameObject::CreateIn(Scene& scene, std::string name, Transform* pare
 }
 
 void GameObject::SetLayer(int layer) {
-    layer_ = std::clamp(layer, 0, 31);
+    int clamped = std::clamp(layer, 0, 31);
+    if (clamped == layer_) return;
+    layer_ = clamped;
+    // Watchers of moves (the physics world's layer filters) look at the object again.
+    transform_.Touch();
 }
 
 bool GameObject::ActiveInHierarchy() const {
@@ -110,6 +114,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* c = component.get();
     c->gameObject_ = this;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     Runtime::I().Register(c);
     if (!ActiveInHierarchy()) return;  // Awake waits for the first activation
     Ref<Component> alive(c);
@@ -127,6 +132,7 @@ void GameObject::RemoveComponent(Component* component) {
     if (it == components_.end()) return;
     std::unique_ptr<Component> owned = std::move(*it);
     components_.erase(it);
+    ++componentsVersion_;
 }
 
 void Destroy(Object* object) {

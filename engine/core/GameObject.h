@@ -61,6 +61,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
     const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Grows whenever a component is added or removed, so a reader that keeps pointers to this
+    // object's components knows when they may be stale.
+    uint64_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Scene;
@@ -84,6 +87,7 @@ private:
     bool pendingDestroy_ = false;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 0;
 };
 
 // Ends an object or a component at the end of this frame.

@@ -59,24 +59,35 @@ void Runtime::Register(Component* c) {
 }
 
 void Runtime::Unregister(Component* c) {
-    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_}) {
+    for (auto* list : {&updates_, &lateUpdates_, &fixedUpdates_, &starts_, &startsPending_}) {
         std::replace(list->begin(), list->end(), c, static_cast<Component*>(nullptr));
     }
 }
 
 void Runtime::RunStarts() {
-    // Start may create components (their Start also runs in this pass) or destroy others, so
-    // the pass works on weak handles.
+    // Start may create components (their Start also runs in this pass) or destroy others: the
+    // pass walks a list of its own, which Unregister nulls as it nulls the hook lists (no
+    // handle per waiting component). A nested pass would find the list in use and leave the
+    // work to the outer one.
+    if (startsRunning_) return;
+    startsRunning_ = true;
+    struct Done {
+        Runtime& rt;
+        ~Done() {
+            rt.startsPending_.clear();
+            rt.startsRunning_ = false;
+        }
+    } done{*this};
     bool progress = true;
     while (progress) {
         progress = false;
-        std::vector<Ref<Component>> pending;
+        startsPending_.clear();
         for (Component* c : starts_) {
-            if (c) pending.emplace_back(c);
+            if (c) startsPending_.push_back(c);
         }
         starts_.clear();
-        for (auto& ref : pending) {
-            Component* c = ref.get();
+        for (size_t i = 0; i < startsPending_.size(); ++i) {
+            Component* c = startsPending_[i];
             if (!c) continue;
             if (!c->IsActiveAndEnabled() || c->destroying_) {
                 starts_.push_back(c);
@@ -115,22 +126,47 @@ void Runtime::RunHook(std::vector<Component*>& list, unsigned hook) {
 
 int Runtime::AddSystem(FramePhase phase, std::function<void()> step, int order) {
     int id = nextSystemId_++;
-    systems_.push_back({id, phase, order, std::move(step)});
-    std::stable_sort(systems_.begin(), systems_.end(),
-                     [](const System& a, const System& b) { return a.order < b.order; });
+    // During a pass the list is being walked in place: a new system waits for the pass's end.
+    std::vector<System>& into = systemPassDepth_ > 0 ? addedSystems_ : systems_;
+    into.push_back({id, phase, order, std::move(step)});
+    if (systemPassDepth_ == 0) SortSystems();
     return id;
 }
 
 void Runtime::RemoveSystem(int id) {
-    systems_.erase(
-        std::remove_if(systems_.begin(), systems_.end(), [id](const System& s) { return s.id == id; }),
-        systems_.end());
+    auto matches = [id](const System& s) { return s.id == id; };
+    addedSystems_.erase(std::remove_if(addedSystems_.begin(), addedSystems_.end(), matches),
+                        addedSystems_.end());
+    if (systemPassDepth_ > 0) {
+        // The step may be the one running: it is skipped from now on and erased after the pass.
+        for (System& s : systems_) {
+            if (s.id == id) s.removed = true;
+        }
+        return;
+    }
+    systems_.erase(std::remove_if(systems_.begin(), systems_.end(), matches), systems_.end());
+}
+
+void Runtime::SortSystems() {
+    std::stable_sort(systems_.begin(), systems_.end(),
+                     [](const System& a, const System& b) { return a.order < b.order; });
 }
 
 void Runtime::RunSystems(FramePhase phase) {
-    auto snapshot = systems_;
-    for (auto& s : snapshot) {
-        if (s.phase == phase) s.step();
+    // Walks the list in place (no copy per phase): steps that add or remove systems change it
+    // only after the pass.
+    ++systemPassDepth_;
+    for (size_t i = 0; i < systems_.size(); ++i) {
+        if (systems_[i].phase == phase && !systems_[i].removed) systems_[i].step();
+    }
+    if (--systemPassDepth_ > 0) return;
+    systems_.erase(
+        std::remove_if(systems_.begin(), systems_.end(), [](const System& s) { return s.removed; }),
+        systems_.end());
+    if (!addedSystems_.empty()) {
+        for (System& s : addedSystems_) systems_.push_back(std::move(s));
+        addedSystems_.clear();
+        SortSystems();
     }
 }
 

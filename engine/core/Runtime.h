@@ -67,6 +67,7 @@ private:
     Runtime();
     void RunHook(std::vector<Component*>& list, unsigned hook);
     void RunSystems(FramePhase phase);
+    void SortSystems();
     void FlushDestroyQueue();
     void RunEndOfFrameActions();
     void DestroyComponentNow(Component& c);
@@ -76,14 +77,19 @@ private:
         FramePhase phase;
         int order;
         std::function<void()> step;
+        bool removed = false;  // removed during a pass; erased after it
     };
 
     std::unique_ptr<Scene> persistent_;
     std::unique_ptr<Scene> active_;
     std::vector<Component*> updates_, lateUpdates_, fixedUpdates_, starts_;
+    std::vector<Component*> startsPending_;  // RunStarts' pass; Unregister nulls it too
+    bool startsRunning_ = false;
     std::vector<Ref<Object>> destroyQueue_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<System> systems_;
+    std::vector<System> addedSystems_;  // added during a pass; join after it
+    int systemPassDepth_ = 0;
     int nextSystemId_ = 1;
     bool inFrame_ = false;
     bool quitRequested_ = false;

@@ -46,7 +46,7 @@ bool Lookup(std::string_view key, std::string& out) {
         out = it->second;
         return true;
     }
-    auto it = S().files.find(std::string(key));
+    auto it = S().files.find(key);
     if (it == S().files.end()) return false;
     out = it->is_string() ? it->get<std::string>() : it->dump();
     return true;
@@ -78,6 +78,14 @@ int Settings::GetInt(std::string_view key, int fallback) {
 }
 
 double Settings::GetDouble(std::string_view key, double fallback) {
+    // Some callers read a setting every frame: a number from the files is taken as it is,
+    // without writing it out as text and parsing that.
+    EnsureLoaded();
+    if (S().overrides.find(key) == S().overrides.end()) {
+        auto it = S().files.find(key);
+        if (it == S().files.end()) return fallback;
+        if (it->is_number()) return it->get<double>();
+    }
     std::string v;
     if (!Lookup(key, v)) return fallback;
     try {

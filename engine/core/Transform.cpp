@@ -15,6 +15,46 @@ Vector3 SafeInverseScale(const Vector3& s) {
 
 }  // namespace
 
+Transform::~Transform() {
+    // Normally every watch is gone before an object is freed (colliders leave first).
+    if (watchedBelow_ > 0 && parent_) parent_->AddWatchedBelow(-watchedBelow_);
+    if (queued_) {
+        auto& moved = MovedList();
+        moved.erase(std::remove(moved.begin(), moved.end(), this), moved.end());
+    }
+}
+
+std::vector<Transform*>& Transform::MovedList() {
+    static std::vector<Transform*> moved;
+    return moved;
+}
+
+void Transform::QueueMoved() {
+    queued_ = true;
+    MovedList().push_back(this);
+}
+
+void Transform::TakeMoved(std::vector<Transform*>& into) {
+    into.clear();
+    into.swap(MovedList());
+    for (Transform* t : into) t->queued_ = false;
+}
+
+void Transform::AddWatchedBelow(int delta) {
+    for (Transform* t = this; t; t = t->parent_) t->watchedBelow_ += delta;
+}
+
+void Transform::AddWatch() {
+    ++watches_;
+    AddWatchedBelow(1);
+}
+
+void Transform::RemoveWatch() {
+    if (watches_ <= 0) return;
+    --watches_;
+    AddWatchedBelow(-1);
+}
+
 Vector3 Transform::TransformPoint(const Vector3& p) const {
     Vector3 local = localPosition_ + localRotation_ * Vector3::Scale(localScale_, p);
     return parent_ ? parent_->TransformPoint(local) : local;
@@ -97,7 +137,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Scene* oldScene = owner_->GetScene();
     Scene* newScene = newParent ? newParent->owner_->GetScene() : oldScene;
     if (newScene != oldScene) oldScene->MoveSubtreeTo(*owner_, *newScene);
+    // The watches below move with the subtree.
+    if (watchedBelow_ > 0 && parent_) parent_->AddWatchedBelow(-watchedBelow_);
     parent_ = newParent;
+    if (watchedBelow_ > 0 && parent_) parent_->AddWatchedBelow(watchedBelow_);
     Touch();
     Siblings().push_back(this);
 

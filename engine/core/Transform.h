@@ -17,6 +17,7 @@ enum class Space { World, Self };
 class Transform {
 public:
     explicit Transform(GameObject& owner) : owner_(&owner) {}
+    ~Transform();
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -83,6 +84,8 @@ public:
     // A child by name, or a path of names separated by "/"; null when absent.
     Transform* Find(std::string_view path) const;
 
+    // Grows whenever this transform's own local values or its parent change.
+    uint64_t Stamp() const { return stamp_; }
     // Grows whenever this transform or one above it moves, turns, scales or changes parent, so
     // a reader that keeps the last value can skip recomputing an unchanged world pose.
     uint64_t HierarchyStamp() const {
@@ -91,10 +94,32 @@ public:
         return stamp;
     }
 
+    // --- watched moves ---
+    // A system that follows many transforms (the physics world) watches the ones it cares
+    // about. A transform that is watched, or has a watched one below it, puts itself on the
+    // moved list when it moves, turns, scales or changes parent (once until the list is taken),
+    // so the watcher finds what moved without visiting everything it watches: a moved entry
+    // stands for its whole subtree. One watcher takes the list.
+    void AddWatch();
+    void RemoveWatch();
+    int Watches() const { return watches_; }                     // on this transform itself
+    bool WatchedInSubtree() const { return watchedBelow_ > 0; }  // on it or below it
+    // Swaps the moved list into `into` (cleared first) and starts a new one.
+    static void TakeMoved(std::vector<Transform*>& into);
+
 private:
-    void Touch() { stamp_ = ++lastStamp_; }
+    void Touch() {
+        stamp_ = ++lastStamp_;
+        if (watchedBelow_ > 0 && !queued_) QueueMoved();
+    }
+    void QueueMoved();
+    void AddWatchedBelow(int delta);  // on this transform and every one above it
     static inline uint64_t lastStamp_ = 0;
+    static std::vector<Transform*>& MovedList();
     uint64_t stamp_ = 0;
+    int watches_ = 0;
+    int watchedBelow_ = 0;  // watches on this transform and all below it
+    bool queued_ = false;   // on the moved list
     friend class GameObject;
     friend class Scene;
     friend class Runtime;

@@ -37,6 +37,7 @@ struct InputState {
     bool installed = false;
     std::vector<InputEvent> queue;
     std::vector<InputEvent> frameEvents;
+    std::vector<InputEvent> spareQueue;           // last frame's queue, emptied, for its storage
     std::unordered_map<std::string, Flags> keys;  // by lower-case name
     std::vector<PointerState> pointers;
     std::array<float, AXIS_COUNT> axes{};
@@ -274,13 +275,17 @@ void Input::Install() {
 void Input::Advance() {
     if (S().bindings.empty()) DefaultBindings();
     ForgetLastFrame();
+    // The two lists trade places every frame, so both keep their storage.
     std::vector<InputEvent> events;
     events.swap(S().queue);
+    S().queue.swap(S().spareQueue);
     for (const auto& e : events) {
         Apply(e);
         S().frameEvents.push_back(e);
         if (S().observer) S().observer(e);
     }
+    events.clear();
+    S().spareQueue.swap(events);
     UpdateVirtualControls();
 }
 

@@ -151,6 +151,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     hits.swap(s.hits);
     Ref<CharacterController> self(this);
     std::vector<Ref<Component>> targets;
+    targets.swap(s.hitTargets);
+    targets.clear();
     for (const auto& c : GetGameObject().Components()) targets.emplace_back(c.get());
     float total = wanted.Magnitude();
     Vector3 direction = total > 0 ? wanted / total : Vector3::Zero();
@@ -171,6 +173,8 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     }
     hits.clear();
     if (state_->hits.empty()) state_->hits.swap(hits);  // keep the capacity
+    targets.clear();
+    if (state_->hitTargets.empty()) state_->hitTargets.swap(targets);
     return flags;
 }
 

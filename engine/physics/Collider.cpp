@@ -26,6 +26,10 @@ void Collider::OnDisable() {
     detail::PhysicsWorld::I().RemoveCollider(*this);
 }
 
+void Collider::TuningChanged() {
+    detail::PhysicsWorld::I().QueueCollider(*this);
+}
+
 Rigidbody* Collider::AttachedRigidbody() const {
     return GetComponent<Rigidbody>();
 }

@@ -34,6 +34,11 @@ public:
 
     // The geometry to build; each collider kind describes itself.
     virtual ColliderShape Describe() const = 0;
+    // Tuning (size, centre, radius, isTrigger...) edited in place on a collider that does not
+    // move: the world looks at it again in its next sync. A collider whose object moves, a new
+    // one and Physics::SyncTransforms() are looked at without it; the world does not describe
+    // every collider on every step.
+    void TuningChanged();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -1,7 +1,9 @@
 #pragma once
 // The geometry a collider asks the physics world to build, in the object's local space and
-// before the object's scale. The world rebuilds a collider's shape whenever this (or the
-// object's scale) changes, so tuning fields can be edited at run time.
+// before the object's scale. The world rebuilds a collider's shape when this (or the object's
+// scale) changed at a sync that looks at the collider: after it moved, after
+// Collider::TuningChanged() or at Physics::SyncTransforms(); so tuning fields can be edited at
+// run time.
 #include <cstddef>
 #include <cstdint>
 #include <vector>

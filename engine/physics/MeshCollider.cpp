@@ -19,6 +19,7 @@ void MeshCollider::SetMesh(std::vector<Vector3> newVertices, std::vector<int> ne
     vertices = std::move(newVertices);
     triangles = std::move(newTriangles);
     ++meshVersion_;
+    TuningChanged();
 }
 
 ColliderShape MeshCollider::Describe() const {

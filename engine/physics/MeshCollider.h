@@ -17,7 +17,10 @@ public:
     // three or an index lies outside the vertex list.
     void SetMesh(std::vector<Vector3> newVertices, std::vector<int> newTriangles);
     // Tells the world that `vertices` or `triangles` were edited in place.
-    void MarkMeshChanged() { ++meshVersion_; }
+    void MarkMeshChanged() {
+        ++meshVersion_;
+        TuningChanged();
+    }
 
     ColliderShape Describe() const override;
 

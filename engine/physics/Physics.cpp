@@ -135,11 +135,12 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
     int mask;
     bool triggers;
     bool firstOnly;
-    std::vector<Collider*> found;
+    Collider* first = nullptr;     // the first one found (all a yes-or-no question needs)
+    std::vector<Collider*> found;  // every one, once, unless firstOnly
     SphereOverlap(const btCollisionObject* probe_, int mask_, bool triggers_, bool firstOnly_)
         : probe(probe_), mask(mask_), triggers(triggers_), firstOnly(firstOnly_) {}
     bool needsCollision(btBroadphaseProxy* proxy) const override {
-        if (firstOnly && !found.empty()) return false;
+        if (firstOnly && first) return false;
         return Accepts(proxy, mask, triggers);
     }
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
@@ -148,25 +149,33 @@ struct SphereOverlap : btCollisionWorld::ContactResultCallback {
         bool probeFirst = w0->getCollisionObject() == probe;
         const btCollisionObject* other = probeFirst ? w1->getCollisionObject() : w0->getCollisionObject();
         Collider* c = PhysicsWorld::I().ResolveCollider(other, probeFirst ? index1 : index0);
-        if (c && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
+        if (!c) return 0;
+        if (!first) first = c;
+        if (!firstOnly && std::find(found.begin(), found.end(), c) == found.end()) found.push_back(c);
         return 0;
     }
 };
 
-std::vector<Collider*> Overlap(const Vector3& position, float radius, int mask, QueryTriggerInteraction q,
-                               bool firstOnly) {
-    if (!Finite(position) || !(radius >= 0) || !std::isfinite(radius)) return {};
+// Whether anything the mask and trigger choice take overlaps the sphere; every such collider
+// in `all` when given (the yes-or-no question allocates nothing).
+bool Overlap(const Vector3& position, float radius, int mask, QueryTriggerInteraction q,
+             std::vector<Collider*>* all) {
+    if (!Finite(position) || !(radius >= 0) || !std::isfinite(radius)) return false;
     PhysicsWorld& world = PhysicsWorld::I();
     world.EnsureSynced();
     btSphereShape sphere(radius);
     btCollisionObject probe;
     probe.setCollisionShape(&sphere);
     probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), detail::ToBt(position)));
-    SphereOverlap cb(&probe, mask, HitsTriggers(q), firstOnly);
+    SphereOverlap cb(&probe, mask, HitsTriggers(q), all == nullptr);
     world.Bt().contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(),
-              [](const Collider* a, const Collider* b) { return a->GetInstanceID() < b->GetInstanceID(); });
-    return cb.found;
+    if (all) {
+        std::sort(cb.found.begin(), cb.found.end(), [](const Collider* a, const Collider* b) {
+            return a->GetInstanceID() < b->GetInstanceID();
+        });
+        *all = std::move(cb.found);
+    }
+    return cb.first != nullptr;
 }
 
 }  // namespace
@@ -251,12 +260,14 @@ bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& dir
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask,
                           QueryTriggerInteraction triggers) {
-    return !Overlap(position, radius, layerMask, triggers, true).empty();
+    return Overlap(position, radius, layerMask, triggers, nullptr);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                               QueryTriggerInteraction triggers) {
-    return Overlap(position, radius, layerMask, triggers, false);
+    std::vector<Collider*> all;
+    Overlap(position, radius, layerMask, triggers, &all);
+    return all;
 }
 
 // ---------------------------------------------------------------- filtering and settings

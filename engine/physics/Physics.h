@@ -3,8 +3,9 @@
 // (bit n selects layer n) and a choice about trigger colliders. Positions are world space, m.
 //
 // The world follows the transforms of static and kinematic colliders once per physics step
-// and before the first query of a frame; SyncTransforms() makes a query see a transform moved
-// earlier in the same frame.
+// and before the first query of a frame, looking only at what moved (or was added, or was
+// marked with Collider::TuningChanged()); SyncTransforms() looks at every collider and makes a
+// query see a transform moved earlier in the same frame.
 #include <limits>
 #include <vector>
 

@@ -6,6 +6,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UILayout.h"
 #include "engine/ui/UISystem.h"
+#include "engine/ui/internal/LayoutCache.h"
 
 namespace engine {
 namespace {
@@ -31,14 +32,31 @@ bool Canvas::IsRootCanvas() const {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
+    RootCanvases(roots);
+    return roots;
+}
+
+void Canvas::RootCanvases(std::vector<Canvas*>& roots) {
+    roots.clear();
     for (Canvas* c : Registry()) {
         if (c->IsActiveAndEnabled() && c->IsRootCanvas()) roots.push_back(c);
     }
-    std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->enableOrder_ < b->enableOrder_;
-    });
-    return roots;
+    };
+    // A handful of canvases: an insertion sort, stable and without the buffer stable_sort takes.
+    for (size_t i = 1; i < roots.size(); ++i) {
+        Canvas* c = roots[i];
+        size_t j = i;
+        for (; j > 0 && before(c, roots[j - 1]); --j) roots[j] = roots[j - 1];
+        roots[j] = c;
+    }
+}
+
+detail::CanvasLayoutCache& Canvas::LayoutCache() {
+    if (!layoutCache_) layoutCache_ = std::make_unique<detail::CanvasLayoutCache>();
+    return *layoutCache_;
 }
 
 void Canvas::ForceUpdateCanvases() {
@@ -62,6 +80,8 @@ void Canvas::OnDisable() {
 void Canvas::OnDestroy() {
     std::erase(Registry(), this);
 }
+
+Canvas::Canvas() = default;
 
 Canvas::~Canvas() {
     std::erase(Registry(), this);

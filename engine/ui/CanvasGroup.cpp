@@ -12,8 +12,9 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn&& fn) {
     for (const Transform* t = &object.GetTransform(); t; t = t->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : t->GetGameObject().GetComponents<CanvasGroup>()) {
-            if (!g->Enabled()) continue;
+        for (const auto& c : t->GetGameObject().Components()) {
+            auto* g = dynamic_cast<CanvasGroup*>(c.get());
+            if (!g || !g->Enabled()) continue;
             fn(*g);
             stop = stop || g->ignoreParentGroups;
         }

@@ -42,7 +42,7 @@ EventState& S() {
 
 const std::vector<CanvasFrame>& Frames() {
     if (S().dirty) {
-        S().frames = UILayout::LayoutAll();
+        UILayout::LayoutAll(S().frames);
         S().dirty = false;
     }
     return S().frames;

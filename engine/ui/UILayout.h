@@ -4,6 +4,10 @@
 // for each object what drawing and hit testing need: its map to the screen, the canvas groups'
 // alpha, interactable and raycast flags above it, and the clip of the masks above it. Drawing
 // (UIDraw) and hit testing (UIRaycaster) read the frame; neither changes the layout.
+//
+// Each canvas keeps what its last pass read and produced per object: an object whose inputs
+// (rectangle fields, transform, canvas groups, mask, activity, components, what its parent
+// passed down) are unchanged keeps its element without being laid out again.
 #include <optional>
 #include <vector>
 
@@ -45,6 +49,8 @@ public:
     static CanvasFrame LayoutCanvas(Canvas& canvas, Vector2 screenSize);
     // Every enabled root canvas, in draw order, for Device's screen size.
     static std::vector<CanvasFrame> LayoutAll();
+    // The same into `frames`, whose storage is reused from pass to pass.
+    static void LayoutAll(std::vector<CanvasFrame>& frames);
 };
 
 }  // namespace engine

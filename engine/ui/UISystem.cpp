@@ -33,7 +33,7 @@ void UISystem::Install() {
 }
 
 const std::vector<CanvasFrame>& UISystem::Layout() {
-    S().frames = UILayout::LayoutAll();
+    UILayout::LayoutAll(S().frames);
     return S().frames;
 }
 

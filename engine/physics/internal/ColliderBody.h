@@ -40,6 +40,7 @@ struct ColliderBody {
     Quaternion lastRot;
     uint64_t poseStamp = UINT64_MAX;
     bool warnedMesh = false;
+    bool queued = false;  // on the world's list of colliders to look at in the next sync
 };
 
 }  // namespace engine::detail

@@ -14,7 +14,8 @@
 
 namespace engine {
 class Collider;
-}
+class Component;
+}  // namespace engine
 
 namespace engine::detail {
 
@@ -50,7 +51,8 @@ struct ControllerState {
     CollisionFlags flags = CollisionFlags::None;
     bool grounded = false;
     Vector3 velocity;
-    std::vector<ControllerHitRecord> hits;  // this Move's, one per collider
+    std::vector<ControllerHitRecord> hits;   // this Move's, one per collider
+    std::vector<Ref<Component>> hitTargets;  // kept for its capacity: the components told of hits
 };
 
 }  // namespace engine::detail

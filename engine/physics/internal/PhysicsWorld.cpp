@@ -130,6 +130,11 @@ void PhysicsWorld::AddCollider(Collider& c) {
     b.registryIndex = static_cast<int>(colliders_.size());
     colliders_.push_back(&b);
     BuildColliderShape(b);
+    // Its moves are reported from now on; the next sync describes it again, as its fields are
+    // often set right after it was added.
+    c.GetTransform().AddWatch();
+    Queue(b);
+    if (b.link.controller) controllers_.push_back(&b);
 
     Rigidbody* rb = b.link.trigger || b.link.controller ? nullptr : c.GetComponent<Rigidbody>();
     if (rb && rb->state_ && rb->state_->registryIndex >= 0) {
@@ -149,6 +154,13 @@ void PhysicsWorld::RemoveCollider(Collider& c) {
         RemoveStandalone(*b);
     }
     EraseValue(movers_, &b->link);
+    c.GetTransform().RemoveWatch();
+    if (b->link.controller)
+        controllers_.erase(std::remove(controllers_.begin(), controllers_.end(), b), controllers_.end());
+    if (b->queued) {
+        queued_.erase(std::remove(queued_.begin(), queued_.end(), b), queued_.end());
+        b->queued = false;
+    }
     SwapRemove(colliders_, b, b->registryIndex);
     b->object.reset();
     b->shape.reset();
@@ -743,8 +755,59 @@ bool PhysicsWorld::Blocks(const Link& self, const Link& other) const {
 
 void PhysicsWorld::SyncTransforms() {
     ++syncStamp_;
+    // Everything is visited: what moved or was queued needs no second look.
+    Transform::TakeMoved(moved_);
+    for (ColliderBody* b : queued_) b->queued = false;
+    queued_.clear();
     // Syncing may rebuild shapes but never adds or removes registry entries.
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(*colliders_[i]);
+    FinishSync();
+}
+
+void PhysicsWorld::Queue(ColliderBody& b) {
+    if (b.queued) return;
+    b.queued = true;
+    queued_.push_back(&b);
+}
+
+void PhysicsWorld::QueueCollider(Collider& c) {
+    if (c.body_ && c.body_->registryIndex >= 0) Queue(*c.body_);
+}
+
+void PhysicsWorld::QueueSubtree(Transform& t) {
+    if (t.Watches() > 0) {
+        for (const auto& component : t.GetGameObject().Components()) {
+            auto* c = dynamic_cast<Collider*>(component.get());
+            if (c && c->body_ && c->body_->registryIndex >= 0) Queue(*c->body_);
+        }
+    }
+    for (Transform* child : t.Children()) {
+        if (child->WatchedInSubtree()) QueueSubtree(*child);
+    }
+}
+
+void PhysicsWorld::SyncChanged() {
+    ++syncStamp_;
+    Transform::TakeMoved(moved_);
+    for (Transform* t : moved_) QueueSubtree(*t);
+    moved_.clear();
+    // Characters change size in play (the motor's scale), often standing still: they are
+    // looked at on every sync, as they always were.
+    for (ColliderBody* b : controllers_) Queue(*b);
+    // In registry order, as a sync of every collider would meet them: Bullet's object order
+    // (and so the order of contacts and trigger events) stays the same.
+    std::sort(queued_.begin(), queued_.end(), [](const ColliderBody* a, const ColliderBody* b) {
+        return a->registryIndex < b->registryIndex;
+    });
+    for (ColliderBody* b : queued_) {
+        b->queued = false;
+        SyncCollider(*b);
+    }
+    queued_.clear();
+    FinishSync();
+}
+
+void PhysicsWorld::FinishSync() {
     for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(*bodies_[i]);
     for (size_t i = 0; i < joints_.size(); ++i) SyncJoint(*joints_[i]);
     dirty_ = false;
@@ -758,12 +821,12 @@ void PhysicsWorld::SyncNow(Collider& c) {
 
 void PhysicsWorld::EnsureSynced() {
     if (dirty_ || syncedFrame_ != Time::FrameCount() || syncedTime_ != Time::UnscaledTimeAsDouble()) {
-        SyncTransforms();
+        SyncChanged();
     }
 }
 
 void PhysicsWorld::Step(float dt) {
-    SyncTransforms();
+    SyncChanged();
     if (dt > 0) world_->stepSimulation(dt, 0, dt);
     WriteBack();
     triggers_->Update(*this);

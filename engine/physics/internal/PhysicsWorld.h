@@ -18,6 +18,7 @@
 
 namespace engine {
 class Collider;
+class Transform;
 class Rigidbody;
 class HingeJoint;
 }  // namespace engine
@@ -68,10 +69,18 @@ public:
 
     // --- transforms ---
     // Moves static and kinematic colliders and bodies to their transforms, rebuilds shapes
-    // whose tuning changed and (re)builds hinges.
+    // whose tuning changed and (re)builds hinges: every collider is described again.
     void SyncTransforms();
-    // Syncs once per frame (and after registry changes), before queries and character moves.
+    // The same for what changed since the last sync: colliders whose transforms (or one above)
+    // moved, new colliders, those marked with QueueCollider and every character controller,
+    // then every body and hinge.
+    // Colliders that did not move are not described again.
+    void SyncChanged();
+    // Syncs what changed once per frame (and after registry changes), before queries and
+    // character moves.
     void EnsureSynced();
+    // Looks at a collider again in the next sync (its tuning was edited in place).
+    void QueueCollider(Collider& c);
     void MarkDirty() { dirty_ = true; }
     // Brings one collider up to date now (a character resized in the middle of a frame).
     void SyncNow(Collider& c);
@@ -103,6 +112,9 @@ private:
     void RemoveStandalone(ColliderBody& b);
     btTransform ColliderPose(const ColliderBody& b) const;
     void SyncCollider(ColliderBody& b);
+    void Queue(ColliderBody& b);
+    void QueueSubtree(Transform& t);
+    void FinishSync();
     void MakeKinematic(ColliderBody& b);
     // Re-enters an object in the broadphase so its pairs are filtered afresh.
     void Refresh(btRigidBody& object, const Link& link);
@@ -132,7 +144,10 @@ private:
     std::vector<ColliderBody*> colliders_;
     std::vector<BodyState*> bodies_;
     std::vector<JointState*> joints_;
-    std::vector<Link*> movers_;  // links of colliders that have followed a moving transform
+    std::vector<Link*> movers_;               // links of colliders that have followed a moving transform
+    std::vector<ColliderBody*> queued_;       // to look at in the next sync
+    std::vector<ColliderBody*> controllers_;  // character controllers, looked at in every sync
+    std::vector<Transform*> moved_;           // taken from the transforms' moved list
 
     uint32_t layerMasks_[32];
     std::set<std::pair<const Collider*, const Collider*>> ignored_;

@@ -12,9 +12,10 @@ namespace {
 // Collects the compound children (or -1) of each overlapping point pair; touching counts.
 struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     const btCollisionObject* first;
-    std::vector<std::pair<int, int>> parts;
+    std::vector<std::pair<int, int>>& parts;
 
-    explicit OverlapCallback(const btCollisionObject* a) : first(a) {}
+    OverlapCallback(const btCollisionObject* a, std::vector<std::pair<int, int>>& out)
+        : first(a), parts(out) {}
     btScalar addSingleResult(btManifoldPoint& cp, const btCollisionObjectWrapper* w0, int, int index0,
                              const btCollisionObjectWrapper*, int, int index1) override {
         if (cp.getDistance() > 0) return 0;
@@ -25,6 +26,13 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
     }
 };
 
+// The components of an object told of a trigger event, as handles: a handler may destroy any
+// of them. The list's storage is handed from delivery to delivery (a nested one takes a new one).
+std::vector<Ref<Component>>& SpareTargets() {
+    static std::vector<Ref<Component>> spare;
+    return spare;
+}
+
 }  // namespace
 
 TriggerTracker::Key TriggerTracker::KeyOf(const Collider& a, const Collider& b) {
@@ -32,8 +40,13 @@ TriggerTracker::Key TriggerTracker::KeyOf(const Collider& a, const Collider& b) 
     return x < y ? Key{x, y} : Key{y, x};
 }
 
-void TriggerTracker::CollectTouching(PhysicsWorld& world,
-                                     std::vector<std::pair<Collider*, Collider*>>& out) const {
+TriggerTracker::Contact* TriggerTracker::Find(const Key& key) {
+    auto it = std::lower_bound(contacts_.begin(), contacts_.end(), key,
+                               [](const Entry& e, const Key& k) { return e.key < k; });
+    return it != contacts_.end() && it->key == key ? &it->contact : nullptr;
+}
+
+void TriggerTracker::CollectTouching(PhysicsWorld& world) {
     btDiscreteDynamicsWorld& bt = world.Bt();
     btBroadphasePairArray& pairs = bt.getPairCache()->getOverlappingPairArray();
     for (int i = 0; i < pairs.size(); ++i) {
@@ -44,59 +57,67 @@ void TriggerTracker::CollectTouching(PhysicsWorld& world,
         if (!l0 || !l1 || !(l0->trigger || l1->trigger)) continue;
         // The cache may still hold a pair whose filter answer changed since it was made.
         if (!world.PairWanted(*l0, *l1)) continue;
-        OverlapCallback cb(o0);
+        parts_.clear();
+        OverlapCallback cb(o0, parts_);
         bt.contactPairTest(o0, o1, cb);
-        for (auto [i0, i1] : cb.parts) {
+        for (auto [i0, i1] : parts_) {
             Collider* c0 = world.ResolveCollider(o0, i0);
             Collider* c1 = world.ResolveCollider(o1, i1);
             if (!c0 || !c1 || c0 == c1) continue;
             if (world.IsIgnored(c0, c1)) continue;
-            out.emplace_back(c0, c1);
+            touching_.emplace_back(c0, c1);
         }
     }
 }
 
 void TriggerTracker::Update(PhysicsWorld& world) {
-    std::vector<std::pair<Collider*, Collider*>> touching;
-    CollectTouching(world, touching);
+    touching_.clear();
+    CollectTouching(world);
 
-    std::map<Key, Contact> now;
-    for (auto [a, b] : touching) {
-        Key key = KeyOf(*a, *b);
-        if (now.count(key)) continue;
+    // The pairs overlapping now, one entry per pair, in key order.
+    next_.clear();
+    for (auto [a, b] : touching_) {
         if (a->GetInstanceID() > b->GetInstanceID()) std::swap(a, b);
-        Contact c;
-        c.a = a;
-        c.b = b;
-        auto old = contacts_.find(key);
-        if (old != contacts_.end()) {
-            c.enteredA = old->second.enteredA;
-            c.enteredB = old->second.enteredB;
+        Entry e;
+        e.key = KeyOf(*a, *b);
+        e.contact.a = a;
+        e.contact.b = b;
+        next_.push_back(std::move(e));
+    }
+    auto byKey = [](const Entry& x, const Entry& y) { return x.key < y.key; };
+    std::sort(next_.begin(), next_.end(), byKey);
+    next_.erase(std::unique(next_.begin(), next_.end(),
+                            [](const Entry& x, const Entry& y) { return x.key == y.key; }),
+                next_.end());
+    for (Entry& e : next_) {
+        if (const Contact* old = Find(e.key)) {
+            e.contact.enteredA = old->enteredA;
+            e.contact.enteredB = old->enteredB;
         }
-        now.emplace(key, c);
     }
 
-    std::vector<Contact> exits;
-    for (auto& [key, c] : contacts_) {
-        if (!now.count(key)) exits.push_back(c);
+    exits_.clear();
+    size_t n = 0;
+    for (const Entry& old : contacts_) {
+        while (n < next_.size() && next_[n].key < old.key) ++n;
+        if (n == next_.size() || !(next_[n].key == old.key)) exits_.push_back(old.contact);
     }
-    std::vector<Key> current;
-    current.reserve(now.size());
-    for (auto& [key, c] : now) current.push_back(key);
-    contacts_ = std::move(now);
+    current_.clear();
+    for (const Entry& e : next_) current_.push_back(e.key);
+    contacts_.swap(next_);
 
     // Handlers may disable or destroy colliders while events go out: every delivery looks its
     // pair up again and checks that both sides still exist.
-    for (const Contact& c : exits) DeliverExit(c);
-    for (const Key& key : current) DeliverCurrent(key, Event::Enter);
-    for (const Key& key : current) DeliverCurrent(key, Event::Stay);
+    for (const Contact& c : exits_) DeliverExit(c);
+    for (const Key& key : current_) DeliverCurrent(key, Event::Enter);
+    for (const Key& key : current_) DeliverCurrent(key, Event::Stay);
 }
 
 void TriggerTracker::DeliverCurrent(const Key& key, Event e) {
     for (int side = 0; side < 2; ++side) {
-        auto it = contacts_.find(key);
-        if (it == contacts_.end()) return;
-        Contact& c = it->second;
+        Contact* found = Find(key);
+        if (!found) return;
+        Contact& c = *found;
         if (!c.a || !c.b) return;
         bool& entered = side == 0 ? c.enteredA : c.enteredB;
         if (e == Event::Enter) {
@@ -120,8 +141,8 @@ void TriggerTracker::DeliverExit(const Contact& c) {
 void TriggerTracker::Remove(const Collider& collider) {
     std::vector<Contact> exits;
     for (auto it = contacts_.begin(); it != contacts_.end();) {
-        if (it->second.a.get() == &collider || it->second.b.get() == &collider) {
-            exits.push_back(it->second);
+        if (it->contact.a.get() == &collider || it->contact.b.get() == &collider) {
+            exits.push_back(it->contact);
             it = contacts_.erase(it);
         } else {
             ++it;
@@ -135,7 +156,8 @@ void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
     // An object on its way out hears nothing more; its partner still gets the exit.
     if (go.IsBeingDestroyed()) return;
     std::vector<Ref<Component>> targets;
-    targets.reserve(go.Components().size());
+    targets.swap(SpareTargets());
+    targets.clear();
     for (const auto& c : go.Components()) targets.emplace_back(c.get());
     Ref<Collider> otherAlive(&other);
     for (auto& ref : targets) {
@@ -153,6 +175,8 @@ void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
                 break;
         }
     }
+    targets.clear();
+    if (SpareTargets().capacity() < targets.capacity()) SpareTargets().swap(targets);
 }
 
 }  // namespace engine::detail

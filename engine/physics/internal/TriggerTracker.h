@@ -4,8 +4,8 @@
 // that parted, OnTriggerEnter for new ones and OnTriggerStay for every pair that overlaps
 // (new ones included), to the components of both objects. A collider that leaves the world
 // (disabled, deactivated, destroyed) gets its exits at once.
+// The lists it works with are kept from step to step, so a steady step allocates nothing.
 #include <cstdint>
-#include <map>
 #include <utility>
 #include <vector>
 
@@ -36,14 +36,26 @@ private:
     };
     enum class Event { Enter, Stay, Exit };
 
+    struct Entry {
+        Key key;
+        Contact contact;
+    };
+
     static Key KeyOf(const Collider& a, const Collider& b);
-    void CollectTouching(PhysicsWorld& world, std::vector<std::pair<Collider*, Collider*>>& out) const;
+    Contact* Find(const Key& key);
+    void CollectTouching(PhysicsWorld& world);
     // Enter or stay for a current pair, one side at a time; a handler may end the pair midway.
     void DeliverCurrent(const Key& key, Event e);
     static void DeliverExit(const Contact& c);
     static void DeliverTo(Collider& self, Collider& other, Event e);
 
-    std::map<Key, Contact> contacts_;
+    std::vector<Entry> contacts_;  // sorted by key
+    // Working lists of Update, kept for their capacity.
+    std::vector<Entry> next_;
+    std::vector<std::pair<Collider*, Collider*>> touching_;
+    std::vector<std::pair<int, int>> parts_;
+    std::vector<Contact> exits_;
+    std::vector<Key> current_;
 };
 
 }  // namespace engine::detail

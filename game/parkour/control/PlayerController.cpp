@@ -48,7 +48,7 @@ CharacterSkin* PlayerController::CreateCharacter() {
 }
 
 ILevelDriver* PlayerController::Level() {
-    return engine::FindObjectOfType<ILevelDriver>();
+    return levelDriver.Get();
 }
 
 IPlayerHud* PlayerController::Hud() {

@@ -10,6 +10,7 @@
 #include "engine/assets/TemplateRef.h"
 #include "engine/core/Object.h"
 #include "engine/seq/Sequence.h"
+#include "game/lib/core/FoundObject.h"
 #include "game/parkour/control/BaseController.h"
 
 namespace engine {
@@ -64,6 +65,9 @@ protected:
 private:
     engine::Sequence ChangeSkinSequence(float delay);
     void Steer();
-    static ILevelDriver* Level();
+    // Asked at every jump: found once and kept (a whole-scene search each time allocated).
+    ILevelDriver* Level();
     static IPlayerHud* Hud();
+
+    Bramble::FoundObject<ILevelDriver> levelDriver;
 };

@@ -504,5 +504,5 @@ std::string GameManager::LogDetail() const {
 }
 
 ILevelHud* GameManager::Hud() {
-    return engine::FindObjectOfType<ILevelHud>();
+    return levelHud.Get();
 }

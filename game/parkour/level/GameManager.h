@@ -18,6 +18,7 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "engine/seq/Sequence.h"
+#include "game/lib/core/FoundObject.h"
 #include "game/lib/core/Singleton.h"
 #include "game/parkour/ai/IRunnerLevel.h"
 #include "game/parkour/control/ILevelDriver.h"
@@ -161,13 +162,16 @@ private:
     void SetActiveTween(int cpIdx, bool active);
     void PlaceNextCheckpointArrow();
     void RefreshCheckpointLabels();
-    static ILevelHud* Hud();
+    // The level's HUD, found once and kept while it stays active: a search of the whole scene
+    // at every checkpoint showed as a hitch.
+    ILevelHud* Hud();
 
     GameTypeFlags flags;
     bool unlockSkinOnCheckpoint = true;
     bool isRunning = false;
     bool isFirstRun = true;
     std::string sceneName;
+    Bramble::FoundObject<ILevelHud> levelHud;
     int currCpIdx = 0;
     float startCpTime = 0;       // game time the current section started, s
     double startCpRealTime = 0;  // wall-clock time of the same, s

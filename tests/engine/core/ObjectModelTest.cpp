@@ -146,3 +146,41 @@ TEST_F(ObjectModel, ComponentsThatNeverWokeGetNoOnDestroy) {
     DestroyImmediate(go);
     EXPECT_TRUE(journal.empty());
 }
+
+// Systems are stepped from their list in place: a step that adds a system, removes another or
+// removes itself changes what runs only as far as is safe, and the order holds.
+TEST_F(ObjectModel, SystemsAddedOrRemovedDuringAPassTakeEffectSafely) {
+    Runtime& rt = Runtime::I();
+    std::vector<std::string> ran;
+    int late = 0, victim = 0, self = 0;
+    victim = rt.AddSystem(
+        FramePhase::Tweens, [&] { ran.push_back("victim"); }, 20);
+    self = rt.AddSystem(
+        FramePhase::Tweens,
+        [&] {
+            ran.push_back("self");
+            rt.RemoveSystem(self);
+        },
+        30);
+    int first = rt.AddSystem(
+        FramePhase::Tweens,
+        [&] {
+            ran.push_back("first");
+            if (late == 0)
+                late = rt.AddSystem(
+                    FramePhase::Tweens, [&] { ran.push_back("late"); }, 5);
+            rt.RemoveSystem(victim);
+        },
+        10);
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"first", "self"}))
+        << "the removed one skipped, the new one waits";
+    ran.clear();
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_EQ(ran, (std::vector<std::string>{"late", "first"})) << "the new one in its order";
+    rt.RemoveSystem(first);
+    rt.RemoveSystem(late);
+    ran.clear();
+    rt.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(ran.empty());
+}

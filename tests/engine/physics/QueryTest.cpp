@@ -164,6 +164,49 @@ TEST_F(QueryTest, CollidersFollowTheirObjects) {
     EXPECT_FALSE(Physics::CheckSphere({10, 0, 0}, 0.1f));
 }
 
+// A physics step looks only at what changed since the last one; each kind of change must
+// still reach the world: a moved parent carries its child collider, a collider moved under a
+// new parent follows that parent, a layer change refilters, and an edit marked with
+// TuningChanged rebuilds the shape of a collider that never moves.
+TEST_F(QueryTest, AStepPicksUpEveryKindOfChangeItIsToldOf) {
+    auto step = [] { Physics::Simulate(Time::FixedDeltaTime()); };
+    auto* carrier = GameObject::Create("Carrier");
+    auto* crate = GameObject::Create("Crate", &carrier->GetTransform())->AddComponent<BoxCollider>();
+    auto* other = GameObject::Create("Other");
+    other->GetTransform().SetPosition({0, 0, 20});
+    step();
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 0}, 0.1f));
+
+    carrier->GetTransform().SetPosition({5, 0, 0});
+    step();
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 0}, 0.1f)) << "left its old place";
+    EXPECT_TRUE(Physics::CheckSphere({5, 0, 0}, 0.1f)) << "carried by its parent";
+
+    crate->GetTransform().SetParent(&other->GetTransform(), false);
+    step();
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 20}, 0.1f)) << "under its new parent";
+    other->GetTransform().SetPosition({0, 0, 30});
+    carrier->GetTransform().SetPosition({9, 0, 0});
+    step();
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 30}, 0.1f)) << "the new parent carries it";
+    EXPECT_FALSE(Physics::CheckSphere({9, 0, 0}, 0.1f)) << "the old one no longer does";
+
+    crate->GetGameObject().SetLayer(5);
+    step();
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 30}, 0.1f, ~(1 << 5))) << "refiltered on its new layer";
+    EXPECT_TRUE(Physics::CheckSphere({0, 0, 30}, 0.1f, 1 << 5));
+
+    crate->size = {1, 6, 1};
+    crate->TuningChanged();
+    step();
+    EXPECT_TRUE(Physics::CheckSphere({0, 2.5f, 30}, 0.1f)) << "the edited size";
+    crate->isTrigger = true;
+    crate->TuningChanged();
+    step();
+    EXPECT_FALSE(Physics::CheckSphere({0, 0, 30}, 0.1f, Physics::ALL_LAYERS, QueryTriggerInteraction::Ignore))
+        << "now a trigger";
+}
+
 TEST_F(QueryTest, ChildObjectsAndShapes) {
     auto* parent = GameObject::Create("Parent");
     parent->GetTransform().SetPosition({0, 0, 5});

@@ -19,6 +19,7 @@ protected:
     static BoxCollider* Zone(const Vector3& centre, const Vector3& size, const std::string& name = "Zone") {
         auto* box = Box(name, centre, size);
         box->isTrigger = true;
+        box->TuningChanged();  // edited after Box() synced it, and it never moves
         box->GetGameObject().AddComponent<TriggerLog>();
         return box;
     }

@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Settings.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/SafeAreaFitter.h"
 #include "engine/ui/UILayout.h"
 #include "tests/engine/ui/UITestSupport.h"
@@ -229,4 +230,78 @@ TEST_F(Layout, SafeAreaFitterKeepsClearOfTheInsets) {
     UISystem::Layout();
     ExpectRect(safe->ScreenRect(), {0, 0, 1280, 720}, "x left full-screen");
     Settings::Override("device.safe_area_inset", "0");
+}
+
+// The layout keeps each object's element between passes: every kind of change made between two
+// passes must still show in the second one, for the object changed and the ones below it.
+TEST_F(Layout, EveryChangeBetweenPassesShowsInTheNextOne) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* panel = MakeRect("Panel", canvas, {0, 0}, {400, 200});
+    RectTransform* child = MakeRect("Child", &panel->GetGameObject(), {0, 0}, {10, 10});
+    child->anchorMin = child->anchorMax = child->pivot = {0, 0};  // the panel's bottom-left corner
+    RectTransform* sibling = MakeRect("Sibling", canvas, {100, 100}, {10, 10});
+    Canvas& c = *canvas->GetComponent<Canvas>();
+    auto layout = [&] { return UILayout::LayoutCanvas(c, {1280, 720}); };
+    auto indexOf = [](const CanvasFrame& f, const GameObject* go) {
+        for (size_t i = 0; i < f.elements.size(); ++i)
+            if (f.elements[i].object.get() == go) return static_cast<int>(i);
+        return -1;
+    };
+    CanvasFrame first = layout();
+    ASSERT_EQ(first.elements.size(), 4u);
+    ExpectRect(child->ScreenRect(), {440, 260, 10, 10}, "the child in the panel's corner");
+    CanvasFrame still = layout();
+    ASSERT_EQ(still.elements.size(), first.elements.size());
+    for (size_t i = 0; i < still.elements.size(); ++i) {
+        EXPECT_EQ(still.elements[i].object.get(), first.elements[i].object.get());
+        EXPECT_EQ(still.elements[i].toScreen.tx, first.elements[i].toScreen.tx);
+        EXPECT_EQ(still.elements[i].alpha, first.elements[i].alpha);
+    }
+
+    panel->anchoredPosition = {100, 0};  // a field of the parent: the child moves with it
+    layout();
+    ExpectRect(child->ScreenRect(), {540, 260, 10, 10}, "after the panel's anchoredPosition");
+    panel->sizeDelta = {200, 200};
+    layout();
+    ExpectRect(child->ScreenRect(), {640, 260, 10, 10}, "after the panel's size");
+    panel->GetTransform().SetLocalScale({2, 2, 1});  // through the Transform, as a tween does
+    layout();
+    ExpectRect(child->ScreenRect(), {540, 160, 20, 20}, "after the panel's scale");
+    child->sizeDelta = {30, 30};
+    layout();
+    ExpectRect(child->ScreenRect(), {540, 160, 60, 60}, "after the child's own size");
+
+    auto* group = panel->GetGameObject().AddComponent<CanvasGroup>();  // a component added
+    group->alpha = 0.5f;
+    CanvasFrame dimmed = layout();
+    EXPECT_FLOAT_EQ(dimmed.elements[indexOf(dimmed, &child->GetGameObject())].alpha, 0.5f);
+    group->alpha = 0.25f;  // a field of that component
+    group->interactable = false;
+    CanvasFrame dimmer = layout();
+    EXPECT_FLOAT_EQ(dimmer.elements[indexOf(dimmer, &child->GetGameObject())].alpha, 0.25f);
+    EXPECT_FALSE(dimmer.elements[indexOf(dimmer, &child->GetGameObject())].interactable);
+    group->SetEnabled(false);
+    CanvasFrame undimmed = layout();
+    EXPECT_FLOAT_EQ(undimmed.elements[indexOf(undimmed, &child->GetGameObject())].alpha, 1.0f);
+
+    sibling->SetAsFirstSibling();  // order
+    CanvasFrame reordered = layout();
+    EXPECT_LT(indexOf(reordered, &sibling->GetGameObject()), indexOf(reordered, &panel->GetGameObject()));
+    panel->GetGameObject().SetActive(false);  // activity
+    CanvasFrame hidden = layout();
+    EXPECT_EQ(hidden.elements.size(), 2u);
+    EXPECT_EQ(indexOf(hidden, &child->GetGameObject()), -1);
+    panel->GetGameObject().SetActive(true);
+    CanvasFrame shown = layout();
+    EXPECT_EQ(shown.elements.size(), 4u);
+    ExpectRect(child->ScreenRect(), {540, 160, 60, 60}, "back where it was");
+
+    RectTransform* late = MakeRect("Late", &panel->GetGameObject(), {0, 0}, {10, 10});  // an object added
+    EXPECT_NE(indexOf(layout(), &late->GetGameObject()), -1);
+    DestroyImmediate(&child->GetGameObject());  // and one removed
+    CanvasFrame after = layout();
+    EXPECT_EQ(after.elements.size(), 4u);
+    EXPECT_NE(indexOf(after, &late->GetGameObject()), -1);
+    UILayout::LayoutCanvas(c, {640, 360});  // another screen: everything again
+    ExpectRect(panel->ScreenRect(), {270, 80, 200, 200}, "on half the screen");
 }
