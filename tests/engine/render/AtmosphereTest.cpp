@@ -113,5 +113,6 @@ TEST_F(Atmospheres, BadAnchorsFallBackToTheFirstLookAndNoLooksChangeNothing) {
     EXPECT_EQ(a->LookAt({0, 0, 1})->fogColor, Color(1, 0, 0));
     EXPECT_EQ(a->LookAt({0, 0, 39})->fogColor, Color(1, 0, 0));
     a->anchors.clear();
-    EXPECT_EQ(a->LookAt({0, 0, 500})->fogColor, Color(1, 0, 0)) << "without anchors the first look holds everywhere";
+    EXPECT_EQ(a->LookAt({0, 0, 500})->fogColor, Color(1, 0, 0))
+        << "without anchors the first look holds everywhere";
 }
