@@ -487,10 +487,9 @@ def dress(course, theme_of):
     zones = {}
     for s in course.sections:
         zones.setdefault(theme_of(s), []).append(s)
-    grounds = {}
-    for name, members in zones.items():
-        tops = [f[2].y1 for f in d.floors if f[0] in members] or [0.0]
-        grounds[name] = min(min(tops) - 12.0, lowest - 6.0)
+    # One ground level under the whole course (later zones' grounds lie a hair higher, so where
+    # two overlap the later one shows and neither flickers).
+    grounds = {name: lowest - 12.0 for name in zones}
     for s in course.sections:
         t = THEMES[theme_of(s)]
         ground = grounds[theme_of(s)]
@@ -501,7 +500,7 @@ def dress(course, theme_of):
             s.dressing += d.beside(s, t["props"], 2, ground)
     far = []
     for n, (name, members) in enumerate(zones.items()):
-        far.append(far_scenery(course.name, name, zone_box(course, members), grounds[name], n))
+        far.append(far_scenery(course.name, name, zone_box(course, members), grounds[name], n, d.footprints))
     return far
 
 
@@ -542,15 +541,16 @@ def zone_box(course, members):
     return min(xs), max(xs), min(zs), max(zs), min(ys), max(ys)
 
 
-def far_scenery(level, theme, box, ground, n):
-    """A zone's ground and its distant shapes, in a ring outside its box (x0, x1, z0, z1, y0, y1)."""
+def far_scenery(level, theme, box, ground, n, keep_clear=()):
+    """A zone's ground and its distant shapes, in a ring outside its box (x0, x1, z0, z1, y0, y1),
+    none of them within reach of a footprint in `keep_clear` (another zone's route)."""
     t = THEMES[theme]
     rng = random.Random(hash_name(level + theme))
     x0, x1, z0, z1, y0, y1 = box
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     rx, rz = (x1 - x0) / 2, (z1 - z0) / 2
-    size = max(x1 - x0, z1 - z0) + 420
-    # Later zones' grounds lie a little higher, so overlapping grounds do not flicker.
+    # Wide enough that its edges lie in the full fog.
+    size = max(x1 - x0, z1 - z0) + 760
     children = [_obj("Ground", (cx, ground - 0.5 + 0.05 * n, cz), (size, 1, size), t["ground"], shadows=False)]
     kind = t["far"]
     count = 14
@@ -560,6 +560,9 @@ def far_scenery(level, theme, box, ground, n):
         x = cx + math.cos(a) * (rx + dist)
         z = cz + math.sin(a) * (rz + dist)
         name = "Far%d" % i
+        reach = 45.0  # the widest far shape's half width, and room
+        if any(f.meets_xz(Box(x - reach, x + reach, 0, 0, z - reach, z + reach)) for f in keep_clear):
+            continue
         if kind == "islands":
             r = rng.uniform(8, 16)
             y = ground + rng.uniform(14, 30)
