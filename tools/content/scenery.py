@@ -126,12 +126,12 @@ THEMES = {
     "dusk": dict(palette=["Mat_CourseNight", "Mat_CourseMetal", "Mat_CoursePurple", "Mat_CoursePink",
                           "Mat_CourseCrystal", "Mat_CourseGold"],
                  under="darkcone", props="crystal", far="spires", ground="Mat_CourseWater",
-                 look=look("#1B1446", "#F08A6A", fog="#8A5A86", ground="#5A3A66", clouds=0.4, cloud="#FFB59A",
+                 look=look("#1B1446", "#C97C8C", clouds=0.4, cloud="#FFB59A",
                            ambient=("#8A7AC0", "#5A3A50"), ambient_k=0.95, sun="#FFB27A", sun_k=0.95)),
     "rooftops": dict(palette=["Mat_CourseRoof", "Mat_CourseConcrete", "Mat_CourseMetal", "Mat_CourseBrick",
                               "Mat_CourseWood"],
                      under="building", props="roof", far="skyline", ground="Mat_CourseAsphalt",
-                     look=look("#3A5FA8", "#F7B98A", fog="#E6B49A", clouds=0.35, cloud="#FFE0CC",
+                     look=look("#3A5FA8", "#EDB796", clouds=0.35, cloud="#FFE0CC",
                                ambient=("#B4A8C8", "#6A5A5A"), sun="#FFD0A0", sun_k=1.1)),
     "garden": dict(palette=["Mat_CourseGrass", "Mat_CourseStone", "Mat_CourseWood", "Mat_CourseHedge",
                             "Mat_CourseBrick"],
@@ -140,16 +140,16 @@ THEMES = {
     "workshop": dict(palette=["Mat_CourseWorkbench", "Mat_CourseSteel", "Mat_CourseHazard", "Mat_CourseWood",
                               "Mat_CourseBlue"],
                      under="legs", props="tools", far="hall", ground="Mat_CourseWood",
-                     look=look("#6A5E52", "#B8A58C", fog="#A8957E", fog_range=(50, 260), clouds=0.0,
+                     look=look("#6A5E52", "#B09D85", fog_range=(50, 260), clouds=0.0,
                                ambient=("#D8C8B0", "#6A5A48"), ambient_k=0.95, sun="#FFE8C8", sun_k=0.95)),
     "volcano": dict(palette=["Mat_CourseBasalt", "Mat_CourseRock", "Mat_CourseAsh", "Mat_CourseMetal",
                              "Mat_CourseDark"],
                     under="column", props="vents", far="volcanoes", ground="Mat_CourseLava",
-                    look=look("#2A1416", "#C0502A", fog="#6E3024", ground="#5A2418", fog_range=(40, 260), clouds=0.6,
+                    look=look("#2A1416", "#8E3E2A", fog_range=(40, 260), clouds=0.6,
                               cloud="#6A4A44", cloud_scale=1.4, ambient=("#B07060", "#5A2A20"), ambient_k=0.9,
                               sun="#FFB080", sun_k=0.9)),
     "party": dict(palette=["Mat_CourseStone"], under=None, props=None, far="fair", ground="Mat_CourseGrass",
-                  look=look("#140E3A", "#5A3C8A", fog="#3A2A66", fog_range=(50, 280), clouds=0.25, cloud="#8A7AB8",
+                  look=look("#140E3A", "#4A3478", fog_range=(50, 280), clouds=0.25, cloud="#8A7AB8",
                             ambient=("#A8A0E0", "#4A3A60"), ambient_k=1.0, sun="#E8E0FF", sun_k=0.9)),
     "beach": dict(palette=["Mat_CourseSand", "Mat_CourseWood", "Mat_CourseTeal", "Mat_CourseStone",
                            "Mat_CourseYellow"],
@@ -499,8 +499,17 @@ def dress(course, theme_of):
         if t["props"]:
             s.dressing += d.beside(s, t["props"], 2, ground)
     far = []
+    several = len(zones) > 1
     for n, (name, members) in enumerate(zones.items()):
-        far.append(far_scenery(course.name, name, zone_box(course, members), grounds[name], n, d.footprints))
+        # Zones lie as lands of their own in one sea: their grounds reach a little past their
+        # routes, so one zone's ground never spreads under the next one's.
+        far.append(far_scenery(course.name, name, zone_box(course, members), grounds[name], n, d.footprints,
+                               margin=240 if several else 760))
+    if several:
+        x0, x1, z0, z1, _, _ = zone_box(course, course.sections)
+        size = max(x1 - x0, z1 - z0) + 900
+        far.append(_obj("Sea", ((x0 + x1) / 2, lowest - 13.5, (z0 + z1) / 2), (size, 1, size), "Mat_CourseWater",
+                        shadows=False))
     return far
 
 
@@ -541,7 +550,7 @@ def zone_box(course, members):
     return min(xs), max(xs), min(zs), max(zs), min(ys), max(ys)
 
 
-def far_scenery(level, theme, box, ground, n, keep_clear=()):
+def far_scenery(level, theme, box, ground, n, keep_clear=(), margin=760):
     """A zone's ground and its distant shapes, in a ring outside its box (x0, x1, z0, z1, y0, y1),
     none of them within reach of a footprint in `keep_clear` (another zone's route)."""
     t = THEMES[theme]
@@ -549,8 +558,8 @@ def far_scenery(level, theme, box, ground, n, keep_clear=()):
     x0, x1, z0, z1, y0, y1 = box
     cx, cz = (x0 + x1) / 2, (z0 + z1) / 2
     rx, rz = (x1 - x0) / 2, (z1 - z0) / 2
-    # Wide enough that its edges lie in the full fog.
-    size = max(x1 - x0, z1 - z0) + 760
+    # By default wide enough that its edges lie in the full fog.
+    size = max(x1 - x0, z1 - z0) + margin
     children = [_obj("Ground", (cx, ground - 0.5 + 0.05 * n, cz), (size, 1, size), t["ground"], shadows=False)]
     kind = t["far"]
     count = 14
