@@ -232,9 +232,18 @@ std::shared_ptr<Mesh> Mesh::Wedge() {
     return b.Finish();
 }
 
+std::shared_ptr<Mesh> Mesh::Cone(int segments) {
+    if (segments < 3) throw ArgumentOutOfRangeException("segments", "A cone needs 3 segments");
+    Builder b;
+    // The side leans 1 out for 2 down (radius 0.5 over height 1): its normal is (2, 1) unscaled.
+    b.Lathe({{0, 0.5f, 2, 1}, {0.5f, -0.5f, 2, 1}}, segments);
+    b.Lathe({{0.5f, -0.5f, 0, -1}, {0, -0.5f, 0, -1}}, segments);  // bottom cap
+    return b.Finish();
+}
+
 std::shared_ptr<const Mesh> Mesh::Primitive(MeshKind kind) {
-    static const std::shared_ptr<const Mesh> meshes[] = {Box(),      Sphere(), Capsule(),
-                                                         Cylinder(), Plane(),  Wedge()};
+    static const std::shared_ptr<const Mesh> meshes[] = {Box(),   Sphere(), Capsule(), Cylinder(),
+                                                         Plane(), Wedge(),  nullptr,   Cone()};
     int index = static_cast<int>(kind);
     if (index < 0 || index >= static_cast<int>(std::size(meshes))) return nullptr;
     return meshes[index];

@@ -15,7 +15,16 @@
 
 namespace engine {
 
-enum class MeshKind { Box = 0, Sphere = 1, Capsule = 2, Cylinder = 3, Plane = 4, Wedge = 5, Custom = 6 };
+enum class MeshKind {
+    Box = 0,
+    Sphere = 1,
+    Capsule = 2,
+    Cylinder = 3,
+    Plane = 4,
+    Wedge = 5,
+    Custom = 6,
+    Cone = 7
+};
 
 // An axis-aligned box.
 class Mesh {
@@ -36,6 +45,8 @@ public:
     static std::shared_ptr<Mesh> Cylinder(int segments = 32);
     static std::shared_ptr<Mesh> Plane(int subdivisions = 10);
     static std::shared_ptr<Mesh> Wedge();
+    // A cone in the unit box: its point at the top, a disc of diameter 1 at the bottom.
+    static std::shared_ptr<Mesh> Cone(int segments = 32);
     // One shared, read-only instance per kind (Custom has none: null).
     static std::shared_ptr<const Mesh> Primitive(MeshKind kind);
 

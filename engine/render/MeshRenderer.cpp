@@ -45,6 +45,8 @@ SurfaceParams MeshRenderer::Surface() const {
     s.scaleTile = block_.HasFloat(ids.scaleTile) ? block_.GetFloat(ids.scaleTile) : m.scaleTile;
     s.emissiveIntensity = block_.HasFloat(ids.emissive) ? block_.GetFloat(ids.emissive) : m.emissiveIntensity;
     s.tileContrast = m.tileContrast;
+    s.tilePattern = m.tilePattern;
+    s.flowSpeed = std::isfinite(m.flowSpeed) ? m.flowSpeed : 0;
     s.smoothness = m.smoothness;
     s.unlit = m.unlit;
     // Bad values (NaN from a broken tween, fades outside 0..1) must not poison the frame.

@@ -18,6 +18,8 @@ struct SurfaceParams {
     float scaleTile = 0;
     float emissiveIntensity = 0;
     float tileContrast = 0;
+    TilePattern tilePattern = TilePattern::Tiles;
+    float flowSpeed = 0;
     float smoothness = 0;
     bool unlit = false;
     // Partly see-through: drawn after the opaque pass, farthest first, without depth writes.

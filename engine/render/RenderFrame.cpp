@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -58,6 +59,8 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
     f.width = std::max(1, width);
     f.height = std::max(1, height);
     f.settings = RenderSettings::Current();
+    // Wrapped, so the shaders' single-precision time keeps its fine steps in a long session.
+    f.time = static_cast<float>(std::fmod(Time::TimeAsDouble(), 3600.0));
     // The quality preset bounds what the scene asks for: shadows, their reach, the view's reach
     // (the fog closes in before the far plane cuts the world off).
     const QualityPreset quality = QualitySettings::Current();

@@ -53,6 +53,7 @@ struct RenderFrame {
 
     FrameLight light;
     RenderSettings settings;
+    float time = 0;  // seconds of game time, for the patterns and clouds that move
     // The shadow map's camera: an orthographic box along the light over the area in front of the camera.
     Matrix4x4 lightViewProjection;
     bool shadows = false;

@@ -1,6 +1,7 @@
 #pragma once
-// The look of the world around the objects: ambient light, distance fog, the sky gradient, the
-// stand-in sun and the shadow map's reach. One set for the run; scenes may change it.
+// The look of the world around the objects: ambient light, distance fog, the sky gradient with
+// its clouds, the stand-in sun and the shadow map's reach. One set for the run; a scene changes
+// it through its Atmosphere.
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 
@@ -21,7 +22,14 @@ struct RenderSettings {
     // The sky: top of the dome, the horizon, and below it.
     Color skyTopColor = {0.24f, 0.52f, 0.92f};
     Color skyHorizonColor = {0.74f, 0.86f, 0.97f};
-    Color skyGroundColor = {0.46f, 0.52f, 0.58f};
+    Color skyGroundColor = {0.66f, 0.78f, 0.90f};
+
+    // Clouds drifting over the sky: share of the sky they cover (0 none .. 1 overcast), their
+    // lit colour, their size (1: a few large banks, higher: more and smaller) and drift, m/s.
+    float cloudCover = 0.45f;
+    Color cloudColor = {1.0f, 1.0f, 1.0f};
+    float cloudScale = 1.0f;
+    float cloudSpeed = 6.0f;
 
     // Used when the scene has no Light: direction the light travels, colour, intensity.
     Vector3 sunDirection = Vector3(-0.4f, -0.8f, 0.45f);

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/render/AnimatorPoseSource.h"
+#include "engine/render/Atmosphere.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -14,20 +15,41 @@
 
 namespace engine {
 
-REGISTER_ENUM(MeshKind, Box, Sphere, Capsule, Cylinder, Plane, Wedge, Custom);
+REGISTER_ENUM(MeshKind, Box, Sphere, Capsule, Cylinder, Plane, Wedge, Custom, Cone);
 REGISTER_ENUM(DepthTextureMode, None, Depth);
+REGISTER_ENUM(TilePattern, Tiles, Planks, Bricks, Stripes, Mottled, Windows, Lava, Water);
 REGISTER_ENUM(ParticlePreset, CheckpointFirework, WinFirework, SkinChangePuff, Confetti);
 
 REGISTER_ASSET(Material, field("name", &Material::name), field("color", &Material::color),
                field("fade", &Material::fade), field("scaleTile", &Material::scaleTile),
                field("emissiveIntensity", &Material::emissiveIntensity),
-               field("tileContrast", &Material::tileContrast), field("smoothness", &Material::smoothness),
+               field("tileContrast", &Material::tileContrast), field("tilePattern", &Material::tilePattern),
+               field("flowSpeed", &Material::flowSpeed), field("smoothness", &Material::smoothness),
                field("transparent", &Material::transparent), field("unlit", &Material::unlit));
 
 REGISTER_COMPONENT(MeshRenderer, field("meshKind", &MeshRenderer::meshKind),
                    field("material", &MeshRenderer::materialAsset),
                    field("castShadows", &MeshRenderer::castShadows),
                    field("receiveShadows", &MeshRenderer::receiveShadows));
+
+REGISTER_STRUCT(AtmosphereLook, field("skyTopColor", &AtmosphereLook::skyTopColor),
+                field("skyHorizonColor", &AtmosphereLook::skyHorizonColor),
+                field("skyGroundColor", &AtmosphereLook::skyGroundColor),
+                field("fogColor", &AtmosphereLook::fogColor),
+                field("fogStartDistance", &AtmosphereLook::fogStartDistance),
+                field("fogEndDistance", &AtmosphereLook::fogEndDistance),
+                field("ambientSkyColor", &AtmosphereLook::ambientSkyColor),
+                field("ambientGroundColor", &AtmosphereLook::ambientGroundColor),
+                field("ambientIntensity", &AtmosphereLook::ambientIntensity),
+                field("cloudCover", &AtmosphereLook::cloudCover),
+                field("cloudColor", &AtmosphereLook::cloudColor),
+                field("cloudScale", &AtmosphereLook::cloudScale),
+                field("sunColor", &AtmosphereLook::sunColor),
+                field("sunIntensity", &AtmosphereLook::sunIntensity));
+REGISTER_STRUCT(AtmosphereAnchor, field("position", &AtmosphereAnchor::position),
+                field("look", &AtmosphereAnchor::look));
+REGISTER_COMPONENT(Atmosphere, field("looks", &Atmosphere::looks), field("anchors", &Atmosphere::anchors),
+                   field("blendTime", &Atmosphere::blendTime));
 
 REGISTER_COMPONENT(Camera, field("fieldOfView", &Camera::fieldOfView),
                    field("nearClipPlane", &Camera::nearClipPlane),
@@ -60,7 +82,8 @@ REGISTER_COMPONENT(WorldLabel, field("text", &WorldLabel::text), field("fontSize
 
 REGISTER_COMPONENT(AnimatorPoseSource, field("speedParameter", &AnimatorPoseSource::speedParameter));
 
-REGISTRATION_MODULE(RegisterRenderTypes, AnimatorPoseSource, MeshKind, DepthTextureMode, ParticlePreset,
-                    Material, MeshRenderer, Camera, Light, PrimitiveCharacter, ParticleEffect, WorldLabel);
+REGISTRATION_MODULE(RegisterRenderTypes, AnimatorPoseSource, MeshKind, DepthTextureMode, TilePattern,
+                    ParticlePreset, Material, MeshRenderer, AtmosphereLook, AtmosphereAnchor, Atmosphere,
+                    Camera, Light, PrimitiveCharacter, ParticleEffect, WorldLabel);
 
 }  // namespace engine

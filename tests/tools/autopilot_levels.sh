@@ -10,7 +10,9 @@ rm -rf "$dir" && mkdir -p "$dir"
 status=0
 for level in "$@"; do
     events="$dir/$level.jsonl"
-    "$game" --headless --scene "$level" --autopilot --seconds 420 --data-dir "$dir/data-$level" \
+    # CourseWorld's 84 sections take a clean run about eight minutes.
+    case "$level" in CourseWorld) seconds=600 ;; *) seconds=420 ;; esac
+    "$game" --headless --scene "$level" --autopilot --seconds "$seconds" --data-dir "$dir/data-$level" \
         --events "$events" > "$dir/$level.out" 2>&1 || { echo "$level: exit $?"; tail -5 "$dir/$level.out"; status=1; continue; }
     total=$(grep -o '"event":"level_start"[^}]*"checkpoints":[0-9]*' "$events" | grep -o '[0-9]*$')
     new_cps=$(grep '"event":"checkpoint"' "$events" | grep -c '"is_new":true')

@@ -36,6 +36,9 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import scenery  # noqa: E402
+
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
 RECIPES = os.path.join(HERE, "courses")
@@ -52,53 +55,16 @@ PLATFORM_LAYER = 9
 
 # What the routes ask of the character: the courses' own rules, kept well inside the reach of the
 # player's jump (which --check measures against the tuning in the player template).
-MAX_GAP = 3.0            # longest jump gap a route asks for, m
+MAX_GAP = 3.4            # longest jump gap a route asks for, m
 MAX_RISE = 1.5           # highest step up a jump asks for, m
 TAKEOFF_MIN, TAKEOFF_MAX = 0.5, 1.0  # jump footprint before the edge, m
 PAD = 5.0                # checkpoint pad size, m
 HALF = PAD / 2
 JUMP_BACK = 0.7          # where jump footprints stand before an edge, m
 
-# name: colour, emission, smoothness, tile contrast
-MATERIALS = {
-    "Mat_CourseStone": ("#C9CED6", 0.0, 0.25, 0.25),
-    "Mat_CoursePad": ("#F4F1EA", 0.0, 0.3, 0.15),
-    "Mat_CourseCheckpoint": ("#4CC9F0", 0.25, 0.4, 0.0),
-    "Mat_CourseRed": ("#EF476F", 0.0, 0.4, 0.2),
-    "Mat_CourseOrange": ("#F78C35", 0.0, 0.4, 0.2),
-    "Mat_CourseYellow": ("#FFD166", 0.0, 0.4, 0.2),
-    "Mat_CourseGreen": ("#06D6A0", 0.0, 0.4, 0.2),
-    "Mat_CourseTeal": ("#1B9AAA", 0.0, 0.4, 0.2),
-    "Mat_CourseBlue": ("#3A86FF", 0.0, 0.4, 0.2),
-    "Mat_CoursePurple": ("#8338EC", 0.0, 0.4, 0.2),
-    "Mat_CoursePink": ("#FF8FB1", 0.0, 0.4, 0.2),
-    "Mat_CourseWood": ("#A26B3F", 0.0, 0.2, 0.35),
-    "Mat_CourseMetal": ("#8D99AE", 0.0, 0.85, 0.1),
-    "Mat_CourseDark": ("#2B2D42", 0.0, 0.5, 0.1),
-    "Mat_CourseGrass": ("#7BC950", 0.0, 0.1, 0.3),
-    "Mat_CourseRoof": ("#B5524A", 0.0, 0.3, 0.3),
-    "Mat_CourseGlass": ("#9BF6FF", 0.35, 0.9, 0.0),
-    "Mat_CourseGoal": ("#FFC300", 0.3, 0.8, 0.0),
-    "Mat_CourseLava": ("#E0380E", 0.45, 0.25, 0.35),
-    "Mat_CourseSpring": ("#FF006E", 0.4, 0.6, 0.0),
-    "Mat_CourseWind": ("#CAF0F8", 0.3, 0.2, 0.0),
-    "Mat_CourseSlide": ("#48CAE4", 0.2, 0.95, 0.0),
-    "Mat_CoursePortal": ("#C77DFF", 0.8, 0.6, 0.0),
-    # The colour-block board: white cubes tinted per cube, with a grout line round each cube, and
-    # the dark ink of the symbols on them.
-    "Mat_BlockCube": ("#FFFFFF", 0.0, 0.35, 0.35),
-    "Mat_SymbolInk": ("#1B1D2B", 0.0, 0.2, 0.0),
-}
-TRANSPARENT = {"Mat_CourseWind", "Mat_CourseGlass"}
-
-THEMES = {
-    "meadow": ["Mat_CourseRed", "Mat_CourseYellow", "Mat_CourseBlue", "Mat_CourseGreen", "Mat_CoursePurple",
-               "Mat_CourseOrange", "Mat_CourseTeal", "Mat_CoursePink"],
-    "rooftops": ["Mat_CourseRoof", "Mat_CourseStone", "Mat_CourseDark", "Mat_CourseMetal", "Mat_CourseWood"],
-    "garden": ["Mat_CourseGreen", "Mat_CourseGrass", "Mat_CoursePink", "Mat_CourseYellow", "Mat_CourseWood"],
-    "factory": ["Mat_CourseMetal", "Mat_CourseOrange", "Mat_CourseDark", "Mat_CourseYellow", "Mat_CourseBlue"],
-    "volcano": ["Mat_CourseDark", "Mat_CourseStone", "Mat_CourseOrange", "Mat_CourseMetal", "Mat_CourseRed"],
-}
+# The materials, the themes' palettes and everything round the routes live in scenery.py.
+MATERIALS = scenery.MATERIALS
+THEMES = {name: theme["palette"] for name, theme in scenery.THEMES.items()}
 
 
 # ---- the player's movement ------------------------------------------------------------------
@@ -294,7 +260,7 @@ class Section:
         self.kind = kind
         self.d = difficulty
         self.mats = mats
-        self.name = "S%02d_%s" % (index, kind.capitalize())
+        self.name = "S%02d_%s" % (index, kind_title(kind))
         self.objects = []
         self.route = []          # [(x, y, z), isJump] in the section frame
         self.alt_shift = 0.0     # sideways shift of a second route where the floor is wide
@@ -303,22 +269,35 @@ class Section:
         self.exit = (0.0, 0.0, HALF)  # where the next pad's near edge lies (x, top, z)
         self.low = -1.0          # lowest floor of the section, for its dead zone
         self.min_x, self.max_x, self.max_z = -HALF, HALF, HALF
+        self.high = 0.0          # highest floor top
         self.needs_jump = False
+        # (x0, x1, z0, z1, top, thick) of each floor box, the pad first, for the dressing
+        self.floors = [(-HALF, HALF, -HALF, HALF, 0.0, 1.0)]
+        self.dressing = []       # scenery objects (scenery.py)
+        # While a part of a composed section is built: where its own frame sits in the
+        # section's, and the prefix of its objects' names.
+        self.offset = (0.0, 0.0, 0.0)
+        self.prefix = ""
 
     def mat(self, i=0):
         return self.mats[i % len(self.mats)]
 
     def path(self, child):
-        return self.name + "/" + child
+        return self.name + "/" + self.prefix + child
 
     def floor(self, name, x, top, z0, z1, width, mat=None, thick=1.0, **kw):
         """A floor box spanning z0..z1 at top height `top`, centred on x."""
         self.note(x - width / 2, x + width / 2, z1, top - thick)
+        ox, oy, oz = self.offset
+        self.floors.append((x - width / 2 + ox, x + width / 2 + ox, z0 + oz, z1 + oz, top + oy, thick))
+        self.high = max(self.high, top + oy)
         o = solid(name, (x, top - thick / 2, (z0 + z1) / 2), (width, thick, z1 - z0), mat or self.mat(), **kw)
         self.objects.append(o)
         return o
 
     def note(self, x0, x1, z1, low):
+        ox, oy, oz = self.offset
+        x0, x1, z1, low = x0 + ox, x1 + ox, z1 + oz, low + oy
         self.min_x, self.max_x = min(self.min_x, x0), max(self.max_x, x1)
         self.max_z = max(self.max_z, z1)
         self.low = min(self.low, low)
@@ -331,7 +310,7 @@ class Section:
         self.needs_jump = True
 
     def world(self, local):
-        return self.course.to_world(self, local)
+        return self.course.to_world(self, [local[i] + self.offset[i] for i in range(3)])
 
     def hint(self, name, center, size, **fields):
         self.objects.append(zone(name, center, size, extra=[comp("AutopilotHint", **fields)]))
@@ -357,7 +336,8 @@ def sec_run(s):
 
 
 def sec_gaps(s):
-    gap = round(lerp(1.4, MAX_GAP, s.d), 2)
+    # Up to a little under the longest gap: the stones sidestep, so the jumps run a little askew.
+    gap = round(lerp(1.4, MAX_GAP - 0.2, s.d), 2)
     count = 2 if s.d < 0.5 else 3
     width = lerp(4.0, 2.6, s.d)
     depth = max(2.6, 5.6 - gap)
@@ -372,8 +352,8 @@ def sec_gaps(s):
 
 
 def sec_steps(s):
-    rise = round(lerp(0.6, 1.2, s.d), 2)
-    gap = round(lerp(0.6, 1.6, s.d), 2)
+    rise = round(lerp(0.6, 1.5, s.d), 2)
+    gap = round(lerp(1.2, 1.6, s.d), 2)
     depth = 3.6
     edge, top = HALF, 0.0
     for i in range(3):
@@ -809,17 +789,107 @@ def sec_shrink(s):
     s.exit = (0, 0, z0 + length + 4)
 
 
+def landing_run(motor, rise):
+    """How far past its take-off a full-speed jump comes down on a floor `rise` m higher."""
+    for x, y, vy in motor.jump(1.0):
+        if vy < 0 and y <= rise:
+            return x
+    raise ValueError("a jump never comes down to %.2f m" % rise)
+
+
+def room_after(s, gap, rise, least):
+    """The depth of a floor after a jump of `gap` and `rise`: at least `least`, and deep enough
+    that the character lands well before the next take-off (footprints JUMP_BACK before edges)."""
+    return round(max(least, landing_run(s.course.motor, rise) + 0.9 - gap), 2)
+
+
+def sec_pillars(s):
+    """Hops over square pillars that step up and down and sidestep left and right."""
+    gap = round(lerp(1.2, 2.6, s.d), 2)
+    rise = round(lerp(0.3, 1.2, s.d), 2)
+    edge, top, x = HALF, 0.0, 0.0
+    for i, (dx, dy) in enumerate(((0.8, rise), (-0.8, -rise / 2), (0.8, rise), (0.0, -rise / 2))):
+        s.jump(x, top, edge - JUMP_BACK)
+        size = room_after(s, gap, dy, 3.0)
+        x, top = dx * min(1.0, s.d + 0.4), top + dy
+        s.floor("Pillar%d" % i, x, top, edge + gap, edge + gap + size, 3.0, s.mat(i), thick=top + 6.0)
+        edge += gap + size
+    s.jump(x, top, edge - JUMP_BACK)
+    s.exit = (0, top, edge + gap)
+
+
+def sec_descent(s):
+    """Long jumps down a flight of ledges."""
+    gap = round(lerp(1.8, MAX_GAP, s.d), 2)
+    drop = 1.0
+    depth = room_after(s, gap, -drop, 3.0)
+    edge, top = HALF, 0.0
+    for i in range(3):
+        s.jump(0, top, edge - JUMP_BACK)
+        top -= drop
+        s.floor("Ledge%d" % i, 0, top, edge + gap, edge + gap + depth, 3.4, s.mat(i))
+        edge += gap + depth
+    s.jump(0, top, edge - JUMP_BACK)
+    s.exit = (0, top, edge + gap)
+
+
 BUILDERS = {
     "run": sec_run, "gaps": sec_gaps, "steps": sec_steps, "zigzag": sec_zigzag, "ramp": sec_ramp,
     "ladder": sec_ladder, "zipline": sec_zipline, "teleport": sec_teleport, "spring": sec_spring,
     "updraft": sec_updraft, "drop": sec_drop, "slide": sec_slide, "moving": sec_moving,
     "rotating": sec_rotating, "seesaw": sec_seesaw, "rocks": sec_rocks, "floating": sec_floating,
     "breakwall": sec_breakwall, "fade": sec_fade, "vanish": sec_vanish, "switch": sec_switch,
-    "colour": sec_colour, "grow": sec_grow, "shrink": sec_shrink,
+    "colour": sec_colour, "grow": sec_grow, "shrink": sec_shrink, "pillars": sec_pillars, "descent": sec_descent,
 }
+
+
+def build_section(s, kind):
+    """Builds one section; "a+b" lays part a, a landing the size of a pad, then part b, each part
+    in its own frame with the prefix of its names (P1_, P2_ ...) so that names stay unique."""
+    parts = kind.split("+")
+    if len(parts) == 1:
+        BUILDERS[kind](s)
+        return
+    for n, part in enumerate(parts):
+        if n > 0:
+            ex = s.exit
+            s.prefix = ""
+            s.offset = (0.0, 0.0, 0.0)
+            s.floor("Landing%d" % n, ex[0], ex[1], ex[2], ex[2] + PAD, PAD, s.mat(n + 2))
+            s.walk(ex[0], ex[1], ex[2] + HALF)
+            s.offset = (ex[0], ex[1], ex[2] + HALF)
+        s.prefix = "P%d_" % (n + 1)
+        first_object, first_step = len(s.objects), len(s.route)
+        first_tweener, first_anim = len(s.tweeners), len(s.anims)
+        s.exit = (0.0, 0.0, HALF)
+        BUILDERS[part](s)
+        ox, oy, oz = s.offset
+        for o in s.objects[first_object:]:
+            o["name"] = s.prefix + o["name"]
+            p = o["transform"]["position"]
+            o["transform"]["position"] = r3((p[0] + ox, p[1] + oy, p[2] + oz))
+        s.route[first_step:] = [((p[0] + ox, p[1] + oy, p[2] + oz), j) for p, j in s.route[first_step:]]
+        s.tweeners[first_tweener:] = [s.prefix + t for t in s.tweeners[first_tweener:]]
+        s.anims[first_anim:] = [s.prefix + a for a in s.anims[first_anim:]]
+        s.exit = (s.exit[0] + ox, s.exit[1] + oy, s.exit[2] + oz)
+        s.low = min(s.low, s.exit[1] - 1.0)
+    s.prefix = ""
+    s.offset = (0.0, 0.0, 0.0)
+
+
+def kind_known(kind):
+    return all(part in BUILDERS for part in kind.split("+"))
+
+
+def kind_title(kind):
+    return "".join(part.capitalize() for part in kind.split("+"))
 # Sections whose routes need no jump: the ones a level without jumping may use.
 NO_JUMP_KINDS = {"run", "zigzag", "ramp", "ladder", "zipline", "teleport", "spring", "updraft", "drop", "slide",
                  "moving", "breakwall", "switch", "colour", "rocks", "shrink"}
+
+
+def no_jump_kind(kind):
+    return all(part in NO_JUMP_KINDS for part in kind.split("+"))
 
 
 # Every section of a level with checkpoints has a second route, so runners leaving one checkpoint
@@ -843,16 +913,6 @@ def camera_sun_and_ui(camera=(0, 4, -8), z_offset=-6.5):
     ]
 
 
-def backdrop_hills(cx, cz, rx, rz, floor_y, mat):
-    """Eight hills on an ellipse of radii rx, rz round (cx, cz), standing on floor_y."""
-    hills = []
-    for i in range(8):
-        a = i * math.pi / 4
-        hills.append(deco("Hill%d" % i, (cx + math.cos(a) * rx, floor_y, cz + math.sin(a) * rz),
-                          (40 + 9 * (i % 3), 30 + 11 * (i % 4), 40 + 7 * (i % 2)), mat, kind="Sphere"))
-    return hills
-
-
 # ---- the course ------------------------------------------------------------------------------
 
 class Course:
@@ -862,10 +922,23 @@ class Course:
         self.recipe = recipe
         self.game_type = recipe["gameType"]
         self.has_checkpoints = self.game_type not in ("Lava", "ColorBlock")
-        self.mats = THEMES[recipe.get("theme", "meadow")]
+        self.theme = recipe.get("theme", "meadow")
+        self.mats = THEMES[self.theme]
+        # Zones: [{"from": section index, "theme": name}...]; a zone runs to the next one's start.
+        self.zones = sorted(recipe.get("zones", []), key=lambda z: z["from"])
+        for z in self.zones:
+            if z["theme"] not in THEMES:
+                raise ValueError("%s: unknown zone theme '%s'" % (name, z["theme"]))
         self.sections = []
         self.frames = []  # (position, yaw) of each section's origin
         self.kinds_seen = {}
+
+    def theme_of(self, section):
+        theme = self.theme
+        for z in self.zones:
+            if section.index >= z["from"]:
+                theme = z["theme"]
+        return theme
 
     def first(self, kind, section):
         return self.kinds_seen.setdefault(kind, section.index) == section.index
@@ -879,14 +952,15 @@ class Course:
         pos, yaw = [0.0, 0.0, 0.0], 0
         for i, entry in enumerate(self.recipe["sections"]):
             kind = entry["type"]
-            if kind not in BUILDERS:
+            if not kind_known(kind):
                 raise ValueError("%s: section %d: unknown type '%s'" % (self.name, i, kind))
-            if self.game_type == "NoJump" and kind not in NO_JUMP_KINDS:
+            if self.game_type == "NoJump" and not no_jump_kind(kind):
                 raise ValueError("%s: section %d: '%s' needs a jump" % (self.name, i, kind))
-            mats = self.mats[i % len(self.mats):] + self.mats[:i % len(self.mats)]
-            s = Section(self, i, kind, float(entry.get("difficulty", 0.0)), mats)
+            s = Section(self, i, kind, float(entry.get("difficulty", 0.0)), [])
+            palette = THEMES[self.theme_of(s)]
+            s.mats = palette[i % len(palette):] + palette[:i % len(palette)]
             self.frames.append((list(pos), yaw))
-            BUILDERS[kind](s)
+            build_section(s, kind)
             if self.game_type == "NoJump" and s.needs_jump:
                 raise ValueError("%s: section %d: '%s' asks for a jump" % (self.name, i, kind))
             self.sections.append(s)
@@ -964,15 +1038,19 @@ class Course:
 
     def scene(self):
         self.build_routes()
+        far = scenery.dress(self, self.theme_of)
         objects = [self.manager()]
         for s in self.sections:
             root = self.section_root(s)
             if self.has_checkpoints or s.index == 0:
                 root["children"].insert(1, self.checkpoint(s))
+            if s.dressing:
+                root["children"].append(obj("Dressing", children=s.dressing))
             objects.append(root)
         self.add_tutorials(objects)
         objects.append(self.goal())
-        objects.append(self.backdrop())
+        objects.append(obj("Backdrop", children=far))
+        objects.append(scenery.atmosphere(self, self.theme_of))
         if self.game_type == "Lava":
             objects.append(self.lava_markers())
         objects += [{"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"}] + camera_sun_and_ui()
@@ -1019,21 +1097,6 @@ class Course:
         fields["tweenAnims"] = [dict(cpIdx=k, **v) for k, v in sorted(merged.items())]
         fields["nextCheckpointArrow"] = "NextCheckpointArrow"
         return obj("GameManager", components=[comp("GameManager", **fields)])
-
-    def backdrop(self):
-        """Far-off scenery: a ground far below and a few hills, for the eye only."""
-        xs = [f[0][0] for f in self.frames] + [self.goal_frame[0][0]]
-        zs = [f[0][2] for f in self.frames] + [self.goal_frame[0][2]]
-        ys = [f[0][1] for f in self.frames]
-        cx, cz = (min(xs) + max(xs)) / 2, (min(zs) + max(zs)) / 2
-        size = max(max(xs) - min(xs), max(zs) - min(zs)) + 300
-        floor_y = min(ys) - 30
-        kind = "Mat_CourseLava" if self.game_type == "Lava" else "Mat_CourseGrass"
-        # Hills stand well outside the course's box, so none rises into the view of a section.
-        rx, rz = (max(xs) - min(xs)) / 2 + 90, (max(zs) - min(zs)) / 2 + 90
-        hill = "Mat_CourseGreen" if kind == "Mat_CourseGrass" else "Mat_CourseDark"
-        hills = backdrop_hills(cx, cz, rx, rz, floor_y, hill)
-        return obj("Backdrop", (0, 0, 0), children=[deco("Ground", (cx, floor_y, cz), (size, 1, size), kind)] + hills)
 
     def lava_markers(self):
         """Height marks on a pole at the start, so the rising lava can be read."""
@@ -1200,7 +1263,7 @@ class ColorBlockCourse:
         self.recipe = recipe
         self.side = int(recipe.get("side", 10))
         self.cube = float(recipe.get("cube", 2.0))
-        self.mats = THEMES[recipe.get("theme", "meadow")]
+        self.mats = THEMES[recipe.get("theme", "party")]
 
     def build(self):
         if self.side < 2 or self.side % 2:
@@ -1254,15 +1317,16 @@ class ColorBlockCourse:
         fields = {"gameType": "ColorBlock", "maxAINumber": self.recipe.get("maxAINumber", 6),
                   "colorBlockLevel": {"path": "ColorBlockLevel", "component": "ColorBlockLevel"}, "checkpoints": []}
         objects = [obj("GameManager", components=[comp("GameManager", **fields)]), self.board(), self.checkpoint(),
-                   self.arena(), self.backdrop()]
+                   self.arena(), self.backdrop(),
+                   scenery.atmosphere_of([scenery.THEMES[self.recipe.get("theme", "party")]["look"]])]
         # The camera a little higher and further back: the board is seen from above.
         objects += camera_sun_and_ui((0, 5, -9), -7.5)
         return {"objects": objects}
 
     def backdrop(self):
-        floor_y = -40
-        hills = backdrop_hills(0, 0, 110, 110, floor_y, "Mat_CourseGreen")
-        return obj("Backdrop", children=[deco("Ground", (0, floor_y, 0), (400, 1, 400), "Mat_CourseGrass")] + hills)
+        half = self.side * self.cube / 2 + 8
+        far = scenery.far_scenery(self.name, self.recipe.get("theme", "party"), (-half, half, -half, half, 0, 0), -30, 0)
+        return obj("Backdrop", children=[far])
 
     def behaviors(self):
         return {}
@@ -1308,6 +1372,9 @@ class RandomStageCourse(Course):
         t = {}
         for s in self.sections:
             root = self.section_root(s)
+            under = scenery.under_only(self, s, self.theme, -12.0)
+            if under:
+                root["children"].append(obj("Dressing", children=under))
             root["children"].insert(1, self.checkpoint(s))
             ex = s.exit
             root["children"].append(obj("Target", (ex[0], ex[1], ex[2] + HALF)))
@@ -1324,6 +1391,7 @@ class RandomStageCourse(Course):
                       stageMaxNumber=int(self.recipe.get("stageMaxNumber", 5)))
         objects = [obj("GameManager", components=[comp("GameManager", **fields)]),
                    obj("RandomStageLevel", components=[stages]), self.stage_backdrop(),
+                   scenery.atmosphere_of([scenery.THEMES[self.theme]["look"]]),
                    {"template": "NextCheckpointArrow", "name": "NextCheckpointArrow"}] + camera_sun_and_ui()
         return {"objects": objects}
 
@@ -1331,11 +1399,9 @@ class RandomStageCourse(Course):
         """Scenery for any draw: the stages run along +z from the origin for up to their summed length."""
         longest = sum(sorted((s.exit[2] + HALF for s in self.sections), reverse=True)
                       [:int(self.recipe.get("stageMaxNumber", 5))])
-        cz = longest / 2
-        floor_y = -30 + min(0.0, sum(min(0.0, s.exit[1]) for s in self.sections))
-        hills = backdrop_hills(0, cz, 60 + longest / 2, 60 + longest / 2, floor_y, "Mat_CourseGreen")
-        size = longest + 300
-        return obj("Backdrop", children=[deco("Ground", (0, floor_y, cz), (size, 1, size), "Mat_CourseGrass")] + hills)
+        floor_y = -20 + min(0.0, sum(min(0.0, s.exit[1]) for s in self.sections))
+        far = scenery.far_scenery(self.name, self.theme, (-12, 12, -HALF, longest, 0, 0), floor_y, 0)
+        return obj("Backdrop", children=[far])
 
     def checkpoint_count(self):
         return int(self.recipe.get("stageMaxNumber", 5))
@@ -1448,16 +1514,6 @@ def runner_templates(motor):
     return t
 
 
-def material(name, hex_color, emission, smooth, contrast):
-    h = hex_color.lstrip("#")
-    color = [round(int(h[i:i + 2], 16) / 255.0, 3) for i in (0, 2, 4)] + [0.45 if name in TRANSPARENT else 1]
-    m = {"$type": "Material", "name": name, "color": color, "scaleTile": 0.25 if contrast else 0,
-         "tileContrast": contrast, "emissiveIntensity": emission, "smoothness": smooth}
-    if name in TRANSPARENT:
-        m["transparent"] = True
-    return m
-
-
 # ---- writing -------------------------------------------------------------------------------------
 
 def dump(path, data):
@@ -1505,8 +1561,8 @@ def generate(out):
                 f.write(data)
     dump(os.path.join(out, "assets", "DefaultAIBehavior.json"),
          {"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 3]}, {"pos": [0, 0, 6]}]})
-    for name, spec in MATERIALS.items():
-        dump(os.path.join(out, "assets", name + ".json"), material(name, *spec))
+    for name in MATERIALS:
+        dump(os.path.join(out, "assets", name + ".json"), scenery.material(name))
     for name, data in templates(motor).items():
         dump(os.path.join(out, "templates", name + ".json"), data)
 
@@ -1517,6 +1573,13 @@ class Box:
     def __init__(self, centre, rot, half):
         self.c, self.m, self.h = centre, rot, half
         self.mt = transpose(rot)
+        # The box's reach on x and z, to pass over boxes far from a jump at once.
+        self.rx = sum(abs(rot[0][k]) * half[k] for k in range(3))
+        self.rz = sum(abs(rot[2][k]) * half[k] for k in range(3))
+
+    def near(self, x0, x1, z0, z1):
+        return (self.c[0] + self.rx >= x0 and self.c[0] - self.rx <= x1 and self.c[2] + self.rz >= z0
+                and self.c[2] - self.rz <= z1)
 
     def top_below(self, x, z, y_from):
         """The highest point of the box straight below (x, y_from, z), or None."""
@@ -1587,43 +1650,76 @@ def floor_between(boxes, x, z, lo, hi):
     return best
 
 
-def check_jump(boxes, motor, a, b, scale):
-    """Problems with the jump from footprint a to footprint b, at the given size: against the
-    courses' rules, and against what the player's jump can do."""
+def measure_jump(boxes, a, b, scale):
+    """The jump from footprint a to footprint b: (take-off before the edge, gap, rise), None for a
+    hop on one floor, or a text saying why it cannot be measured."""
     ax, ay, az = a
     bx, by, bz = b
     dx, dz = bx - ax, bz - az
     dist = math.hypot(dx, dz)
     if dist < 1e-6:
-        return ["a jump with nowhere to go"]
+        return "a jump with nowhere to go"
     ux, uz = dx / dist, dz / dist
-    problems = []
+    boxes = [b for b in boxes if b.near(min(ax, bx) - 1, max(ax, bx) + 1, min(az, bz) - 1, max(az, bz) + 1)]
     start = support(boxes, ax, az, ay)
     if start is None:
-        return ["no floor under the take-off"]
+        return "no floor under the take-off"
     step, s = 0.05, 0.0
     while s <= dist and support(boxes, ax + ux * s, az + uz * s, start, 0.05) is not None:
         s += step
     takeoff = s
     if takeoff > dist:
-        return []  # no edge between them: a hop on one floor
+        return None  # no edge between them: a hop on one floor
+    gap = 0.0
+    reach = MAX_RISE * max(scale, 1) + 0.1
+    # The far floor: anywhere from a little below the landing (a jump down) to the highest step up.
+    lowest = min(start, by) - 0.3
+    while s <= dist and floor_between(boxes, ax + ux * s, az + uz * s, lowest, start + reach) is None:
+        s += step
+        gap += step
+    return takeoff, gap, by - start
+
+
+def check_jump(boxes, motor, a, b, scale):
+    """Problems with the jump from footprint a to footprint b, at the given size: against the
+    courses' rules, and against what the player's jump can do."""
+    measured = measure_jump(boxes, a, b, scale)
+    if measured is None:
+        return []
+    if isinstance(measured, str):
+        return [measured]
+    takeoff, gap, rise = measured
+    problems = []
     lo, hi = TAKEOFF_MIN * min(scale, 1), TAKEOFF_MAX * max(scale, 1) + 0.05
     if not lo - 0.05 <= takeoff <= hi:
         problems.append("take-off %.2f m before the edge (want %.1f-%.1f)" % (takeoff, lo, hi))
-    gap = 0.0
-    reach = MAX_RISE * max(scale, 1) + 0.1
-    while s <= dist and floor_between(boxes, ax + ux * s, az + uz * s, start - 0.3, start + reach) is None:
-        s += step
-        gap += step
     if gap > MAX_GAP + 0.06:
         problems.append("gap %.2f m (at most %.1f)" % (gap, MAX_GAP))
-    rise = by - start
     if rise > MAX_RISE * max(scale, 1) + 0.01:
         problems.append("step up %.2f m (at most %.1f)" % (rise, MAX_RISE * max(scale, 1)))
     beyond = motor.reach_problem(takeoff, gap, rise, scale)
     if beyond:
         problems.append(beyond)
     return problems
+
+
+def jump_slack(motor, takeoff, gap, rise, scale):
+    """How much longer and how much higher the jump could be before the player's jump fails it
+    (m, to the nearest 2 cm; 0 when it already fails)."""
+    def extra(grow):
+        lo, hi = 0.0, 6.0
+        if motor.reach_problem(*grow(0.0)):
+            return 0.0
+        while hi - lo > 0.02:
+            mid = (lo + hi) / 2
+            if motor.reach_problem(*grow(mid)):
+                hi = mid
+            else:
+                lo = mid
+        return lo
+    farther = extra(lambda e: (takeoff, gap + e, rise, scale))
+    higher = extra(lambda e: (takeoff, gap, rise + e, scale))
+    return farther, higher
 
 
 def scale_at(hints, p):
@@ -1635,7 +1731,14 @@ def scale_at(hints, p):
     return None
 
 
-def check(folder):
+# Levels whose jumps must grow harder along the course: each quarter's sections leave the player
+# less slack on average than the quarter before.
+RISING_LEVELS = {"CourseWorld"}
+
+
+def check(folder, report=None):
+    """The route problems of every level RefData lists; `report` (a list) gets a line per
+    section with the slack its hardest jump leaves, and the quarters' averages."""
     problems = []
     with open(os.path.join(folder, "assets", "RefData.json")) as f:
         ref = json.load(f)
@@ -1647,17 +1750,19 @@ def check(folder):
     for name in levels:
         with open(os.path.join(folder, "scenes", name + ".json")) as f:
             scene = json.load(f)
-        boxes, hints = collect(scene["objects"], motor.ground_mask)
+        boxes, hints = collect(expand_templates(folder, scene["objects"]), motor.ground_mask)
         cps = []
         for root in scene["objects"]:
             for child in root.get("children", []):
                 for c in child.get("components", []):
                     if c["type"] == "Checkpoint":
                         cps.append((root, c["fields"]))
+        slacks = []  # (section, slack or None, what the hardest jump asks)
         for root, fields in cps:
             pos = root["transform"]["position"]
             rot = rot_matrix(root["transform"]["rotation"])
-            for route in fields["aiBehaviors"]:
+            hardest = None
+            for n, route in enumerate(fields["aiBehaviors"]):
                 with open(os.path.join(folder, "assets", route + ".json")) as f:
                     prints = json.load(f)["footprints"]
                 world = [([pos[i] + apply(rot, fp["pos"])[i] for i in range(3)], fp.get("isJump", False))
@@ -1673,8 +1778,59 @@ def check(folder):
                         continue
                     for problem in check_jump(boxes, motor, p, world[i + 1][0], scale):
                         problems.append("%s: footprint %d: %s" % (route, i, problem))
+                    measured = measure_jump(boxes, p, world[i + 1][0], scale)
+                    if n == 0 and isinstance(measured, tuple):
+                        farther, higher = jump_slack(motor, *measured, scale)
+                        slack = min(farther, higher)
+                        if hardest is None or slack < hardest[0]:
+                            hardest = (slack, measured, farther, higher)
+            slacks.append((root["name"], hardest))
+        if report is not None:
+            problems += report_slack(name, slacks, report)
         problems += check_stage_routes(folder, scene, motor)
     return problems
+
+
+def report_slack(level, slacks, report):
+    """Lines for the report, and the problem when a rising level's quarters do not tighten."""
+    measured = []
+    for section, hardest in slacks:
+        if hardest is None:
+            report.append("%s %s: no jump" % (level, section))
+            continue
+        slack, (takeoff, gap, rise), farther, higher = hardest
+        measured.append(slack)
+        report.append("%s %s: slack %.2f m; hardest jump %.2f m across, %+.2f m up, with %.2f m to spare farther "
+                      "and %.2f m higher" % (level, section, slack, gap, rise, farther, higher))
+    if level not in RISING_LEVELS or len(slacks) < 8:
+        return []
+    quarter = len(slacks) / 4.0
+    means = []
+    for q in range(4):
+        part = [h[0] for _, h in slacks[int(q * quarter):int((q + 1) * quarter)] if h is not None]
+        means.append(sum(part) / len(part) if part else None)
+    report.append("%s: mean slack by quarter %s" % (level, ", ".join("%.2f m" % m if m is not None else "-"
+                                                                       for m in means)))
+    for q in range(1, 4):
+        if means[q] is None or means[q - 1] is None or not means[q] < means[q - 1]:
+            return ["%s: the jumps do not grow harder along the course (mean slack by quarter %s)"
+                    % (level, ", ".join("%.2f" % m if m is not None else "-" for m in means))]
+    return []
+
+
+def expand_templates(folder, objects):
+    """The scene's top-level objects with each template reference replaced by the template, placed
+    where the reference says (the goal's floor is a template's)."""
+    out = []
+    for o in objects:
+        if "template" not in o:
+            out.append(o)
+            continue
+        with open(os.path.join(folder, "templates", o["template"] + ".json")) as f:
+            t = json.load(f)
+        t["transform"] = dict(t.get("transform", {}), **o.get("transform", {}))
+        out.append(t)
+    return out
 
 
 def check_stage_routes(folder, scene, motor):
@@ -1726,7 +1882,10 @@ def main():
 
 def run(args):
     if args.check:
-        problems = check(args.check)
+        report = []
+        problems = check(args.check, report)
+        for line in report:
+            print(line)
         for p in problems:
             print(p, file=sys.stderr)
         if problems:

@@ -380,8 +380,9 @@ HOME = "HomeCanvas"
 SAFE = HOME + "/SafeArea"
 HOME_UI = SAFE + "/HomeUI"
 LEVELS = HOME_UI + "/LevelList"
-THEME_COLORS = {"meadow": (GREEN, GREEN_LIP), "rooftops": (BLUE, BLUE_LIP), "factory": (PURPLE, PURPLE_LIP),
-                "garden": (TEAL, TEAL_LIP), "volcano": (ORANGE, ORANGE_LIP)}
+THEME_COLORS = {"meadow": (GREEN, GREEN_LIP), "rooftops": (BLUE, BLUE_LIP), "workshop": (PURPLE, PURPLE_LIP),
+                "garden": (TEAL, TEAL_LIP), "volcano": (ORANGE, ORANGE_LIP), "party": (GREEN, GREEN_LIP),
+                "beach": (TEAL, TEAL_LIP)}
 CARD = (330, 270)
 
 

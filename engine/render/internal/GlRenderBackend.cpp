@@ -22,8 +22,9 @@ namespace {
 struct LitProgram {
     GLuint id = 0;
     GLint model, normalMatrix, viewProjection, lightViewProjection, color, fade, scaleTile, tileContrast,
-        emissive, smoothness, unlit, receiveShadows, lightDirection, lightColor, ambientSky, ambientGround,
-        cameraPosition, fog, fogColor, fogRange, shadows, shadowStrength, shadowTexel, shadowMap;
+        pattern, flow, time, emissive, smoothness, unlit, receiveShadows, lightDirection, lightColor,
+        ambientSky, ambientGround, cameraPosition, fog, fogColor, fogRange, shadows, shadowStrength,
+        shadowTexel, shadowMap;
 };
 
 struct GpuMesh {
@@ -55,7 +56,8 @@ struct GlRenderBackend::Impl {
     GLuint shadowProgram = 0, skyProgram = 0, spriteProgram = 0;
     GLint shadowModel = -1, shadowLightViewProjection = -1;
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyGround = -1, skySunDirection = -1,
-          skySunColor = -1;
+          skySunColor = -1, skyCloudCover = -1, skyCloudColor = -1, skyCloudScale = -1, skyCloudSpeed = -1,
+          skyTime = -1;
     GLint spriteViewProjection = -1, spriteAdditive = -1;
     GLuint emptyVao = 0, spriteVao = 0, spriteVbo = 0;
     GLuint shadowFbo = 0, shadowTexture = 0;
@@ -118,6 +120,9 @@ bool GlRenderBackend::Init(std::string& error) {
     l.fade = at("uFade");
     l.scaleTile = at("uScaleTile");
     l.tileContrast = at("uTileContrast");
+    l.pattern = at("uPattern");
+    l.flow = at("uFlow");
+    l.time = at("uTime");
     l.emissive = at("uEmissive");
     l.smoothness = at("uSmoothness");
     l.unlit = at("uUnlit");
@@ -142,6 +147,11 @@ bool GlRenderBackend::Init(std::string& error) {
     s.skyGround = glGetUniformLocation(s.skyProgram, "uGround");
     s.skySunDirection = glGetUniformLocation(s.skyProgram, "uSunDirection");
     s.skySunColor = glGetUniformLocation(s.skyProgram, "uSunColor");
+    s.skyCloudCover = glGetUniformLocation(s.skyProgram, "uCloudCover");
+    s.skyCloudColor = glGetUniformLocation(s.skyProgram, "uCloudColor");
+    s.skyCloudScale = glGetUniformLocation(s.skyProgram, "uCloudScale");
+    s.skyCloudSpeed = glGetUniformLocation(s.skyProgram, "uCloudSpeed");
+    s.skyTime = glGetUniformLocation(s.skyProgram, "uTime");
     s.spriteViewProjection = glGetUniformLocation(s.spriteProgram, "uViewProjection");
     s.spriteAdditive = glGetUniformLocation(s.spriteProgram, "uAdditive");
 
@@ -345,6 +355,8 @@ void GlRenderBackend::Impl::DrawItems(const RenderFrame& f, const std::vector<in
             glUniform1f(lit.fade, sp.fade);
             glUniform1f(lit.scaleTile, sp.scaleTile);
             glUniform1f(lit.tileContrast, sp.tileContrast);
+            glUniform1i(lit.pattern, static_cast<GLint>(sp.tilePattern));
+            glUniform1f(lit.flow, sp.flowSpeed);
             glUniform1f(lit.emissive, sp.emissiveIntensity);
             glUniform1f(lit.smoothness, sp.smoothness);
             glUniform1i(lit.unlit, sp.unlit ? 1 : 0);
@@ -391,6 +403,11 @@ void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
     SetRgb(skyGround, f.settings.skyGroundColor);
     SetVec3(skySunDirection, f.light.direction);
     SetRgb(skySunColor, f.light.color, f.light.intensity);
+    glUniform1f(skyCloudCover, f.settings.cloudCover);
+    SetRgb(skyCloudColor, f.settings.cloudColor);
+    glUniform1f(skyCloudScale, f.settings.cloudScale);
+    glUniform1f(skyCloudSpeed, f.settings.cloudSpeed);
+    glUniform1f(skyTime, f.time);
     glBindVertexArray(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -406,6 +423,7 @@ void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
     SetRgb(lit.ambientSky, rs.ambientSkyColor, rs.ambientIntensity);
     SetRgb(lit.ambientGround, rs.ambientGroundColor, rs.ambientIntensity);
     SetVec3(lit.cameraPosition, f.cameraPosition);
+    glUniform1f(lit.time, f.time);
     glUniform1i(lit.fog, rs.fog ? 1 : 0);
     SetRgb(lit.fogColor, rs.fogColor);
     glUniform2f(lit.fogRange, rs.fogStartDistance, rs.fogEndDistance);

@@ -35,6 +35,9 @@ uniform vec4 uColor;
 uniform float uFade;
 uniform float uScaleTile;
 uniform float uTileContrast;
+uniform int uPattern;
+uniform float uFlow;
+uniform float uTime;
 uniform float uEmissive;
 uniform float uSmoothness;
 uniform int uUnlit;
@@ -53,24 +56,112 @@ uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-// Tiles on the world axes most facing the surface: 1/(50 * uScaleTile) metres wide, with
-// alternate tiles a little darker and a thin grout line. It fades out where tiles get smaller
-// than a few pixels, so distant floors do not shimmer.
-float Tiles(vec3 p, vec3 n) {
-    if (uScaleTile <= 0.0 || uTileContrast <= 0.0) return 1.0;
-    vec3 a = abs(n);
-    vec2 uv = (a.y >= a.x && a.y >= a.z) ? p.xz : ((a.x >= a.z) ? p.zy : p.xy);
-    uv *= uScaleTile * 50.0;
-    vec2 cell = floor(uv);
-    float checker = mod(cell.x + cell.y, 2.0);
-    vec2 f = fract(uv);
-    vec2 w = max(fwidth(uv), vec2(1e-4));
+// Value noise from a hash without sine (steady on every GPU), and four octaves of it.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+float Fbm(vec2 p) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 4; ++i) {
+        sum += amplitude * Noise(p);
+        p = p * 2.03 + vec2(1.7, 9.2);
+        amplitude *= 0.5;
+    }
+    return sum / 0.9375;
+}
+
+// Thin lines along a cell's edges, as wide as a pixel or a fortieth of the cell.
+float Lines(vec2 f, vec2 w) {
     vec2 edge = min(f, 1.0 - f);
     vec2 line = 1.0 - smoothstep(vec2(0.0), max(w * 1.2, vec2(0.025)), edge);
-    float grout = max(line.x, line.y);
-    float shade = 1.0 - uTileContrast * (0.6 * checker + 0.9 * grout);
+    return max(line.x, line.y);
+}
+
+// The material's pattern on the world axes most facing the surface, in cells 1/(50 * uScaleTile)
+// metres wide: x is the brightness it leaves of the colour, yzw the light it gives off. Fine
+// detail fades out where cells get smaller than a few pixels, so distant floors do not shimmer.
+vec4 Pattern(vec3 p, vec3 n) {
+    if (uScaleTile <= 0.0 || uTileContrast <= 0.0) return vec4(1.0, 0.0, 0.0, 0.0);
+    vec3 a = abs(n);
+    bool top = a.y >= a.x && a.y >= a.z;
+    vec2 uv = top ? p.xz : ((a.x >= a.z) ? p.zy : p.xy);
+    uv *= uScaleTile * 50.0;
+    vec2 w = max(fwidth(uv), vec2(1e-4));
     float visible = clamp(1.5 - max(w.x, w.y) * 3.0, 0.0, 1.0);
-    return mix(1.0, shade, visible);
+    float c = uTileContrast;
+    float t = uTime * uFlow;
+    float detail = 0.0;  // the fine part, faded out with distance
+    float broad = 0.0;   // the coarse part, kept
+    vec3 glow = vec3(0.0);
+    if (uPattern == 1) {
+        // Planks: boards a cell wide and four long, their ends staggered row by row.
+        float row = floor(uv.y);
+        vec2 q = vec2(uv.x * 0.25 + Hash(vec2(row, 3.0)), uv.y);
+        vec2 cell = floor(q);
+        float grain = Noise(vec2(q.x * 14.0, q.y * 2.0 + cell.x * 7.0));
+        broad = 0.45 * Hash(cell);
+        detail = 0.3 * grain + 0.9 * Lines(fract(q), w * vec2(0.25, 1.0));
+    } else if (uPattern == 2) {
+        // Bricks: rows half a cell high, every other row shifted by half a brick.
+        vec2 q = vec2(uv.x, uv.y * 2.0);
+        q.x += 0.5 * mod(floor(q.y), 2.0);
+        broad = 0.45 * Hash(floor(q));
+        detail = 0.9 * Lines(fract(q), w * vec2(1.0, 2.0));
+    } else if (uPattern == 3) {
+        // Warning stripes across the cells' diagonal.
+        float d = abs(fract((uv.x + uv.y) * 0.5) - 0.5);
+        float aa = max(w.x, w.y);
+        broad = 0.9 * (1.0 - smoothstep(0.25 - aa, 0.25 + aa, d));
+    } else if (uPattern == 4) {
+        // Mottled: soft patches (grass, rock, sand), no grid.
+        broad = 1.1 * Fbm(uv * 0.5) - 0.45;
+        detail = 0.35 * Noise(uv * 3.0) - 0.15;
+    } else if (uPattern == 5) {
+        // Windows on the walls, a few of them lit; roofs mottled.
+        if (top) {
+            broad = 0.5 * Fbm(uv * 0.7) - 0.2;
+        } else {
+            vec2 cell = floor(uv);
+            vec2 f = fract(uv);
+            vec2 inside = smoothstep(vec2(0.22, 0.25) - w, vec2(0.22, 0.25) + w, f) *
+                          (1.0 - smoothstep(vec2(0.78, 0.8) - w, vec2(0.78, 0.8) + w, f));
+            float pane = inside.x * inside.y;
+            float on = step(0.72, Hash(cell + vec2(13.0, 7.0)));
+            broad = 0.85 * pane;
+            glow = vec3(1.0, 0.82, 0.5) * (pane * on * 0.55 * visible);
+        }
+    } else if (uPattern == 6) {
+        // Lava: a dark crust drifting over glowing melt, bright rivers where it cracks.
+        vec2 q = uv * 0.35;
+        vec2 warp = vec2(Fbm(q + vec2(t * 0.30, t * 0.20)), Fbm(q + vec2(5.2 - t * 0.25, 1.3 + t * 0.15)));
+        float m = Fbm(q * 1.4 + warp * 1.8 + vec2(t * 0.1, 0.0));
+        float crust = smoothstep(0.48, 0.72, m);
+        float vein = 1.0 - smoothstep(0.0, 0.07, abs(m - 0.5));
+        float pulse = 0.8 + 0.2 * sin(uTime * 1.9 + m * 11.0);
+        broad = 0.8 * crust;
+        glow = mix(uColor.rgb, vec3(1.0, 0.78, 0.28), 0.35 + 0.65 * vein) * ((1.0 - crust) * 0.55 + vein * 0.9) *
+               pulse * c;
+    } else if (uPattern == 7) {
+        // Water: two drifting layers of ripples, light on their crests.
+        float m = Fbm(uv * 0.5 + vec2(t * 0.20, t * 0.13)) + Fbm(uv * 0.9 - vec2(t * 0.17, t * 0.05));
+        broad = 0.5 * (1.0 - m);
+        glow = vec3(0.9, 0.97, 1.0) * (smoothstep(1.25, 1.5, m) * 0.35 * c);
+    } else {
+        // Tiles: alternate cells a little darker, a thin grout line round each.
+        vec2 cell = floor(uv);
+        detail = 0.6 * mod(cell.x + cell.y, 2.0) + 0.9 * Lines(fract(uv), w);
+    }
+    return vec4(1.0 - c * (broad + detail * visible), glow);
 }
 
 // Keeps colours as they are up to 0.8 and rolls brighter ones off smoothly, so a white block in
@@ -95,7 +186,8 @@ float Shadow(vec3 n) {
 
 void main() {
     vec3 n = normalize(vNormal);
-    vec3 base = uColor.rgb * Tiles(vWorld, n);
+    vec4 pattern = Pattern(vWorld, n);
+    vec3 base = uColor.rgb * max(pattern.x, 0.0);
     vec3 color;
     if (uUnlit == 1) {
         color = base;
@@ -109,7 +201,7 @@ void main() {
         float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.10;
         color = Shoulder(base * (ambient + uLightColor * lit) + uLightColor * highlight + uAmbientSky * rim);
     }
-    color += uColor.rgb * uEmissive;
+    color += uColor.rgb * uEmissive + pattern.yzw;
     if (uFog == 1) {
         float d = length(uCameraPosition - vWorld);
         float f = clamp((d - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -151,7 +243,36 @@ uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
+uniform float uCloudCover;
+uniform vec3 uCloudColor;
+uniform float uCloudScale;
+uniform float uCloudSpeed;
+uniform float uTime;
 out vec4 fragColor;
+// Value noise from a hash without sine (steady on every GPU), and four octaves of it.
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+float Fbm(vec2 p) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    for (int i = 0; i < 5; ++i) {
+        sum += amplitude * Noise(p);
+        p = p * 2.03 + vec2(1.7, 9.2);
+        amplitude *= 0.5;
+    }
+    return sum / 0.96875;
+}
+
 void main() {
     vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
     vec4 b = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
@@ -160,6 +281,21 @@ void main() {
     vec3 color = y >= 0.0 ? mix(uHorizon, uTop, pow(y, 0.55)) : mix(uHorizon, uGround, pow(-y, 0.45));
     float s = max(dot(dir, -uSunDirection), 0.0);
     color += uSunColor * (pow(s, 700.0) * 1.2 + pow(s, 24.0) * 0.22 + pow(s, 4.0) * 0.06);
+    // Clouds on a layer overhead: thick where the noise rises over the cover's threshold, lit on
+    // the side toward the sun, grey underneath, thinning into the haze at the horizon.
+    if (y > 0.0 && uCloudCover > 0.0) {
+        vec2 drift = vec2(0.004, 0.0015) * uCloudSpeed * uTime;
+        vec2 p = dir.xz / (y + 0.08) * 0.9 * uCloudScale + drift;
+        float d = Fbm(p);
+        float edge = 1.0 - uCloudCover;
+        float density = smoothstep(edge, edge + 0.2, d);
+        vec2 toSun = -uSunDirection.xz;
+        toSun = dot(toSun, toSun) > 1e-6 ? normalize(toSun) : vec2(0.0, 1.0);
+        float lit = clamp(0.6 + (d - Fbm(p + toSun * 0.12)) * 4.0, 0.0, 1.0);
+        vec3 shade = mix(uHorizon, uCloudColor * 0.68, 0.7);
+        vec3 cloud = mix(shade, uCloudColor, lit) + uSunColor * pow(s, 8.0) * 0.25 * (1.0 - density);
+        color = mix(color, cloud, density * smoothstep(0.0, 0.22, y) * 0.96);
+    }
     fragColor = vec4(color, 1.0);
 }
 )";

@@ -28,6 +28,8 @@ std::vector<PrimitiveCase> Primitives() {
         {"cylinder", Mesh::Cylinder(8), 9 * 6, 8 * 4, {1, 2, 1}, true, {}},
         {"plane", Mesh::Plane(10), 121, 200, {10, 0, 10}, false, {}},
         {"wedge", Mesh::Wedge(), 18, 8, {1, 1, 1}, true, {0, -0.2f, 0.2f}},
+        // The point's ring draws no band of its own.
+        {"cone", Mesh::Cone(8), 9 * 4, 8 * 2, {1, 1, 1}, true, {0, -0.2f, 0}},
     };
 }
 
@@ -98,7 +100,7 @@ TEST(Meshes, GeneratedMeshesGetSmoothNormalsAndRejectBadArrays) {
 
 TEST(Meshes, EveryKindButCustomHasASharedPrimitive) {
     for (MeshKind k : {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder,
-                       MeshKind::Plane, MeshKind::Wedge}) {
+                       MeshKind::Plane, MeshKind::Wedge, MeshKind::Cone}) {
         ASSERT_NE(Mesh::Primitive(k), nullptr);
         EXPECT_EQ(Mesh::Primitive(k), Mesh::Primitive(k));
     }

@@ -43,9 +43,13 @@ TEST_F(Renderers, TheBlockReplacesTheMaterialValuesAndFadeDecidesThePass) {
     auto* r = go->AddComponent<MeshRenderer>();
     r->material = Material::Create("Red", Color(1, 0, 0, 1));
     r->material->scaleTile = 0.04f;
+    r->material->tilePattern = TilePattern::Lava;
+    r->material->flowSpeed = 0.5f;
     SurfaceParams plain = r->Surface();
     EXPECT_EQ(plain.color, Color(1, 0, 0, 1));
     EXPECT_FLOAT_EQ(plain.scaleTile, 0.04f);
+    EXPECT_EQ(plain.tilePattern, TilePattern::Lava) << "the pattern and its flow are the material's";
+    EXPECT_FLOAT_EQ(plain.flowSpeed, 0.5f);
     EXPECT_FALSE(plain.transparent);
 
     struct Case {
