@@ -9,7 +9,7 @@ dir="$2"
 fps="$3"
 rm -rf "$dir" && mkdir -p "$dir"
 # Each run stops at this much game time; a finished run ends well before it.
-cap=400
+cap=600
 run() {
     dt=$(awk "BEGIN { printf \"%.9f\", 1 / $1 }")
     "$game" --headless --scene CourseWorld --autopilot --fixed-dt "$dt" --seconds "$cap" \
