@@ -9,6 +9,7 @@
 #include "StealFixture.h"
 #include "engine/app/SceneNavBaker.h"
 #include "engine/core/Log.h"
+#include "engine/core/SceneManager.h"
 #include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "engine/nav/NavMeshSurface.h"
@@ -37,7 +38,8 @@ protected:
         map->GetGameObject().AddComponent<engine::NavMeshSurface>();
         for (SmRoom* room : rooms) {
             // Wide enough that a thief heading for its start point passes through it from any side.
-            if (auto* gate = room->roomGateTrigger->GetComponent<engine::BoxCollider>()) gate->size = {12, 3, 4};
+            if (auto* gate = room->roomGateTrigger->GetComponent<engine::BoxCollider>())
+                gate->size = {12, 3, 4};
         }
         engine::SceneNavBaker::Bake();
         SmData::Cache().money = 100000;
@@ -59,7 +61,8 @@ protected:
         SmAIController::randomLook = [=](engine::Transform& parent) {
             auto* model = engine::GameObject::Create("Model", &parent);
             auto* skin = model->AddComponent<CharacterSkin>();
-            skin->ids = {{SkinType::Character, character}, {SkinType::Backpack, backpack}, {SkinType::Pet, pet}};
+            skin->ids = {
+                {SkinType::Character, character}, {SkinType::Backpack, backpack}, {SkinType::Pet, pet}};
             parent.GetGameObject().SetName("AI_" + std::to_string(character));
             return skin;
         };
@@ -95,9 +98,7 @@ protected:
         engine::Physics::SyncTransforms();
         engine::SceneNavBaker::Bake();
     }
-    bool Logged(const std::string& text) const {
-        return capture->Contains(engine::LogLevel::Info, text);
-    }
+    bool Logged(const std::string& text) const { return capture->Contains(engine::LogLevel::Info, text); }
 };
 
 TEST_F(StealRivalTest, WealthFollowsTheLook) {
@@ -105,12 +106,13 @@ TEST_F(StealRivalTest, WealthFollowsTheLook) {
         int character, backpack, pet;
         StealAIType type;
     } cases[] = {
-        {0, 0, 0, StealAIType::Poor},  {2, 0, 3, StealAIType::Poor},   {2, 4, 0, StealAIType::Poor},
+        {0, 0, 0, StealAIType::Poor},   {2, 0, 3, StealAIType::Poor},   {2, 4, 0, StealAIType::Poor},
         {3, 0, 0, StealAIType::Normal}, {5, 0, 0, StealAIType::Normal}, {5, 0, 1, StealAIType::Rich},
         {3, 2, 0, StealAIType::Rich},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.character) + "/" + std::to_string(c.backpack) + "/" + std::to_string(c.pet));
+        SCOPED_TRACE(std::to_string(c.character) + "/" + std::to_string(c.backpack) + "/" +
+                     std::to_string(c.pet));
         EXPECT_EQ(SmAIController::TypeFromLook(c.character, c.backpack, c.pet), c.type);
     }
 }
@@ -123,7 +125,8 @@ TEST_F(StealRivalTest, StartingMoneyAndStockFollowTheWealthClass) {
         SmRoom* room = Room("Extra" + std::to_string(seed), {0, 0, 60.0f + 30 * seed});
         SmAIController* rival = Rival(room, "R" + std::to_string(seed), normal ? 5 : 1);
         SCOPED_TRACE(seed);
-        EXPECT_EQ(rival->GetGameObject().Name(), "R" + std::to_string(seed) + " (AI_" + (normal ? "5" : "1") + ")");
+        EXPECT_EQ(rival->GetGameObject().Name(),
+                  "R" + std::to_string(seed) + " (AI_" + (normal ? "5" : "1") + ")");
         EXPECT_EQ(room->MaxFloorIdx(), 0);
         EXPECT_TRUE(room->IsLocked()) << "a rival's room starts locked";
         int stock = 0;
@@ -242,10 +245,12 @@ TEST_F(StealRivalTest, TheThiefLimitAndTheLockKeepRivalsOut) {
     }
     engine::SceneNavBaker::Bake();
     size_t most = 0;
-    RunUntil([&] {
-        most = std::max(most, rooms[0]->CurrThieves().size());
-        return false;
-    }, 90);
+    RunUntil(
+        [&] {
+            most = std::max(most, rooms[0]->CurrThieves().size());
+            return false;
+        },
+        90);
     EXPECT_EQ(most, 2u) << "never more than two thieves on record";
     // Locked: the thieves on their way give up, and nobody sets out while it stays locked.
     rooms[0]->SetLock(true, 60);
@@ -255,10 +260,12 @@ TEST_F(StealRivalTest, TheThiefLimitAndTheLockKeepRivalsOut) {
             EXPECT_NE(r->CurrTask(), SmAITask::StealMonster) << r->DisplayName();
         }
     }
-    RunUntil([&] {
-        EXPECT_TRUE(rooms[0]->CurrThieves().empty());
-        return false;
-    }, 40);
+    RunUntil(
+        [&] {
+            EXPECT_TRUE(rooms[0]->CurrThieves().empty());
+            return false;
+        },
+        40);
 }
 
 TEST_F(StealRivalTest, ARivalLockedInThePlayersRoomEscapesAsTheLockEnds) {
@@ -270,19 +277,86 @@ TEST_F(StealRivalTest, ARivalLockedInThePlayersRoomEscapesAsTheLockEnds) {
     ASSERT_TRUE(RunUntil([&] { return rival->CurrTask() == SmAITask::StealMonster; }, 300));
     ASSERT_TRUE(RunUntil([&] { return rooms[0]->IsPosInRoom(rival->GetTransform().Position()); }, 30));
     // The player stands far off at the back of its room and locks it.
-    player->Motor()->Teleport(rooms[0]->GetTransform().Position() + Vector3(0, 0, 5), engine::Quaternion::Identity());
+    player->Motor()->Teleport(rooms[0]->GetTransform().Position() + Vector3(0, 0, 5),
+                              engine::Quaternion::Identity());
     rooms[0]->SetLock(true, 12);
     EXPECT_EQ(rival->CurrTask(), SmAITask::Escape);
     EXPECT_TRUE(Logged("Thief stuck in Player's room, DoEscape!"));
     // It stays inside while the room is locked (its tries to walk out meet the door)...
-    RunUntil([&] {
-        EXPECT_TRUE(rooms[0]->IsPosInRoom(rival->GetTransform().Position()));
-        return !rooms[0]->IsLocked();
-    }, 13);
+    RunUntil(
+        [&] {
+            EXPECT_TRUE(rooms[0]->IsPosInRoom(rival->GetTransform().Position()));
+            return !rooms[0]->IsLocked();
+        },
+        13);
     // ...and is home within three seconds after the lock ends, walking or teleported.
     ASSERT_TRUE(RunUntil([&] { return rival->CurrTask() == SmAITask::Idle; }, 6));
     EXPECT_FALSE(rooms[0]->IsPosInRoom(rival->GetTransform().Position()));
     EXPECT_FALSE(rival->Holding());
+}
+
+// Half an hour of game time, five rivals on six rooms, the player standing still in its open
+// room: nobody stays stuck, every theft ends, money never goes below zero and no monster is
+// lost or made twice.
+TEST_F(StealRivalTest, HalfAnHourWithFiveRivalsKeepsEveryMonsterAndEndsEveryTheft) {
+    Start();
+    for (int s = 0; s < 5; ++s) PlayerMonster(s, s % 3);
+    const Vector3 homes[] = {{-15, 0, 30}, {15, 0, 30}, {-15, 0, -30}, {15, 0, -30}};
+    for (int i = 0; i < 4; ++i) Room("Room" + std::to_string(i + 2), homes[i]);
+    engine::SceneNavBaker::Bake();
+    std::vector<SmAIController*> rivals;
+    for (size_t i = 1; i < rooms.size(); ++i) {
+        if (auto* gate = rooms[i]->roomGateTrigger->GetComponent<engine::BoxCollider>())
+            gate->size = {12, 3, 4};
+        rivals.push_back(Rival(rooms[i], "R" + std::to_string(i), i % 2 ? 1 : 5));
+    }
+    const float dt = 1.0f / 30;
+    std::vector<float> holdingFor(rivals.size(), 0);
+    float worstStuck = 0, worstHold = 0;
+    int thefts = 0, owned = -1;
+    bool holdingBefore[8] = {};
+    for (int frame = 0; frame < static_cast<int>(1800 / dt); ++frame) {
+        Frames(1, dt);
+        // Every owned monster stands in exactly one slot; a carried one is held by its grabber.
+        int inSlots = 0;
+        for (SmRoom* room : rooms) {
+            for (SmMonsterSlot* slot : room->GetSlots()) {
+                Monster* m = slot->CurrMonster();
+                if (!m) continue;
+                ++inSlots;
+                ASSERT_EQ(m->Slot(), slot) << "a monster in two slots at frame " << frame;
+                ASSERT_NE(m->Stage(), MonsterStage::Free);
+                if (m->Stage() == MonsterStage::Grabbing) {
+                    ASSERT_TRUE(m->GrabBy());
+                    ASSERT_EQ(m->GrabBy()->MonsterHolding(), m);
+                }
+            }
+        }
+        int live = 0, free = 0;
+        for (Monster* m : engine::SceneManager::FindObjectsOfType<Monster>()) {
+            if (m->GetGameObject().IsBeingDestroyed()) continue;
+            ++live;
+            if (m->Stage() == MonsterStage::Free) ++free;
+        }
+        ASSERT_EQ(live, inSlots + free)
+            << "a monster neither on the catwalk nor in a slot at frame " << frame;
+        ASSERT_GE(inSlots, owned) << "an owned monster was lost at frame " << frame;
+        owned = inSlots;
+        for (size_t i = 0; i < rivals.size(); ++i) {
+            SmAIController* r = rivals[i];
+            ASSERT_GE(r->Money(), 0);
+            worstStuck = std::max(worstStuck, r->StuckTime());
+            const bool holding = r->Holding();
+            if (holding && !holdingBefore[i]) ++thefts;
+            holdingFor[i] = holding ? holdingFor[i] + dt : 0;
+            worstHold = std::max(worstHold, holdingFor[i]);
+            holdingBefore[i] = holding;
+        }
+    }
+    EXPECT_LE(worstStuck, 10.0f);
+    EXPECT_LT(worstHold, 90.0f) << "a theft that never ends";
+    EXPECT_GT(thefts, 0) << "the rivals did rob in half an hour";
+    RecordProperty("thefts", thefts);
 }
 
 }  // namespace
