@@ -85,6 +85,8 @@ public:
     // One step of every enabled agent by `deltaTime` seconds. The frame does this each frame;
     // tools and benchmarks may call it directly.
     static void UpdateAgents(float deltaTime);
+    // Wall-clock seconds all agents' steps have taken since the program started (for benchmarks).
+    static double StepSeconds();
 
     void OnEnable() override;
     void OnDisable() override;

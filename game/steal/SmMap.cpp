@@ -120,7 +120,8 @@ void SmMap::CreateCharacters() {
     }
     if (!aiTemplate) return;
     const int count = static_cast<int>(keyed.size());
-    const int g = engine::Random::Range(count - 2, count);
+    int g = engine::Random::Range(count - 2, count);
+    if (rivalCount >= 0) g = std::min(rivalCount, count - 1);
     std::vector<std::string> names;
     if (fakeNames) {
         std::vector<std::pair<float, std::string>> drawn;

@@ -47,6 +47,9 @@ public:
     // Called when the rivals are made, one per rival, after a SmAIController got its name (a
     // stand-in rival of a test names itself here).
     static inline std::function<void(SmBaseController& rival, const std::string& name)> nameRival;
+    // How many rivals the map makes, instead of its own draw (benchmarks); negative: its own.
+    // At most one per room besides the player's.
+    static inline int rivalCount = -1;
 
     // --- state ---
     SmPlayerController* Player() const { return player.get(); }

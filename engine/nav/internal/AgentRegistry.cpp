@@ -1,5 +1,6 @@
 #include "engine/nav/internal/AgentRegistry.h"
 
+#include <chrono>
 #include <vector>
 
 #include "engine/core/Runtime.h"
@@ -41,9 +42,16 @@ void AgentRegistry::Remove(NavAgentState& agent) {
     agent.registryIndex = -1;
 }
 
+double& AgentRegistry::StepSeconds() {
+    static double seconds = 0;
+    return seconds;
+}
+
 void AgentRegistry::StepAll(float deltaTime) {
+    const auto start = std::chrono::steady_clock::now();
     // A step never runs game code, so the list cannot change under it.
     for (NavAgentState* agent : Agents()) agent->Step(deltaTime);
+    StepSeconds() += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 }  // namespace engine::detail
