@@ -42,23 +42,34 @@ Vector3 PositionOf(const engine::Component& c) {
 
 std::string TaskName(SmAITask task) {
     switch (task) {
-        case SmAITask::Idle: return "Idle";
-        case SmAITask::MoveRandom: return "MoveRandom";
-        case SmAITask::CollectMoney: return "CollectMoney";
-        case SmAITask::BuyMonster: return "BuyMonster";
-        case SmAITask::StealMonster: return "StealMonster";
-        case SmAITask::LockRoom: return "LockRoom";
-        case SmAITask::Attack: return "Attack";
-        case SmAITask::Escape: return "Escape";
+        case SmAITask::Idle:
+            return "Idle";
+        case SmAITask::MoveRandom:
+            return "MoveRandom";
+        case SmAITask::CollectMoney:
+            return "CollectMoney";
+        case SmAITask::BuyMonster:
+            return "BuyMonster";
+        case SmAITask::StealMonster:
+            return "StealMonster";
+        case SmAITask::LockRoom:
+            return "LockRoom";
+        case SmAITask::Attack:
+            return "Attack";
+        case SmAITask::Escape:
+            return "Escape";
     }
     return "Idle";
 }
 
 std::string AITypeName(StealAIType type) {
     switch (type) {
-        case StealAIType::Poor: return "Poor";
-        case StealAIType::Normal: return "Normal";
-        case StealAIType::Rich: return "Rich";
+        case StealAIType::Poor:
+            return "Poor";
+        case StealAIType::Normal:
+            return "Normal";
+        case StealAIType::Rich:
+            return "Rich";
     }
     return "Normal";
 }
@@ -100,17 +111,29 @@ void SmAIController::Init(SmRoom* myRoom) {
     };
     type = TypeFromLook(idOf(SkinType::Character), idOf(SkinType::Backpack), idOf(SkinType::Pet));
     switch (type) {
-        case StealAIType::Poor: money = engine::Random::Range(1000, 3000); break;
-        case StealAIType::Normal: money = engine::Random::Range(2000, 5000); break;
-        case StealAIType::Rich: money = engine::Random::Range(6000, 12000); break;
+        case StealAIType::Poor:
+            money = engine::Random::Range(1000, 3000);
+            break;
+        case StealAIType::Normal:
+            money = engine::Random::Range(2000, 5000);
+            break;
+        case StealAIType::Rich:
+            money = engine::Random::Range(6000, 12000);
+            break;
     }
     SmRoom* home = Room();
     if (home) home->SetMaxFloor(type == StealAIType::Rich ? 1 : 0);
     int n = 0;
     switch (type) {
-        case StealAIType::Poor: n = engine::Random::Range(1, 3); break;
-        case StealAIType::Normal: n = engine::Random::Range(2, 5); break;
-        case StealAIType::Rich: n = engine::Random::Range(6, 12); break;
+        case StealAIType::Poor:
+            n = engine::Random::Range(1, 3);
+            break;
+        case StealAIType::Normal:
+            n = engine::Random::Range(2, 5);
+            break;
+        case StealAIType::Rich:
+            n = engine::Random::Range(6, 12);
+            break;
     }
     SmMap* map = SmMap::I();
     if (home && map) {
@@ -141,9 +164,11 @@ void SmAIController::Init(SmRoom* myRoom) {
 
 void SmAIController::ShowName(bool thief) {
     // Red while it runs off with someone's monster, so the player sees whom to hunt.
-    const std::string text = thief ? "<b><color=\"red\">" + displayName + "</color></b>" : "<b>" + displayName + "</b>";
+    const std::string text =
+        thief ? "<b><color=\"red\">" + displayName + "</color></b>" : "<b>" + displayName + "</b>";
     if (!nameLabel) {
-        nameLabel = WorldLabelManager::Get().ShowLabel(&GetGameObject(), text, Vector3(0, NAME_HEIGHT, 0), 3.5f);
+        nameLabel =
+            WorldLabelManager::Get().ShowLabel(&GetGameObject(), text, Vector3(0, NAME_HEIGHT, 0), 3.5f);
     } else {
         nameLabel->SetText(text);
     }
@@ -210,10 +235,9 @@ bool SmAIController::SetTask(SmAITask task, engine::Sequence sequence, const std
     targetCharacter = nullptr;
     targetRoom = nullptr;
     hasTargetPoint = false;
-    engine::EventLog::Write("rival_task", {{"rival", displayName},
-                                           {"old", TaskName(old)},
-                                           {"new", TaskName(task)},
-                                           {"reason", reason}});
+    engine::EventLog::Write(
+        "rival_task",
+        {{"rival", displayName}, {"old", TaskName(old)}, {"new", TaskName(task)}, {"reason", reason}});
     runningTask = StartSequence(std::move(sequence));
     return true;
 }
@@ -454,7 +478,8 @@ engine::Sequence SmAIController::PlayerRoomEscape(engine::Ref<SmRoom> room) {
         const float sqrToPlayer =
             player ? (PositionOf(*player) - here).SqrMagnitude() : std::numeric_limits<float>::infinity();
         if (player && !Moving() && Motor()) Motor()->LookAt(PositionOf(*player));
-        if (!Holding() && Now() - lastSwing > ESCAPE_SWING_INTERVAL && sqrToPlayer <= MIN_SQR_DISTANCE_TO_ATTACK) {
+        if (!Holding() && Now() - lastSwing > ESCAPE_SWING_INTERVAL &&
+            sqrToPlayer <= MIN_SQR_DISTANCE_TO_ATTACK) {
             DoAttack();
             lastSwing = Now();
         }
@@ -466,7 +491,8 @@ engine::Sequence SmAIController::PlayerRoomEscape(engine::Ref<SmRoom> room) {
         }
         if (room && room->LockRemain() < ESCAPE_UNLOCK_SOON) {
             Go(RoomGate());
-            co_await engine::WaitSeconds(static_cast<float>(std::max(room->LockRemain(), 0)) + ESCAPE_AFTER_UNLOCK);
+            co_await engine::WaitSeconds(static_cast<float>(std::max(room->LockRemain(), 0)) +
+                                         ESCAPE_AFTER_UNLOCK);
             if (room && room->IsPosInRoom(PositionOf(*this))) {
                 Stop();
                 if (Holding()) DropMonster();
@@ -502,10 +528,12 @@ void SmAIController::FollowLoot() {
         engine::EventLog::Write("steal_done", {{"thief", displayName}, {"monster", name}, {"from", from}});
     } else {
         std::string reason = "dropped";
-        if (Motor() && Motor()->IsDead()) reason = "knocked down";
-        else if (mon && mon->Owner() == lootOwner.get()) reason = "returned";
-        engine::EventLog::Write("steal_foiled",
-                                {{"thief", displayName}, {"monster", name}, {"from", from}, {"reason", reason}});
+        if (Motor() && Motor()->IsDead())
+            reason = "knocked down";
+        else if (mon && mon->Owner() == lootOwner.get())
+            reason = "returned";
+        engine::EventLog::Write(
+            "steal_foiled", {{"thief", displayName}, {"monster", name}, {"from", from}, {"reason", reason}});
     }
     loot = nullptr;
     lootOwner = nullptr;
@@ -526,13 +554,17 @@ void SmAIController::CheckStuck() {
     if (stuckTime >= nextReplan && stuckTime < STUCK_GIVE_UP) {
         nextReplan += STUCK_REPLAN;
         if (agent && hasDestination) agent->SetDestination(destination);
-        engine::EventLog::Write("rival_stuck", {{"rival", displayName}, {"task", TaskName(currTask)},
-                                                {"seconds", stuckTime}, {"action", "replan"}});
+        engine::EventLog::Write("rival_stuck", {{"rival", displayName},
+                                                {"task", TaskName(currTask)},
+                                                {"seconds", stuckTime},
+                                                {"action", "replan"}});
         return;
     }
     if (stuckTime < STUCK_GIVE_UP) return;
-    engine::EventLog::Write("rival_stuck", {{"rival", displayName}, {"task", TaskName(currTask)},
-                                            {"seconds", stuckTime}, {"action", "give up"}});
+    engine::EventLog::Write("rival_stuck", {{"rival", displayName},
+                                            {"task", TaskName(currTask)},
+                                            {"seconds", stuckTime},
+                                            {"action", "give up"}});
     if (Holding()) DropMonster();
     Stop();
     stuckTime = 0;

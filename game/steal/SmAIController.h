@@ -47,7 +47,7 @@ public:
     static constexpr float DO_BUY_MONSTER_TRIGGER_RATE = 0.75f;
     static constexpr float DO_COLLECT_MONEY_TRIGGER_RATE = 0.5f;
     static constexpr float DO_RANDOM_MOVE_TRIGGER_RATE = 0.5f;
-    static constexpr float COLLECT_MONEY_DELAY = 20;        // s between two slot visits at least
+    static constexpr float COLLECT_MONEY_DELAY = 20;         // s between two slot visits at least
     static constexpr float MIN_SQR_DISTANCE_TO_BUY = 0.09f;  // horizontal, 0.3 units
     static constexpr float MIN_SQR_DISTANCE_TO_STEAL = 1.0f;
     static constexpr float MIN_SQR_DISTANCE_TO_ATTACK = 2.25f;  // 1.5 units
