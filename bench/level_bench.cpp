@@ -251,6 +251,12 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             StealSample first, last;
             RunResult r = PlaySteal(scene, seconds, first, last);
+            if (r.frameMs.empty()) {
+                // The scene did not start (it failed to load): there is nothing to report.
+                std::fprintf(stderr, "level_bench: %s never became playable\n", scene.c_str());
+                engine::Application::StopServices();
+                return 1;
+            }
             medians.push_back(Percentile(r.frameMs, 0.5));
             p99s.push_back(Percentile(r.frameMs, 0.99));
             double navTotal = 0, frameTotal = 0;

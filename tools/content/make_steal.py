@@ -496,7 +496,7 @@ def rival_template():
                                                     "stealCharacterAC": "animators/SmCharacter.json"}},
             {"type": "NavMeshAgent", "fields": {"radius": 0.4, "height": 1.8, "acceleration": 30,
                                                 "stoppingDistance": 0, "updatePosition": False,
-                                                "updateRotation": False}},
+                                                "updateRotation": False, "avoidOthers": True}},
             {"type": "SmAIController", "fields": {"holdPoint": "SmRival/HoldPoint"}},
         ],
         "children": [node("HoldPoint", (0, 2.35, 0.25))],

@@ -71,6 +71,7 @@ protected:
         agent->radius = 0.4f;
         agent->height = 1.8f;
         agent->acceleration = 30;
+        agent->avoidOthers = true;
         auto* rival = go->AddComponent<SmAIController>();
         rival->holdPoint =
             Node("Hold", &go->GetTransform(), room->StartPoint().Position() + Vector3(0, 2.5f, 0));
