@@ -5,10 +5,12 @@
 // the first frame on which the level runs with its player.
 //
 //   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N] [--no-fsync 1]
-//   level_bench --scene StealWorld [--seconds S] [--runs N]
-//   (the steal scene: 30 monsters with their labels, 16 in the player's room and 14 in another,
-//   plus the catwalk's; also reports the live objects, labels and resident memory at the first
-//   and the last minute, which must not grow)
+//   level_bench --scene StealWorld [--seconds S] [--runs N] [--rivals N]
+//   (the steal scene: 16 labelled monsters in the player's room, 14 more in a room nobody owns
+//   when there is one, the rivals' stock and the catwalk's; also reports the live objects,
+//   labels and resident memory at the first and the last minute, which must not grow, and the
+//   navigation agents' share of the frame. --rivals makes N rivals, at most one per room
+//   besides the player's, instead of the map's own draw)
 //   (defaults: CourseWorld, 360 s, 3 runs; --slowest lists each run's K slowest frames;
 //   --runners keeps N runners in the level instead of the level's own number; 0 plays the
 //   player alone; --no-fsync 1 makes the profile saves' fsyncs return at once, standing in for
@@ -36,6 +38,7 @@
 #include "engine/assets/BuildList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "game/app/GameShell.h"
 #include "game/app/TypeRegistration.h"
 #include "game/data/UserData.h"
@@ -64,6 +67,7 @@ struct RunResult {
     bool finished = false;
     double runnerFrames = 0;  // runners alive, summed over the measured frames
     int mostRunners = 0;
+    std::vector<double> navMs;  // the navigation agents' step in each measured frame
 };
 
 double Percentile(std::vector<double> values, double p) {
@@ -167,8 +171,10 @@ RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first,
     bool filled = false;
     for (int frame = 0; frame < maxFrames; ++frame) {
         const Clock::time_point start = Clock::now();
+        const double navBefore = engine::NavMeshAgent::StepSeconds();
         engine::Runtime::I().Frame(1.0f / 60.0f);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double navMs = 1000 * (engine::NavMeshAgent::StepSeconds() - navBefore);
         SmMap* map = SmMap::I();
         if (!filled && map && map->Started() && map->Player()) {
             for (const auto& room : map->rooms) {
@@ -191,6 +197,8 @@ RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first,
         }
         if (!filled) continue;
         result.frameMs.push_back(ms);
+        result.navMs.push_back(navMs);
+        if (map) result.mostRunners = static_cast<int>(map->AIs().size());
         result.frameCheckpoint.push_back(0);
         if (result.frameMs.size() == 60 * 60) first = SampleSteal();
     }
@@ -310,6 +318,8 @@ int main(int argc, char** argv) {
             runners = std::atoi(argv[i + 1]);
         else if (flag == "--no-fsync")
             skipFsync = std::atoi(argv[i + 1]) != 0;
+        else if (flag == "--rivals")
+            SmMap::rivalCount = std::atoi(argv[i + 1]);
     }
 
     std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
@@ -347,8 +357,21 @@ int main(int argc, char** argv) {
         for (int run = 0; run < runs; ++run) {
             StealSample first, last;
             RunResult r = PlaySteal(scene, seconds, first, last);
+            if (r.frameMs.empty()) {
+                // The scene did not start (it failed to load): there is nothing to report.
+                std::fprintf(stderr, "level_bench: %s never became playable\n", scene.c_str());
+                engine::Application::StopServices();
+                return 1;
+            }
             medians.push_back(Percentile(r.frameMs, 0.5));
             p99s.push_back(Percentile(r.frameMs, 0.99));
+            double navTotal = 0, frameTotal = 0;
+            for (double v : r.navMs) navTotal += v;
+            for (double v : r.frameMs) frameTotal += v;
+            std::printf(
+                "run %d: %d rivals; navigation step median %.4f ms, p99 %.4f ms, %.1f%% of the frame time\n",
+                run + 1, r.mostRunners, Percentile(r.navMs, 0.5), Percentile(r.navMs, 0.99),
+                frameTotal > 0 ? 100 * navTotal / frameTotal : 0.0);
             std::printf(
                 "run %d: %zu frames; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; monsters %d, "
                 "labels "
@@ -360,10 +383,13 @@ int main(int argc, char** argv) {
                 first.residentKb, last.residentKb);
         }
         const double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
+        // Rivals walking the mesh may take twice the share of the player alone.
+        const bool rivals = SmMap::rivalCount != 0;
         std::printf(
-            "%s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < 1%%), p99 %.4f ms (%.2f%%; goal "
-            "< 2%%)\n",
-            scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, p99, 100 * p99 / FRAME_BUDGET_MS);
+            "%s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < %d%%), p99 %.4f ms (%.2f%%; goal "
+            "< %d%%)\n",
+            scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, rivals ? 2 : 1, p99,
+            100 * p99 / FRAME_BUDGET_MS, rivals ? 4 : 2);
         engine::Application::StopServices();
         return 0;
     }

@@ -104,6 +104,10 @@ NavMeshPath NavMeshAgent::Path() const {
     return p;
 }
 
+double NavMeshAgent::StepSeconds() {
+    return detail::AgentRegistry::StepSeconds();
+}
+
 void NavMeshAgent::UpdateAgents(float deltaTime) {
     detail::AgentRegistry::StepAll(deltaTime);
 }

@@ -9,7 +9,10 @@
 //
 // Agents advance together in the frame after Update (FramePhase::Tweens, after the tweens), by
 // the frame's game time, so values read in Update are those of the previous frame's step.
-// Agents do not avoid each other; characters are kept apart by their colliders.
+// Agents with avoidOthers steer around each other (Detour's obstacle avoidance over the other
+// agents near them, their velocities included): their desired velocity is the avoiding one,
+// worked out once a frame in the step, so a value read in Update is the previous step's.
+// Agents without it walk straight through each other; characters also meet as colliders.
 //
 // On and off the mesh: an agent places itself on the active mesh when enabled (within its
 // radius x 2 across, at least 1 m, and its height up and down, at least 1 m, around its
@@ -46,6 +49,7 @@ public:
     bool updatePosition = true;  // the agent moves the transform to nextPosition each step
     bool updateRotation = true;  // the agent turns the transform towards its velocity each step
     bool isStopped = false;      // brakes and holds still; the path is kept for later
+    bool avoidOthers = false;    // steers around the other agents near it (see above)
 
     // Plans a path from where the agent is to the mesh point nearest `target` (within radius x 4
     // across, at least 1 m, and height up and down, at least 1 m). False, with the old path
@@ -85,6 +89,8 @@ public:
     // One step of every enabled agent by `deltaTime` seconds. The frame does this each frame;
     // tools and benchmarks may call it directly.
     static void UpdateAgents(float deltaTime);
+    // Wall-clock seconds all agents' steps have taken since the program started (for benchmarks).
+    static double StepSeconds();
 
     void OnEnable() override;
     void OnDisable() override;

@@ -14,7 +14,8 @@ REGISTER_COMPONENT(NavMeshAgent, field("speed", &NavMeshAgent::speed),
                    field("height", &NavMeshAgent::height), field("baseOffset", &NavMeshAgent::baseOffset),
                    field("updatePosition", &NavMeshAgent::updatePosition),
                    field("updateRotation", &NavMeshAgent::updateRotation),
-                   field("isStopped", &NavMeshAgent::isStopped));
+                   field("isStopped", &NavMeshAgent::isStopped),
+                   field("avoidOthers", &NavMeshAgent::avoidOthers));
 
 REGISTER_COMPONENT(NavMeshSurface, field("bakeOnLoad", &NavMeshSurface::bakeOnLoad));
 

@@ -1,8 +1,10 @@
 #include "game/app/StealShell.h"
 
 #include "engine/automation/AutomationDriver.h"
+#include "game/parkour/ai/BaseAIController.h"
 #include "game/parkour/ai/FakeNames.h"
 #include "game/steal/Monster.h"
+#include "game/steal/SmAIController.h"
 #include "game/steal/SmBaseController.h"
 #include "game/steal/SmCameraManager.h"
 #include "game/steal/SmData.h"
@@ -39,6 +41,17 @@ engine::Value RoomEntry(const SmRoom& room) {
                {"lockRemain", room.LockRemain()},     {"thieves", thieves}, {"slots", slots}};
 }
 
+engine::Value RivalEntry(const SmAIController& ai) {
+    const engine::Vector3 at = ai.GetTransform().Position();
+    const Monster* carried = ai.MonsterHolding();
+    return Obj{
+        {"name", ai.DisplayName()},          {"room", ai.Room() ? ai.Room()->GetGameObject().Name() : ""},
+        {"type", AITypeName(ai.Type())},     {"money", ai.Money()},
+        {"task", TaskName(ai.CurrTask())},   {"target", ai.TargetName()},
+        {"position", Arr{at.x, at.y, at.z}}, {"carrying", carried ? carried->GetGameObject().Name() : ""},
+        {"stuckSeconds", ai.StuckTime()}};
+}
+
 }  // namespace
 
 engine::Value StealDumpSection() {
@@ -48,6 +61,11 @@ engine::Value StealDumpSection() {
     Arr rooms;
     for (const auto& room : map->rooms) {
         if (room) rooms.push_back(RoomEntry(*room));
+    }
+    Arr rivals;
+    for (const auto& ai : map->AIs()) {
+        if (const auto* rival = dynamic_cast<const SmAIController*>(ai.get()))
+            rivals.push_back(RivalEntry(*rival));
     }
     Arr free;
     for (const auto& m : map->FreeMonsters()) {
@@ -72,10 +90,14 @@ engine::Value StealDumpSection() {
                               {"legendary", map->SpawnLegendaryTimer()},
                               {"mythic", map->SpawnMythicTimer()}}},
                {"rooms", rooms},
+               {"rivals", rivals},
                {"freeMonsters", free}};
 }
 
 void InstallStealShell() {
     SmMap::fakeNames = []() -> const std::vector<std::string>& { return FakeNames::Names(); };
+    SmAIController::randomLook = [](engine::Transform& parent) {
+        return BaseAIController::CreateRandomCharacter(parent);
+    };
     engine::AutomationDriver::SetDumpSection("steal", StealDumpSection);
 }

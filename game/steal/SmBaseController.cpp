@@ -112,9 +112,13 @@ void SmBaseController::OnTriggerEnter(engine::Collider& other) {
     if (other.CompareTag(SmConst::Tags::Weapon)) {
         if (motor && motor->IsDead()) return;
         if (weaponCollider && &other == weaponCollider.get()) return;
+        const std::string dropped = Holding() ? MonsterHolding()->GetGameObject().Name() : std::string();
         if (Holding()) DropMonster();
         if (motor) motor->Die();
-        engine::EventLog::Write("knock_down", {{"who", DisplayName()}});
+        auto* hitter = other.GetComponentInParent<SmBaseController>();
+        engine::EventLog::Write("knocked_down", {{"who", DisplayName()},
+                                                 {"by", hitter ? hitter->DisplayName() : std::string()},
+                                                 {"dropped", dropped}});
         return;
     }
     if (!other.CompareTag(SmConst::Tags::RoomGate)) return;

@@ -13,6 +13,7 @@
 #include "game/lib/core/Fu.h"
 #include "game/lib/core/Utils.h"
 #include "game/steal/Monster.h"
+#include "game/steal/SmAIController.h"
 #include "game/steal/SmCameraManager.h"
 #include "game/steal/SmCharacterMotor.h"
 #include "game/steal/SmData.h"
@@ -119,7 +120,8 @@ void SmMap::CreateCharacters() {
     }
     if (!aiTemplate) return;
     const int count = static_cast<int>(keyed.size());
-    const int g = engine::Random::Range(count - 2, count);
+    int g = engine::Random::Range(count - 2, count);
+    if (rivalCount >= 0) g = std::min(rivalCount, count - 1);
     std::vector<std::string> names;
     if (fakeNames) {
         std::vector<std::pair<float, std::string>> drawn;
@@ -135,8 +137,9 @@ void SmMap::CreateCharacters() {
         engine::GameObject* go = engine::Instantiate(aiTemplate, pos, rot);
         auto* ai = go ? go->GetComponent<SmBaseController>() : nullptr;
         if (!ai) continue;
-        if (nameRival)
-            nameRival(*ai, i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : "Rival");
+        const std::string name = i < static_cast<int>(names.size()) ? names[static_cast<size_t>(i)] : "Rival";
+        if (auto* rival = dynamic_cast<SmAIController*>(ai)) rival->SetDisplayName(name);
+        if (nameRival) nameRival(*ai, name);
         ai->Init(room);
         ais.emplace_back(ai);
     }

@@ -36,7 +36,7 @@ public:
     std::vector<engine::Ref<SmRoom>> rooms;
     engine::AssetRef<SerializableSet> serializableSet;
     engine::TemplateRef playerTemplate;
-    engine::TemplateRef aiTemplate;  // the rivals; none yet: their rooms stay without owner
+    engine::TemplateRef aiTemplate;  // the rivals (SmAIController); none: their rooms stay without owner
     engine::Ref<engine::GameObject> monsterContainer;
     engine::Ref<engine::GameObject> inPos;
     engine::Ref<engine::GameObject> outPos;
@@ -44,8 +44,12 @@ public:
 
     // The made-up names the rivals draw from; set by the shell.
     static inline std::function<const std::vector<std::string>&()> fakeNames;
-    // Called when the rivals are made, one per rival: what the rivals' controller sets up.
+    // Called when the rivals are made, one per rival, after a SmAIController got its name (a
+    // stand-in rival of a test names itself here).
     static inline std::function<void(SmBaseController& rival, const std::string& name)> nameRival;
+    // How many rivals the map makes, instead of its own draw (benchmarks); negative: its own.
+    // At most one per room besides the player's.
+    static inline int rivalCount = -1;
 
     // --- state ---
     SmPlayerController* Player() const { return player.get(); }

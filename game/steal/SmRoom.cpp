@@ -136,6 +136,19 @@ void SmFloor::SetLock(bool isLock) {
 
 void SmRoom::AddThief(SmBaseController& thief) {
     currThieves.emplace_back(&thief);
+    RefreshNameLabel();
+}
+
+std::string SmRoom::NameLabelText() const {
+    std::string text = "<b>" + roomName + "</b>";
+    if (!currThieves.empty())
+        text += "\n<color=\"red\">THIEVES " + std::to_string(currThieves.size()) + "/" +
+                std::to_string(MAX_THIEF_NUMBER) + "</color>";
+    return text;
+}
+
+void SmRoom::RefreshNameLabel() {
+    if (nameLabel) nameLabel->SetText(NameLabelText());
 }
 
 engine::Transform& SmRoom::StartPoint() const {
@@ -181,7 +194,7 @@ void SmRoom::Init(SmBaseController* ownerController) {
         SetLock(true, engine::Random::Range(lockBase / 3, lockBase));
         if (lockButton) lockButton->DisableTrigger();
     }
-    nameLabel = WorldLabelManager::Get().ShowLabel(nameAt, "<b>" + roomName + "</b>", {}, 5);
+    nameLabel = WorldLabelManager::Get().ShowLabel(nameAt, NameLabelText(), {}, 5);
     if (roomBoxBounds) {
         const engine::Transform& t = roomBoxBounds->GetTransform();
         const Vector3 centre = t.TransformPoint(roomBoxBounds->center);
@@ -298,6 +311,7 @@ void SmRoom::SetLock(bool isLock, int time) {
                                 {{"room", GetGameObject().Name()}, {"owner", ownerName}, {"early", true}});
     }
     currThieves.clear();
+    RefreshNameLabel();
 }
 
 engine::Sequence SmRoom::Countdown() {
@@ -312,6 +326,8 @@ engine::Sequence SmRoom::Countdown() {
             }
             if (lockButton) lockButton->SetLock(false);
             currThieves.clear();
+            RefreshNameLabel();
+            RefreshNameLabel();
             co_return;
         }
         if (lockButton) lockButton->SetTimeText(doorLockRemain);

@@ -126,6 +126,8 @@ public:
     engine::Vector3 GetRandomPosForSteal();
     bool IsPlayerRoom() const;
     std::vector<SmAuthDoor*> Doors() const;
+    // The name over the room, with the count of thieves on record while there are any.
+    std::string NameLabelText() const;
 
 private:
     struct Zone {
@@ -142,6 +144,7 @@ private:
     engine::Ref<WorldLabelFollower> multiLabel, nameLabel;
 
     engine::Sequence Countdown();
+    void RefreshNameLabel();
     static std::vector<Zone> BuildZones(engine::GameObject* holder);
     static engine::Vector3 RandomIn(const std::vector<Zone>& zones);
 };

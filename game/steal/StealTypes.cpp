@@ -6,6 +6,7 @@
 #include "engine/physics/Collider.h"
 #include "game/steal/Cauldron.h"
 #include "game/steal/Monster.h"
+#include "game/steal/SmAIController.h"
 #include "game/steal/SmCameraManager.h"
 #include "game/steal/SmCharacterMotor.h"
 #include "game/steal/SmMap.h"
@@ -72,6 +73,7 @@ REGISTER_COMPONENT(SmCharacterMotor, field("moveSpeed", &SmCharacterMotor::moveS
                    field("groundLayers", &SmCharacterMotor::groundLayers),
                    field("delayRecover", &SmCharacterMotor::delayRecover),
                    field("stealCharacterAC", &SmCharacterMotor::stealCharacterAC));
+REGISTER_COMPONENT(SmAIController, field("holdPoint", &SmAIController::holdPoint));
 REGISTER_COMPONENT(SmPlayerController, field("holdPoint", &SmPlayerController::holdPoint),
                    field("changeSkinFxTemplate", &SmPlayerController::changeSkinFxTemplate));
 REGISTER_COMPONENT(SmCameraManager, field("yOffset", &SmCameraManager::yOffset),
@@ -86,4 +88,5 @@ REGISTER_COMPONENT(WorldLabelFollower);
 REGISTRATION_MODULE(RegisterStealTypes, MonsterRarity, MonsterVariant, MonsterSheet, RebirthSheet,
                     CatwalkRateSheet, SerializableSet, SmRefData, RarityColors, Monster, SmAuthDoor,
                     SmLockButton, SmMonsterSlot, SmFloor, SmRoom, SmMap, Cauldron, SmCharacterMotor,
-                    SmPlayerController, SmCameraManager, WorldLabelManager, WorldLabelFollower);
+                    SmPlayerController, SmAIController, SmCameraManager, WorldLabelManager,
+                    WorldLabelFollower);

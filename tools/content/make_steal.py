@@ -483,6 +483,26 @@ def player_template():
     }
 
 
+def rival_template():
+    # A rival walks a little slower than the player, so a person can run down a thief (who
+    # carries at half speed) and still be caught when carrying.
+    return {
+        "name": "SmRival", "layer": CHARACTER_LAYER,
+        "components": [
+            {"type": "CharacterController", "fields": {"radius": 0.4, "height": 1.8, "center": [0, 0.9, 0],
+                                                       "stepOffset": 0.3, "slopeLimit": 45}},
+            {"type": "SmCharacterMotor", "fields": {"moveSpeed": 6, "jumpHeight": 1.6, "gravity": -30,
+                                                    "groundLayers": 1, "delayRecover": 1,
+                                                    "stealCharacterAC": "animators/SmCharacter.json"}},
+            {"type": "NavMeshAgent", "fields": {"radius": 0.4, "height": 1.8, "acceleration": 30,
+                                                "stoppingDistance": 0, "updatePosition": False,
+                                                "updateRotation": False, "avoidOthers": True}},
+            {"type": "SmAIController", "fields": {"holdPoint": "SmRival/HoldPoint"}},
+        ],
+        "children": [node("HoldPoint", (0, 2.35, 0.25))],
+    }
+
+
 def guide_arrow():
     # Laid from the player to the goal: its length along z is scaled to the distance.
     return {"name": "SmGuideArrow", "children": [
@@ -707,7 +727,7 @@ def world_scene():
         node("Map", components=[{"type": "SmMap", "fields": {
             "smRefData": "SmRefData", "serializableSet": "SerializableSet",
             "rooms": [ref("Room%d" % i, "SmRoom") for i in range(len(ROOMS))],
-            "playerTemplate": "SmPlayer", "aiTemplate": None,
+            "playerTemplate": "SmPlayer", "aiTemplate": "SmRival",
             "monsterContainer": "Monsters", "inPos": "CatwalkIn", "outPos": "CatwalkOut",
             "rarityColors": {"items": RARITY_COLORS}}},
             {"type": "WorldLabelManager", "fields": {}},
@@ -1130,6 +1150,7 @@ def main():
     for name, data in weapon_templates().items():
         write(templates, name, data)
     write(templates, "SmPlayer", player_template())
+    write(templates, "SmRival", rival_template())
     write(templates, "SmGuideArrow", guide_arrow())
     write(templates, "SmUI", sm_ui())
     write(templates, "SmMoneyChange", money_change())

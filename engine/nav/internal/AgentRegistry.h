@@ -12,6 +12,8 @@ public:
     static void Add(NavAgentState& agent);
     static void Remove(NavAgentState& agent);
     static void StepAll(float deltaTime);
+    // Wall-clock seconds spent in StepAll since the program started.
+    static double& StepSeconds();
 };
 
 }  // namespace engine::detail

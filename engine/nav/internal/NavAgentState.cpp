@@ -156,6 +156,12 @@ void NavAgentState::Refresh() {
 }
 
 Vector3 NavAgentState::Desired() const {
+    const Vector3 wanted = PathDesired();
+    if (!agent.avoidOthers || !avoiding || wanted.SqrMagnitude() == 0) return wanted;
+    return avoided;
+}
+
+Vector3 NavAgentState::PathDesired() const {
     if (!Placed() || !hasPath || agent.isStopped || corners.empty()) return {};
     const float free = remaining - agent.stoppingDistance;
     if (free <= ARRIVE_DISTANCE) return {};

@@ -60,7 +60,11 @@ struct NavAgentState {
     void MoveTo(const Vector3& position);
     bool WarpTo(const Vector3& position);
     void Refresh();
+    // The velocity the path asks for; Desired() is it, or the avoiding one while avoiding.
+    Vector3 PathDesired() const;
     Vector3 Desired() const;
+    Vector3 avoided;  // the last step's avoiding velocity
+    bool avoiding = false;
     void Step(float deltaTime);
 
     Vector3 PlacementExtents() const;

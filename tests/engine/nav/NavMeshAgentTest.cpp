@@ -359,4 +359,34 @@ TEST_F(NavMeshAgentTest, DisabledAndDestroyedAgentsDropOutOfTheFrame) {
     EXPECT_LT(FlatDistance(a->NextPosition(), EAST_ROOM), 0.02f);
 }
 
+// Two agents meeting head on in the west room: with avoidance they step around each other,
+// without it they walk through each other (only colliders would part them).
+TEST_F(NavMeshAgentTest, AvoidingAgentsPassEachOtherHeadOnWithoutTouching) {
+    for (bool avoid : {true, false}) {
+        SCOPED_TRACE(avoid ? "avoiding" : "not avoiding");
+        NavMeshAgent* a = Agent({-9, 0, 2}, "A");
+        NavMeshAgent* b = Agent({-1, 0, 2}, "B");
+        for (NavMeshAgent* agent : {a, b}) {
+            agent->avoidOthers = avoid;
+            agent->radius = 0.5f;
+        }
+        ASSERT_TRUE(a->SetDestination({-1, 0, 2}));
+        ASSERT_TRUE(b->SetDestination({-9, 0, 2}));
+        float closest = 100;
+        for (int i = 0; i < 600 && (a->HasPath() || b->HasPath()); ++i) {
+            Frames(1, DT);
+            closest = std::min(closest, FlatDistance(a->NextPosition(), b->NextPosition()));
+        }
+        if (avoid) {
+            EXPECT_GT(closest, 0.9f) << "kept about their radii apart";
+        } else {
+            EXPECT_LT(closest, 0.2f);
+        }
+        EXPECT_LT(FlatDistance(a->NextPosition(), {-1, 0, 2}), 0.3f) << "both still arrive";
+        EXPECT_LT(FlatDistance(b->NextPosition(), {-9, 0, 2}), 0.3f);
+        DestroyImmediate(&a->GetGameObject());
+        DestroyImmediate(&b->GetGameObject());
+    }
+}
+
 }  // namespace
