@@ -6,6 +6,7 @@
 #include "engine/app/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -33,11 +34,22 @@ bool NextIsLast(const LaunchOptions& options, int frame) {
            Time::TimeAsDouble() + options.fixedDt * std::max(0.0f, Time::TimeScale()) >= options.seconds;
 }
 
+// Desktop OpenGL unless --gles or the setting render.api ("gl" or "gles") asks for ES.
+bool WantsGles(const LaunchOptions& options) {
+    if (options.gles) return true;
+    const std::string api = Settings::GetString("render.api", "gl");
+    if (api == "gles") return true;
+    if (api != "gl")
+        Log::Warning("Unknown render.api '" + api + "' (gl or gles): drawing with desktop OpenGL");
+    return false;
+}
+
 WindowOptions WindowOptionsFor(const LaunchOptions& options) {
     WindowOptions w;
     w.width = options.width;
     w.height = options.height;
     w.offscreen = options.headless;
+    w.gles = WantsGles(options);
     // The command line's size beats the remembered one; the defaults do not.
     LaunchOptions defaults;
     w.sizeIsExplicit = options.width != defaults.width || options.height != defaults.height;
