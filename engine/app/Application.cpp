@@ -14,6 +14,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderOrder.h"
+#include "engine/render/RenderSystem.h"
 
 #include <cstdio>
 
@@ -54,6 +55,7 @@ int Application::RunHeadless(const LaunchOptions& options, const std::function<v
 int Application::StartServices(const LaunchOptions& options) {
     if (options.events && !EventLog::Open(*options.events)) return 1;
     AutomationDriver::Install();
+    AutomationDriver::SetDumpSection("render", RenderSystem::Describe);
     SceneNavBaker::Install();
     if (options.script) {
         std::string error;

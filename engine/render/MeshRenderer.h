@@ -24,6 +24,8 @@ struct SurfaceParams {
     bool transparent = false;
     // Nothing to draw (faded out completely or fully clear).
     bool invisible = false;
+
+    bool operator==(const SurfaceParams&) const = default;
 };
 
 class MeshRenderer : public Component {
