@@ -1,5 +1,6 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Transform.h"
@@ -56,6 +57,29 @@ SurfaceParams MeshRenderer::Surface() const {
     s.invisible = alpha < INVISIBLE_ALPHA;
     s.transparent = m.transparent || alpha < 1.0f;
     return s;
+}
+
+const RendererPose& MeshRenderer::Pose() const {
+    const uint64_t stamp = GetTransform().HierarchyStamp();
+    if (poseKnown_ && stamp == poseStamp_) return pose_;
+    const Matrix4x4 m = LocalToWorldMatrix(GetTransform());
+    pose_.model = m;
+    const Matrix4x4 n = m.Inverse().Transpose();
+    const float columns[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1),
+                              n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
+    std::copy(columns, columns + 9, pose_.normalMatrix);
+    const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                      m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                      m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    pose_.mirrored = det < 0;
+    float best = 0;
+    for (int col = 0; col < 3; ++col)
+        best =
+            std::max(best, std::sqrt(m(0, col) * m(0, col) + m(1, col) * m(1, col) + m(2, col) * m(2, col)));
+    pose_.maxScale = best;
+    poseStamp_ = stamp;
+    poseKnown_ = true;
+    return pose_;
 }
 
 Bounds MeshRenderer::WorldBounds() const {

@@ -12,7 +12,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/TransformMatrix.h"
 
 namespace engine {
 namespace {
@@ -44,21 +43,6 @@ bool SphereInside(const Frustum& planes, const Vector3& c, float r) {
         if (p.Distance(c) < -r) return false;
     }
     return true;
-}
-
-float MaxColumnScale(const Matrix4x4& m) {
-    float best = 0;
-    for (int col = 0; col < 3; ++col) {
-        float s = std::sqrt(m(0, col) * m(0, col) + m(1, col) * m(1, col) + m(2, col) * m(2, col));
-        best = std::max(best, s);
-    }
-    return best;
-}
-
-float Determinant3x3(const Matrix4x4& m) {
-    return m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
-           m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
-           m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
 }
 
 uint64_t Mix(uint64_t h, uint64_t v) {
@@ -239,12 +223,14 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
             ++f.culled;
             continue;
         }
-        item.model = LocalToWorldMatrix(r->GetTransform());
+        const RendererPose& pose = r->Pose();
+        item.model = pose.model;
+        item.normalMatrix = pose.normalMatrix;
         item.castShadows = r->castShadows && !item.surface.transparent && !item.surface.unlit;
         item.receiveShadows = r->receiveShadows;
-        item.mirrored = Determinant3x3(item.model) < 0;
+        item.mirrored = pose.mirrored;
         Vector3 center = item.model.MultiplyPoint3x4(mesh->GetBounds().center);
-        float objectRadius = mesh->GetBounds().extents.Magnitude() * MaxColumnScale(item.model);
+        float objectRadius = mesh->GetBounds().extents.Magnitude() * pose.maxScale;
         item.visible = f.hasCamera && SphereInside(planes, center, objectRadius);
         item.depth = Vector3::Dot(center - f.cameraPosition, forward);
         if (f.shadows && item.castShadows) {

@@ -22,6 +22,7 @@ struct DrawItem {
     const MeshRenderer* renderer = nullptr;  // valid while the frame is being drawn
     const Mesh* mesh = nullptr;
     Matrix4x4 model;
+    const float* normalMatrix = nullptr;  // 3x3, column by column (the renderer's pose)
     SurfaceParams surface;
     bool castShadows = true;
     bool receiveShadows = true;

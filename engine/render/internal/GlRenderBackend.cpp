@@ -448,15 +448,12 @@ void GlRenderBackend::Impl::PackInstances(const RenderFrame& f) {
     auto pack = [&](const std::vector<DrawBatch>& batches, const std::vector<int>& draws, bool normals) {
         for (const DrawBatch& b : batches) {
             for (int i = b.first; i < b.first + b.count; ++i) {
-                const Matrix4x4& m = f.items[draws[i]].model;
-                instanceData.insert(instanceData.end(), m.data(), m.data() + 16);
-                if (!normals) {
+                const DrawItem& item = f.items[draws[i]];
+                instanceData.insert(instanceData.end(), item.model.data(), item.model.data() + 16);
+                if (normals && item.normalMatrix)
+                    instanceData.insert(instanceData.end(), item.normalMatrix, item.normalMatrix + 9);
+                else
                     instanceData.insert(instanceData.end(), 9, 0.0f);
-                    continue;
-                }
-                Matrix4x4 n = m.Inverse().Transpose();
-                instanceData.insert(instanceData.end(), {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1),
-                                                         n(0, 2), n(1, 2), n(2, 2)});
             }
         }
     };

@@ -180,3 +180,26 @@ TEST_F(Frames, ARebuiltFrameForgetsTheFrameBefore) {
     EXPECT_TRUE(f.opaqueBatches.empty());
     EXPECT_TRUE(f.shadowBatches.empty());
 }
+
+TEST_F(Frames, ARendererFollowsItsTransformAndItsParentsFromFrameToFrame) {
+    MeshRenderer* box = Cube("Box", {0, 0, 10});
+    GameObject* parent = GameObject::Create("Parent");
+    box->GetTransform().SetParent(&parent->GetTransform());
+    auto at = [&] {
+        RenderFrame f = BuildRenderFrame(camera, 640, 480);
+        EXPECT_EQ(f.items.size(), 1u);
+        const Matrix4x4& m = f.items.at(0).model;
+        return Vector3{m(0, 3), m(1, 3), m(2, 3)};
+    };
+    EXPECT_EQ(at(), Vector3(0, 0, 10));
+    EXPECT_EQ(at(), Vector3(0, 0, 10)) << "unchanged";
+    box->GetTransform().SetPosition({1, 0, 12});
+    EXPECT_EQ(at(), Vector3(1, 0, 12));
+    parent->GetTransform().SetPosition({0, 2, 0});
+    EXPECT_EQ(at(), Vector3(1, 2, 12)) << "a parent's move carries the box";
+    parent->GetTransform().SetLocalScale({-1, 1, 1});
+    RenderFrame f = BuildRenderFrame(camera, 640, 480);
+    ASSERT_EQ(f.items.size(), 1u);
+    EXPECT_TRUE(f.items[0].mirrored) << "a parent's mirroring turns the box's triangles";
+    EXPECT_FLOAT_EQ(f.items[0].normalMatrix[0], -1.0f);
+}
