@@ -11,7 +11,7 @@
 //
 //   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N]
 //               [--rendered-runs N] [--rendered-seconds S] [--quality Q] [--gles]
-//               [--width W] [--height H]
+//               [--width W] [--height H] [--set KEY=VALUE]...
 //   (defaults: CourseWorld, 360 s, 3 runs, 3 rendered runs of the same length; --slowest lists
 //   each run's K slowest frames; --runners keeps N runners in the level instead of the level's
 //   own number, 0 plays the player alone; --runs 0 or --rendered-runs 0 leaves a part out;
@@ -26,6 +26,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/app/Application.h"
@@ -53,11 +54,19 @@ double ThreadCpuMs() {
     return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
 }
 
+// CPU time of every thread of the process: with software GL, the rasteriser's threads too.
+double ProcessCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1.0e6;
+}
+
 // One measured frame of a rendered run.
 struct RenderedFrame {
     double cpuMs = 0;       // main-thread CPU of the whole frame
     double driverMs = 0;    // of which inside the GL driver
     double rendererMs = 0;  // and the renderer's own work (gathering, culling, batching, packing)
+    double processMs = 0;   // CPU of all threads (a software rasteriser's included)
     int drawCalls = 0, triangles = 0, stateChanges = 0;
 };
 
@@ -91,13 +100,19 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     for (int frame = 0; frame < maxFrames; ++frame) {
         const Clock::time_point start = Clock::now();
         const double cpuStart = rendered ? ThreadCpuMs() : 0;
+        const double processStart = rendered ? ProcessCpuMs() : 0;
         engine::Runtime::I().Frame(1.0f / 60.0f);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         RenderedFrame drawn;
         if (rendered) {
             const engine::RenderStats& stats = engine::RenderSystem::Stats();
-            drawn = {ThreadCpuMs() - cpuStart, stats.driverCpuMs, stats.renderCpuMs,
-                     stats.drawCalls,          stats.triangles,   stats.stateChanges};
+            drawn.cpuMs = ThreadCpuMs() - cpuStart;
+            drawn.processMs = ProcessCpuMs() - processStart;
+            drawn.driverMs = stats.driverCpuMs;
+            drawn.rendererMs = stats.renderCpuMs;
+            drawn.drawCalls = stats.drawCalls;
+            drawn.triangles = stats.triangles;
+            drawn.stateChanges = stats.stateChanges;
         }
         GameManager* level = GameManager::I();
         const bool running = level && level->IsRunning() && level->Player();
@@ -242,12 +257,13 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
     int mostDraws = 0, mostTriangles = 0;
     for (int run = 0; run < runs; ++run) {
         RunResult r = FreshRun(scene, seconds, true);
-        std::vector<double> ours, driver, renderer;
+        std::vector<double> ours, driver, renderer, process;
         int draws = 0, triangles = 0, changes = 0;
         for (const RenderedFrame& f : r.rendered) {
             ours.push_back(f.cpuMs - f.driverMs);
             driver.push_back(f.driverMs);
             renderer.push_back(f.rendererMs);
+            process.push_back(f.processMs);
             draws = std::max(draws, f.drawCalls);
             triangles = std::max(triangles, f.triangles);
             changes = std::max(changes, f.stateChanges);
@@ -266,13 +282,14 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
             "ms; "
             "main-thread CPU ours median %.3f ms, p99 %.3f ms, max %.3f ms (the renderer's median %.3f ms), "
             "in the "
-            "driver median %.2f ms; at most %d draw calls, %d triangles, %d state changes; allocations/frame "
-            "%s\n",
+            "driver median %.2f ms; all threads' CPU median %.1f ms; at most %d draw calls, %d triangles, %d "
+            "state "
+            "changes; allocations/frame %s\n",
             cold ? "cold" : "warm", run + 1, r.frameMs.size(), r.checkpointsReached,
             r.finished ? "finished" : "not finished", Percentile(r.frameMs, 0.5), Percentile(r.frameMs, 0.99),
             Percentile(r.frameMs, 1.0), Percentile(ours, 0.5), Percentile(ours, 0.99), Percentile(ours, 1.0),
-            Percentile(renderer, 0.5), Percentile(driver, 0.5), draws, triangles, changes,
-            AllocationsPerFrame(r).c_str());
+            Percentile(renderer, 0.5), Percentile(driver, 0.5), Percentile(process, 0.5), draws, triangles,
+            changes, AllocationsPerFrame(r).c_str());
     }
     const Spread m = SpreadOf(medians), o = SpreadOf(oursMedians), p = SpreadOf(oursP99s),
                  x = SpreadOf(oursMaxima);
@@ -304,6 +321,7 @@ int main(int argc, char** argv) {
     int width = 1280, height = 720;
     bool gles = false;
     std::string quality;
+    std::vector<std::pair<std::string, std::string>> extraSettings;
     for (int i = 1; i < argc; i += 2) {
         std::string flag = argv[i];
         if (flag == "--gles") {
@@ -328,7 +346,10 @@ int main(int argc, char** argv) {
             renderedSeconds = std::strtof(argv[i + 1], nullptr);
         else if (flag == "--quality")
             quality = argv[i + 1];
-        else if (flag == "--width")
+        else if (flag == "--set" && std::string(argv[i + 1]).find('=') != std::string::npos) {
+            std::string kv = argv[i + 1];
+            extraSettings.emplace_back(kv.substr(0, kv.find('=')), kv.substr(kv.find('=') + 1));
+        } else if (flag == "--width")
             width = std::atoi(argv[i + 1]);
         else if (flag == "--height")
             height = std::atoi(argv[i + 1]);
@@ -344,6 +365,7 @@ int main(int argc, char** argv) {
     options.width = width;
     options.height = height;
     if (!quality.empty()) options.settings.emplace_back("render.quality", quality);
+    options.settings.insert(options.settings.end(), extraSettings.begin(), extraSettings.end());
     engine::Application::Configure(options);
     RegisterAllTypes();
     InstallGameShell();

@@ -88,6 +88,10 @@ void CutBatches(const RenderFrame& f, const std::vector<int>& draws, std::vector
 void BatchOpaque(RenderFrame& f) {
     std::vector<int>& draws = f.opaqueDraws;
     draws = f.opaque;
+    if (!f.batching) {
+        CutBatches(f, draws, f.opaqueBatches, [](const DrawItem&, const DrawItem&) { return false; });
+        return;
+    }
     std::sort(draws.begin(), draws.end(), [&](int a, int b) {
         const DrawItem &x = f.items[a], &y = f.items[b];
         if (x.batchKey != y.batchKey) return x.batchKey < y.batchKey;
@@ -111,8 +115,9 @@ void BatchShadowCasters(RenderFrame& f) {
         uint64_t x = f.items[a].mesh->Id(), y = f.items[b].mesh->Id();
         return x != y ? x < y : a < b;
     });
+    const bool batching = f.batching;
     CutBatches(f, draws, f.shadowBatches,
-               [](const DrawItem& a, const DrawItem& b) { return a.mesh == b.mesh; });
+               [batching](const DrawItem& a, const DrawItem& b) { return batching && a.mesh == b.mesh; });
 }
 
 }  // namespace
@@ -260,7 +265,11 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
     std::stable_sort(f.transparent.begin(), f.transparent.end(),
                      [&](int a, int b) { return f.items[a].depth > f.items[b].depth; });
     BatchOpaque(f);
-    CutBatches(f, f.transparent, f.transparentBatches, SameBatch);
+    if (f.batching)
+        CutBatches(f, f.transparent, f.transparentBatches, SameBatch);
+    else
+        CutBatches(f, f.transparent, f.transparentBatches,
+                   [](const DrawItem&, const DrawItem&) { return false; });
     BatchShadowCasters(f);
 
     if (f.hasCamera) {

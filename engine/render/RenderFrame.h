@@ -58,6 +58,11 @@ struct FrameLight {
 };
 
 struct RenderFrame {
+    // Asked for by the caller before building: false makes every surface a batch of its own in
+    // the plain near-to-far order, the way to compare what batching saves (setting
+    // "render.batching").
+    bool batching = true;
+
     int width = 1, height = 1;
     bool hasCamera = false;
     Vector3 cameraPosition;

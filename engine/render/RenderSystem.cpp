@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderFrame.h"
@@ -45,6 +46,7 @@ void DrawWorld() {
     s.drawing = true;
     const double start = ThreadCpuMs();
     RenderFrame& frame = s.frame;
+    frame.batching = Settings::GetBool("render.batching", true);
     BuildRenderFrame(frame, Camera::Main(), s.window->Width(), s.window->Height(), s.gl->ShadowMapSize());
     s.buildMs = ThreadCpuMs() - start;
     s.gl->DrawWorld(frame);
