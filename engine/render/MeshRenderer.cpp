@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderRegistry.h"
@@ -34,7 +35,14 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
 
 const Mesh* MeshRenderer::ResolvedMesh() const {
     if (meshKind == MeshKind::Custom) return mesh.get();
-    return Mesh::Primitive(meshKind).get();
+    // Asked for every renderer every frame: the shared primitives without a reference count's
+    // traffic (they live as long as the program).
+    static const Mesh* const primitives[] = {
+        Mesh::Primitive(MeshKind::Box).get(),     Mesh::Primitive(MeshKind::Sphere).get(),
+        Mesh::Primitive(MeshKind::Capsule).get(), Mesh::Primitive(MeshKind::Cylinder).get(),
+        Mesh::Primitive(MeshKind::Plane).get(),   Mesh::Primitive(MeshKind::Wedge).get()};
+    const int index = static_cast<int>(meshKind);
+    return index >= 0 && index < static_cast<int>(std::size(primitives)) ? primitives[index] : nullptr;
 }
 
 SurfaceParams MeshRenderer::Surface() const {

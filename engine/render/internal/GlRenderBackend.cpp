@@ -85,6 +85,7 @@ struct GlRenderBackend::Impl {
     // passes read them in that order.
     GLuint instanceVbo = 0;
     std::vector<float> instanceData;
+    std::vector<float> blendedSprites, addedSprites;  // the particles' corners, kept from frame to frame
     size_t instanceBufferBytes = 0;
     int instanceCursor = 0;
 
@@ -574,7 +575,10 @@ void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
 void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
     if (f.sprites.empty()) return;
     Vector3 right = f.cameraRotation * Vector3::Right(), up = f.cameraRotation * Vector3::Up();
-    std::vector<float> blended, added;
+    std::vector<float>& blended = blendedSprites;
+    std::vector<float>& added = addedSprites;
+    blended.clear();
+    added.clear();
     const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const SpriteItem& s : f.sprites) {
         std::vector<float>& out = s.additive ? added : blended;
