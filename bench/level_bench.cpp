@@ -26,8 +26,11 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/app/Application.h"
 #include "engine/assets/BuildList.h"
@@ -311,6 +314,7 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
 
 int main(int argc, char** argv) {
     const Clock::time_point programStart = Clock::now();
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);  // each line as it comes, also into a file
     std::string scene = "CourseWorld";
     float seconds = 360;
     int runs = 3;
@@ -356,7 +360,9 @@ int main(int argc, char** argv) {
     }
     if (renderedSeconds < 0) renderedSeconds = seconds;
 
-    std::filesystem::path data = std::filesystem::temp_directory_path() / "hopscape-level-bench";
+    // A folder of this run's own: two benchmarks at once must not save into each other's files.
+    std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("hopscape-level-bench-" + std::to_string(getpid()));
     std::filesystem::remove_all(data);
     engine::LaunchOptions options;
     options.headless = true;
@@ -392,5 +398,7 @@ int main(int argc, char** argv) {
         return 3;
     }
     engine::Application::StopServices();
+    std::error_code ignored;
+    std::filesystem::remove_all(data, ignored);
     return 0;
 }
