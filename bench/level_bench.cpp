@@ -249,17 +249,21 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
         return false;
     }
     engine::RenderSystem::SetOnDemand(false);
-    const engine::Value renderer = engine::RenderSystem::Describe();
-    std::printf(
-        "rendered at %dx%d through %s, quality %lld (msaa %lld, shadow map %lld, draw distance %.0f m)\n",
-        width, height, renderer["api"].AsString().c_str(),
-        static_cast<long long>(renderer["quality"].AsInteger()),
-        static_cast<long long>(renderer["msaa"].AsInteger()),
-        static_cast<long long>(renderer["shadow_map"].AsInteger()), renderer["draw_distance"].AsDouble());
     std::vector<double> medians, oursMedians, oursP99s, oursMaxima;
     int mostDraws = 0, mostTriangles = 0;
     for (int run = 0; run < runs; ++run) {
         RunResult r = FreshRun(scene, seconds, true);
+        if (run == 0) {
+            // After the first run: the level's start-up chooses the quality.
+            const engine::Value info = engine::RenderSystem::Describe();
+            std::printf(
+                "rendered at %dx%d through %s, quality %lld (msaa %lld, shadow map %lld, draw distance %.0f "
+                "m)\n",
+                width, height, info["api"].AsString().c_str(),
+                static_cast<long long>(info["quality"].AsInteger()),
+                static_cast<long long>(info["msaa"].AsInteger()),
+                static_cast<long long>(info["shadow_map"].AsInteger()), info["draw_distance"].AsDouble());
+        }
         std::vector<double> ours, driver, renderer, process;
         int draws = 0, triangles = 0, changes = 0;
         for (const RenderedFrame& f : r.rendered) {
