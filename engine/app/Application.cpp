@@ -15,6 +15,7 @@
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderOrder.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/WorldLabel.h"
 
 #include <cstdio>
@@ -66,6 +67,7 @@ int Application::RunHeadless(const LaunchOptions& options, const std::function<v
 int Application::StartServices(const LaunchOptions& options) {
     if (options.events && !EventLog::Open(*options.events)) return 1;
     AutomationDriver::Install();
+    AutomationDriver::SetDumpSection("render", RenderSystem::Describe);
     SceneNavBaker::Install();
     if (options.script) {
         std::string error;

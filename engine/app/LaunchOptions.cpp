@@ -101,6 +101,10 @@ const std::vector<Option>& Options() {
          Number<int>(&LaunchOptions::height, "--height", Size)},
         {"--autopilot", nullptr, nullptr, "let the autopilot play the level",
          Switch(&LaunchOptions::autopilot)},
+        {"--gles", nullptr, nullptr,
+         "draw through an OpenGL ES 3.0 context, as phones have, not desktop OpenGL 3.3 (also: --set "
+         "render.api=gles)",
+         Switch(&LaunchOptions::gles)},
         {"--record", nullptr, "FILE", "write every input of the run as a script to replay",
          Text(&LaunchOptions::record, "--record")},
         {"--set", nullptr, "KEY=VALUE", "override a setting for this run (may be repeated)",

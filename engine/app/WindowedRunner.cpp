@@ -2,10 +2,14 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "engine/app/Application.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -33,16 +37,77 @@ bool NextIsLast(const LaunchOptions& options, int frame) {
            Time::TimeAsDouble() + options.fixedDt * std::max(0.0f, Time::TimeScale()) >= options.seconds;
 }
 
+// Desktop OpenGL unless --gles or the setting render.api ("gl" or "gles") asks for ES.
+bool WantsGles(const LaunchOptions& options) {
+    if (options.gles) return true;
+    const std::string api = Settings::GetString("render.api", "gl");
+    if (api == "gles") return true;
+    if (api != "gl")
+        Log::Warning("Unknown render.api '" + api + "' (gl or gles): drawing with desktop OpenGL");
+    return false;
+}
+
 WindowOptions WindowOptionsFor(const LaunchOptions& options) {
     WindowOptions w;
     w.width = options.width;
     w.height = options.height;
     w.offscreen = options.headless;
+    w.gles = WantsGles(options);
     // The command line's size beats the remembered one; the defaults do not.
     LaunchOptions defaults;
     w.sizeIsExplicit = options.width != defaults.width || options.height != defaults.height;
     return w;
 }
+
+// What a player saw of a windowed run: the time between one shown frame and the next.
+class FrameTimes {
+public:
+    // Called after each frame; `shown` when it reached the screen.
+    void FrameDone(bool shown, int frame) {
+        if (!shown) return;
+        const Clock::time_point now = Clock::now();
+        if (frames_ == 0) {
+            // Written after the swap, so a watcher knows the picture is on the screen.
+            EventLog::Write("first_frame_shown",
+                            {{"frame", frame}, {"scene", SceneManager::GetActiveScene().Name()}});
+            first_ = now;
+        } else {
+            intervalsMs_.push_back(std::chrono::duration<double, std::milli>(now - last_).count());
+        }
+        last_ = now;
+        ++frames_;
+        const RenderStats& stats = RenderSystem::Stats();
+        maxDrawCalls_ = std::max(maxDrawCalls_, stats.drawCalls);
+        maxTriangles_ = std::max(maxTriangles_, stats.triangles);
+    }
+    // The run's frame rate and frame-time percentiles, as one event.
+    void Report() {
+        if (intervalsMs_.empty()) return;
+        std::vector<double> sorted = intervalsMs_;
+        std::sort(sorted.begin(), sorted.end());
+        auto at = [&](double p) {
+            return sorted[std::min(sorted.size() - 1,
+                                   static_cast<size_t>(p * static_cast<double>(sorted.size() - 1) + 0.5))];
+        };
+        const double seconds = std::chrono::duration<double>(last_ - first_).count();
+        EventLog::Write("frame_stats",
+                        {{"frames", frames_},
+                         {"seconds", seconds},
+                         {"fps", seconds > 0 ? static_cast<double>(frames_ - 1) / seconds : 0.0},
+                         {"median_ms", at(0.5)},
+                         {"p90_ms", at(0.9)},
+                         {"p99_ms", at(0.99)},
+                         {"max_ms", sorted.back()},
+                         {"max_draw_calls", maxDrawCalls_},
+                         {"max_triangles", maxTriangles_}});
+    }
+
+private:
+    int frames_ = 0;
+    Clock::time_point first_, last_;
+    std::vector<double> intervalsMs_;
+    int maxDrawCalls_ = 0, maxTriangles_ = 0;
+};
 
 }  // namespace
 
@@ -76,6 +141,7 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
     if (boot) boot();
     int frame = 0;
     bool lastDrawn = false;
+    FrameTimes frameTimes;
     auto previous = Clock::now();
     while (!IsQuitRequested() && !LimitReached(limits, frame)) {
         if (!window.PollEvents()) break;
@@ -91,6 +157,7 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
         auto frameStart = Clock::now();
         Runtime::I().Frame(dt);
         lastDrawn = RenderSystem::DrewThisFrame();
+        if (!offscreen) frameTimes.FrameDone(lastDrawn && RenderSystem::HasGpu(), frame);
         ++frame;
         if (!offscreen && Time::TargetFrameRate() > 0) {
             // Sleep away what is left of the frame's share of a second (vsync may already have).
@@ -99,6 +166,7 @@ int Application::RunWindowed(const LaunchOptions& options, const std::function<v
             if (Clock::now() < until) std::this_thread::sleep_until(until);
         }
     }
+    frameTimes.Report();
     int code = 0;
     if (!screenshotPath.empty()) {
         if (!lastDrawn) {

@@ -1,6 +1,8 @@
 #include "engine/render/MeshRenderer.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "engine/core/Transform.h"
 #include "engine/render/RenderRegistry.h"
@@ -33,7 +35,14 @@ void MeshRenderer::SetMesh(std::shared_ptr<Mesh> m) {
 
 const Mesh* MeshRenderer::ResolvedMesh() const {
     if (meshKind == MeshKind::Custom) return mesh.get();
-    return Mesh::Primitive(meshKind).get();
+    // Asked for every renderer every frame: the shared primitives without a reference count's
+    // traffic (they live as long as the program).
+    static const Mesh* const primitives[] = {
+        Mesh::Primitive(MeshKind::Box).get(),     Mesh::Primitive(MeshKind::Sphere).get(),
+        Mesh::Primitive(MeshKind::Capsule).get(), Mesh::Primitive(MeshKind::Cylinder).get(),
+        Mesh::Primitive(MeshKind::Plane).get(),   Mesh::Primitive(MeshKind::Wedge).get()};
+    const int index = static_cast<int>(meshKind);
+    return index >= 0 && index < static_cast<int>(std::size(primitives)) ? primitives[index] : nullptr;
 }
 
 SurfaceParams MeshRenderer::Surface() const {
@@ -58,6 +67,29 @@ SurfaceParams MeshRenderer::Surface() const {
     s.invisible = alpha < INVISIBLE_ALPHA;
     s.transparent = m.transparent || alpha < 1.0f;
     return s;
+}
+
+const RendererPose& MeshRenderer::Pose() const {
+    const uint64_t stamp = GetTransform().HierarchyStamp();
+    if (poseKnown_ && stamp == poseStamp_) return pose_;
+    const Matrix4x4 m = LocalToWorldMatrix(GetTransform());
+    pose_.model = m;
+    const Matrix4x4 n = m.Inverse().Transpose();
+    const float columns[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1),
+                              n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
+    std::copy(columns, columns + 9, pose_.normalMatrix);
+    const float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
+                      m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
+                      m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
+    pose_.mirrored = det < 0;
+    float best = 0;
+    for (int col = 0; col < 3; ++col)
+        best =
+            std::max(best, std::sqrt(m(0, col) * m(0, col) + m(1, col) * m(1, col) + m(2, col) * m(2, col)));
+    pose_.maxScale = best;
+    poseStamp_ = stamp;
+    poseKnown_ = true;
+    return pose_;
 }
 
 Bounds MeshRenderer::WorldBounds() const {

@@ -1,12 +1,14 @@
 #pragma once
 // Draws a mesh (a primitive kind or a mesh of its own) with a shared material and optional
 // per-object properties. Only active and enabled renderers draw.
+#include <cstdint>
 #include <memory>
 
 #include "engine/assets/AssetRef.h"
 #include "engine/core/Component.h"
 #include "engine/render/Material.h"
 #include "engine/render/MaterialPropertyBlock.h"
+#include "engine/render/Matrix4x4.h"
 #include "engine/render/Mesh.h"
 
 namespace engine {
@@ -26,6 +28,16 @@ struct SurfaceParams {
     bool transparent = false;
     // Nothing to draw (faded out completely or fully clear).
     bool invisible = false;
+
+    bool operator==(const SurfaceParams&) const = default;
+};
+
+// Where a renderer's object stands, in the forms the renderer draws with.
+struct RendererPose {
+    Matrix4x4 model;          // object to world
+    float normalMatrix[9]{};  // the inverse transpose of its 3x3 part, column by column
+    bool mirrored = false;    // an odd number of negative scales
+    float maxScale = 1;       // the largest axis scale (bounding spheres)
 };
 
 class MeshRenderer : public Component {
@@ -49,6 +61,9 @@ public:
     const MaterialPropertyBlock& PropertyBlock() const { return block_; }
 
     SurfaceParams Surface() const;
+    // The object's pose, worked out again only after its transform (or one above) changed:
+    // most of a level stands still, and the renderer asks every frame.
+    const RendererPose& Pose() const;
     // World-space box around the mesh (from its local bounds and the object's transform).
     Bounds WorldBounds() const;
 
@@ -57,6 +72,9 @@ public:
 
 private:
     MaterialPropertyBlock block_;
+    mutable RendererPose pose_;
+    mutable uint64_t poseStamp_ = 0;
+    mutable bool poseKnown_ = false;
 };
 
 }  // namespace engine

@@ -1,6 +1,8 @@
 #include "engine/render/RenderFrame.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/Time.h"
@@ -11,7 +13,6 @@
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderRegistry.h"
-#include "engine/render/TransformMatrix.h"
 
 namespace engine {
 namespace {
@@ -22,8 +23,10 @@ struct Plane {
     float Distance(const Vector3& p) const { return Vector3::Dot(n, p) + d; }
 };
 
+using Frustum = std::array<Plane, 6>;
+
 // The six clip planes of a view-projection matrix, facing inward.
-std::vector<Plane> FrustumPlanes(const Matrix4x4& m) {
+Frustum FrustumPlanes(const Matrix4x4& m) {
     auto row = [&](int r) { return Vector4{m(r, 0), m(r, 1), m(r, 2), m(r, 3)}; };
     Vector4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
     auto make = [](const Vector4& a, const Vector4& b, float sign) {
@@ -36,26 +39,121 @@ std::vector<Plane> FrustumPlanes(const Matrix4x4& m) {
             make(r3, r1, -1), make(r3, r2, 1),  make(r3, r2, -1)};
 }
 
-bool SphereInside(const std::vector<Plane>& planes, const Vector3& c, float r) {
+bool SphereInside(const Frustum& planes, const Vector3& c, float r) {
     for (const Plane& p : planes) {
         if (p.Distance(c) < -r) return false;
     }
     return true;
 }
 
-float MaxColumnScale(const Matrix4x4& m) {
-    float best = 0;
-    for (int col = 0; col < 3; ++col) {
-        float s = std::sqrt(m(0, col) * m(0, col) + m(1, col) * m(1, col) + m(2, col) * m(2, col));
-        best = std::max(best, s);
+uint64_t Mix(uint64_t h, uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    return h;
+}
+
+uint64_t Bits(float v) {
+    return std::bit_cast<uint32_t>(v);
+}
+
+// What decides whether two draws may share a batch, hashed; equal keys are compared exactly
+// (SameBatch), so a collision costs a draw, never a wrong colour.
+uint64_t BatchKey(const DrawItem& item) {
+    const SurfaceParams& sp = item.surface;
+    uint64_t h = Mix(item.mesh->Id(), (item.mirrored ? 1u : 0u) | (item.receiveShadows ? 2u : 0u) |
+                                          (sp.unlit ? 4u : 0u) | (sp.transparent ? 8u : 0u));
+    for (float v : {sp.color.r, sp.color.g, sp.color.b, sp.color.a, sp.fade, sp.scaleTile,
+                    sp.emissiveIntensity, sp.tileContrast, sp.smoothness})
+        h = Mix(h, Bits(v));
+    return h;
+}
+
+bool SameBatch(const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.mirrored == b.mirrored && a.receiveShadows == b.receiveShadows &&
+           a.surface == b.surface;
+}
+
+// Cuts `draws` into runs of neighbours that `same` says may share a draw.
+template <class Same>
+void CutBatches(const RenderFrame& f, const std::vector<int>& draws, std::vector<DrawBatch>& out, Same same) {
+    out.clear();
+    for (int i = 0; i < static_cast<int>(draws.size()); ++i) {
+        const DrawItem& item = f.items[draws[i]];
+        if (out.empty() || !same(f.items[draws[out.back().first]], item))
+            out.push_back(DrawBatch{item.mesh, i, 0});
+        ++out.back().count;
     }
-    return best;
+}
+
+// The opaque pass: draws of one batch together, nearest first, and the batches in the order of
+// their nearest draw, which keeps most of the early depth test's savings of a near-to-far pass.
+void BatchOpaque(RenderFrame& f) {
+    std::vector<int>& draws = f.opaqueDraws;
+    draws = f.opaque;
+    if (!f.batching) {
+        CutBatches(f, draws, f.opaqueBatches, [](const DrawItem&, const DrawItem&) { return false; });
+        return;
+    }
+    std::sort(draws.begin(), draws.end(), [&](int a, int b) {
+        const DrawItem &x = f.items[a], &y = f.items[b];
+        if (x.batchKey != y.batchKey) return x.batchKey < y.batchKey;
+        if (x.depth != y.depth) return x.depth < y.depth;
+        return a < b;
+    });
+    CutBatches(f, draws, f.opaqueBatches, SameBatch);
+    std::sort(f.opaqueBatches.begin(), f.opaqueBatches.end(), [&](const DrawBatch& a, const DrawBatch& b) {
+        float x = f.items[draws[a.first]].depth, y = f.items[draws[b.first]].depth;
+        return x != y ? x < y : a.first < b.first;
+    });
+}
+
+void BatchShadowCasters(RenderFrame& f) {
+    std::vector<int>& draws = f.shadowDraws;
+    draws.clear();
+    for (int i = 0; i < static_cast<int>(f.items.size()); ++i) {
+        if (f.items[i].inShadowRange) draws.push_back(i);
+    }
+    std::sort(draws.begin(), draws.end(), [&](int a, int b) {
+        uint64_t x = f.items[a].mesh->Id(), y = f.items[b].mesh->Id();
+        return x != y ? x < y : a < b;
+    });
+    const bool batching = f.batching;
+    CutBatches(f, draws, f.shadowBatches,
+               [batching](const DrawItem& a, const DrawItem& b) { return batching && a.mesh == b.mesh; });
 }
 
 }  // namespace
 
+int RenderFrame::BatchedDrawCalls() const {
+    return static_cast<int>(opaqueBatches.size() + transparentBatches.size() + shadowBatches.size());
+}
+
+int RenderFrame::BatchedTriangles() const {
+    int total = 0;
+    for (const std::vector<DrawBatch>* pass : {&opaqueBatches, &transparentBatches, &shadowBatches}) {
+        for (const DrawBatch& b : *pass) total += b.mesh->TriangleCount() * b.count;
+    }
+    return total;
+}
+
 RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int shadowMapSize) {
     RenderFrame f;
+    BuildRenderFrame(f, camera, width, height, shadowMapSize);
+    return f;
+}
+
+void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int height, int shadowMapSize) {
+    f.hasCamera = false;
+    f.cameraPosition = Vector3::Zero();
+    f.cameraRotation = Quaternion::Identity();
+    f.fieldOfView = 60;
+    f.nearClip = 0.3f;
+    f.farClip = 1000;
+    f.lightViewProjection = Matrix4x4::Identity();
+    f.items.clear();
+    f.opaque.clear();
+    f.transparent.clear();
+    f.sprites.clear();
+    f.culled = 0;
     f.width = std::max(1, width);
     f.height = std::max(1, height);
     f.settings = RenderSettings::Current();
@@ -116,7 +214,7 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
         f.lightViewProjection = ortho * lightView;
     }
 
-    std::vector<Plane> planes = FrustumPlanes(f.viewProjection);
+    const Frustum planes = FrustumPlanes(f.viewProjection);
     const auto& renderers = RenderRegistry<MeshRenderer>::All();
     f.items.reserve(renderers.size());
     for (const MeshRenderer* r : renderers) {
@@ -133,11 +231,14 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
             ++f.culled;
             continue;
         }
-        item.model = LocalToWorldMatrix(r->GetTransform());
+        const RendererPose& pose = r->Pose();
+        item.model = pose.model;
+        item.normalMatrix = pose.normalMatrix;
         item.castShadows = r->castShadows && !item.surface.transparent && !item.surface.unlit;
         item.receiveShadows = r->receiveShadows;
+        item.mirrored = pose.mirrored;
         Vector3 center = item.model.MultiplyPoint3x4(mesh->GetBounds().center);
-        float objectRadius = mesh->GetBounds().extents.Magnitude() * MaxColumnScale(item.model);
+        float objectRadius = mesh->GetBounds().extents.Magnitude() * pose.maxScale;
         item.visible = f.hasCamera && SphereInside(planes, center, objectRadius);
         item.depth = Vector3::Dot(center - f.cameraPosition, forward);
         if (f.shadows && item.castShadows) {
@@ -153,6 +254,7 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
             continue;
         }
         if (!item.visible) ++f.culled;
+        item.batchKey = BatchKey(item);
         f.items.push_back(item);
     }
     for (int i = 0; i < static_cast<int>(f.items.size()); ++i) {
@@ -165,6 +267,13 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
                      [&](int a, int b) { return f.items[a].depth < f.items[b].depth; });
     std::stable_sort(f.transparent.begin(), f.transparent.end(),
                      [&](int a, int b) { return f.items[a].depth > f.items[b].depth; });
+    BatchOpaque(f);
+    if (f.batching)
+        CutBatches(f, f.transparent, f.transparentBatches, SameBatch);
+    else
+        CutBatches(f, f.transparent, f.transparentBatches,
+                   [](const DrawItem&, const DrawItem&) { return false; });
+    BatchShadowCasters(f);
 
     if (f.hasCamera) {
         for (const ParticleEffect* fx : RenderRegistry<ParticleEffect>::All()) {
@@ -178,7 +287,6 @@ RenderFrame BuildRenderFrame(const Camera* camera, int width, int height, int sh
         std::stable_sort(f.sprites.begin(), f.sprites.end(),
                          [](const SpriteItem& a, const SpriteItem& b) { return a.depth > b.depth; });
     }
-    return f;
 }
 
 }  // namespace engine

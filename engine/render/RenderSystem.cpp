@@ -1,10 +1,13 @@
 #include "engine/render/RenderSystem.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Settings.h"
 #include "engine/render/Camera.h"
+#include "engine/render/QualitySettings.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/TextureLibrary.h"
@@ -12,6 +15,7 @@
 #include "engine/render/WorldLabel.h"
 #include "engine/render/internal/GlRenderBackend.h"
 #include "engine/render/internal/ImGuiLayer.h"
+#include "engine/render/internal/ThreadClock.h"
 
 namespace engine {
 namespace {
@@ -19,6 +23,8 @@ namespace {
 struct SystemState {
     Window* window = nullptr;
     std::unique_ptr<GlRenderBackend> gl;
+    RenderFrame frame;  // kept, so its lists keep their storage from frame to frame
+    double buildMs = 0;
     std::vector<int> systems;
     RenderStats stats;
     bool onDemand = false;
@@ -38,14 +44,35 @@ void DrawWorld() {
     if (s.onDemand && !s.requested && Screenshot::PendingCount() == 0) return;
     s.requested = false;
     s.drawing = true;
-    RenderFrame frame =
-        BuildRenderFrame(Camera::Main(), s.window->Width(), s.window->Height(), s.gl->ShadowMapSize());
+    const double start = ThreadCpuMs();
+    RenderFrame& frame = s.frame;
+    frame.batching = Settings::GetBool("render.batching", true);
+    BuildRenderFrame(frame, Camera::Main(), s.window->Width(), s.window->Height(), s.gl->ShadowMapSize());
+    s.buildMs = ThreadCpuMs() - start;
     s.gl->DrawWorld(frame);
     s.stats.frames++;
     s.stats.opaque = static_cast<int>(frame.opaque.size());
     s.stats.transparent = static_cast<int>(frame.transparent.size());
     s.stats.culled = frame.culled;
     s.stats.sprites = static_cast<int>(frame.sprites.size());
+    s.stats.batches = static_cast<int>(frame.opaqueBatches.size() + frame.transparentBatches.size() +
+                                       (frame.shadows ? frame.shadowBatches.size() : 0));
+}
+
+// The frame's counts, once the UI and the swap are in.
+void FinishStats() {
+    SystemState& s = S();
+    const RenderCounters& c = s.gl->Counters();
+    RenderStats& st = s.stats;
+    st.drawCalls = c.drawCalls;
+    st.triangles = c.triangles;
+    st.stateChanges = c.stateChanges;
+    st.shadowDrawCalls = c.shadowDrawCalls;
+    st.uiDrawCalls = c.uiDrawCalls;
+    st.maxDrawCalls = std::max(st.maxDrawCalls, c.drawCalls);
+    st.maxTriangles = std::max(st.maxTriangles, c.triangles);
+    st.renderCpuMs = s.buildMs + c.preparingMs;
+    st.driverCpuMs = c.driverMs;
 }
 
 void DrawLabels() {
@@ -60,8 +87,11 @@ void Present() {
     Screenshot::WritePending();
     if (!s.window->IsOffscreen()) {
         s.gl->BlitToScreen(s.window->Width(), s.window->Height());
+        const double start = ThreadCpuMs();
         s.window->SwapBuffers();
+        s.gl->AddDriverTime(ThreadCpuMs() - start);
     }
+    FinishStats();
 }
 
 }  // namespace
@@ -132,6 +162,36 @@ bool RenderSystem::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height
 
 const RenderStats& RenderSystem::Stats() {
     return S().stats;
+}
+
+Value RenderSystem::Describe() {
+    const SystemState& s = S();
+    const RenderStats& st = s.stats;
+    const QualityPreset quality = QualitySettings::Current();
+    const bool gpu = s.gl != nullptr;
+    return Value::Object{
+        {"gpu", gpu},
+        {"api", !gpu           ? "none"
+                : s.gl->IsEs() ? "gles"
+                               : "gl"},
+        {"quality", QualitySettings::CurrentLevel()},
+        {"msaa", gpu ? s.gl->Samples() : 0},
+        {"shadow_map", gpu && quality.shadows ? s.gl->ShadowMapSize() : 0},
+        {"draw_distance", quality.drawDistance},
+        {"frames", st.frames},
+        {"draw_calls", st.drawCalls},
+        {"triangles", st.triangles},
+        {"state_changes", st.stateChanges},
+        {"shadow_draw_calls", st.shadowDrawCalls},
+        {"ui_draw_calls", st.uiDrawCalls},
+        {"batches", st.batches},
+        {"opaque", st.opaque},
+        {"transparent", st.transparent},
+        {"culled", st.culled},
+        {"sprites", st.sprites},
+        {"max_draw_calls", st.maxDrawCalls},
+        {"max_triangles", st.maxTriangles},
+    };
 }
 
 void RenderSystem::WindowClosing(const Window& window) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/Value.h"
 #include "engine/render/RenderOrder.h"
 
 namespace engine {
@@ -22,6 +23,21 @@ struct RenderStats {
     int transparent = 0;
     int culled = 0;   // renderers skipped last frame
     int sprites = 0;  // particles drawn last frame
+
+    // What the GPU was given in the last frame drawn: draw calls (shadow map, sky, surfaces,
+    // particles, UI), triangles, and the switches between draws (program, mesh, material,
+    // winding, blending, the UI's textures).
+    int drawCalls = 0;
+    int triangles = 0;
+    int stateChanges = 0;
+    int shadowDrawCalls = 0;
+    int uiDrawCalls = 0;
+    int batches = 0;                         // instanced draws of surfaces and shadow casters
+    int maxDrawCalls = 0, maxTriangles = 0;  // the most in any frame since Init
+    // Main-thread CPU of the last frame drawn: our own work (gathering, culling, batching,
+    // packing) and the time inside the GL driver (submitting, resolving, the swap).
+    double renderCpuMs = 0;
+    double driverCpuMs = 0;
 };
 
 class RenderSystem {
@@ -44,6 +60,9 @@ public:
     // before the first frame.
     static bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height);
     static const RenderStats& Stats();
+    // The renderer as the state dump shows it: the API, quality, target and the last frame's
+    // counts ("gpu": false and zeros when rendering is null).
+    static Value Describe();
 
     // Told by a window about to close: rendering into it stops first.
     static void WindowClosing(const Window& window);

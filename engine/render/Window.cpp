@@ -216,8 +216,9 @@ bool Window::Open(const WindowOptions& requested, std::string& error) {
         }
         s.subsystems = systems;
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, s.options.gles ? 0 : 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
+                            s.options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         Uint32 flags = SDL_WINDOW_OPENGL;
@@ -228,8 +229,10 @@ bool Window::Open(const WindowOptions& requested, std::string& error) {
         s.window = SDL_CreateWindow(s.options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                     w, h, flags);
         if (s.window) s.gl = SDL_GL_CreateContext(s.window);
-        if (s.window && s.gl && SDL_GL_MakeCurrent(s.window, s.gl) == 0 && epoxy_gl_version() >= 33) break;
-        error = std::string("no OpenGL 3.3 core context (") +
+        if (s.window && s.gl && SDL_GL_MakeCurrent(s.window, s.gl) == 0 &&
+            epoxy_is_desktop_gl() == !s.options.gles && epoxy_gl_version() >= (s.options.gles ? 30 : 33))
+            break;
+        error = std::string(s.options.gles ? "no OpenGL ES 3.0 context (" : "no OpenGL 3.3 core context (") +
                 (driver                        ? driver
                  : SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver()
                                                : "default") +
@@ -253,7 +256,8 @@ bool Window::Open(const WindowOptions& requested, std::string& error) {
         SDL_GL_SetSwapInterval(0);
     s.UpdateSize();
     Log::Info(std::string("Window open: ") + std::to_string(s.width) + "x" + std::to_string(s.height) + ", " +
-              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) + (s.offscreen ? " (offscreen)" : ""));
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)) +
+              (s.options.gles ? ", OpenGL ES" : "") + (s.offscreen ? " (offscreen)" : ""));
     error.clear();
     return true;
 }
@@ -281,6 +285,9 @@ bool Window::IsOpen() const {
 }
 bool Window::IsOffscreen() const {
     return impl_->offscreen;
+}
+bool Window::IsGles() const {
+    return impl_->window && impl_->options.gles;
 }
 void Window::SetEventSink(std::function<void(const InputEvent&)> sink) {
     impl_->sink = std::move(sink);

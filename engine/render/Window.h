@@ -1,5 +1,6 @@
 #pragma once
-// The game's window: SDL2 with an OpenGL 3.3 core context (through libepoxy). Resizable;
+// The game's window: SDL2 with an OpenGL 3.3 core context, or an OpenGL ES 3.0 one as phones
+// have (through libepoxy either way). Resizable;
 // F11 and Alt+Enter toggle fullscreen; the windowed size and the fullscreen choice are kept in
 // the preferences ("window.width", "window.height", "window.fullscreen"). Platform events
 // become engine::InputEvent and go to the event sink.
@@ -22,6 +23,7 @@ struct WindowOptions {
     bool fullscreen = false;
     bool vsync = true;
     bool offscreen = false;
+    bool gles = false;  // an OpenGL ES 3.0 context instead of desktop GL 3.3 core
     // Read the remembered size and fullscreen choice at open and keep them up to date.
     bool usePrefs = true;
     // The size was asked for explicitly (command line): it beats the remembered one.
@@ -36,11 +38,13 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Opens the window and makes its GL context current. False with `error` set when SDL, the
-    // display, EGL or a GL 3.3 core context is not available; nothing stays open then.
+    // display, EGL or the GL context asked for (3.3 core, or ES 3.0) is not available; nothing
+    // stays open then.
     bool Open(const WindowOptions& options, std::string& error);
     void Close();
     bool IsOpen() const;
     bool IsOffscreen() const;
+    bool IsGles() const;
 
     // Receives every translated event (pointers, keys, text, controller, resize, quit).
     void SetEventSink(std::function<void(const InputEvent&)> sink);

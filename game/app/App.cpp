@@ -1,10 +1,13 @@
 #include "game/app/App.h"
 
+#include <algorithm>
 #include <exception>
+#include <string>
 
 #include "engine/console/Console.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
+#include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
 #include "game/data/RefData.h"
@@ -38,8 +41,9 @@ void App::SetFrameRateAndQualityLevel() {
     try {
         engine::Time::SetTargetFrameRate(FRAME_RATE);
         int memory = engine::Device::SystemMemorySize();
-        if (memory <= NO_MEMORY_REPORT_MB) return;
-        if (memory < LOW_MEMORY_MB) {
+        if (memory <= NO_MEMORY_REPORT_MB) {
+            // Nothing real reported: the defaults.
+        } else if (memory < LOW_MEMORY_MB) {
             engine::Time::SetTargetFrameRate(LOW_MEMORY_FRAME_RATE);
             qualityLevel = 0;
             engine::QualitySettings::SetQualityLevel(qualityLevel, true);
@@ -47,6 +51,22 @@ void App::SetFrameRateAndQualityLevel() {
             qualityLevel = 2;
             engine::QualitySettings::SetQualityLevel(qualityLevel, true);
         }
+    } catch (const std::exception& e) {
+        engine::Log::Exception(e);
+    }
+    ApplyQualitySetting();
+}
+
+void App::ApplyQualitySetting() {
+    if (!engine::Settings::Has(QUALITY_SETTING)) return;
+    try {
+        int wanted = engine::Settings::GetInt(QUALITY_SETTING, qualityLevel);
+        int level = std::clamp(wanted, 0, engine::QualitySettings::LEVEL_COUNT - 1);
+        if (level != wanted)
+            engine::Log::Warning(std::string("Quality level ") + std::to_string(wanted) +
+                                 " does not exist; using " + std::to_string(level));
+        qualityLevel = level;
+        engine::QualitySettings::SetQualityLevel(qualityLevel, true);
     } catch (const std::exception& e) {
         engine::Log::Exception(e);
     }

@@ -14,6 +14,7 @@ public:
     static constexpr int LOW_MEMORY_MB = 2200;      // below: 30 fps and quality 0
     static constexpr int HIGH_MEMORY_MB = 8800;     // above: quality 2
     static constexpr int NO_MEMORY_REPORT_MB = 10;  // at or below: the device reported nothing real
+    static constexpr const char* QUALITY_SETTING = "render.quality";
 
     // Starts the run's services (remote values, analytics, ads) at the end of Init. Set by the
     // shell; empty in tests of the start-up alone.
@@ -21,7 +22,8 @@ public:
 
     static bool Initialized() { return initialized; }
     static void Init(const RefData& refData);
-    // The frame rate and quality preset for this device's memory.
+    // The frame rate and quality preset for this device's memory; the setting "render.quality"
+    // (0, 1 or 2) chooses the preset whatever the memory.
     static void SetFrameRateAndQualityLevel();
     // Switches the log on and opens the developer console (cheat mode).
     static void CreateLog();
@@ -35,6 +37,8 @@ public:
     static void Reset();
 
 private:
+    static void ApplyQualitySetting();
+
     static inline bool initialized = false;
     static inline bool debugConsole = false;
     static inline int qualityLevel = 1;

@@ -13,18 +13,22 @@
 #include "engine/render/QualitySettings.h"
 #include "engine/render/RenderFrame.h"
 #include "engine/render/internal/GlShaders.h"
+#include "engine/render/internal/ThreadClock.h"
 
 // Sections: programs and uniforms, meshes on the GPU, targets, the passes, read-back.
+//
+// Each batch of a frame is one instanced draw: the mesh's vertices plus, per instance, the
+// object's model and normal matrices from one buffer packed for the whole frame; the material
+// is set once per batch.
 
 namespace engine {
 namespace {
 
 struct LitProgram {
     GLuint id = 0;
-    GLint model, normalMatrix, viewProjection, lightViewProjection, color, fade, scaleTile, tileContrast,
-        pattern, flow, time, emissive, smoothness, unlit, receiveShadows, lightDirection, lightColor,
-        ambientSky, ambientGround, cameraPosition, fog, fogColor, fogRange, shadows, shadowStrength,
-        shadowTexel, shadowMap;
+    GLint viewProjection, lightViewProjection, color, fade, scaleTile, tileContrast, pattern, flow, time,
+        emissive, smoothness, unlit, receiveShadows, lightDirection, lightColor, ambientSky, ambientGround,
+        cameraPosition, fog, fogColor, fogRange, shadows, shadowStrength, shadowTexel, shadowMap;
 };
 
 struct GpuMesh {
@@ -47,6 +51,14 @@ void SetRgb(GLint at, const Color& c, float scale = 1.0f) {
 // Meshes not drawn for this many frames leave the GPU (generated meshes come and go).
 constexpr uint64_t EVICT_AFTER_FRAMES = 600;
 
+// One instance: the model matrix (4 columns) then the normal matrix (3 columns), as the
+// shaders' aModel (locations 2-5) and aNormalMatrix (6-8) read them.
+constexpr int INSTANCE_FLOATS = 16 + 9;
+constexpr GLsizei INSTANCE_STRIDE = INSTANCE_FLOATS * sizeof(float);
+constexpr GLuint MODEL_LOCATION = 2, NORMAL_LOCATION = 6;
+
+enum class Blend { Unknown, Off, Alpha };
+
 }  // namespace
 
 struct GlRenderBackend::Impl {
@@ -54,7 +66,7 @@ struct GlRenderBackend::Impl {
     bool imgui = false;
     LitProgram lit;
     GLuint shadowProgram = 0, skyProgram = 0, spriteProgram = 0;
-    GLint shadowModel = -1, shadowLightViewProjection = -1;
+    GLint shadowLightViewProjection = -1;
     GLint skyInverse = -1, skyTop = -1, skyHorizon = -1, skyGround = -1, skySunDirection = -1,
           skySunColor = -1, skyCloudCover = -1, skyCloudColor = -1, skyCloudScale = -1, skyCloudSpeed = -1,
           skyTime = -1;
@@ -68,13 +80,40 @@ struct GlRenderBackend::Impl {
     bool resolved = false;
     std::unordered_map<uint64_t, GpuMesh> meshes;
     uint64_t frameNumber = 0;
+    bool es = false;
+
+    // The frame's instances, packed shadow casters, opaque, see-through, batch by batch; the
+    // passes read them in that order.
+    GLuint instanceVbo = 0;
+    std::vector<float> instanceData;
+    std::vector<float> blendedSprites, addedSprites;  // the particles' corners, kept from frame to frame
+    size_t instanceBufferBytes = 0;
+    int instanceCursor = 0;
+
+    // What is bound, so switches are counted (and the redundant ones skipped).
+    RenderCounters counters;
+    GLuint boundProgram = 0, boundVao = 0;
+    GLenum frontFace = GL_CW;
+    Blend blend = Blend::Unknown;
+    bool haveSurface = false;
+    SurfaceParams surface;
+    bool surfaceReceivesShadows = true;
 
     GpuMesh* Upload(const Mesh& mesh);
     void EvictUnused();
     bool EnsureTargets(int w, int h);
     void DeleteTargets();
     void FollowQuality();
-    void DrawItems(const RenderFrame& f, const std::vector<int>& order, bool shadowPass);
+    void ResetBindings();
+    void UseProgram(GLuint program);
+    void BindVao(GLuint vao);
+    void SetFrontFace(GLenum face);
+    void SetBlend(Blend mode);
+    void SetSurface(const SurfaceParams& sp, bool receiveShadows);
+    void PackInstances(const RenderFrame& f);
+    void UploadInstances();
+    void DrawBatches(const RenderFrame& f, const std::vector<DrawBatch>& batches,
+                     const std::vector<int>& draws, bool shadowPass);
     void ShadowPass(const RenderFrame& f);
     void SkyPass(const RenderFrame& f);
     void SurfacePass(const RenderFrame& f);
@@ -91,15 +130,30 @@ GlRenderBackend::~GlRenderBackend() {
 int GlRenderBackend::ShadowMapSize() const {
     return impl_->shadowSize;
 }
+int GlRenderBackend::Samples() const {
+    return impl_->samples;
+}
+bool GlRenderBackend::IsEs() const {
+    return impl_->es;
+}
+const RenderCounters& GlRenderBackend::Counters() const {
+    return impl_->counters;
+}
+void GlRenderBackend::AddDriverTime(double ms) {
+    impl_->counters.driverMs += ms;
+}
 
 bool GlRenderBackend::Init(std::string& error) {
     Shutdown();
     Impl& s = *impl_;
-    if (epoxy_gl_version() < 33) {
-        error = "OpenGL 3.3 is needed, the context has " + std::to_string(epoxy_gl_version() / 10) + "." +
-                std::to_string(epoxy_gl_version() % 10);
+    s.es = !epoxy_is_desktop_gl();
+    const int version = epoxy_gl_version();
+    if (version < (s.es ? 30 : 33)) {
+        error = std::string(s.es ? "OpenGL ES 3.0" : "OpenGL 3.3") + " is needed, the context has " +
+                std::to_string(version / 10) + "." + std::to_string(version % 10);
         return false;
     }
+    gl::SetShaderDialect(s.es ? gl::ShaderDialect::Es : gl::ShaderDialect::Desktop);
     std::string why;
     s.lit.id = gl::CompileProgram(gl::LIT_VERTEX, gl::LIT_FRAGMENT, why);
     if (s.lit.id) s.shadowProgram = gl::CompileProgram(gl::SHADOW_VERTEX, gl::SHADOW_FRAGMENT, why);
@@ -112,8 +166,6 @@ bool GlRenderBackend::Init(std::string& error) {
     }
     LitProgram& l = s.lit;
     auto at = [&](const char* name) { return glGetUniformLocation(l.id, name); };
-    l.model = at("uModel");
-    l.normalMatrix = at("uNormalMatrix");
     l.viewProjection = at("uViewProjection");
     l.lightViewProjection = at("uLightViewProjection");
     l.color = at("uColor");
@@ -139,7 +191,6 @@ bool GlRenderBackend::Init(std::string& error) {
     l.shadowStrength = at("uShadowStrength");
     l.shadowTexel = at("uShadowTexel");
     l.shadowMap = at("uShadowMap");
-    s.shadowModel = glGetUniformLocation(s.shadowProgram, "uModel");
     s.shadowLightViewProjection = glGetUniformLocation(s.shadowProgram, "uLightViewProjection");
     s.skyInverse = glGetUniformLocation(s.skyProgram, "uInverseViewProjection");
     s.skyTop = glGetUniformLocation(s.skyProgram, "uTop");
@@ -155,6 +206,7 @@ bool GlRenderBackend::Init(std::string& error) {
     s.spriteViewProjection = glGetUniformLocation(s.spriteProgram, "uViewProjection");
     s.spriteAdditive = glGetUniformLocation(s.spriteProgram, "uAdditive");
 
+    glGenBuffers(1, &s.instanceVbo);
     glGenVertexArrays(1, &s.emptyVao);
     glGenVertexArrays(1, &s.spriteVao);
     glGenBuffers(1, &s.spriteVbo);
@@ -185,7 +237,8 @@ bool GlRenderBackend::Init(std::string& error) {
     glGenFramebuffers(1, &s.shadowFbo);
     glBindFramebuffer(GL_FRAMEBUFFER, s.shadowFbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, s.shadowTexture, 0);
-    glDrawBuffer(GL_NONE);
+    const GLenum noColour = GL_NONE;  // glDrawBuffer is desktop only
+    glDrawBuffers(1, &noColour);
     glReadBuffer(GL_NONE);
     bool shadowOk = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -200,7 +253,8 @@ bool GlRenderBackend::Init(std::string& error) {
     s.samples = s.requestedSamples = std::clamp(quality.msaa, 0, s.maxSamples);
 
     if (ImGui::GetCurrentContext()) {
-        s.imgui = ImGui_ImplOpenGL3_Init("#version 330 core") && ImGui_ImplOpenGL3_CreateDeviceObjects();
+        s.imgui = ImGui_ImplOpenGL3_Init(s.es ? "#version 300 es" : "#version 330 core") &&
+                  ImGui_ImplOpenGL3_CreateDeviceObjects();
     }
     s.ready = true;
     return true;
@@ -224,6 +278,7 @@ void GlRenderBackend::Shutdown() {
     if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
     if (s.spriteVao) glDeleteVertexArrays(1, &s.spriteVao);
     if (s.spriteVbo) glDeleteBuffers(1, &s.spriteVbo);
+    if (s.instanceVbo) glDeleteBuffers(1, &s.instanceVbo);
     if (s.shadowFbo) glDeleteFramebuffers(1, &s.shadowFbo);
     if (s.shadowTexture) glDeleteTextures(1, &s.shadowTexture);
     *impl_ = Impl{};
@@ -259,7 +314,13 @@ GpuMesh* GlRenderBackend::Impl::Upload(const Mesh& mesh) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
                           reinterpret_cast<void*>(3 * sizeof(float)));
+    // The per-instance matrices; each draw points them at its batch's part of the frame's buffer.
+    for (GLuint at = MODEL_LOCATION; at < NORMAL_LOCATION + 3; ++at) {
+        glEnableVertexAttribArray(at);
+        glVertexAttribDivisor(at, 1);
+    }
     glBindVertexArray(0);
+    boundVao = 0;
     g.indexCount = static_cast<GLsizei>(mesh.Indices().size());
     g.version = mesh.Version();
     return &g;
@@ -333,47 +394,125 @@ bool GlRenderBackend::Impl::EnsureTargets(int w, int h) {
 
 // --- the passes ---
 
-void GlRenderBackend::Impl::DrawItems(const RenderFrame& f, const std::vector<int>& order, bool shadowPass) {
-    for (int index : order) {
-        const DrawItem& item = f.items[index];
-        GpuMesh* g = Upload(*item.mesh);
-        const Matrix4x4& m = item.model;
-        // A mirrored object (an odd number of negative scales) turns its triangles around.
-        float det = m(0, 0) * (m(1, 1) * m(2, 2) - m(1, 2) * m(2, 1)) -
-                    m(0, 1) * (m(1, 0) * m(2, 2) - m(1, 2) * m(2, 0)) +
-                    m(0, 2) * (m(1, 0) * m(2, 1) - m(1, 1) * m(2, 0));
-        if (shadowPass) {
-            SetMatrix(shadowModel, m);
-        } else {
-            glFrontFace(det < 0 ? GL_CCW : GL_CW);
-            SetMatrix(lit.model, m);
-            Matrix4x4 n = m.Inverse().Transpose();
-            float n3[9] = {n(0, 0), n(1, 0), n(2, 0), n(0, 1), n(1, 1), n(2, 1), n(0, 2), n(1, 2), n(2, 2)};
-            glUniformMatrix3fv(lit.normalMatrix, 1, GL_FALSE, n3);
-            const SurfaceParams& sp = item.surface;
-            glUniform4f(lit.color, sp.color.r, sp.color.g, sp.color.b, sp.color.a);
-            glUniform1f(lit.fade, sp.fade);
-            glUniform1f(lit.scaleTile, sp.scaleTile);
-            glUniform1f(lit.tileContrast, sp.tileContrast);
-            glUniform1i(lit.pattern, static_cast<GLint>(sp.tilePattern));
-            glUniform1f(lit.flow, sp.flowSpeed);
-            glUniform1f(lit.emissive, sp.emissiveIntensity);
-            glUniform1f(lit.smoothness, sp.smoothness);
-            glUniform1i(lit.unlit, sp.unlit ? 1 : 0);
-            glUniform1i(lit.receiveShadows, item.receiveShadows ? 1 : 0);
-        }
-        glBindVertexArray(g->vao);
-        glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
-    }
-    glBindVertexArray(0);
+void GlRenderBackend::Impl::ResetBindings() {
+    boundProgram = boundVao = 0;
+    frontFace = GL_CW;
     glFrontFace(GL_CW);
+    blend = Blend::Unknown;
+    haveSurface = false;
+}
+
+void GlRenderBackend::Impl::UseProgram(GLuint program) {
+    if (program == boundProgram) return;
+    glUseProgram(program);
+    boundProgram = program;
+    ++counters.stateChanges;
+}
+
+void GlRenderBackend::Impl::BindVao(GLuint vao) {
+    if (vao == boundVao) return;
+    glBindVertexArray(vao);
+    boundVao = vao;
+    if (vao) ++counters.stateChanges;
+}
+
+void GlRenderBackend::Impl::SetFrontFace(GLenum face) {
+    if (face == frontFace) return;
+    glFrontFace(face);
+    frontFace = face;
+    ++counters.stateChanges;
+}
+
+void GlRenderBackend::Impl::SetBlend(Blend mode) {
+    if (mode == blend) return;
+    if (mode == Blend::Off) {
+        glDisable(GL_BLEND);
+    } else {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    }
+    blend = mode;
+    ++counters.stateChanges;
+}
+
+void GlRenderBackend::Impl::SetSurface(const SurfaceParams& sp, bool receiveShadows) {
+    if (haveSurface && sp == surface && receiveShadows == surfaceReceivesShadows) return;
+    haveSurface = true;
+    surface = sp;
+    surfaceReceivesShadows = receiveShadows;
+    ++counters.stateChanges;
+    glUniform4f(lit.color, sp.color.r, sp.color.g, sp.color.b, sp.color.a);
+    glUniform1f(lit.fade, sp.fade);
+    glUniform1f(lit.scaleTile, sp.scaleTile);
+    glUniform1f(lit.tileContrast, sp.tileContrast);
+    glUniform1i(lit.pattern, static_cast<GLint>(sp.tilePattern));
+    glUniform1f(lit.flow, sp.flowSpeed);
+    glUniform1f(lit.emissive, sp.emissiveIntensity);
+    glUniform1f(lit.smoothness, sp.smoothness);
+    glUniform1i(lit.unlit, sp.unlit ? 1 : 0);
+    glUniform1i(lit.receiveShadows, receiveShadows ? 1 : 0);
+}
+
+// Packs every instance of the frame in the order the passes draw them. Shadow casters need only
+// their model matrix.
+void GlRenderBackend::Impl::PackInstances(const RenderFrame& f) {
+    instanceData.clear();
+    auto pack = [&](const std::vector<DrawBatch>& batches, const std::vector<int>& draws, bool normals) {
+        for (const DrawBatch& b : batches) {
+            for (int i = b.first; i < b.first + b.count; ++i) {
+                const DrawItem& item = f.items[draws[i]];
+                instanceData.insert(instanceData.end(), item.model.data(), item.model.data() + 16);
+                if (normals && item.normalMatrix)
+                    instanceData.insert(instanceData.end(), item.normalMatrix, item.normalMatrix + 9);
+                else
+                    instanceData.insert(instanceData.end(), 9, 0.0f);
+            }
+        }
+    };
+    if (f.shadows) pack(f.shadowBatches, f.shadowDraws, false);
+    pack(f.opaqueBatches, f.opaqueDraws, true);
+    pack(f.transparentBatches, f.transparent, true);
+    instanceCursor = 0;
+}
+
+void GlRenderBackend::Impl::UploadInstances() {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    size_t bytes = instanceData.size() * sizeof(float);
+    // A fresh store each frame (the driver may still read last frame's), grown in steps.
+    if (bytes > instanceBufferBytes) instanceBufferBytes = std::max(bytes, instanceBufferBytes * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceBufferBytes), nullptr, GL_STREAM_DRAW);
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData.data());
+}
+
+void GlRenderBackend::Impl::DrawBatches(const RenderFrame& f, const std::vector<DrawBatch>& batches,
+                                        const std::vector<int>& draws, bool shadowPass) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo);
+    for (const DrawBatch& b : batches) {
+        const DrawItem& item = f.items[draws[b.first]];
+        GpuMesh* g = Upload(*b.mesh);
+        BindVao(g->vao);
+        const char* base =
+            reinterpret_cast<const char*>(static_cast<size_t>(instanceCursor) * INSTANCE_STRIDE);
+        for (GLuint c = 0; c < 4; ++c)
+            glVertexAttribPointer(MODEL_LOCATION + c, 4, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE, base + c * 16);
+        for (GLuint c = 0; c < 3; ++c)
+            glVertexAttribPointer(NORMAL_LOCATION + c, 3, GL_FLOAT, GL_FALSE, INSTANCE_STRIDE,
+                                  base + 64 + c * 12);
+        instanceCursor += b.count;
+        if (!shadowPass) {
+            // A mirrored object turns its triangles around.
+            SetFrontFace(item.mirrored ? GL_CCW : GL_CW);
+            SetSurface(item.surface, item.receiveShadows);
+        }
+        glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr, b.count);
+        ++counters.drawCalls;
+        if (shadowPass) ++counters.shadowDrawCalls;
+        counters.triangles += g->indexCount / 3 * b.count;
+        counters.instances += b.count;
+    }
 }
 
 void GlRenderBackend::Impl::ShadowPass(const RenderFrame& f) {
-    std::vector<int> casters;
-    for (int i = 0; i < static_cast<int>(f.items.size()); ++i) {
-        if (f.items[i].inShadowRange) casters.push_back(i);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
     glViewport(0, 0, shadowSize, shadowSize);
     glEnable(GL_DEPTH_TEST);
@@ -383,9 +522,9 @@ void GlRenderBackend::Impl::ShadowPass(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
-    glUseProgram(shadowProgram);
+    UseProgram(shadowProgram);
     SetMatrix(shadowLightViewProjection, f.lightViewProjection);
-    DrawItems(f, casters, true);
+    DrawBatches(f, f.shadowBatches, f.shadowDraws, true);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -395,8 +534,8 @@ void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glUseProgram(skyProgram);
+    SetBlend(Blend::Off);
+    UseProgram(skyProgram);
     SetMatrix(skyInverse, f.viewProjection.Inverse());
     SetRgb(skyTop, f.settings.skyTopColor);
     SetRgb(skyHorizon, f.settings.skyHorizonColor);
@@ -408,14 +547,15 @@ void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
     glUniform1f(skyCloudScale, f.settings.cloudScale);
     glUniform1f(skyCloudSpeed, f.settings.cloudSpeed);
     glUniform1f(skyTime, f.time);
-    glBindVertexArray(emptyVao);
+    BindVao(emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
+    ++counters.drawCalls;
+    ++counters.triangles;
 }
 
 void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
     const RenderSettings& rs = f.settings;
-    glUseProgram(lit.id);
+    UseProgram(lit.id);
     SetMatrix(lit.viewProjection, f.viewProjection);
     SetMatrix(lit.lightViewProjection, f.lightViewProjection);
     SetVec3(lit.lightDirection, f.light.direction);
@@ -439,20 +579,23 @@ void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    DrawItems(f, f.opaque, false);
+    SetBlend(Blend::Off);
+    DrawBatches(f, f.opaqueBatches, f.opaqueDraws, false);
 
     glDepthMask(GL_FALSE);
-    glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    DrawItems(f, f.transparent, false);
+    SetBlend(Blend::Alpha);
+    DrawBatches(f, f.transparentBatches, f.transparent, false);
     glDepthMask(GL_TRUE);
+    SetFrontFace(GL_CW);
 }
 
 void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
     if (f.sprites.empty()) return;
     Vector3 right = f.cameraRotation * Vector3::Right(), up = f.cameraRotation * Vector3::Up();
-    std::vector<float> blended, added;
+    std::vector<float>& blended = blendedSprites;
+    std::vector<float>& added = addedSprites;
+    blended.clear();
+    added.clear();
     const float corners[6][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, -1}, {1, 1}, {-1, 1}};
     for (const SpriteItem& s : f.sprites) {
         std::vector<float>& out = s.additive ? added : blended;
@@ -462,13 +605,14 @@ void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
             out.insert(out.end(), {p.x, p.y, p.z, c[0], c[1], s.color.r, s.color.g, s.color.b, s.color.a});
         }
     }
-    glUseProgram(spriteProgram);
+    UseProgram(spriteProgram);
     SetMatrix(spriteViewProjection, f.viewProjection);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBindVertexArray(spriteVao);
+    blend = Blend::Unknown;  // the sprites choose their own blending
+    BindVao(spriteVao);
     glBindBuffer(GL_ARRAY_BUFFER, spriteVbo);
     auto draw = [&](const std::vector<float>& data, bool additive) {
         if (data.empty()) return;
@@ -480,12 +624,14 @@ void GlRenderBackend::Impl::SpritePass(const RenderFrame& f) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
                      GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(data.size() / 9));
+        ++counters.drawCalls;
+        ++counters.stateChanges;
+        counters.triangles += static_cast<int>(data.size() / 27);
     };
     draw(blended, false);
     draw(added, true);
-    glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+    SetBlend(Blend::Off);
 }
 
 // A quality change takes effect at the next frame: a new shadow map size or multisampling
@@ -508,11 +654,25 @@ void GlRenderBackend::Impl::FollowQuality() {
 
 void GlRenderBackend::DrawWorld(const RenderFrame& frame) {
     Impl& s = *impl_;
+    s.counters = {};
     if (!s.ready) return;
+    const double packStart = ThreadCpuMs();
+    s.PackInstances(frame);
+    // Meshes go up before the passes, so a new one does not disturb what the passes bind.
+    for (const std::vector<DrawBatch>* pass :
+         {&frame.shadowBatches, &frame.opaqueBatches, &frame.transparentBatches})
+        for (const DrawBatch& b : *pass) s.Upload(*b.mesh);
+    const double submitStart = ThreadCpuMs();
+    s.counters.preparingMs = submitStart - packStart;
     ++s.frameNumber;
     s.FollowQuality();
-    if (!s.EnsureTargets(frame.width, frame.height)) return;
+    if (!s.EnsureTargets(frame.width, frame.height)) {
+        s.counters.driverMs += ThreadCpuMs() - submitStart;
+        return;
+    }
     s.resolved = false;
+    s.ResetBindings();
+    s.UploadInstances();
     if (frame.shadows) s.ShadowPass(frame);
     glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
     glViewport(0, 0, frame.width, frame.height);
@@ -522,15 +682,34 @@ void GlRenderBackend::DrawWorld(const RenderFrame& frame) {
     s.SkyPass(frame);
     s.SurfacePass(frame);
     s.SpritePass(frame);
+    s.BindVao(0);
     if (s.frameNumber % 120 == 0) s.EvictUnused();
+    s.counters.driverMs += ThreadCpuMs() - submitStart;
 }
 
 void GlRenderBackend::DrawUi(ImDrawData* data) {
     Impl& s = *impl_;
     if (!s.ready || !s.imgui || !data || !s.sceneFbo) return;
+    // ImGui's back end draws one call per command, switching texture where the command does.
+    ImTextureID texture = nullptr;
+    bool drawn = false;
+    for (int n = 0; n < data->CmdListsCount; ++n) {
+        for (const ImDrawCmd& cmd : data->CmdLists[n]->CmdBuffer) {
+            if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+            ++s.counters.drawCalls;
+            ++s.counters.uiDrawCalls;
+            s.counters.triangles += static_cast<int>(cmd.ElemCount / 3);
+            if (!drawn || cmd.GetTexID() != texture) ++s.counters.stateChanges;
+            texture = cmd.GetTexID();
+            drawn = true;
+        }
+    }
+    if (drawn) ++s.counters.stateChanges;  // its program and blending
+    const double start = ThreadCpuMs();
     glBindFramebuffer(GL_FRAMEBUFFER, s.sceneFbo);
     glViewport(0, 0, s.targetWidth, s.targetHeight);
     ImGui_ImplOpenGL3_RenderDrawData(data);
+    s.counters.driverMs += ThreadCpuMs() - start;
 }
 
 // --- read-back ---
@@ -538,12 +717,14 @@ void GlRenderBackend::DrawUi(ImDrawData* data) {
 void GlRenderBackend::Resolve() {
     Impl& s = *impl_;
     if (!s.ready || !s.sceneFbo) return;
+    const double start = ThreadCpuMs();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.sceneFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, s.resolveFbo);
     glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, s.targetWidth, s.targetHeight,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     s.resolved = true;
+    s.counters.driverMs += ThreadCpuMs() - start;
 }
 
 bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
@@ -570,6 +751,7 @@ bool GlRenderBackend::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 void GlRenderBackend::BlitToScreen(int width, int height) {
     Impl& s = *impl_;
     if (!s.ready || !s.resolved) return;
+    const double start = ThreadCpuMs();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, s.resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);
@@ -577,6 +759,7 @@ void GlRenderBackend::BlitToScreen(int width, int height) {
     glBlitFramebuffer(0, 0, s.targetWidth, s.targetHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       same ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    s.counters.driverMs += ThreadCpuMs() - start;
 }
 
 }  // namespace engine

@@ -2,32 +2,34 @@
 
 #include <epoxy/gl.h>
 
+#include <cstring>
 #include <vector>
 
 namespace engine::gl {
 
 // --- the lit surface: colour, fade, world tiles, sun with shadow, hemisphere ambient, fog ---
 
-const char* const LIT_VERTEX = R"(#version 330 core
+const char* const LIT_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
+// Per object: the shapes of one mesh and material are drawn as instances of one draw.
+layout(location = 2) in mat4 aModel;
+layout(location = 6) in mat3 aNormalMatrix;
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vLight;
 void main() {
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    vec4 world = aModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
-    vNormal = uNormalMatrix * aNormal;
+    vNormal = aNormalMatrix * aNormal;
     vLight = uLightViewProjection * world;
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* const LIT_FRAGMENT = R"(#version 330 core
+const char* const LIT_FRAGMENT = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vLight;
@@ -213,20 +215,20 @@ void main() {
 
 // --- depth only, for the shadow map ---
 
-const char* const SHADOW_VERTEX = R"(#version 330 core
+const char* const SHADOW_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
-uniform mat4 uModel;
+layout(location = 2) in mat4 aModel;
 uniform mat4 uLightViewProjection;
-void main() { gl_Position = uLightViewProjection * (uModel * vec4(aPosition, 1.0)); }
+void main() { gl_Position = uLightViewProjection * (aModel * vec4(aPosition, 1.0)); }
 )";
 
-const char* const SHADOW_FRAGMENT = R"(#version 330 core
+const char* const SHADOW_FRAGMENT = R"(
 void main() {}
 )";
 
 // --- the sky: a gradient over the view direction, with a soft sun ---
 
-const char* const SKY_VERTEX = R"(#version 330 core
+const char* const SKY_VERTEX = R"(
 out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
@@ -235,7 +237,7 @@ void main() {
 }
 )";
 
-const char* const SKY_FRAGMENT = R"(#version 330 core
+const char* const SKY_FRAGMENT = R"(
 in vec2 vNdc;
 uniform mat4 uInverseViewProjection;
 uniform vec3 uTop;
@@ -302,7 +304,7 @@ void main() {
 
 // --- particles: round soft dots, facing the camera ---
 
-const char* const SPRITE_VERTEX = R"(#version 330 core
+const char* const SPRITE_VERTEX = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aCorner;
 layout(location = 2) in vec4 aColor;
@@ -316,7 +318,7 @@ void main() {
 }
 )";
 
-const char* const SPRITE_FRAGMENT = R"(#version 330 core
+const char* const SPRITE_FRAGMENT = R"(
 in vec2 vCorner;
 in vec4 vColor;
 uniform int uAdditive;
@@ -335,9 +337,26 @@ void main() {
 
 namespace {
 
+// The first line of every stage: desktop GLSL 3.30, or GLSL ES 3.00 with the precision ES asks
+// for (high everywhere: positions and the shadow compare need it).
+constexpr const char* DESKTOP_HEADER = "#version 330 core\n";
+constexpr const char* ES_HEADER =
+    "#version 300 es\n"
+    "precision highp float;\n"
+    "precision highp int;\n"
+    "precision highp sampler2DShadow;\n";
+
+ShaderDialect dialect = ShaderDialect::Desktop;
+
 unsigned Compile(GLenum type, const char* source, std::string& error) {
+    // A source that names its own version still gets the context's.
+    if (std::strncmp(source, "#version", 8) == 0) {
+        const char* eol = std::strchr(source, '\n');
+        source = eol ? eol + 1 : "";
+    }
+    const char* parts[2] = {ShaderHeader(), source};
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &source, nullptr);
+    glShaderSource(s, 2, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -354,6 +373,18 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
 }
 
 }  // namespace
+
+void SetShaderDialect(ShaderDialect d) {
+    dialect = d;
+}
+
+ShaderDialect CurrentShaderDialect() {
+    return dialect;
+}
+
+const char* ShaderHeader() {
+    return dialect == ShaderDialect::Es ? ES_HEADER : DESKTOP_HEADER;
+}
 
 unsigned CompileProgram(const char* vertex, const char* fragment, std::string& error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex, error);

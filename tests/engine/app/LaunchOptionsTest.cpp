@@ -24,7 +24,7 @@ TEST(LaunchOptions, ValuesComeAfterTheOptionOrAfterAnEqualsSign) {
     LaunchOptions o;
     std::string error;
     ASSERT_TRUE(Parse({"--scene=CourseWorld", "--width", "720", "--height=1280", "--seed=7", "--set=a.b=c=d",
-                       "--frames", "30", "-v", "--headless"},
+                       "--frames", "30", "-v", "--headless", "--gles"},
                       o, error))
         << error;
     EXPECT_EQ(o.scene.value_or(""), "CourseWorld");
@@ -36,6 +36,7 @@ TEST(LaunchOptions, ValuesComeAfterTheOptionOrAfterAnEqualsSign) {
     EXPECT_EQ(o.settings[0].second, "c=d");
     EXPECT_EQ(o.frames, 30);
     EXPECT_TRUE(o.verbose);
+    EXPECT_TRUE(o.gles);
     EXPECT_FALSE(o.RunsUntilQuit());
 
     LaunchOptions v;
@@ -77,10 +78,10 @@ TEST(LaunchOptions, ImpossibleValuesAreRefusedWithTheirName) {
 
 TEST(LaunchOptions, TheHelpListsEveryOptionTheScenesAndExamples) {
     std::string help = LaunchHelp("hopscape", {"Startup", "Home", "CourseWorld"});
-    for (const char* option :
-         {"--headless", "--scene", "--data-dir", "--seed", "--fixed-dt", "--script", "--events", "--frames",
-          "--seconds", "--screenshot", "--width", "--height", "--autopilot", "--record", "--set",
-          "--verbose, -v", "--help, -h", "--version, -V", "validate"})
+    for (const char* option : {"--headless", "--scene",       "--data-dir", "--seed",        "--fixed-dt",
+                               "--script",   "--events",      "--frames",   "--seconds",     "--screenshot",
+                               "--width",    "--height",      "--gles",     "--autopilot",   "--record",
+                               "--set",      "--verbose, -v", "--help, -h", "--version, -V", "validate"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     EXPECT_NE(help.find("0:Startup 1:Home 2:CourseWorld"), std::string::npos);
     EXPECT_NE(help.find("Examples:"), std::string::npos);

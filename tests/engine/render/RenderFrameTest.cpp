@@ -99,3 +99,107 @@ TEST_F(Frames, ParticlesBecomeSpritesSortedFarFirst) {
     EXPECT_LT(f.sprites.back().depth, 10);
     for (const SpriteItem& s : f.sprites) EXPECT_FALSE(s.additive) << "a puff covers, it does not glow";
 }
+
+namespace {
+
+// A batch as its names, in draw order.
+std::vector<std::vector<std::string>> BatchNames(const RenderFrame& f, const std::vector<DrawBatch>& batches,
+                                                 const std::vector<int>& draws) {
+    std::vector<std::vector<std::string>> out;
+    for (const DrawBatch& b : batches) {
+        out.emplace_back();
+        for (int i = b.first; i < b.first + b.count; ++i)
+            out.back().push_back(f.items[draws[i]].renderer->Name());
+    }
+    return out;
+}
+
+void Paint(MeshRenderer* r, const Color& c) {
+    MaterialPropertyBlock block;
+    block.SetColor(PROPERTY_COLOR, c);
+    r->SetPropertyBlock(block);
+}
+
+}  // namespace
+
+TEST_F(Frames, OpaqueSurfacesOfOneMeshAndMaterialAreOneBatchNearestFirst) {
+    const Color red(1, 0, 0), blue(0, 0, 1);
+    all = {Cube("RedFar", {0, 0, 40}),     Cube("RedNear", {1, 0, 6}),   Cube("BlueMid", {-1, 0, 12}),
+           Cube("RedMid", {0, 1, 20}),     Cube("Mirrored", {0, -1, 9}), Cube("Sphere", {2, 0, 15}),
+           Cube("Shadowless", {-2, 0, 25})};
+    for (int i : {0, 1, 3, 4, 6}) Paint(all[i], red);
+    Paint(all[2], blue);
+    Paint(all[5], red);
+    all[5]->meshKind = MeshKind::Sphere;
+    all[4]->GetTransform().SetLocalScale({-1, 1, 1});
+    all[6]->receiveShadows = false;
+    RenderFrame f = BuildRenderFrame(camera, 640, 480);
+    // One batch per mesh, surface, winding and shadow receiving; the batches by their nearest draw.
+    EXPECT_EQ(BatchNames(f, f.opaqueBatches, f.opaqueDraws),
+              (std::vector<std::vector<std::string>>{
+                  {"RedNear", "RedMid", "RedFar"}, {"Mirrored"}, {"BlueMid"}, {"Sphere"}, {"Shadowless"}}));
+    EXPECT_EQ(f.opaqueBatches[0].mesh, Mesh::Primitive(MeshKind::Box).get());
+    EXPECT_EQ(Names(f, f.opaque), (std::vector<std::string>{"RedNear", "Mirrored", "BlueMid", "Sphere",
+                                                            "RedMid", "Shadowless", "RedFar"}))
+        << "the plain near-to-far list stays as it was";
+
+    // Casters batch by mesh alone: the boxes are one draw, the sphere another.
+    ASSERT_TRUE(f.shadows);
+    ASSERT_EQ(f.shadowBatches.size(), 2u);
+    int boxes = 0;
+    for (const DrawBatch& b : f.shadowBatches)
+        if (b.mesh == Mesh::Primitive(MeshKind::Box).get()) boxes = b.count;
+    EXPECT_EQ(boxes, 6);
+    const int sphere = Mesh::Primitive(MeshKind::Sphere)->TriangleCount();
+    EXPECT_EQ(f.BatchedDrawCalls(), 5 + 2);
+    EXPECT_EQ(f.BatchedTriangles(), 2 * (6 * 12 + sphere)) << "each surface drawn once and cast once";
+}
+
+TEST_F(Frames, SeeThroughSurfacesBatchOnlyWithTheirNeighboursFarFirst) {
+    // Far to near: A1 A2 B A3. A3 may not join A1 and A2: it must be drawn over B.
+    all = {Cube("A1", {0, 0, 40}, 0.5f), Cube("A2", {1, 0, 30}, 0.5f), Cube("B", {0, 1, 20}, 0.4f),
+           Cube("A3", {0, 0, 10}, 0.5f)};
+    RenderFrame f = BuildRenderFrame(camera, 640, 480);
+    EXPECT_EQ(BatchNames(f, f.transparentBatches, f.transparent),
+              (std::vector<std::vector<std::string>>{{"A1", "A2"}, {"B"}, {"A3"}}));
+    EXPECT_TRUE(f.opaqueBatches.empty());
+}
+
+TEST_F(Frames, ARebuiltFrameForgetsTheFrameBefore) {
+    all = {Cube("One", {0, 0, 10}), Cube("Two", {0, 0, 20})};
+    RenderFrame f;
+    BuildRenderFrame(f, camera, 640, 480, 2048);
+    ASSERT_EQ(f.opaqueDraws.size(), 2u);
+    all[1]->SetEnabled(false);
+    BuildRenderFrame(f, camera, 640, 480, 2048);
+    EXPECT_EQ(BatchNames(f, f.opaqueBatches, f.opaqueDraws),
+              (std::vector<std::vector<std::string>>{{"One"}}));
+    EXPECT_EQ(f.items.size(), 1u);
+    BuildRenderFrame(f, nullptr, 640, 480, 2048);
+    EXPECT_FALSE(f.hasCamera);
+    EXPECT_TRUE(f.opaqueBatches.empty());
+    EXPECT_TRUE(f.shadowBatches.empty());
+}
+
+TEST_F(Frames, ARendererFollowsItsTransformAndItsParentsFromFrameToFrame) {
+    MeshRenderer* box = Cube("Box", {0, 0, 10});
+    GameObject* parent = GameObject::Create("Parent");
+    box->GetTransform().SetParent(&parent->GetTransform());
+    auto at = [&] {
+        RenderFrame f = BuildRenderFrame(camera, 640, 480);
+        EXPECT_EQ(f.items.size(), 1u);
+        const Matrix4x4& m = f.items.at(0).model;
+        return Vector3{m(0, 3), m(1, 3), m(2, 3)};
+    };
+    EXPECT_EQ(at(), Vector3(0, 0, 10));
+    EXPECT_EQ(at(), Vector3(0, 0, 10)) << "unchanged";
+    box->GetTransform().SetPosition({1, 0, 12});
+    EXPECT_EQ(at(), Vector3(1, 0, 12));
+    parent->GetTransform().SetPosition({0, 2, 0});
+    EXPECT_EQ(at(), Vector3(1, 2, 12)) << "a parent's move carries the box";
+    parent->GetTransform().SetLocalScale({-1, 1, 1});
+    RenderFrame f = BuildRenderFrame(camera, 640, 480);
+    ASSERT_EQ(f.items.size(), 1u);
+    EXPECT_TRUE(f.items[0].mirrored) << "a parent's mirroring turns the box's triangles";
+    EXPECT_FLOAT_EQ(f.items[0].normalMatrix[0], -1.0f);
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <imgui/imgui.h>  // the test reaches ImGui directly; the library keeps it private
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <set>
 
@@ -65,17 +67,40 @@ protected:
         RuntimeTest::TearDown();
     }
     // An offscreen context, or a skip when the machine cannot make any GL context.
-    bool OpenOffscreen(int w, int h) {
+    bool OpenOffscreen(int w, int h, bool gles = false) {
         WindowOptions options;
         options.offscreen = true;
         options.width = w;
         options.height = h;
+        options.gles = gles;
         std::string error;
         if (!window.Open(options, error)) {
-            skipReason = "no OpenGL 3.3 context can be created on this machine: " + error;
+            skipReason = std::string(gles ? "no OpenGL ES 3.0" : "no OpenGL 3.3") +
+                         " context can be created on this machine: " + error;
             return false;
         }
         return RenderSystem::InitGpu(window);
+    }
+    // Draws `frames` frames and reads the last one back.
+    Image DrawAndRead(int frames) {
+        RenderSystem::SetOnDemand(false);
+        Frames(frames);
+        Image img;
+        EXPECT_TRUE(RenderSystem::ReadFrame(img.rgba, img.width, img.height));
+        return img;
+    }
+    // A row of identical grey boxes beside the scene's red one.
+    void AddRowOfBoxes(int count) {
+        for (int i = 0; i < count; ++i) {
+            GameObject* box = GameObject::Create("Box" + std::to_string(i));
+            box->GetTransform().SetPosition(
+                {-3.0f + 0.3f * static_cast<float>(i % 20), 0.1f, 1.5f + 0.6f * static_cast<float>(i / 20)});
+            box->GetTransform().SetLocalScale({0.2f, 0.2f, 0.2f});
+            auto* r = box->AddComponent<MeshRenderer>();
+            MaterialPropertyBlock block;
+            block.SetColor(PROPERTY_COLOR, Color(0.5f, 0.5f, 0.55f));
+            r->SetPropertyBlock(block);
+        }
     }
     void BuildScene() {
         GameObject* cam = GameObject::Create("Main Camera");
@@ -168,4 +193,68 @@ TEST(ScreenshotsHeadless, WithoutARendererNothingIsWrittenAndTheReasonIsLogged) 
     EXPECT_FALSE(Screenshot::WritePng(dir.File("bad.png"), 4, 4, std::vector<uint8_t>(10)));
     EXPECT_TRUE(Screenshot::WritePng(dir.File("ok.png"), 2, 1, std::vector<uint8_t>(8, 200)));
     EXPECT_EQ(LoadPng(dir.File("ok.png")).width, 2);
+}
+
+TEST_F(Screenshots, BoxesOfOneMaterialAreOneDrawAndTheCountsReachTheDump) {
+    if (!OpenOffscreen(320, 240)) GTEST_SKIP() << skipReason;
+    Device::SetScreenSize(320, 240);
+    BuildScene();
+    AddRowOfBoxes(40);
+    DrawAndRead(2);
+    const RenderStats& stats = RenderSystem::Stats();
+    // Surfaces: the ground, the red box, the grey row; casters: boxes and the ground; the sky;
+    // the UI square. Forty-two surfaces one by one would be over eighty draws.
+    EXPECT_GE(stats.opaque, 30);
+    EXPECT_LE(stats.batches, 5);
+    EXPECT_LE(stats.drawCalls, 8);
+    EXPECT_GE(stats.uiDrawCalls, 1);
+    EXPECT_GE(stats.triangles, stats.opaque * 2) << "every surface's triangles are counted";
+    EXPECT_GT(stats.stateChanges, 0);
+    EXPECT_LT(stats.stateChanges, 20);
+    EXPECT_EQ(stats.maxDrawCalls, stats.drawCalls);
+
+    const Value dump = RenderSystem::Describe();
+    EXPECT_EQ(dump["api"].AsString(), "gl");
+    EXPECT_EQ(dump["draw_calls"].AsInteger(), stats.drawCalls);
+    EXPECT_EQ(dump["triangles"].AsInteger(), stats.triangles);
+}
+
+// Phones have OpenGL ES 3.0: the same scene through an ES context looks the same, within what
+// two compilers' rounding can change.
+TEST_F(Screenshots, AnOpenGlEsContextDrawsWhatTheDesktopContextDraws) {
+    if (!OpenOffscreen(320, 240)) GTEST_SKIP() << skipReason;
+    Device::SetScreenSize(320, 240);
+    BuildScene();
+    AddRowOfBoxes(24);
+    GameObject* glass = GameObject::Create("Glass");
+    glass->GetTransform().SetPosition({1.2f, 0.6f, -1});
+    auto* r = glass->AddComponent<MeshRenderer>();
+    r->meshKind = MeshKind::Sphere;
+    MaterialPropertyBlock block;
+    block.SetColor(PROPERTY_COLOR, Color(0.2f, 0.4f, 1.0f, 0.5f));
+    r->SetPropertyBlock(block);
+    Image desktop = DrawAndRead(3);
+    ASSERT_EQ(RenderSystem::Describe()["api"].AsString(), "gl");
+    RenderSystem::Shutdown();
+    window.Close();
+
+    if (!OpenOffscreen(320, 240, true)) GTEST_SKIP() << skipReason;
+    ASSERT_TRUE(window.IsGles());
+    EXPECT_EQ(RenderSystem::Describe()["api"].AsString(), "gles");
+    Image es = DrawAndRead(3);
+    ASSERT_EQ(es.width, desktop.width);
+    ASSERT_EQ(es.height, desktop.height);
+    int off = 0, worst = 0;
+    double total = 0;
+    for (size_t i = 0; i < es.rgba.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(es.rgba[i + c] - desktop.rgba[i + c]));
+        worst = std::max(worst, d);
+        total += d;
+        off += d > 8 ? 1 : 0;
+    }
+    const double pixels = static_cast<double>(es.rgba.size() / 4);
+    EXPECT_LT(off / pixels, 0.005) << "pixels off by more than 8 levels; worst " << worst;
+    EXPECT_LT(total / pixels, 0.5) << "mean difference in levels";
+    EXPECT_GT(es.At(160, 140)[0], es.At(160, 140)[1] + 60) << "the red cube, as on the desktop";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Settings.h"
@@ -57,6 +58,25 @@ TEST_F(AppTest, FrameRateAndQualityFollowTheDevicesMemory) {
         EXPECT_EQ(engine::Time::TargetFrameRate(), c.frameRate);
         EXPECT_EQ(App::QualityLevel(), c.quality);
         EXPECT_EQ(engine::QualitySettings::CurrentLevel(), c.quality) << "the renderer follows";
+    }
+}
+
+TEST_F(AppTest, TheQualitySettingChoosesThePresetWhateverTheMemory) {
+    struct Case {
+        const char* memoryMb;
+        const char* quality;
+        int frameRate, level;
+    };
+    for (Case c : {Case{"16000", "0", 60, 0}, Case{"1000", "2", 30, 2}, Case{"10", "0", 60, 0},
+                   Case{"4000", "9", 60, 2}, Case{"4000", "-3", 60, 0}}) {
+        SCOPED_TRACE(std::string(c.memoryMb) + " MB, quality " + c.quality);
+        App::Reset();
+        engine::Settings::Override("device.memory_mb", c.memoryMb);
+        engine::Settings::Override("render.quality", c.quality);
+        App::SetFrameRateAndQualityLevel();
+        EXPECT_EQ(engine::Time::TargetFrameRate(), c.frameRate) << "the frame rate still follows the memory";
+        EXPECT_EQ(App::QualityLevel(), c.level);
+        EXPECT_EQ(engine::QualitySettings::CurrentLevel(), c.level);
     }
 }
 
