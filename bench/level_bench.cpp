@@ -52,8 +52,8 @@
 #include "engine/assets/BuildList.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
-#include "engine/nav/NavMeshAgent.h"
 #include "engine/core/Settings.h"
+#include "engine/nav/NavMeshAgent.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "game/app/GameShell.h"
@@ -371,22 +371,26 @@ int StealRuns(const std::string& scene, float seconds, int runs) {
         double navTotal = 0, frameTotal = 0;
         for (double v : r.navMs) navTotal += v;
         for (double v : r.frameMs) frameTotal += v;
-        std::printf("run %d: %d rivals; navigation step median %.4f ms, p99 %.4f ms, %.1f%% of the frame time\n",
-                    run + 1, r.mostRunners, Percentile(r.navMs, 0.5), Percentile(r.navMs, 0.99),
-                    frameTotal > 0 ? 100 * navTotal / frameTotal : 0.0);
         std::printf(
-            "run %d: %zu frames; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; monsters %d, labels %d; "
+            "run %d: %d rivals; navigation step median %.4f ms, p99 %.4f ms, %.1f%% of the frame time\n",
+            run + 1, r.mostRunners, Percentile(r.navMs, 0.5), Percentile(r.navMs, 0.99),
+            frameTotal > 0 ? 100 * navTotal / frameTotal : 0.0);
+        std::printf(
+            "run %d: %zu frames; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; monsters %d, labels "
+            "%d; "
             "live objects %zu at minute 1, %zu at the end; resident %ld KB at minute 1, %ld KB at the end\n",
             run + 1, r.frameMs.size(), medians.back(), Percentile(r.frameMs, 0.9), p99s.back(),
-            Percentile(r.frameMs, 1.0), last.monsters, last.labels, first.objects, last.objects, first.residentKb,
-            last.residentKb);
+            Percentile(r.frameMs, 1.0), last.monsters, last.labels, first.objects, last.objects,
+            first.residentKb, last.residentKb);
     }
     const double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
     // Rivals walking the mesh may take twice the share of the player alone.
     const bool rivals = SmMap::rivalCount != 0;
-    std::printf("%s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < %d%%), p99 %.4f ms (%.2f%%; goal < %d%%)\n",
-                scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, rivals ? 2 : 1, p99,
-                100 * p99 / FRAME_BUDGET_MS, rivals ? 4 : 2);
+    std::printf(
+        "%s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < %d%%), p99 %.4f ms (%.2f%%; goal < "
+        "%d%%)\n",
+        scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, rivals ? 2 : 1, p99,
+        100 * p99 / FRAME_BUDGET_MS, rivals ? 4 : 2);
     return 0;
 }
 

@@ -25,6 +25,8 @@ enum class MeshKind {
     Custom = 6,
     Cone = 7
 };
+// How many kinds there are: the tables indexed by kind are this long.
+inline constexpr int MESH_KIND_COUNT = 8;
 
 // An axis-aligned box.
 class Mesh {

@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <iterator>
 
@@ -37,10 +38,12 @@ const Mesh* MeshRenderer::ResolvedMesh() const {
     if (meshKind == MeshKind::Custom) return mesh.get();
     // Asked for every renderer every frame: the shared primitives without a reference count's
     // traffic (they live as long as the program).
-    static const Mesh* const primitives[] = {
-        Mesh::Primitive(MeshKind::Box).get(),     Mesh::Primitive(MeshKind::Sphere).get(),
-        Mesh::Primitive(MeshKind::Capsule).get(), Mesh::Primitive(MeshKind::Cylinder).get(),
-        Mesh::Primitive(MeshKind::Plane).get(),   Mesh::Primitive(MeshKind::Wedge).get()};
+    // One entry per kind, filled from the one table of primitives (Custom stays empty).
+    static const std::array<const Mesh*, MESH_KIND_COUNT> primitives = [] {
+        std::array<const Mesh*, MESH_KIND_COUNT> table{};
+        for (int k = 0; k < MESH_KIND_COUNT; ++k) table[k] = Mesh::Primitive(static_cast<MeshKind>(k)).get();
+        return table;
+    }();
     const int index = static_cast<int>(meshKind);
     return index >= 0 && index < static_cast<int>(std::size(primitives)) ? primitives[index] : nullptr;
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/core/Errors.h"
+#include "engine/core/GameObject.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
 
 using namespace engine;
 
@@ -105,4 +107,16 @@ TEST(Meshes, EveryKindButCustomHasASharedPrimitive) {
         EXPECT_EQ(Mesh::Primitive(k), Mesh::Primitive(k));
     }
     EXPECT_EQ(Mesh::Primitive(MeshKind::Custom), nullptr);
+}
+
+TEST(Meshes, ARendererDrawsTheSharedPrimitiveOfEveryKind) {
+    // The renderer keeps its own table of the primitives: a kind missing from it draws nothing.
+    GameObject* object = GameObject::Create("Shape");
+    MeshRenderer* renderer = object->AddComponent<MeshRenderer>();
+    for (MeshKind k : {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder,
+                       MeshKind::Plane, MeshKind::Wedge, MeshKind::Cone}) {
+        renderer->meshKind = k;
+        EXPECT_EQ(renderer->ResolvedMesh(), Mesh::Primitive(k).get()) << static_cast<int>(k);
+    }
+    DestroyImmediate(object);
 }
