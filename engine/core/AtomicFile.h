@@ -28,10 +28,15 @@ namespace AtomicFile {
 void Write(const std::string& path, const std::vector<uint8_t>& bytes);
 void Write(const std::string& path, const std::string& text);
 
+// What Read takes at most unless told otherwise: far above any file of ours, far below what
+// a link to an endless device would make us hold.
+constexpr size_t DEFAULT_MAX_READ = size_t{256} << 20;
+
 // The whole file, or nothing when it does not exist. Throws FileError when it exists but
-// cannot be read.
-std::optional<std::vector<uint8_t>> Read(const std::string& path);
-std::optional<std::string> ReadText(const std::string& path);
+// cannot be read, is not a regular file (a folder, a device, a FIFO: never waited on) or holds
+// more than `maxBytes`.
+std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes = DEFAULT_MAX_READ);
+std::optional<std::string> ReadText(const std::string& path, size_t maxBytes = DEFAULT_MAX_READ);
 
 bool Exists(const std::string& path);
 void Remove(const std::string& path);
