@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <optional>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Device.h"
@@ -10,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "game/lib/store/BaoMatNhanh.h"
+#include "game/lib/store/RejectedFiles.h"
 
 namespace Bramble {
 
@@ -105,35 +108,121 @@ void LocalData::SavePlain(const std::string& className, const Bytes& plain) {
     if (onSaved) onSaved(className);
 }
 
-LoadOutcome LocalData::LoadPlain(const std::string& className, Bytes& plain, int64_t& seq) {
-    const std::string key = GetKey(className);
-    Bytes bytes;
-    if (auto it = cache.find(key); it != cache.end()) {
-        bytes = it->second;
-    } else if (auto file = engine::AtomicFile::Read(RecordPath(className))) {
-        bytes = std::move(*file);
-    }
-    if (bytes.empty()) return LoadOutcome::Missing;
-    // Kept before any test: a rejected file stays rejected for this process until saved over.
-    cache[key] = bytes;
-    const std::string rejected =
-        "Data for " + className + " has been modified externally or is corrupted. Resetting to default.";
+namespace {
+
+std::string RejectedText(const std::string& className) {
+    return "Data for " + className + " has been modified externally or is corrupted. Resetting to default.";
+}
+
+}  // namespace
+
+LoadOutcome LocalData::CheckBytes(const std::string& key, const Bytes& bytes, Bytes& plain, int64_t& seq) {
     Bytes content;
     try {
         content = baoMat->GiaiMa(bytes);
     } catch (const std::exception&) {
         // Only a checking cipher (AES) can refuse the bytes outright: damaged like any other.
-        engine::Log::Warning(rejected);
         return LoadOutcome::Rejected;
     }
     if (content.size() < 8) return LoadOutcome::Empty;
     seq = GetSeq(content);
-    if (!writeTimeChecker->Check(key, seq) && !writeTimeChecker->IsNextWrite(key, seq)) {
-        engine::Log::Warning(rejected);
+    if (!writeTimeChecker->Check(key, seq) && !writeTimeChecker->IsNextWrite(key, seq))
         return LoadOutcome::Rejected;
-    }
     plain = GetPlainBytes(content);
     return LoadOutcome::Stored;
+}
+
+LoadOutcome LocalData::LoadPlain(const std::string& className, Bytes& plain, int64_t& seq, bool& fromDisk) {
+    const std::string key = GetKey(className);
+    const std::string path = RecordPath(className);
+    Bytes bytes;
+    fromDisk = false;
+    if (auto it = cache.find(key); it != cache.end()) {
+        bytes = it->second;
+    } else {
+        std::optional<Bytes> file;
+        try {
+            file = engine::AtomicFile::Read(path, MAX_RECORD_BYTES);
+        } catch (const engine::FileError& e) {
+            // A folder, a device, a FIFO or a huge file where the record should be.
+            engine::Log::Warning("Data for " + className + " cannot be read (" + e.what() +
+                                 "). Resetting to default.");
+            SetAside(className);
+            return LoadOutcome::Rejected;
+        }
+        if (!file) return LoadOutcome::Missing;
+        bytes = std::move(*file);
+        fromDisk = true;
+        if (bytes.empty()) {
+            // We never write an empty record (the sequence number alone is 8 bytes).
+            engine::Log::Warning("Data for " + className + " is an empty file. Resetting to default.");
+            SetAside(className);
+            return LoadOutcome::Missing;
+        }
+    }
+    // Kept before any test: a rejected file stays rejected for this process until saved over.
+    cache[key] = bytes;
+    const LoadOutcome outcome = CheckBytes(key, bytes, plain, seq);
+    if (outcome == LoadOutcome::Stored) return outcome;
+    if (outcome == LoadOutcome::Empty) {
+        engine::Log::Warning("Data for " + className +
+                             " is too short to hold a record. Resetting to default.");
+    } else {
+        engine::Log::Warning(RejectedText(className));
+    }
+    if (!fromDisk) return outcome;
+    SetAside(className);
+    // A record set aside earlier that passes now comes back: the one a launch under another
+    // application id (or with the sequence files of another) had refused.
+    for (const std::string& copy : RejectedFiles::List(path)) {
+        std::optional<Bytes> earlier;
+        try {
+            earlier = engine::AtomicFile::Read(copy, MAX_RECORD_BYTES);
+        } catch (const engine::FileError&) {
+            continue;
+        }
+        if (!earlier || earlier->empty()) continue;
+        Bytes earlierPlain;
+        int64_t earlierSeq = 0;
+        if (CheckBytes(key, *earlier, earlierPlain, earlierSeq) != LoadOutcome::Stored) continue;
+        if (std::rename(copy.c_str(), path.c_str()) != 0) continue;
+        engine::Log::Warning("Data for " + className + " restored from " + copy);
+        cache[key] = std::move(*earlier);
+        plain = std::move(earlierPlain);
+        seq = earlierSeq;
+        return LoadOutcome::Stored;
+    }
+    return outcome;
+}
+
+std::string LocalData::DecipherRecordFile(const std::string& path) {
+    auto bytes = engine::AtomicFile::Read(path, MAX_RECORD_BYTES);
+    if (!bytes) throw engine::FileError(path, "no such file");
+    Bytes content;
+    try {
+        content = baoMat->GiaiMa(*bytes);
+    } catch (const std::exception& e) {
+        throw DataFormatError(std::string("does not decipher on this device: ") + e.what());
+    }
+    if (content.size() <= 8) throw DataFormatError("too short to hold a record");
+    Bytes plain = GetPlainBytes(content);
+    return std::string(plain.begin(), plain.end());
+}
+
+std::string LocalData::SetAsideLive(const std::string& className) {
+    if (!engine::AtomicFile::Exists(RecordPath(className))) return "";
+    cache.erase(GetKey(className));
+    return RejectedFiles::SetAside(RecordPath(className), RejectedFiles::Stamp());
+}
+
+void LocalData::SetAside(const std::string& className) {
+    const std::string kept = RejectedFiles::SetAside(RecordPath(className), RejectedFiles::Stamp());
+    if (kept.empty()) {
+        engine::Log::Error("Data for " + className + " could not be set aside; the next save replaces it.");
+    } else {
+        engine::Log::Warning("The rejected data for " + className + " was kept as " + kept +
+                             " (hopscape-save restore brings it back).");
+    }
 }
 
 void LocalData::Accept(const std::string& className, int64_t seq) {

@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "game/lib/store/FileSeqChecker.h"
 #include "game/lib/store/IBaoMat.h"
 #include "game/lib/store/IDataWrapper.h"
@@ -26,6 +27,8 @@ class LocalData {
 public:
     // Enters only the cipher key; every build that reads the same files keeps it.
     static constexpr const char* PREFIX = "Hq7rW2k";
+    // A record is a few kilobytes; anything far longer is not ours and is not read whole.
+    static constexpr size_t MAX_RECORD_BYTES = size_t{1} << 20;
 
     LocalData(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapper> dataWrapper, std::string folder);
 
@@ -87,6 +90,14 @@ public:
     static int64_t GetSeq(const Bytes& combined);
     static Bytes GetPlainBytes(const Bytes& combined);
 
+    // The record text of any record file enciphered for this device (a set-aside copy, say),
+    // without the sequence test; throws engine::FileError when it cannot be read and
+    // DataFormatError when it does not decipher to a sequence number and text.
+    std::string DecipherRecordFile(const std::string& path);
+    // Sets the live record file aside as a rejected copy; returns where it went (empty when
+    // there was none). The record tool does this before it writes over a record.
+    std::string SetAsideLive(const std::string& className);
+
     // This store's folder and the path of a record file in it.
     const std::string& Folder() const { return folder; }
     std::string RecordPath(const std::string& className) const { return folder + "/" + GetKey(className); }
@@ -95,7 +106,14 @@ public:
 private:
     void SavePlain(const std::string& className, const Bytes& plain);
     // The checked plain bytes of the stored record. On Stored, `seq` is the record's number.
-    LoadOutcome LoadPlain(const std::string& className, Bytes& plain, int64_t& seq);
+    // `fromDisk` tells whether the bytes were read now (not from the byte cache). A refused
+    // file read from disk is logged and set aside (RejectedFiles); a set-aside copy that
+    // passes the tests is put back and read instead.
+    LoadOutcome LoadPlain(const std::string& className, Bytes& plain, int64_t& seq, bool& fromDisk);
+    // Deciphers and tests bytes of the record with store key `key`; logs nothing.
+    LoadOutcome CheckBytes(const std::string& key, const Bytes& bytes, Bytes& plain, int64_t& seq);
+    // Moves the record file aside and logs where it went.
+    void SetAside(const std::string& className);
     // A record that was read successfully: catch the pair up when the record ran one ahead.
     void Accept(const std::string& className, int64_t seq);
     static void ReportUnreadable(const std::string& className, const std::exception& e);
@@ -119,7 +137,8 @@ template <class T>
 std::shared_ptr<T> LocalData::Load(std::shared_ptr<T> objectToOverwrite, LoadOutcome* outcome) {
     Bytes plain;
     int64_t seq = 0;
-    LoadOutcome result = LoadPlain(T::CLASS_NAME, plain, seq);
+    bool fromDisk = false;
+    LoadOutcome result = LoadPlain(T::CLASS_NAME, plain, seq, fromDisk);
     std::shared_ptr<T> loaded;
     if (result == LoadOutcome::Stored) {
         try {
@@ -129,11 +148,14 @@ std::shared_ptr<T> LocalData::Load(std::shared_ptr<T> objectToOverwrite, LoadOut
                 Accept(T::CLASS_NAME, seq);
             } else {
                 result = LoadOutcome::Empty;
+                engine::Log::Warning(std::string("Data for ") + T::CLASS_NAME +
+                                     " is too short to hold a record. Resetting to default.");
             }
         } catch (const std::exception& e) {
             ReportUnreadable(T::CLASS_NAME, e);
             result = LoadOutcome::Unreadable;
         }
+        if (!loaded && fromDisk) SetAside(T::CLASS_NAME);
     }
     if (outcome != nullptr) *outcome = result;
     return loaded ? loaded : NewT<T>();
