@@ -14,7 +14,10 @@
 namespace engine {
 
 struct LaunchOptions {
-    static constexpr int MAX_SIZE = 16384;  // pixels, either side of the window
+    // Pixels, either side of the window: 8192 x 8192 RGBA is 256 MiB to read back for a
+    // screenshot, beyond any phone screen.
+    static constexpr int MAX_SIZE = 8192;
+    static constexpr float MAX_SECONDS = 7.0f * 24 * 3600;  // a week of game time
 
     bool headless = false;
     std::optional<std::string> scene;
