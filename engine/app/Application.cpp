@@ -10,6 +10,7 @@
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
@@ -98,6 +99,11 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
     StopServices();
     if (code == 0 && AutomationDriver::Failed()) return EXIT_SCRIPT_FAILED;
+    // A headless run checks something; an empty world in place of its scene checks nothing.
+    if (code == 0 && options.headless && SceneManager::FailedLoadCount() > 0) {
+        std::fprintf(stderr, "hopscape: a scene failed to load (see the log)\n");
+        return EXIT_SCENE_FAILED;
+    }
     return code;
 }
 
