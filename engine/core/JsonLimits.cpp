@@ -18,7 +18,8 @@ std::string JsonDepthError(std::string_view text, int maxDepth) {
             inString = true;
         } else if (c == '[' || c == '{') {
             if (++depth > maxDepth)
-                return "nested deeper than " + std::to_string(maxDepth) + " levels at byte " + std::to_string(i);
+                return "nested deeper than " + std::to_string(maxDepth) + " levels at byte " +
+                       std::to_string(i);
         } else if (c == ']' || c == '}') {
             if (depth > 0) --depth;
         }

@@ -82,8 +82,9 @@ TEST_F(ContentLimits, ObjectsNestedTooDeepAreRefused) {
 }
 
 TEST_F(ContentLimits, JsonNestedBeyondTheLimitIsMalformed) {
-    Write("scenes/Bad.json", R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": {"x": )" +
-                                 std::string(1000000, '[') + std::string(1000000, ']') + "}}]}]}");
+    Write("scenes/Bad.json",
+          R"({"objects": [{"name": "a", "components": [{"type": "Probe", "fields": {"x": )" +
+              std::string(1000000, '[') + std::string(1000000, ']') + "}}]}]}");
     const std::string error = LoadBad();
     EXPECT_NE(error.find("scenes/Bad.json: malformed JSON: nested deeper than 256 levels"), std::string::npos)
         << error.substr(0, 500);

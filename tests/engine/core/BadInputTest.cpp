@@ -70,10 +70,10 @@ TEST(AtomicFiles, AFailedStepNamesItsOwnCause) {
     // because errno was read before the call.
     std::filesystem::create_directories(dir.File("taken/inner"));
     const std::string rename = ErrorOf([&] { AtomicFile::Write(dir.File("taken"), std::string("x")); });
-    EXPECT_NE(rename.find(std::string("cannot rename: ") + std::strerror(EISDIR)), std::string::npos) << rename;
+    EXPECT_NE(rename.find(std::string("cannot rename: ") + std::strerror(EISDIR)), std::string::npos)
+        << rename;
     EXPECT_EQ(rename.find("Success"), std::string::npos) << rename;
-    const std::string open =
-        ErrorOf([&] { AtomicFile::Write(dir.File("nowhere/file"), std::string("x")); });
+    const std::string open = ErrorOf([&] { AtomicFile::Write(dir.File("nowhere/file"), std::string("x")); });
     EXPECT_NE(open.find(std::string("cannot open: ") + std::strerror(ENOENT)), std::string::npos) << open;
 }
 
@@ -133,7 +133,8 @@ TEST(SettingsValues, NumbersAreReadWholeOrNotAtAll) {
     {
         LogCapture capture;
         EXPECT_EQ(Settings::GetInt("device.memory_mb", -1), -1);
-        EXPECT_TRUE(capture->Contains(LogLevel::Warning, "Setting device.memory_mb is not an integer: 12abc"));
+        EXPECT_TRUE(
+            capture->Contains(LogLevel::Warning, "Setting device.memory_mb is not an integer: 12abc"));
     }
     Settings::Override("ui.drag_threshold", "3.5px");
     EXPECT_EQ(Settings::GetDouble("ui.drag_threshold", 1.0), 1.0);

@@ -33,7 +33,8 @@ TEST_F(SceneClose, ObjectsLeaveInAnyOrderAndTheRestKeepTheirOrder) {
             }
         }
         DestroyImmediate(victim);
-        std::erase_if(expected, [&](GameObject* o) { return std::find(gone.begin(), gone.end(), o) != gone.end(); });
+        std::erase_if(expected,
+                      [&](GameObject* o) { return std::find(gone.begin(), gone.end(), o) != gone.end(); });
         ASSERT_EQ(scene.AllObjects(), expected) << "round " << round;
         if (expected.size() < 10) break;
     }
