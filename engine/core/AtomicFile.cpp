@@ -12,9 +12,10 @@
 namespace engine::AtomicFile {
 namespace {
 
+// Never destroyed: a writer thread may still ask it while the program's statics go.
 FaultHook& Hook() {
-    static FaultHook hook;
-    return hook;
+    static FaultHook* hook = new FaultHook();
+    return *hook;
 }
 
 // Asks the test hook before a step runs; a refusal behaves like the disk refusing it.

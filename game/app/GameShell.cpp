@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/automation/EventLog.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
 #include "game/app/App.h"
 #include "game/app/FrontEndShell.h"
@@ -58,6 +59,12 @@ void InstallGameShell() {
     Bramble::LocalData::onSaved = [](const std::string& record) {
         engine::EventLog::Write("save", {{"record", record}});
     };
+    // The writer thread's failures, back on the main thread: the progress stays in memory and
+    // goes out with the next save that succeeds.
+    Bramble::LocalData::onSaveFailed = [](const std::string& record, const engine::FileError& error) {
+        engine::Log::Error("Saving " + record + " failed: " + error.what());
+        engine::EventLog::Write("save_failed", {{"record", record}, {"error", std::string(error.what())}});
+    };
 
     // Gameplay reaches the interface only through these.
     ControllerServices::showLosePopup = []() -> ILosePopup* {
@@ -102,4 +109,8 @@ void InstallGameShell() {
     Autopilot::Install();
     InstallLevelDumpSections();
     InstallFrontEndShell();
+}
+
+void FinishGameShell() {
+    Bramble::LocalData::FinishWrites();
 }

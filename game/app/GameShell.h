@@ -4,3 +4,6 @@
 // and the stand-ins for services this build has not got (analytics goes to the events file,
 // remote values read their defaults, rewarded videos go through the UI manager's stand-in).
 void InstallGameShell();
+// The end of a run: waits until every save asked for is on disk (the store writes on its own
+// thread), logging a save that failed.
+void FinishGameShell();

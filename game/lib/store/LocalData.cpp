@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "engine/core/AtomicFile.h"
@@ -11,6 +12,7 @@
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Runtime.h"
 #include "game/lib/store/BaoMatNhanh.h"
 #include "game/lib/store/RejectedFiles.h"
 
@@ -24,6 +26,18 @@ LocalData::LocalData(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapp
     if (!this->baoMat) throw engine::ArgumentNullException("baoMat");
     if (!this->dataWrapper) throw engine::ArgumentNullException("dataWrapper");
     writeTimeChecker = FileSeqChecker::Create(this->baoMat, this->folder);
+    writer = std::make_unique<SaveWriter>([this](const SaveWriter::Job& job, bool& recordWritten) {
+        std::lock_guard<std::mutex> lock(diskMutex);
+        WriteRecord(job.className, job.plain, recordWritten);
+    });
+    // Failures reach the game on its main thread, once a frame.
+    static const bool pumping = [] {
+        engine::Runtime::I().AddSystem(engine::FramePhase::Input, [] {
+            if (_i) _i->Pump();
+        });
+        return true;
+    }();
+    (void)pumping;
 }
 
 LocalData& LocalData::I() {
@@ -32,8 +46,14 @@ LocalData& LocalData::I() {
 }
 
 void LocalData::Init(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapper> dataWrapper) {
+    // The old store's saves reach the disk before the new one reads it.
+    _i.reset();
     _i = std::make_unique<LocalData>(std::move(baoMat), std::move(dataWrapper),
                                      engine::Paths::PersistentDataPath());
+    // The writer finishes its saves at exit while everything it uses still stands (handlers
+    // run before the destructors of the statics made before them).
+    static const bool registered = std::atexit([] { _i.reset(); }) == 0;
+    (void)registered;
 }
 
 Bytes LocalData::DeviceKey() {
@@ -95,17 +115,83 @@ Bytes LocalData::GetPlainBytes(const Bytes& combined) {
 
 void LocalData::SavePlain(const std::string& className, const Bytes& plain) {
     const std::string key = GetKey(className);
+    // Loads in this process read the saved text from here until the writer has written it.
+    saved[key] = Saved{plain, ++generation};
+    cache.erase(key);
+    writer->Submit(SaveWriter::Job{className, plain, generation});
+    if (onSaved) onSaved(className);
+}
+
+void LocalData::WriteRecord(const std::string& className, const Bytes& plain, bool& recordWritten) {
+    const std::string key = GetKey(className);
     // Sequence files left behind by an earlier failure go first, so the record written below
     // is never more than one number ahead of them on disk.
     writeTimeChecker->FlushPending();
     const int64_t seq = writeTimeChecker->NextSeq(key);
-    Bytes bytes = baoMat->MaHoa(AddSeq(seq, plain));
+    const Bytes bytes = baoMat->MaHoa(AddSeq(seq, plain));
     // Record first: if we stop before the sequence files are written, the record on disk is one
     // number ahead, which the next load accepts. The other order would void the player's record.
     engine::AtomicFile::Write(RecordPath(className), bytes);
-    cache[key] = std::move(bytes);
+    recordWritten = true;
     writeTimeChecker->Commit(key, seq);
-    if (onSaved) onSaved(className);
+}
+
+std::vector<SaveWriter::Result> LocalData::CollectResults() {
+    std::vector<SaveWriter::Result> failures;
+    for (SaveWriter::Result& result : writer->TakeResults()) {
+        if (result.ok) continue;
+        const std::string key = GetKey(result.className);
+        // The record on disk is the one before: loads read it again, unless a newer save of
+        // the record is already on its way.
+        auto it = saved.find(key);
+        if (!result.recordWritten && it != saved.end() && it->second.generation == result.generation) {
+            saved.erase(it);
+            cache.erase(key);
+        }
+        failures.push_back(std::move(result));
+    }
+    return failures;
+}
+
+namespace {
+
+engine::FileError ToFileError(const SaveWriter::Result& result) {
+    std::string what = result.message;
+    const std::string suffix = ": " + result.path;
+    if (what.size() >= suffix.size() && what.compare(what.size() - suffix.size(), suffix.size(), suffix) == 0)
+        what.resize(what.size() - suffix.size());
+    return engine::FileError(result.path, what);
+}
+
+void Report(const SaveWriter::Result& result) {
+    const engine::FileError error = ToFileError(result);
+    if (LocalData::onSaveFailed) {
+        LocalData::onSaveFailed(result.className, error);
+    } else {
+        engine::Log::Error("Saving " + result.className + " failed: " + error.what());
+    }
+}
+
+}  // namespace
+
+void LocalData::Pump() {
+    for (const auto& failure : CollectResults()) Report(failure);
+}
+
+void LocalData::WaitForWrites() {
+    writer->WaitIdle();
+    const auto failures = CollectResults();
+    for (size_t i = 1; i < failures.size(); ++i) Report(failures[i]);
+    if (!failures.empty()) throw ToFileError(failures.front());
+}
+
+void LocalData::FinishWrites() {
+    if (!_i) return;
+    try {
+        _i->WaitForWrites();
+    } catch (const engine::FileError& e) {
+        engine::Log::Error(std::string("Saving failed at the end of the run: ") + e.what());
+    }
 }
 
 namespace {
@@ -137,6 +223,13 @@ LoadOutcome LocalData::LoadPlain(const std::string& className, Bytes& plain, int
     const std::string path = RecordPath(className);
     Bytes bytes;
     fromDisk = false;
+    seq = 0;
+    if (auto it = saved.find(key); it != saved.end()) {
+        plain = it->second.plain;
+        return LoadOutcome::Stored;
+    }
+    // The disk and the sequence pair are the writer's between our reads.
+    std::lock_guard<std::mutex> lock(diskMutex);
     if (auto it = cache.find(key); it != cache.end()) {
         bytes = it->second;
     } else {
@@ -210,8 +303,11 @@ std::string LocalData::DecipherRecordFile(const std::string& path) {
 }
 
 std::string LocalData::SetAsideLive(const std::string& className) {
+    WaitForWrites();
+    std::lock_guard<std::mutex> lock(diskMutex);
     if (!engine::AtomicFile::Exists(RecordPath(className))) return "";
     cache.erase(GetKey(className));
+    saved.erase(GetKey(className));
     return RejectedFiles::SetAside(RecordPath(className), RejectedFiles::Stamp());
 }
 
@@ -227,6 +323,8 @@ void LocalData::SetAside(const std::string& className) {
 
 void LocalData::Accept(const std::string& className, int64_t seq) {
     const std::string key = GetKey(className);
+    if (seq == 0) return;  // the text saved in this process, not a file
+    std::lock_guard<std::mutex> lock(diskMutex);
     if (writeTimeChecker->Check(key, seq)) return;
     engine::Log::Info("Data for " + className + " was saved without its write sequence; sequence repaired.");
     writeTimeChecker->Repair(key, seq);

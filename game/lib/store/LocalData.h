@@ -10,16 +10,19 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "game/lib/store/FileSeqChecker.h"
 #include "game/lib/store/IBaoMat.h"
 #include "game/lib/store/IDataWrapper.h"
 #include "game/lib/store/JsonWrapper.h"
 #include "game/lib/store/RecordRegistry.h"
+#include "game/lib/store/SaveWriter.h"
 
 namespace Bramble {
 
@@ -45,16 +48,32 @@ public:
     // (tests and tools that change folder or device).
     static void ResetInstance();
 
-    // Writes the record: the record file first (crash-safe), then the sequence pair. Disk
-    // errors reach the caller as engine::FileError naming the file. When the record file was
-    // not written, the stored record, the byte cache and the sequence are as before; when only
-    // the sequence pair failed, the record is saved (loads accept it) and the pair is written
-    // before the next record.
+    // Saves the record. The text is made here; the store's writer thread writes it: the record
+    // file first (crash-safe), then the sequence pair, one save after another in the order
+    // asked. A save of a record whose previous save still waits replaces that one. Loads in
+    // this process see the saved record at once. Disk errors come back on the main thread
+    // (Pump, WaitForWrites): when the record file was not written, the stored record is the
+    // one before and loads read it again; when only the sequence pair failed, the record is
+    // saved (loads accept it) and the pair is written before the next record.
     template <class T>
     void Save(const T& data);
-    // Told the class name after every record written (the game writes a "save" event). Empty
-    // in tests and tools.
+    // Told the class name of every save asked for (the game writes a "save" event). Empty in
+    // tests and tools.
     static inline std::function<void(const std::string& className)> onSaved;
+    // Told every save the writer could not complete, on the main thread (Pump). When empty,
+    // the failure is logged as an error.
+    static inline std::function<void(const std::string& className, const engine::FileError& error)>
+        onSaveFailed;
+
+    // Delivers the writer's failures to onSaveFailed (the game calls it every frame).
+    void Pump();
+    // Waits until every save asked for is on disk. Throws the first failure among them as
+    // engine::FileError (the others go to onSaveFailed); quitting and tests wait here.
+    void WaitForWrites();
+    // Waits for the process-wide store's writes, logging any failure (the end of a run).
+    static void FinishWrites();
+    // Saves that a newer save of the same record replaced before they were written.
+    uint64_t CoalescedSaves() const { return writer ? writer->Coalesced() : 0; }
 
     // The stored record read over `objectToOverwrite` (or a new object when it is null), or a
     // default record (a new object) when nothing valid is stored. Never null.
@@ -105,6 +124,10 @@ public:
 
 private:
     void SavePlain(const std::string& className, const Bytes& plain);
+    // The writer thread's part of a save, with the disk lock held.
+    void WriteRecord(const std::string& className, const Bytes& plain, bool& recordWritten);
+    // Applies the writer's results; returns the failures.
+    std::vector<SaveWriter::Result> CollectResults();
     // The checked plain bytes of the stored record. On Stored, `seq` is the record's number.
     // `fromDisk` tells whether the bytes were read now (not from the byte cache). A refused
     // file read from disk is logged and set aside (RejectedFiles); a set-aside copy that
@@ -125,6 +148,19 @@ private:
     std::string folder;
     std::unique_ptr<FileSeqChecker> writeTimeChecker;
     std::unordered_map<std::string, Bytes> cache;
+    // The text of every record saved in this process (by store key), with the number of its
+    // save: what loads return while the writer catches up. Main thread only.
+    struct Saved {
+        Bytes plain;
+        uint64_t generation = 0;
+    };
+    std::unordered_map<std::string, Saved> saved;
+    uint64_t generation = 0;
+    // The record files, the sequence pair and writeTimeChecker: the writer holds it for each
+    // save, the main thread for each read of the disk.
+    std::mutex diskMutex;
+    // Last member: destroyed first, so queued saves are written while the rest still stands.
+    std::unique_ptr<SaveWriter> writer;
 };
 
 template <class T>

@@ -184,6 +184,9 @@ TEST_F(CrashSafety, KilledSaveLoopAlwaysLeavesTheLastOrTheNextSave) {
     for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
         int done[2];
         ASSERT_EQ(pipe(done), 0);
+        // The store's writer thread would not exist in the child: fork with no store, and let
+        // the child make its own (threads and all).
+        LocalData::ResetInstance();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

@@ -194,6 +194,7 @@ TEST_F(LocalDataLoad, LostSequenceFilesStartEveryRecordOverAtOne) {
     SaveTwice();
     OtherRecord::Cache().value = 5;
     OtherRecord::Cache().Save();
+    Settle();
     engine::AtomicFile::Remove(NamesPath());
     engine::AtomicFile::Remove(NumbersPath());
     Reopen();
@@ -237,6 +238,7 @@ TEST_F(LocalDataLoad, DamagedSequencePairComesUpEmpty) {
     SaveTwice();
     OtherRecord::Cache().value = 5;
     OtherRecord::Cache().Save();
+    Settle();
     WritePlain(NumbersPath(), LocalData::AddSeq(2, {}));  // one number for two names
 
     engine::LogCapture capture;
@@ -302,6 +304,7 @@ TEST_F(BaseDataTest, CurrentRecordKeepsItsIdentity) {
     SampleRecord& current = SampleRecord::Cache();
     current.count = 3;
     current.Save();
+    Settle();
 
     current.count = 10;
     current.label = "unsaved";
@@ -311,6 +314,7 @@ TEST_F(BaseDataTest, CurrentRecordKeepsItsIdentity) {
     EXPECT_EQ(current.label, "");
 
     SampleRecord::Delete();
+    Settle();
     EXPECT_EQ(&SampleRecord::Cache(), &current);
     EXPECT_TRUE(IsDefault(current));
     EXPECT_EQ(RecordSeq("SampleRecord"), 2);
@@ -331,6 +335,7 @@ TEST_F(BaseDataTest, SavingAnotherObjectCopiesItIntoTheCurrentRecord) {
     other.count = 77;
     other.transient = 5;
     other.Save();
+    Settle();
     EXPECT_EQ(&SampleRecord::Cache(), &current);
     EXPECT_EQ(current.count, 77);
     EXPECT_EQ(current.transient, 5);
@@ -349,6 +354,7 @@ TEST_F(BaseDataTest, RegistryLoadsAndSavesJsonText) {
     const auto* type = Bramble::RecordRegistry::Find("SampleRecord");
     ASSERT_NE(type, nullptr);
     type->saveJson(R"({"count":6,"badge":{"title":"t"}})");
+    Settle();
     EXPECT_EQ(SampleRecord::Cache().count, 6);
     EXPECT_THROW(type->saveJson(R"({"count":"six"})"), Bramble::DataFormatError);
     EXPECT_EQ(RecordSeq("SampleRecord"), 1);

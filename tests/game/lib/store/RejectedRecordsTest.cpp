@@ -54,13 +54,15 @@ TEST_F(RejectedRecords, ALaunchUnderAnotherApplicationIdCostsNothing) {
     SaveCount(42);
     OtherRecord::Cache().value = 7;
     OtherRecord::Cache().Save();
+    Settle();
 
     {
         engine::LogCapture capture;
         Reopen(otherKey);
         EXPECT_EQ(SampleRecord::Cache().count, 0);
         EXPECT_TRUE(capture->Contains(
-            LogLevel::Warning, "The write sequence files are damaged; stored records load as default until saved again."));
+            LogLevel::Warning,
+            "The write sequence files are damaged; stored records load as default until saved again."));
         EXPECT_TRUE(capture->Contains(LogLevel::Warning, REJECTED));
     }
     SaveCount(1);  // what start-up does: the default record is saved at once
@@ -86,7 +88,8 @@ TEST_F(RejectedRecords, WhatIsNotARegularFileIsRefusedAtOnce) {
     const std::vector<Case> cases = {
         {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inner"); },
          "cannot read a folder"},
-        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "cannot read a FIFO"},
+        {"a FIFO", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "cannot read a FIFO"},
         {"a link to /dev/zero", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
          "cannot read a character device"},
         {"a file over 1 MiB",
@@ -95,7 +98,8 @@ TEST_F(RejectedRecords, WhatIsNotARegularFileIsRefusedAtOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        for (const auto& entry : std::filesystem::directory_iterator(Dir())) std::filesystem::remove_all(entry.path());
+        for (const auto& entry : std::filesystem::directory_iterator(Dir()))
+            std::filesystem::remove_all(entry.path());
         Reopen();
         SaveCount(5);
         std::filesystem::remove(RecordPath("SampleRecord"));
@@ -108,8 +112,10 @@ TEST_F(RejectedRecords, WhatIsNotARegularFileIsRefusedAtOnce) {
         EXPECT_EQ(outcome, LoadOutcome::Rejected);
         ASSERT_FALSE(capture->entries.empty());
         const std::string& said = capture->entries[0].text;
-        EXPECT_EQ(said.rfind("Data for SampleRecord cannot be read (" + std::string(c.reason), 0), 0u) << said;
-        EXPECT_EQ(List(RecordPath("SampleRecord")).size(), 1u) << "set aside, so the next save can take its place";
+        EXPECT_EQ(said.rfind("Data for SampleRecord cannot be read (" + std::string(c.reason), 0), 0u)
+            << said;
+        EXPECT_EQ(List(RecordPath("SampleRecord")).size(), 1u)
+            << "set aside, so the next save can take its place";
         SaveCount(6);
         Reopen();
         EXPECT_EQ(SampleRecord::Cache().count, 6);
