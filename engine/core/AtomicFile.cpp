@@ -13,15 +13,19 @@ namespace engine::AtomicFile {
 namespace {
 
 // Never destroyed: a writer thread may still ask it while the program's statics go.
-FaultHook& Hook() {
-    static FaultHook* hook = new FaultHook();
-    return *hook;
+FaultInjector& Injector() {
+    static FaultInjector* injector = new FaultInjector();
+    return *injector;
 }
 
-// Asks the test hook before a step runs; a refusal behaves like the disk refusing it.
-void Before(const char* step, const std::string& path) {
-    if (Hook() && !Hook()(step, path))
-        throw FileError(path, std::string("cannot ") + step + " (injected fault)");
+// Asks the test seam before a step runs; an injected error behaves like the disk's own.
+Fault Before(const char* step, const std::string& path) {
+    if (!Injector()) return {};
+    Fault fault = Injector()(step, path);
+    if (fault.error != 0)
+        throw FileError(path,
+                        std::string("cannot ") + step + ": " + std::strerror(fault.error) + " (injected)");
+    return fault;
 }
 
 // Takes the call's result, so errno is read after the call: as an argument beside the call
@@ -47,10 +51,12 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
         Before("open", path);
         fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         Check("open", path, fd);
-        Before("write", path);
         size_t done = 0;
         while (done < bytes.size()) {
-            ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+            const Fault fault = Before("write", path);
+            size_t chunk = bytes.size() - done;
+            if (fault.shortWrite && chunk > 1) chunk /= 2;
+            ssize_t n = ::write(fd, bytes.data() + done, chunk);
             if (n < 0 && errno == EINTR) continue;
             if (n == 0) errno = ENOSPC;
             Check("write", path, n > 0 ? 0 : -1);
@@ -69,12 +75,17 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
         ::unlink(tmp.c_str());
         throw;
     }
-    // Make the rename itself durable; a failure here cannot undo the new file, so it is not fatal.
+    // The rename is durable only once the folder is synced. A failure here is reported: the
+    // new file is in place but may not survive a power cut, so what a caller writes next
+    // (the store's sequence files) must not go ahead as if it would.
+    Before("dirsync", path);
     int dir = ::open(ParentOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    Check("dirsync", path, dir);
+    const int synced = ::fsync(dir);
+    const int err = errno;
+    ::close(dir);
+    errno = err;
+    Check("dirsync", path, synced);
 }
 
 void Write(const std::string& path, const std::string& text) {
@@ -142,8 +153,18 @@ void CreateDirectories(const std::string& path) {
     if (ec) throw FileError(path, "cannot create folder: " + ec.message());
 }
 
+void SetFaultInjector(FaultInjector injector) {
+    Injector() = std::move(injector);
+}
+
 void SetFaultHook(FaultHook hook) {
-    Hook() = std::move(hook);
+    if (!hook) {
+        Injector() = nullptr;
+        return;
+    }
+    Injector() = [hook = std::move(hook)](const char* step, const std::string& path) {
+        return hook(step, path) ? Fault{} : Fault{EIO, false};
+    };
 }
 
 }  // namespace engine::AtomicFile

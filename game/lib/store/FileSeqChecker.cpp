@@ -172,13 +172,17 @@ void FileSeqChecker::Commit(const std::string& key, int64_t seq) {
 
 bool FileSeqChecker::IsNextWrite(const std::string& key, int64_t seq) const {
     const int64_t* stored = name2Seq.Find(key);
-    return stored != nullptr && *stored != std::numeric_limits<int64_t>::max() && seq == *stored + 1;
+    // A record type's first save writes the record (number 1) before the pair lists its key.
+    if (stored == nullptr) return seq == 1;
+    return *stored != std::numeric_limits<int64_t>::max() && seq == *stored + 1;
 }
 
 void FileSeqChecker::Repair(const std::string& key, int64_t seq) {
+    // A first save cut short left a key the names file does not list yet: both files then.
+    const bool isNew = !name2Seq.Contains(key);
     name2Seq.Set(key, seq);
     try {
-        SaveData(true);
+        SaveData(!isNew);
     } catch (const engine::FileError& e) {
         engine::Log::Error(std::string("Write sequence not repaired on disk: ") + e.what());
     }

@@ -46,8 +46,8 @@ public:
     // Records `seq` as written for `key` and rewrites the pair (both files for a new key).
     // Throws engine::FileError after updating the map; the files stay pending.
     void Commit(const std::string& key, int64_t seq);
-    // True when `key` is listed and `seq` is exactly one above its number: the record was
-    // written and the pair was not.
+    // True when `seq` is exactly one above the key's number, or 1 for a key not listed: the
+    // record was written and the pair was not.
     bool IsNextWrite(const std::string& key, int64_t seq) const;
     // Catches the pair up with a record found one ahead. A disk error is logged, not thrown:
     // the files stay pending and the next save writes them first.

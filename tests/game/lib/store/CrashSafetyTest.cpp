@@ -154,9 +154,10 @@ TEST_F(CrashSafety, EveryFailingFileOperationOfASaveKeepsALoadableRecord) {
 
         bool recordFailed = false;
         {
-            FaultScope faults([&](const std::string&, const std::string& path, int index) {
+            FaultScope faults([&](const std::string& step, const std::string& path, int index) {
                 if (index != failing) return false;
-                recordFailed = path == RecordPath("SampleRecord");
+                // A failed folder sync comes after the rename: the new record is in place.
+                recordFailed = path == RecordPath("SampleRecord") && step != "dirsync";
                 return true;
             });
             EXPECT_THROW(SaveCount(2), engine::FileError);

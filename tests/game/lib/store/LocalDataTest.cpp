@@ -192,6 +192,10 @@ TEST_F(LocalDataLoad, RejectedRecordStaysRejectedUntilSavedAgain) {
 
 TEST_F(LocalDataLoad, LostSequenceFilesStartEveryRecordOverAtOne) {
     SaveTwice();
+    // Saved twice: a record numbered 1 with no pair is a first save cut short, and loads.
+    OtherRecord::Cache().value = 4;
+    OtherRecord::Cache().Save();
+    Settle();
     OtherRecord::Cache().value = 5;
     OtherRecord::Cache().Save();
     Settle();
@@ -236,6 +240,9 @@ TEST_F(LocalDataLoad, RecordFromAnotherDeviceIsRejected) {
 
 TEST_F(LocalDataLoad, DamagedSequencePairComesUpEmpty) {
     SaveTwice();
+    OtherRecord::Cache().value = 4;  // twice: a first save alone would load without a pair
+    OtherRecord::Cache().Save();
+    Settle();
     OtherRecord::Cache().value = 5;
     OtherRecord::Cache().Save();
     Settle();

@@ -109,8 +109,9 @@ TEST_F(SaveWriter, AFailingDiskComesBackAsAnEventOnTheMainThread) {
         failedPath = error.Path();
         reportedOn = std::this_thread::get_id();
     };
-    engine::AtomicFile::SetFaultHook(
-        [&](const char* step, const std::string& path) { return !(std::string(step) == "write" && path == RecordPath("SampleRecord")); });
+    engine::AtomicFile::SetFaultHook([&](const char* step, const std::string& path) {
+        return !(std::string(step) == "write" && path == RecordPath("SampleRecord"));
+    });
     SampleRecord::Cache().count = 2;
     EXPECT_NO_THROW(SampleRecord::Cache().Save());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
