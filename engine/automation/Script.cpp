@@ -144,7 +144,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
                 return fail("button expects INDEX 0|1");
             c.on = state == 1;
         } else {
-            return fail("unknown command '" + op + "'");
+            return fail("unknown command " + QuoteScriptLine(op));
         }
         commands.push_back(std::move(c));
     }

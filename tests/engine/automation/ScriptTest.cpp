@@ -95,6 +95,11 @@ TEST(ScriptParser, ABadLineIsQuotedShortAndEscaped) {
     EXPECT_NE(error.message.find("... (10485764 characters)"), std::string::npos) << error.message;
     for (char c : error.message) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "only printable text in the message";
 
+    // The first word alone may be the long part: the unknown command is quoted the same way.
+    ASSERT_FALSE(ParseScript(std::string(1 << 20, '\x18'), error));
+    EXPECT_LT(error.message.size(), 1200u);
+    for (char c : error.message) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "only printable text in the message";
+
     EXPECT_EQ(QuoteScriptLine("tap \"a\\b\"\t\x01"), "\"tap \\\"a\\\\b\\\"\\x09\\x01\"");
     EXPECT_EQ(QuoteScriptLine(std::string(120, 'a')), "\"" + std::string(120, 'a') + "\"");
     EXPECT_EQ(QuoteScriptLine(std::string(121, 'a')),
