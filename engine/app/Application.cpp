@@ -4,6 +4,7 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/EventLog.h"
+#include "engine/automation/Monkey.h"
 #include "engine/console/Console.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
@@ -65,6 +66,7 @@ int Application::StartServices(const LaunchOptions& options) {
     }
     if (options.record && !AutomationDriver::StartRecording(*options.record)) return 1;
     AutomationDriver::SetAutopilotWanted(options.autopilot);
+    if (options.monkey) Monkey::Start(*options.monkey);
     SoundManager::Init(options.headless);
     Console::Init();  // hidden until the game shows it (cheat mode)
     return 0;
@@ -97,7 +99,12 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     const bool rendered =
         !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
+    const bool monkeyHeld = Monkey::Finish();
     StopServices();
+    if (code == 0 && !monkeyHeld) {
+        std::fprintf(stderr, "hopscape: the monkey broke %d invariant(s) (see the log)\n", Monkey::Breaks());
+        return EXIT_MONKEY_BROKE;
+    }
     if (code == 0 && AutomationDriver::Failed()) return EXIT_SCRIPT_FAILED;
     // A headless run checks something; an empty world in place of its scene checks nothing.
     if (code == 0 && options.headless && SceneManager::FailedLoadCount() > 0) {

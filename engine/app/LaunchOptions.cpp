@@ -115,6 +115,14 @@ const std::vector<Option>& Options() {
          Number<int>(&LaunchOptions::height, "--height", Size)},
         {"--autopilot", nullptr, nullptr, "let the autopilot play the level",
          Switch(&LaunchOptions::autopilot)},
+        {"--monkey", nullptr, "SEED",
+         "let a monkey play: random taps, stick, jumps and drags, invariants checked",
+         [](const std::string& v, LaunchOptions& out) -> std::string {
+             uint64_t seed = 0;
+             if (!ParseNumber(v, seed)) return "--monkey: not a number: " + v;
+             out.monkey = seed;
+             return "";
+         }},
         {"--record", nullptr, "FILE", "write every input of the run as a script to replay",
          Text(&LaunchOptions::record, "--record")},
         {"--set", nullptr, "KEY=VALUE", "override a setting for this run (may be repeated)",
@@ -186,7 +194,8 @@ std::string LaunchUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]\n"
            "       [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]\n"
-           "       [--width W --height H] [--autopilot] [--record FILE] [--set KEY=VALUE]...\n"
+           "       [--width W --height H] [--autopilot] [--monkey SEED] [--record FILE] [--set "
+           "KEY=VALUE]...\n"
            "       [--verbose] [--help] [--version]\n"
            "       " +
            program + " validate [CONTENT_DIR]\n";

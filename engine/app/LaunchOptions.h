@@ -3,7 +3,7 @@
 // are written `--opt value` or `--opt=value`.
 //   hopscape [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]
 //            [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]
-//            [--width W --height H] [--autopilot] [--record FILE] [--set KEY=VALUE]...
+//            [--width W --height H] [--autopilot] [--monkey SEED] [--record FILE] [--set KEY=VALUE]...
 //            [--verbose] [--help] [--version]
 #include <cstdint>
 #include <optional>
@@ -32,6 +32,7 @@ struct LaunchOptions {
     std::optional<std::string> events;      // JSON-lines events file
     std::optional<std::string> record;      // write every input of the run as a script
     bool autopilot = false;
+    std::optional<uint64_t> monkey;                             // seed of a monkey that plays the game
     std::vector<std::pair<std::string, std::string>> settings;  // --set overrides
     bool verbose = false;                                       // info lines on the console too
     bool help = false;

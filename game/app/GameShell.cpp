@@ -2,6 +2,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/automation/EventLog.h"
+#include "engine/automation/Monkey.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
 #include "game/app/App.h"
@@ -9,6 +10,7 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/LevelDumpSections.h"
 #include "game/data/RefData.h"
+#include "game/data/UserData.h"
 #include "game/lib/store/LocalData.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
@@ -106,6 +108,10 @@ void InstallGameShell() {
             if (CharacterMotor* motor = level->Player()->Motor()) motor->TrySetScale(scale);
         }
     };
+    // What a monkey run checks besides the engine's own: the profile on disk always loads.
+    engine::Monkey::AddInvariant(
+        "the saved profile always loads",
+        [] { return Bramble::LocalData::I().StoredRecordProblem(UserData::CLASS_NAME); }, 30);
     Autopilot::Install();
     InstallLevelDumpSections();
     InstallFrontEndShell();

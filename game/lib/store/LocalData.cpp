@@ -302,6 +302,33 @@ std::string LocalData::DecipherRecordFile(const std::string& path) {
     return std::string(plain.begin(), plain.end());
 }
 
+std::string LocalData::StoredRecordProblem(const std::string& className) {
+    std::lock_guard<std::mutex> lock(diskMutex);
+    std::optional<Bytes> bytes;
+    try {
+        bytes = engine::AtomicFile::Read(RecordPath(className), MAX_RECORD_BYTES);
+    } catch (const engine::FileError& e) {
+        return e.what();
+    }
+    if (!bytes) return "";
+    Bytes plain;
+    int64_t seq = 0;
+    switch (CheckBytes(GetKey(className), *bytes, plain, seq)) {
+        case LoadOutcome::Stored:
+            break;
+        case LoadOutcome::Empty:
+            return "the record file is too short";
+        default:
+            return "the record file fails the sequence test (number " + std::to_string(seq) + ")";
+    }
+    try {
+        JsonWrapper::Pretty(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    } catch (const std::exception& e) {
+        return std::string("the record text does not read: ") + e.what();
+    }
+    return "";
+}
+
 std::string LocalData::SetAsideLive(const std::string& className) {
     WaitForWrites();
     std::lock_guard<std::mutex> lock(diskMutex);

@@ -113,6 +113,9 @@ public:
     // without the sequence test; throws engine::FileError when it cannot be read and
     // DataFormatError when it does not decipher to a sequence number and text.
     std::string DecipherRecordFile(const std::string& path);
+    // Empty while the record file on disk would load (or there is none yet); otherwise why
+    // not. Reads the disk between the writer's saves (the monkey's invariant).
+    std::string StoredRecordProblem(const std::string& className);
     // Sets the live record file aside as a rejected copy; returns where it went (empty when
     // there was none). The record tool does this before it writes over a record.
     std::string SetAsideLive(const std::string& className);
