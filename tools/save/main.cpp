@@ -117,6 +117,9 @@ int Write(const Bramble::RecordType& type) {
     const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     try {
         type.saveJson(text);
+        // The store writes on its own thread: "Saved" only once the record is on disk (a disk
+        // error comes out of here as engine::FileError, exit 1).
+        Bramble::LocalData::I().WaitForWrites();
     } catch (const Bramble::DataFormatError& e) {
         std::cerr << "hopscape-save: the input is not a valid " << type.name << " record: " << e.what()
                   << "\nNothing was written.\n";
@@ -185,6 +188,7 @@ int Restore(const Bramble::RecordType& type, const std::optional<std::string>& w
     try {
         type.resetCache();
         type.saveJson(text);
+        store.WaitForWrites();
     } catch (const Bramble::DataFormatError& e) {
         if (!replaced.empty()) std::rename(replaced.c_str(), live.c_str());
         std::cerr << "hopscape-save: " << chosen << " is not a valid " << type.name << " record: " << e.what()
