@@ -16,6 +16,7 @@
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
 #include "engine/render/RenderOrder.h"
+#include "engine/seq/SequenceScheduler.h"
 
 #include <cstdio>
 
@@ -101,6 +102,12 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
     const bool monkeyHeld = Monkey::Finish();
     StopServices();
+    // Every timed sequence ends with its host: none may outlive the scenes.
+    if (code == 0 && Monkey::Active() && SequenceScheduler::I().RunningCount() > 0) {
+        std::fprintf(stderr, "hopscape: %d timed sequence(s) outlived their scenes\n",
+                     SequenceScheduler::I().RunningCount());
+        return EXIT_MONKEY_BROKE;
+    }
     if (code == 0 && !monkeyHeld) {
         std::fprintf(stderr, "hopscape: the monkey broke %d invariant(s) (see the log)\n", Monkey::Breaks());
         return EXIT_MONKEY_BROKE;
