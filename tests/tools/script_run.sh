@@ -74,4 +74,16 @@ head -c 1048576 /dev/urandom | tr -d '\n#' | sed 's/^/fly /' > "$dir/binary.txt"
 "$game" --headless --data-dir "$dir/data" --script "$dir/binary.txt" 2> "$dir/binary.err"
 [ $? -eq 2 ] || fail "a binary script was not refused with exit 2"
 [ "$(wc -c < "$dir/binary.err")" -lt 1000 ] || fail "the bad line was echoed at length"
+# A launch under another application id costs the usual one nothing: its profile comes back.
+printf 'frames 3\ndump %s\n' "$dir/appid-first.json" > "$dir/appid-first.txt"
+printf 'frames 3\ndump %s\n' "$dir/appid-again.json" > "$dir/appid-again.txt"
+"$game" --headless --data-dir "$dir/appid" --script "$dir/appid-first.txt" 2> /dev/null || fail "first launch failed"
+"$game" --headless --frames 5 --data-dir "$dir/appid" --set application_id=com.example.other 2> /dev/null \
+    || fail "the launch under another id failed"
+"$game" --headless --data-dir "$dir/appid" --script "$dir/appid-again.txt" 2> "$dir/appid.err" || fail "third launch failed"
+first=$(grep -o '"name": "Player [0-9]*"' "$dir/appid-first.json")
+again=$(grep -o '"name": "Player [0-9]*"' "$dir/appid-again.json")
+[ -n "$first" ] && [ "$first" = "$again" ] || fail "the profile changed: $first, then $again"
+grep -q '"open_app": 2' "$dir/appid-again.json" || fail "the usual id's launches were not counted on"
+grep -q "Data for UserData restored from" "$dir/appid.err" || fail "the player is not told: $(cat "$dir/appid.err")"
 echo "script_run: ok"
