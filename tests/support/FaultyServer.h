@@ -61,9 +61,10 @@ private:
                 Send(c, "HTTP/1.1 200 OK\r\nContent-Length: 100\r\n\r\n");
                 held_.push_back(c);  // open and silent until the server goes
                 return;
-            case Mode::Garbage:
-                Send(c, std::string("\x16\x03\x01\xff garbage \0\xfe\r\n\r\nnot http at all", 36));
-                break;
+            case Mode::Garbage: {
+                static const char GARBAGE[] = "\x16\x03\x01\xff garbage \0\xfe\r\n\r\nnot http at all";
+                Send(c, std::string(GARBAGE, sizeof GARBAGE - 1));
+            } break;
             case Mode::Huge: {
                 Send(c, "HTTP/1.1 200 OK\r\nContent-Length: 209715200\r\n\r\n");
                 const std::string chunk(64 * 1024, 'x');
