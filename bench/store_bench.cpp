@@ -1,7 +1,10 @@
 // Saving and loading a realistic profile (20 levels, 60 owned skins) through the local store.
-// Goal: a save well inside one 16.67 ms frame, since the game saves on the main thread at
-// every new checkpoint. The reference is a bare crash-safe write of the same number of bytes,
-// so the ratio save / reference shows what the store adds on top of the disk.
+// Goal: a save well inside one 16.67 ms frame. The game asks for a save at every new
+// checkpoint; the main thread only makes the text (BM_SaveProfile) and the store's writer
+// thread does the disk work (BM_SaveProfileToDisk waits for it). The reference is a bare
+// crash-safe write of the same number of bytes, so the ratio save-to-disk / reference shows
+// what the store adds on top of the disk. BM_CloseBigScene times closing a scene of many
+// objects, which must grow in step with the count (compare its two sizes).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -10,7 +13,10 @@
 #include <string>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Settings.h"
 #include "game/data/UserData.h"
 #include "game/lib/store/BaoMatNhanh.h"
@@ -49,13 +55,40 @@ void BM_ReferenceAtomicWrite(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
 
+// What a frame pays: the text is made and handed to the writer (which coalesces).
 void BM_SaveProfile(benchmark::State& state) {
     UserData& user = UserData::Cache();
     for (auto _ : state) {
         ++user.openApp;
         user.Save();
     }
+    Bramble::LocalData::I().WaitForWrites();
     state.counters["record_bytes"] = static_cast<double>(RecordSize());
+}
+
+// A save until it is on disk: record, then the numbers file, on the writer thread.
+void BM_SaveProfileToDisk(benchmark::State& state) {
+    UserData& user = UserData::Cache();
+    for (auto _ : state) {
+        ++user.openApp;
+        user.Save();
+        Bramble::LocalData::I().WaitForWrites();
+    }
+}
+
+// Closing a scene of `range(0)` objects (half roots, half children of one parent).
+void BM_CloseBigScene(benchmark::State& state) {
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        engine::Scene& scene = engine::Runtime::I().ActiveScene();
+        engine::GameObject* parent = engine::GameObject::Create("parent");
+        for (int i = 0; i < count / 2; ++i) engine::GameObject::Create("child", &parent->GetTransform());
+        for (int i = 0; i < count / 2; ++i) engine::GameObject::Create("root");
+        state.ResumeTiming();
+        scene.DestroyAll();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
 }
 
 // A later load in the same run: deciphered and parsed again from the byte cache.
@@ -89,6 +122,11 @@ BENCHMARK(BM_SaveProfile)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SaveProfileToDisk)
+    ->Repetitions(REPETITIONS)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloseBigScene)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadProfileCached)
     ->Repetitions(REPETITIONS)
     ->ReportAggregatesOnly(true)
@@ -114,7 +152,9 @@ int main(int argc, char** argv) {
     FillProfile(UserData::Cache());
 
     std::printf(
-        "Goal: a profile save well inside one 16.67 ms frame (compare BM_SaveProfile's median).\n"
+        "Goal: a profile save well inside one 16.67 ms frame (BM_SaveProfile's median is what a\n"
+        "frame pays; BM_SaveProfileToDisk the writer's work). BM_CloseBigScene: 4x the objects\n"
+        "should take about 4x the time.\n"
         "Record: %zu bytes; BM_ReferenceAtomicWrite is a bare crash-safe write of that size.\n",
         RecordSize());
     benchmark::Initialize(&argc, argv);

@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "engine/anim/AnimatorHash.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Paths.h"
 
 namespace engine {
@@ -339,9 +340,12 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(std::string_
         return nullptr;
     };
     json root;
+    if (std::string deep = JsonDepthError(text); !deep.empty()) return fail("not valid JSON: " + deep);
     try {
         root = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Malformed text, and numbers no double holds ("1e999"), which the parser reports
+        // as out of range rather than as a parse error.
         return fail(std::string("not valid JSON: ") + e.what());
     }
     auto controller = std::make_shared<AnimatorController>();

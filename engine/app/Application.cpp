@@ -4,12 +4,14 @@
 #include "engine/audio/SoundManager.h"
 #include "engine/automation/AutomationDriver.h"
 #include "engine/automation/EventLog.h"
+#include "engine/automation/Monkey.h"
 #include "engine/console/Console.h"
 #include "engine/core/Device.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/net/HttpClient.h"
@@ -17,6 +19,7 @@
 #include "engine/render/RenderOrder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldLabel.h"
+#include "engine/seq/SequenceScheduler.h"
 
 #include <cstdio>
 
@@ -78,6 +81,7 @@ int Application::StartServices(const LaunchOptions& options) {
     }
     if (options.record && !AutomationDriver::StartRecording(*options.record)) return 1;
     AutomationDriver::SetAutopilotWanted(options.autopilot);
+    if (options.monkey) Monkey::Start(*options.monkey);
     SoundManager::Init(options.headless);
     Console::Init();  // hidden until the game shows it (cheat mode)
     WorldLabel::occluder = &LabelOccluded;
@@ -112,8 +116,24 @@ int Application::Run(const LaunchOptions& options, const std::function<void()>& 
     const bool rendered =
         !options.headless || options.screenshot || AutomationDriver::ScriptTakesScreenshots();
     int code = rendered ? RunWindowed(run, boot, options.screenshot.value_or("")) : RunHeadless(run, boot);
+    const bool monkeyHeld = Monkey::Finish();
     StopServices();
+    // Every timed sequence ends with its host: none may outlive the scenes.
+    if (code == 0 && Monkey::Active() && SequenceScheduler::I().RunningCount() > 0) {
+        std::fprintf(stderr, "hopscape: %d timed sequence(s) outlived their scenes\n",
+                     SequenceScheduler::I().RunningCount());
+        return EXIT_MONKEY_BROKE;
+    }
+    if (code == 0 && !monkeyHeld) {
+        std::fprintf(stderr, "hopscape: the monkey broke %d invariant(s) (see the log)\n", Monkey::Breaks());
+        return EXIT_MONKEY_BROKE;
+    }
     if (code == 0 && AutomationDriver::Failed()) return EXIT_SCRIPT_FAILED;
+    // A headless run checks something; an empty world in place of its scene checks nothing.
+    if (code == 0 && options.headless && SceneManager::FailedLoadCount() > 0) {
+        std::fprintf(stderr, "hopscape: a scene failed to load (see the log)\n");
+        return EXIT_SCENE_FAILED;
+    }
     return code;
 }
 

@@ -11,6 +11,8 @@ namespace engine {
 class Application {
 public:
     static constexpr int EXIT_SCRIPT_FAILED = 3;  // a script command failed (logged)
+    static constexpr int EXIT_SCENE_FAILED = 3;   // headless: a scene failed to load (logged)
+    static constexpr int EXIT_MONKEY_BROKE = 3;   // --monkey: an invariant broke (logged)
 
     // Prepares folders, settings and the generator from the options. Call before anything
     // touches the disk.

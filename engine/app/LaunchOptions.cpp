@@ -1,8 +1,13 @@
 #include "engine/app/LaunchOptions.h"
 
+#include "engine/core/Settings.h"
+
+#include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <type_traits>
 
 namespace engine {
@@ -11,9 +16,13 @@ namespace {
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     if constexpr (std::is_floating_point_v<T>) {
+        // Finite numbers only: "nan" and "inf" would make limits that never end a run.
         char* end = nullptr;
         double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') return false;
+        if (text.empty() || *end != '\0' || std::isspace(static_cast<unsigned char>(text[0])) ||
+            !std::isfinite(v))
+            return false;
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<T>::max())) return false;
         out = static_cast<T>(v);
         return true;
     } else {
@@ -92,7 +101,12 @@ const std::vector<Option>& Options() {
                      [](int v) { return v >= 0 ? "" : "must be 0 or more"; })},
         {"--seconds", nullptr, "S", "stop after S seconds of game time",
          Number<float>(&LaunchOptions::seconds, "--seconds",
-                       [](float v) { return v > 0 ? "" : "must be above 0"; })},
+                       [](float v) {
+                           return v > 0 && v <= LaunchOptions::MAX_SECONDS
+                                      ? ""
+                                      : "must be above 0 and at most " +
+                                            std::to_string(static_cast<long>(LaunchOptions::MAX_SECONDS));
+                       })},
         {"--screenshot", nullptr, "FILE", "write a PNG of the last frame",
          Text(&LaunchOptions::screenshot, "--screenshot")},
         {"--width", nullptr, "W", "window (or offscreen picture) width in pixels (default 1280)",
@@ -105,12 +119,22 @@ const std::vector<Option>& Options() {
          "draw through an OpenGL ES 3.0 context, as phones have, not desktop OpenGL 3.3 (also: --set "
          "render.api=gles)",
          Switch(&LaunchOptions::gles)},
+        {"--monkey", nullptr, "SEED",
+         "let a monkey play: random taps, stick, jumps and drags, invariants checked",
+         [](const std::string& v, LaunchOptions& out) -> std::string {
+             uint64_t seed = 0;
+             if (!ParseNumber(v, seed)) return "--monkey: not a number: " + v;
+             out.monkey = seed;
+             return "";
+         }},
         {"--record", nullptr, "FILE", "write every input of the run as a script to replay",
          Text(&LaunchOptions::record, "--record")},
         {"--set", nullptr, "KEY=VALUE", "override a setting for this run (may be repeated)",
          [](const std::string& v, LaunchOptions& out) -> std::string {
              auto eq = v.find('=');
              if (eq == std::string::npos || eq == 0) return "--set expects KEY=VALUE, got: " + v;
+             if (std::string why = Settings::CheckValue(v.substr(0, eq), v.substr(eq + 1)); !why.empty())
+                 return "--set " + why;
              out.settings.emplace_back(v.substr(0, eq), v.substr(eq + 1));
              return "";
          }},
@@ -174,7 +198,8 @@ std::string LaunchUsage(const std::string& program) {
     return "usage: " + program +
            " [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]\n"
            "       [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]\n"
-           "       [--width W --height H] [--autopilot] [--record FILE] [--set KEY=VALUE]...\n"
+           "       [--width W --height H] [--autopilot] [--monkey SEED] [--record FILE] [--set "
+           "KEY=VALUE]...\n"
            "       [--verbose] [--help] [--version]\n"
            "       " +
            program + " validate [CONTENT_DIR]\n";

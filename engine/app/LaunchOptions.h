@@ -3,7 +3,7 @@
 // are written `--opt value` or `--opt=value`.
 //   hopscape [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]
 //            [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]
-//            [--width W --height H] [--gles] [--autopilot] [--record FILE] [--set KEY=VALUE]...
+//            [--width W --height H] [--gles] [--autopilot] [--monkey SEED] [--record FILE] [--set KEY=VALUE]...
 //            [--verbose] [--help] [--version]
 #include <cstdint>
 #include <optional>
@@ -14,7 +14,10 @@
 namespace engine {
 
 struct LaunchOptions {
-    static constexpr int MAX_SIZE = 16384;  // pixels, either side of the window
+    // Pixels, either side of the window: 8192 x 8192 RGBA is 256 MiB to read back for a
+    // screenshot, beyond any phone screen.
+    static constexpr int MAX_SIZE = 8192;
+    static constexpr float MAX_SECONDS = 7.0f * 24 * 3600;  // a week of game time
 
     bool headless = false;
     std::optional<std::string> scene;
@@ -30,6 +33,7 @@ struct LaunchOptions {
     std::optional<std::string> record;      // write every input of the run as a script
     bool autopilot = false;
     bool gles = false;  // draw through OpenGL ES 3.0 (the setting render.api=gles does the same)
+    std::optional<uint64_t> monkey;                             // seed of a monkey that plays the game
     std::vector<std::pair<std::string, std::string>> settings;  // --set overrides
     bool verbose = false;                                       // info lines on the console too
     bool help = false;

@@ -13,6 +13,7 @@
 #include "engine/assets/internal/Compiler.h"
 #include "engine/assets/internal/Contexts.h"
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Paths.h"
 #include "engine/core/TypeName.h"
 
@@ -261,6 +262,7 @@ bool ContentLibrary::CheckAsset(const std::string& name, std::vector<std::string
     // The type is the file's "$type" when it is a JSON object that says so, else its name.
     if (auto text = impl_->ReadFile(file, errors)) {
         try {
+            if (!JsonDepthError(*text).empty()) throw std::runtime_error("too deep");
             Json doc = Json::parse(*text);
             if (doc.is_object() && doc.contains("$type") && doc["$type"].is_string()) {
                 typeName = doc["$type"].get<std::string>();

@@ -1,6 +1,8 @@
 #include "engine/automation/Script.h"
 
+#include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 
@@ -21,12 +23,36 @@ bool Number(const std::string& s, float& out) {
     return !s.empty() && *end == '\0' && std::isfinite(out);
 }
 
+// The whole word, and within int: "99999999999" is refused, not wrapped to another count.
 bool Integer(const std::string& s, int& out) {
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    out = static_cast<int>(v);
-    return !s.empty() && *end == '\0';
+    auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return !s.empty() && ec == std::errc() && end == s.data() + s.size();
 }
+
+}  // namespace
+
+std::string QuoteScriptLine(std::string_view line) {
+    std::string out = "\"";
+    size_t shown = 0;
+    for (; shown < line.size() && shown < SCRIPT_QUOTE_MAX; ++shown) {
+        const auto c = static_cast<unsigned char>(line[shown]);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c >= 0x20 && c < 0x7f) {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        }
+    }
+    out += '"';
+    if (shown < line.size()) out += "... (" + std::to_string(line.size()) + " characters)";
+    return out;
+}
+
+namespace {
 
 // The rest of the line after the first word, trimmed: paths and texts may hold spaces.
 std::string Rest(const std::string& line) {
@@ -55,7 +81,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
         c.line = lineNo;
         const std::string& op = w[0];
         auto fail = [&](const std::string& why) {
-            error = {lineNo, why + ": " + raw};
+            error = {lineNo, why + ": " + QuoteScriptLine(raw)};
             return std::nullopt;
         };
         auto args = [&](size_t n) { return w.size() == n + 1; };
@@ -118,7 +144,7 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
                 return fail("button expects INDEX 0|1");
             c.on = state == 1;
         } else {
-            return fail("unknown command '" + op + "'");
+            return fail("unknown command " + QuoteScriptLine(op));
         }
         commands.push_back(std::move(c));
     }

@@ -8,6 +8,7 @@
 //   axis INDEX VALUE               button INDEX 0|1    text STRING
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,13 @@ struct ScriptCommand {
     bool on = false;     // autopilot on|off, button down
     std::string text;    // path, key name, file, scene name, typed text
 };
+
+// At most this many characters of a line are shown in an error.
+constexpr size_t SCRIPT_QUOTE_MAX = 120;
+// A line for an error message: in double quotes, at most SCRIPT_QUOTE_MAX characters, with
+// quotes, backslashes and anything not printable ASCII escaped (\xNN), and the full length
+// after "..." when it was cut.
+std::string QuoteScriptLine(std::string_view line);
 
 struct ScriptError {
     int line = 0;

@@ -28,18 +28,33 @@ namespace AtomicFile {
 void Write(const std::string& path, const std::vector<uint8_t>& bytes);
 void Write(const std::string& path, const std::string& text);
 
+// What Read takes at most unless told otherwise: far above any file of ours, far below what
+// a link to an endless device would make us hold.
+constexpr size_t DEFAULT_MAX_READ = size_t{256} << 20;
+
 // The whole file, or nothing when it does not exist. Throws FileError when it exists but
-// cannot be read.
-std::optional<std::vector<uint8_t>> Read(const std::string& path);
-std::optional<std::string> ReadText(const std::string& path);
+// cannot be read, is not a regular file (a folder, a device, a FIFO: never waited on) or holds
+// more than `maxBytes`.
+std::optional<std::vector<uint8_t>> Read(const std::string& path, size_t maxBytes = DEFAULT_MAX_READ);
+std::optional<std::string> ReadText(const std::string& path, size_t maxBytes = DEFAULT_MAX_READ);
 
 bool Exists(const std::string& path);
 void Remove(const std::string& path);
 // Creates the folder and its parents. Throws FileError when that fails.
 void CreateDirectories(const std::string& path);
 
-// Test hook: called before every low-level step of a write (open, write, sync, close, rename)
-// with the step's name and the file; returning false makes that step fail as the disk would.
+// Test seam: asked before every low-level step of a write ("open", "write", "sync", "close",
+// "rename", "dirsync") with the step's name and the target file. `error` 0 lets the step run;
+// otherwise the step fails with that errno (ENOSPC, EIO, ...). `shortWrite` makes a write
+// step take only half of what is left (the loop writes the rest). The seam may also throw to
+// stop the write where it stands (a power cut in tests).
+struct Fault {
+    int error = 0;
+    bool shortWrite = false;
+};
+using FaultInjector = std::function<Fault(const char* step, const std::string& path)>;
+void SetFaultInjector(FaultInjector injector);
+// The same seam, simpler: returning false fails the step with EIO.
 using FaultHook = std::function<bool(const char* step, const std::string& path)>;
 void SetFaultHook(FaultHook hook);
 

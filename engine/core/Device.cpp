@@ -129,7 +129,14 @@ std::string Device::UniqueIdentifier() {
 }
 
 std::string Device::ApplicationIdentifier() {
-    return Settings::GetString("application_id", "com.hopscape.game");
+    static const std::string DEFAULT_ID = "com.hopscape.game";
+    std::string id = Settings::GetString("application_id", DEFAULT_ID);
+    if (id.find_first_not_of(" \t\r\n") != std::string::npos) return id;
+    // The store's cipher key is made from this id: an empty one cannot key anything.
+    static bool told = false;
+    if (!told) Log::Warning("Setting application_id is empty; using " + DEFAULT_ID);
+    told = true;
+    return DEFAULT_ID;
 }
 
 std::string Device::ApplicationVersion() {

@@ -80,6 +80,7 @@ private:
     void Deactivate();
 
     Scene* scene_;
+    size_t sceneSlot_ = 0;  // where the scene keeps this object, so removing it is O(1)
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;

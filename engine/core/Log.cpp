@@ -1,7 +1,11 @@
 #include "engine/core/Log.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace engine {
 namespace {
@@ -43,16 +47,39 @@ int CaptureSink::Count(LogLevel level, std::string_view text) const {
     }));
 }
 
-FileLogSink::FileLogSink(const std::string& path) : file_(std::fopen(path.c_str(), "w")) {}
+FileLogSink::FileLogSink(const std::string& path, size_t maxBytes) : path_(path), maxBytes_(maxBytes) {
+    Rotate();
+}
 
 FileLogSink::~FileLogSink() {
     if (file_) std::fclose(file_);
 }
 
+void FileLogSink::Rotate() {
+    if (file_) std::fclose(file_);
+    file_ = nullptr;
+    struct stat info {};
+    if (::stat(path_.c_str(), &info) == 0 && info.st_size > 0) {
+        for (int i = KEEP - 1; i >= 1; --i) {
+            const std::string from = i == 1 ? path_ : path_ + "." + std::to_string(i - 1);
+            std::rename(from.c_str(), (path_ + "." + std::to_string(i)).c_str());
+        }
+    }
+    file_ = std::fopen(path_.c_str(), "w");
+    written_ = 0;
+}
+
 void FileLogSink::Write(const LogEntry& entry) {
     if (!file_) return;
-    std::fprintf(file_, "[%s] %s\n", LogLevelName(entry.level), entry.text.c_str());
+    const size_t length = entry.text.size() + std::strlen(LogLevelName(entry.level)) + 4;
+    if (written_ > 0 && written_ + length > maxBytes_) Rotate();
+    if (!file_) return;
+    // One line never takes more than the whole file may hold.
+    const int shown =
+        static_cast<int>(std::min(entry.text.size(), maxBytes_ > 64 ? maxBytes_ - 64 : size_t{0}));
+    std::fprintf(file_, "[%s] %.*s\n", LogLevelName(entry.level), shown, entry.text.c_str());
     std::fflush(file_);
+    written_ += length;
 }
 
 void Log::Info(std::string_view text) {

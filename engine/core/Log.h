@@ -37,14 +37,26 @@ public:
 };
 
 // Appends every line to a file (the game's log in the state folder), flushed per line.
+// Writes every line to `path`. The file never grows past MAX_BYTES: it is then renamed to
+// `path`.1 (the older ones moving to .2 and so on) and started again, keeping KEEP files in
+// all. The log of the previous run is rotated the same way when the sink opens, so a crash
+// leaves its log behind for the next start.
 class FileLogSink : public ILogSink {
 public:
-    explicit FileLogSink(const std::string& path);
+    static constexpr size_t MAX_BYTES = size_t{1} << 20;
+    static constexpr int KEEP = 3;
+
+    explicit FileLogSink(const std::string& path, size_t maxBytes = MAX_BYTES);
     ~FileLogSink() override;
     void Write(const LogEntry& entry) override;
     bool IsOpen() const { return file_ != nullptr; }
 
 private:
+    void Rotate();
+
+    std::string path_;
+    size_t maxBytes_;
+    size_t written_ = 0;
     std::FILE* file_ = nullptr;
 };
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/AtomicFile.h"
+#include "engine/core/JsonLimits.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 
@@ -48,6 +49,7 @@ void Prefs::Reload() {
     try {
         auto text = AtomicFile::ReadText(FilePath());
         if (!text) return;
+        if (std::string deep = JsonDepthError(*text); !deep.empty()) throw std::runtime_error(deep);
         Json j = Json::parse(*text);
         if (!j.is_object()) throw std::runtime_error("the top level is not an object");
         S().values = std::move(j);

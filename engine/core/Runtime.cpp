@@ -1,6 +1,7 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
@@ -309,8 +310,11 @@ void Runtime::DestroyNow(Object* object) {
         if (i < go->components_.size()) DestroyComponentNow(*go->components_[i]);
     }
     if (!self) return;
+    // Searched from the end: children and roots go last first, so this is O(1) per object
+    // when a whole tree or scene is closed.
     auto& siblings = go->transform_.Siblings();
-    siblings.erase(std::remove(siblings.begin(), siblings.end(), &go->transform_), siblings.end());
+    if (auto it = std::find(siblings.rbegin(), siblings.rend(), &go->transform_); it != siblings.rend())
+        siblings.erase(std::next(it).base());
     std::unique_ptr<GameObject> owned = go->scene_->Release(*go);
     // `owned` frees the object and its components here.
 }

@@ -1,7 +1,5 @@
 #include "engine/core/Scene.h"
 
-#include <algorithm>
-
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 
@@ -22,8 +20,10 @@ std::vector<GameObject*> Scene::GetRootGameObjects() const {
 
 std::vector<GameObject*> Scene::AllObjects() const {
     std::vector<GameObject*> out;
-    out.reserve(objects_.size());
-    for (const auto& o : objects_) out.push_back(o.get());
+    out.reserve(liveObjects_);
+    for (const auto& o : objects_) {
+        if (o) out.push_back(o.get());
+    }
     return out;
 }
 
@@ -44,17 +44,30 @@ void Scene::DestroyAll() {
 
 GameObject& Scene::Adopt(std::unique_ptr<GameObject> object) {
     object->scene_ = this;
+    object->sceneSlot_ = objects_.size();
     objects_.push_back(std::move(object));
+    ++liveObjects_;
     return *objects_.back();
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject& object) {
-    auto it =
-        std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
-    if (it == objects_.end()) return nullptr;
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    objects_.erase(it);
+    const size_t slot = object.sceneSlot_;
+    if (slot >= objects_.size() || objects_[slot].get() != &object) return nullptr;
+    std::unique_ptr<GameObject> owned = std::move(objects_[slot]);
+    --liveObjects_;
+    while (!objects_.empty() && !objects_.back()) objects_.pop_back();
+    if (objects_.size() > 64 && liveObjects_ < objects_.size() / 2) Compact();
     return owned;
+}
+
+void Scene::Compact() {
+    size_t next = 0;
+    for (auto& o : objects_) {
+        if (!o) continue;
+        o->sceneSlot_ = next;
+        objects_[next++] = std::move(o);
+    }
+    objects_.resize(next);
 }
 
 void Scene::MoveSubtreeTo(GameObject& root, Scene& target) {

@@ -36,10 +36,15 @@ private:
     GameObject& Adopt(std::unique_ptr<GameObject> object);
     std::unique_ptr<GameObject> Release(GameObject& object);
     void MoveSubtreeTo(GameObject& root, Scene& target);
+    // Drops the empty slots Release leaves, keeping creation order.
+    void Compact();
 
     std::string name_;
     int buildIndex_;
+    // In creation order; a released object leaves an empty slot until the next Compact, so
+    // closing a scene of n objects takes time in n, not n squared.
     std::vector<std::unique_ptr<GameObject>> objects_;
+    size_t liveObjects_ = 0;
     std::vector<Transform*> roots_;
 };
 

@@ -12,6 +12,7 @@ struct ManagerState {
     std::vector<SceneEntry> buildList;
     std::vector<std::pair<int, std::function<void(Scene&)>>> listeners;
     int nextListenerId = 1;
+    int failedLoads = 0;
 };
 
 ManagerState& S() {
@@ -54,11 +55,15 @@ bool SceneManager::PerformLoad(int buildIndex) {
     std::string error;
     if (entry.prepare && !entry.prepare(error)) {
         Log::Error("Scene '" + entry.name + "' failed to load: " + error);
+        ++S().failedLoads;
         return false;
     }
     Scene& scene = Runtime::I().ReplaceActiveScene(entry.name, buildIndex);
     bool ok = entry.build ? entry.build(scene, error) : true;
-    if (!ok) Log::Error("Scene '" + entry.name + "' failed to load: " + error);
+    if (!ok) {
+        Log::Error("Scene '" + entry.name + "' failed to load: " + error);
+        ++S().failedLoads;
+    }
     auto listeners = S().listeners;
     for (auto& [id, listener] : listeners) listener(scene);
     return ok;
@@ -126,7 +131,12 @@ void SceneManager::RemoveSceneLoadedListener(int id) {
     std::erase_if(l, [id](const auto& p) { return p.first == id; });
 }
 
+int SceneManager::FailedLoadCount() {
+    return S().failedLoads;
+}
+
 void SceneManager::Reset() {
+    S().failedLoads = 0;
     S().buildList.clear();
     S().listeners.clear();
 }

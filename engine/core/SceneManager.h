@@ -71,6 +71,8 @@ public:
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
 
     // Forgets the build list and listeners (tests).
+    // Loads of this run whose scene did not build (each logged as "failed to load").
+    static int FailedLoadCount();
     static void Reset();
 
 private:

@@ -19,6 +19,11 @@ public:
     static bool GetBool(std::string_view key, bool fallback);
     static bool Has(std::string_view key);
 
+    // Why `value` cannot be the setting `key` ("device.memory_mb: not an integer: 12abc"), or
+    // an empty text when it can. Only the settings the engine reads as numbers, booleans or
+    // keys are known; any text fits any other key. `--set` refuses what this refuses.
+    static std::string CheckValue(std::string_view key, std::string_view value);
+
     // Overrides beat both files; tests and `--set key=value` use them.
     static void Override(std::string_view key, std::string_view value);
     static void ClearOverrides();

@@ -1,6 +1,7 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
@@ -130,8 +131,10 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     Quaternion worldRot = Rotation();
     Vector3 worldScale = LossyScale();
 
+    // From the end: a new object stands last among the roots when it is given its parent.
     auto& oldSiblings = Siblings();
-    oldSiblings.erase(std::remove(oldSiblings.begin(), oldSiblings.end(), this), oldSiblings.end());
+    if (auto it = std::find(oldSiblings.rbegin(), oldSiblings.rend(), this); it != oldSiblings.rend())
+        oldSiblings.erase(std::next(it).base());
     bool wasActive = owner_->ActiveInHierarchy();
 
     Scene* oldScene = owner_->GetScene();

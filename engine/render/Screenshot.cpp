@@ -1,7 +1,5 @@
 #include "engine/render/Screenshot.h"
 
-#include <filesystem>
-
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -65,8 +63,8 @@ bool Screenshot::WritePng(const std::string& path, int width, int height, const 
         return false;
     }
     try {
-        std::filesystem::path parent = std::filesystem::path(path).parent_path();
-        if (!parent.empty()) AtomicFile::CreateDirectories(parent.string());
+        // Only the file is made: a folder that is not there is the caller's mistake, and making
+        // it could put folders anywhere a script names.
         AtomicFile::Write(path, png);
     } catch (const std::exception& e) {
         Log::Error(std::string("Screenshot not written: ") + e.what());

@@ -18,7 +18,17 @@
 void App::Init(const RefData& refData) {
     if (initialized) return;
     initialized = true;
-    UserData& profile = UserData::Load();
+    // The store refuses what it cannot read and says so; anything it still throws (a cipher
+    // key it cannot make, a folder it cannot list) must not stop the game from starting.
+    UserData* loaded = nullptr;
+    try {
+        loaded = &UserData::Load();
+    } catch (const std::exception& e) {
+        engine::Log::Error(std::string("The profile could not be loaded, starting with a fresh one: ") +
+                           e.what());
+        loaded = &UserData::UseDefault();
+    }
+    UserData& profile = *loaded;
     // The cheat flag is not stored: setting the name again recomputes it.
     profile.SetName(profile.Name());
     if (profile.EnableCheat()) CreateLog();

@@ -2,6 +2,8 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/automation/EventLog.h"
+#include "engine/automation/Monkey.h"
+#include "engine/core/Log.h"
 #include "engine/ui/Slider.h"
 #include "game/app/App.h"
 #include "game/app/FrontEndShell.h"
@@ -9,6 +11,7 @@
 #include "game/autopilot/Autopilot.h"
 #include "game/autopilot/LevelDumpSections.h"
 #include "game/data/RefData.h"
+#include "game/data/UserData.h"
 #include "game/lib/store/LocalData.h"
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
@@ -45,6 +48,12 @@ void InstallGameShell() {
 
     Bramble::LocalData::onSaved = [](const std::string& record) {
         engine::EventLog::Write("save", {{"record", record}});
+    };
+    // The writer thread's failures, back on the main thread: the progress stays in memory and
+    // goes out with the next save that succeeds.
+    Bramble::LocalData::onSaveFailed = [](const std::string& record, const engine::FileError& error) {
+        engine::Log::Error("Saving " + record + " failed: " + error.what());
+        engine::EventLog::Write("save_failed", {{"record", record}, {"error", std::string(error.what())}});
     };
 
     // Gameplay reaches the interface only through these.
@@ -88,8 +97,16 @@ void InstallGameShell() {
             if (CharacterMotor* motor = level->Player()->Motor()) motor->TrySetScale(scale);
         }
     };
+    // What a monkey run checks besides the engine's own: the profile on disk always loads.
+    engine::Monkey::AddInvariant(
+        "the saved profile always loads",
+        [] { return Bramble::LocalData::I().StoredRecordProblem(UserData::CLASS_NAME); }, 30);
     Autopilot::Install();
     InstallLevelDumpSections();
     InstallFrontEndShell();
     InstallStealShell();
+}
+
+void FinishGameShell() {
+    Bramble::LocalData::FinishWrites();
 }

@@ -4,3 +4,6 @@
 // and (through the front end's shell) the local services behind analytics, remote values and
 // rewarded videos.
 void InstallGameShell();
+// The end of a run: waits until every save asked for is on disk (the store writes on its own
+// thread), logging a save that failed.
+void FinishGameShell();

@@ -92,5 +92,8 @@ int main(int argc, char** argv) {
         int index = options.scene ? engine::SceneManager::GetBuildIndexByName(*options.scene) : 0;
         engine::SceneManager::LoadScene(std::max(index, 0));
     };
-    return engine::Application::Run(options, boot);
+    const int code = engine::Application::Run(options, boot);
+    // Quitting waits for the store's writer: every save asked for is on disk before exit.
+    FinishGameShell();
+    return code;
 }

@@ -57,4 +57,22 @@ set -e
 [ "$rc" -eq 1 ] || fail "older copy: exit $rc, expected 1"
 grep -qxF "$warning" "$dir/err" || fail "older copy: no warning, got: $(cat "$dir/err")"
 
+grep -q "was kept as $dir/$key.rejected-" "$dir/err" || fail "older copy: not said where it went: $(cat "$dir/err")"
+
+# The refused file was set aside, and the tool lists it and brings it back.
+"$tool" rejected --data-dir "$dir" UserData > "$dir/out"
+grep -q "^$dir/$key.rejected-.*: reads on this device" "$dir/out" || fail "rejected: $(cat "$dir/out")"
+echo '{"openApp": 9, "name": "Newer"}' | "$tool" write --data-dir "$dir" UserData > /dev/null
+"$tool" restore --data-dir "$dir" UserData > "$dir/out" || fail "restore failed: $(cat "$dir/out")"
+grep -q "^Restored UserData from $dir/$key.rejected-" "$dir/out" || fail "restore: $(cat "$dir/out")"
+grep -q "^The record it replaced was kept as $dir/$key.rejected-" "$dir/out" || fail "restore: $(cat "$dir/out")"
+"$tool" dump --data-dir "$dir" UserData > "$dir/out"
+grep -q '"openApp": 4' "$dir/out" || fail "restore did not bring the older record back: $(cat "$dir/out")"
+# A copy that is not there, or not ours, is refused with exit 1.
+set +e
+"$tool" restore --data-dir "$dir" UserData no-such-copy > /dev/null 2>&1
+rc=$?
+set -e
+[ "$rc" -eq 1 ] || fail "restore of a missing copy: exit $rc, expected 1"
+
 echo "save_roundtrip: ok"

@@ -39,7 +39,7 @@ grep -q "unknown scene Nowhere; the scenes are: Startup, Home, CourseWorld" "$di
     || fail "the scenes are not listed: $(cat "$dir/scene.err")"
 "$game" --width 0 2> "$dir/width.err"
 [ $? -eq 2 ] || fail "--width 0 was taken"
-grep -q -- "--width must be 1 to 16384, got 0" "$dir/width.err" || fail "--width 0 not explained"
+grep -q -- "--width must be 1 to 8192, got 0" "$dir/width.err" || fail "--width 0 not explained"
 "$game" --help > "$dir/help.txt" || fail "--help failed"
 grep -q -- "--fixed-dt S" "$dir/help.txt" && grep -q "1:Home" "$dir/help.txt" && grep -q "Examples:" "$dir/help.txt" \
     || fail "the help is incomplete"
@@ -51,4 +51,39 @@ if grep -q "^\[info\]" "$dir/quiet.err"; then fail "info lines without --verbose
 grep -q "^\[info\] Headless run ended after 5 frames" "$dir/verbose.err" || fail "no info lines with --verbose"
 timeout 2 "$game" --headless --data-dir "$dir/data" 2> "$dir/endless.err"
 [ "$(grep -c "running until quit" "$dir/endless.err")" -eq 1 ] || fail "an endless headless run did not say so once"
+
+# A headless run whose scene does not load ends with exit 3, not 0 over an empty world.
+mkdir -p "$dir/broken/scenes"
+printf '{"scenes": ["Broken"]}' > "$dir/broken/build_list.json"
+printf '{"objects": [{"name": "a", "components": [{"type": "Nope"}]}]}' > "$dir/broken/scenes/Broken.json"
+HOPSCAPE_CONTENT_DIR="$dir/broken" "$game" --headless --frames 5 --data-dir "$dir/data" 2> "$dir/broken.err"
+code=$?
+[ "$code" -eq 3 ] || fail "a scene that failed to load gave exit $code, not 3"
+grep -q "Scene 'Broken' failed to load" "$dir/broken.err" || fail "the failed load is not said: $(cat "$dir/broken.err")"
+
+# Numbers are read whole and within range: anything else is refused with exit 2 at once.
+for bad in "--frames -1" "--seconds -5" "--seconds nan" "--seconds inf" "--fixed-dt nan" "--frames 4294967297" \
+    "--set device.memory_mb=12abc" "--set application_id=" "--width 100000"; do
+    # shellcheck disable=SC2086
+    timeout 10 "$game" --headless --data-dir "$dir/data" $bad > /dev/null 2>&1
+    code=$?
+    [ "$code" -eq 2 ] || fail "$bad gave exit $code, not 2"
+done
+# A script line of a megabyte of binary is quoted short in the error, not echoed whole.
+head -c 1048576 /dev/urandom | tr -d '\n#' | sed 's/^/fly /' > "$dir/binary.txt"
+"$game" --headless --data-dir "$dir/data" --script "$dir/binary.txt" 2> "$dir/binary.err"
+[ $? -eq 2 ] || fail "a binary script was not refused with exit 2"
+[ "$(wc -c < "$dir/binary.err")" -lt 1000 ] || fail "the bad line was echoed at length"
+# A launch under another application id costs the usual one nothing: its profile comes back.
+printf 'frames 3\ndump %s\n' "$dir/appid-first.json" > "$dir/appid-first.txt"
+printf 'frames 3\ndump %s\n' "$dir/appid-again.json" > "$dir/appid-again.txt"
+"$game" --headless --data-dir "$dir/appid" --script "$dir/appid-first.txt" 2> /dev/null || fail "first launch failed"
+"$game" --headless --frames 5 --data-dir "$dir/appid" --set application_id=com.example.other 2> /dev/null \
+    || fail "the launch under another id failed"
+"$game" --headless --data-dir "$dir/appid" --script "$dir/appid-again.txt" 2> "$dir/appid.err" || fail "third launch failed"
+first=$(grep -o '"name": "Player [0-9]*"' "$dir/appid-first.json")
+again=$(grep -o '"name": "Player [0-9]*"' "$dir/appid-again.json")
+[ -n "$first" ] && [ "$first" = "$again" ] || fail "the profile changed: $first, then $again"
+grep -q '"open_app": 2' "$dir/appid-again.json" || fail "the usual id's launches were not counted on"
+grep -q "Data for UserData restored from" "$dir/appid.err" || fail "the player is not told: $(cat "$dir/appid.err")"
 echo "script_run: ok"

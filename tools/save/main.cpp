@@ -3,10 +3,17 @@
 //   hopscape-save key NAME                        the store key (file name) of a class name
 //   hopscape-save dump [--data-dir DIR] TYPE      the stored record as indented JSON
 //   hopscape-save write [--data-dir DIR] TYPE     saves the JSON object read from stdin
+//   hopscape-save rejected [--data-dir DIR] TYPE  the copies the game set aside, newest first
+//   hopscape-save restore [--data-dir DIR] TYPE [COPY]
+//                                                 makes a set-aside copy (the newest one that
+//                                                 reads on this device, or COPY) the record
+//                                                 again; the record it replaces is set aside
 //
 // Exit codes: 0 done; 1 no valid stored record, or a disk error; 2 bad arguments, an unknown
 // record type or JSON that does not fit the record (nothing is written then).
 // Records are enciphered per device, so this reads what the game wrote on this machine.
+#include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <optional>
@@ -20,6 +27,7 @@
 #include "game/data/UserData.h"
 #include "game/lib/store/LocalData.h"
 #include "game/lib/store/RecordRegistry.h"
+#include "game/lib/store/RejectedFiles.h"
 #include "game/steal/SmData.h"
 
 // The record types this tool knows. The game's own registrations sit in object files that
@@ -36,13 +44,16 @@ constexpr int EXIT_USAGE = 2;
 int Usage() {
     std::cerr << "usage: hopscape-save key NAME\n"
                  "       hopscape-save dump [--data-dir DIR] TYPE\n"
-                 "       hopscape-save write [--data-dir DIR] TYPE < record.json\n";
+                 "       hopscape-save write [--data-dir DIR] TYPE < record.json\n"
+                 "       hopscape-save rejected [--data-dir DIR] TYPE\n"
+                 "       hopscape-save restore [--data-dir DIR] TYPE [COPY]\n";
     return EXIT_USAGE;
 }
 
 struct Options {
     std::optional<std::string> dataDir;
     std::string type;
+    std::optional<std::string> copy;  // restore only
 };
 
 std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
@@ -61,8 +72,11 @@ std::optional<Options> ParseOptions(const std::vector<std::string>& args) {
             positional.push_back(arg);
         }
     }
-    if (positional.size() != 1 || (options.dataDir && options.dataDir->empty())) return std::nullopt;
+    const size_t most = args[0] == "restore" ? 2 : 1;
+    if (positional.empty() || positional.size() > most || (options.dataDir && options.dataDir->empty()))
+        return std::nullopt;
     options.type = positional[0];
+    if (positional.size() == 2) options.copy = positional[1];
     return options;
 }
 
@@ -111,12 +125,86 @@ int Write(const Bramble::RecordType& type) {
     const std::string text((std::istreambuf_iterator<char>(std::cin)), std::istreambuf_iterator<char>());
     try {
         type.saveJson(text);
+        // The store writes on its own thread: "Saved" only once the record is on disk (a disk
+        // error comes out of here as engine::FileError, exit 1).
+        Bramble::LocalData::I().WaitForWrites();
     } catch (const Bramble::DataFormatError& e) {
         std::cerr << "hopscape-save: the input is not a valid " << type.name << " record: " << e.what()
                   << "\nNothing was written.\n";
         return EXIT_USAGE;
     }
     std::cout << "Saved " << type.name << " to " << Bramble::LocalData::I().RecordPath(type.name) << '\n';
+    return 0;
+}
+
+// What a set-aside copy holds when read on this device, or why it cannot be read.
+bool ReadCopy(const std::string& copy, std::string& text, std::string& why) {
+    try {
+        text = Bramble::LocalData::I().DecipherRecordFile(copy);
+        Bramble::JsonWrapper::Pretty(text);
+        return true;
+    } catch (const std::exception& e) {
+        why = e.what();
+        return false;
+    }
+}
+
+int Rejected(const Bramble::RecordType& type) {
+    const std::string live = Bramble::LocalData::I().RecordPath(type.name);
+    const auto copies = Bramble::RejectedFiles::List(live);
+    if (copies.empty()) {
+        std::cout << "No set-aside " << type.name << " records in " << Bramble::LocalData::I().Folder()
+                  << '\n';
+        return 0;
+    }
+    for (const std::string& copy : copies) {
+        std::string text, why;
+        std::cout << copy << ": ";
+        if (ReadCopy(copy, text, why)) {
+            std::cout << "reads on this device (" << text.size() << " bytes of record text)\n";
+        } else {
+            std::cout << "does not read on this device: " << why << '\n';
+        }
+    }
+    return 0;
+}
+
+int Restore(const Bramble::RecordType& type, const std::optional<std::string>& wanted) {
+    Bramble::LocalData& store = Bramble::LocalData::I();
+    const std::string live = store.RecordPath(type.name);
+    std::string chosen, text, why;
+    for (const std::string& copy : Bramble::RejectedFiles::List(live)) {
+        const bool named = wanted && (copy == *wanted || std::filesystem::path(copy).filename() == *wanted);
+        if (wanted && !named) continue;
+        if (ReadCopy(copy, text, why)) {
+            chosen = copy;
+            break;
+        }
+        if (named) {
+            std::cerr << "hopscape-save: " << copy << " does not read on this device: " << why << '\n';
+            return EXIT_REJECTED;
+        }
+    }
+    if (chosen.empty()) {
+        std::cerr << "hopscape-save: "
+                  << (wanted ? "no set-aside copy " + *wanted : "no set-aside copy that reads on this device")
+                  << " for " << type.name << '\n';
+        return EXIT_REJECTED;
+    }
+    // The record standing now is kept the same way, so a restore can itself be undone.
+    const std::string replaced = store.SetAsideLive(type.name);
+    try {
+        type.resetCache();
+        type.saveJson(text);
+        store.WaitForWrites();
+    } catch (const Bramble::DataFormatError& e) {
+        if (!replaced.empty()) std::rename(replaced.c_str(), live.c_str());
+        std::cerr << "hopscape-save: " << chosen << " is not a valid " << type.name << " record: " << e.what()
+                  << "\nNothing was written.\n";
+        return EXIT_REJECTED;
+    }
+    std::cout << "Restored " << type.name << " from " << chosen << '\n';
+    if (!replaced.empty()) std::cout << "The record it replaced was kept as " << replaced << '\n';
     return 0;
 }
 
@@ -128,7 +216,8 @@ int Run(const std::vector<std::string>& args) {
         std::cout << Bramble::LocalData::GetKey(args[1]) << '\n';
         return 0;
     }
-    if (command != "dump" && command != "write") return Usage();
+    if (command != "dump" && command != "write" && command != "rejected" && command != "restore")
+        return Usage();
     auto options = ParseOptions(args);
     if (!options) return Usage();
     if (options->dataDir) {
@@ -137,6 +226,8 @@ int Run(const std::vector<std::string>& args) {
     }
     const Bramble::RecordType* type = FindType(options->type);
     if (type == nullptr) return EXIT_USAGE;
+    if (command == "rejected") return Rejected(*type);
+    if (command == "restore") return Restore(*type, options->copy);
     return command == "dump" ? Dump(*type) : Write(*type);
 }
 

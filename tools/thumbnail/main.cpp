@@ -144,6 +144,12 @@ int main(int argc, char** argv) {
     thumbnail::AvatarStudio studio;
     std::string error;
     if (!studio.Open(size, error)) return Fail("cannot render on this machine: " + error, 1);
+    {
+        // The one folder this tool is told to fill (the picture writer makes no folders).
+        std::error_code ec;
+        fs::create_directories(out, ec);
+        if (ec) return Fail("cannot make the folder " + out + ": " + ec.message(), 1);
+    }
     int failed = 0;
     for (const auto& job : jobs) {
         thumbnail::Picture picture;

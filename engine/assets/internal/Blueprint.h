@@ -45,6 +45,7 @@ struct NodeDesc {
     std::vector<int> children;
     std::vector<ComponentDesc> components;
     int scope = 0;  // the file that wrote this object
+    int depth = 1;  // 1 for a root, its parent's depth + 1 below
 };
 
 // One file's view of the tree: its top-level objects under the names that file gave them,
@@ -56,11 +57,17 @@ struct ScopeDesc {
     std::unordered_map<std::string, int> ids;
 };
 
+// Limits of one scene or template, templates expanded: a file of a few kilobytes must not be
+// able to make billions of objects or a tree deeper than the code that walks it can follow.
+constexpr size_t MAX_BLUEPRINT_OBJECTS = 200000;
+constexpr int MAX_OBJECT_DEPTH = 100;
+
 struct Blueprint {
     std::vector<std::shared_ptr<const Json>> documents;  // keep `fields` alive
     std::vector<NodeDesc> nodes;                         // parents before children
     std::vector<ScopeDesc> scopes;                       // scope 0 is the file itself
     std::vector<int> roots;
+    int maxDepth = 0;  // the deepest node's depth
     std::map<std::string, std::shared_ptr<const Template>> templates;
     std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>> assets;
 

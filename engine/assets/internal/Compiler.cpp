@@ -2,10 +2,12 @@
 // their keys; template instances and their expansion; the JSON parser; the entry point.
 #include "engine/assets/internal/Compiler.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Template.h"
+#include "engine/core/JsonLimits.h"
 
 namespace engine::assets_internal {
 namespace {
@@ -199,11 +201,19 @@ private:
             return -1;
         }
         std::string path = parentPath.empty() ? name : parentPath + "/" + name;
+        const int depth = parent >= 0 ? bp_.nodes[static_cast<size_t>(parent)].depth + 1 : 1;
+        if (depth > MAX_OBJECT_DEPTH) {
+            Error(parentPath, "objects nest deeper than " + std::to_string(MAX_OBJECT_DEPTH) + " levels");
+            return -1;
+        }
+        if (!Room(path, 1)) return -1;
 
         int index = static_cast<int>(bp_.nodes.size());
         bp_.nodes.emplace_back();
         bp_.nodes.back().name = name;
         bp_.nodes.back().parent = parent;
+        bp_.nodes.back().depth = depth;
+        bp_.maxDepth = std::max(bp_.maxDepth, depth);
         Link(index, parent, name);
 
         const Json* children = nullptr;
@@ -266,7 +276,15 @@ private:
             return -1;
         }
 
-        int root = Expand(*tmpl->Blueprint(), parent);
+        const Blueprint& placed = *tmpl->Blueprint();
+        const int parentDepth = parent >= 0 ? bp_.nodes[static_cast<size_t>(parent)].depth : 0;
+        if (parentDepth + placed.maxDepth > MAX_OBJECT_DEPTH) {
+            Error(path, "template '" + templateName + "' nests objects deeper than " +
+                            std::to_string(MAX_OBJECT_DEPTH) + " levels here");
+            return -1;
+        }
+        if (!Room(path, placed.nodes.size(), &templateName)) return -1;
+        int root = Expand(placed, parent);
         bp_.nodes[static_cast<size_t>(root)].name = name;
         bp_.templates[templateName] = tmpl;
         Link(root, parent, name);
@@ -285,8 +303,25 @@ private:
         return root;
     }
 
+    // Whether `adding` more objects stay within MAX_BLUEPRINT_OBJECTS; reports it once if not.
+    bool Room(const std::string& path, size_t adding, const std::string* templateName = nullptr) {
+        const size_t total = bp_.nodes.size() + adding;
+        if (total <= MAX_BLUEPRINT_OBJECTS) return true;
+        if (!overLimit_) {
+            std::string what = templateName ? "placing template '" + *templateName + "' (" +
+                                                  std::to_string(adding) + " objects)"
+                                            : std::string("this object");
+            Error(path, "too many objects: " + what + " makes " + std::to_string(total) +
+                            ", above the limit of " + std::to_string(MAX_BLUEPRINT_OBJECTS) +
+                            " per scene or template");
+        }
+        overLimit_ = true;
+        return false;
+    }
+
     // Appends a template's tree under `parent`; its scopes keep their own names and ids.
     int Expand(const Blueprint& t, int parent) {
+        const int parentDepth = parent >= 0 ? bp_.nodes[static_cast<size_t>(parent)].depth : 0;
         int nodeOffset = static_cast<int>(bp_.nodes.size());
         int scopeOffset = static_cast<int>(bp_.scopes.size());
         for (const ScopeDesc& s : t.scopes) {
@@ -297,6 +332,8 @@ private:
         }
         for (const NodeDesc& n : t.nodes) {
             NodeDesc copy = n;
+            copy.depth = n.depth + parentDepth;
+            bp_.maxDepth = std::max(bp_.maxDepth, copy.depth);
             copy.parent = n.parent < 0 ? parent : n.parent + nodeOffset;
             for (int& c : copy.children) c += nodeOffset;
             copy.scope += scopeOffset;
@@ -312,6 +349,7 @@ private:
     Loader& loader_;
     std::vector<std::string>& errors_;
     FileContext ctx_;
+    bool overLimit_ = false;
 };
 
 }  // namespace
@@ -327,6 +365,10 @@ std::string Blueprint::PathOf(int node) const {
 
 std::shared_ptr<const Json> ParseJson(const std::string& file, const std::string& text,
                                       std::vector<std::string>& errors) {
+    if (std::string deep = JsonDepthError(text); !deep.empty()) {
+        errors.push_back(file + ": malformed JSON: " + deep);
+        return nullptr;
+    }
     try {
         return std::make_shared<const Json>(Json::parse(text));
     } catch (const Json::parse_error& e) {

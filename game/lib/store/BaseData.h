@@ -65,6 +65,18 @@ public:
         LocalData::I().Save<T>(*cache);
     }
 
+    // Makes a default record the current one without touching the disk (start-up after the
+    // store failed to load).
+    static T& UseDefault() {
+        std::shared_ptr<T> fresh = LocalData::NewT<T>();
+        if (!cache) {
+            cache = std::move(fresh);
+        } else {
+            *cache = std::move(*fresh);
+        }
+        return *cache;
+    }
+
     // Forgets the current record as if the process had restarted (tests and tools only:
     // references taken from Cache() before are no longer the current record).
     static void ResetCache() { cache.reset(); }

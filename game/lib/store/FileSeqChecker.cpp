@@ -1,10 +1,13 @@
 #include "game/lib/store/FileSeqChecker.h"
 
+#include <cstdio>
 #include <limits>
+#include <optional>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "game/lib/store/LocalData.h"
+#include "game/lib/store/RejectedFiles.h"
 
 namespace Bramble {
 namespace {
@@ -38,38 +41,87 @@ std::unique_ptr<FileSeqChecker> FileSeqChecker::Create(std::shared_ptr<IBaoMat> 
     return checker;
 }
 
-void FileSeqChecker::LoadData() {
-    name2Seq.Clear();
-    namesPending = seqPending = false;
-    auto namesFile = engine::AtomicFile::Read(namePath);
-    auto seqFile = engine::AtomicFile::Read(seqPath);
-    if (!namesFile || !seqFile) return;
+namespace {
 
-    Bytes names;
-    Bytes numbers;
+// A store key: 22 characters from the letters and digits (GetKey maps "/" and "+" to "p" and
+// "q" and drops "="). A names file deciphered with another key (another device, another
+// application id) or damaged fails this at once.
+bool IsStoreKey(const Bytes& text, size_t start, size_t end) {
+    if (end - start != 22) return false;
+    for (size_t i = start; i < end; ++i) {
+        const uint8_t c = text[i];
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+FileSeqChecker::PairRead FileSeqChecker::ReadPair(const std::string& names, const std::string& numbers,
+                                                  OrderedMap<int64_t>& out) const {
+    out.Clear();
+    std::optional<Bytes> namesFile;
+    std::optional<Bytes> seqFile;
     try {
-        names = baoMat->GiaiMa(*namesFile);
-        numbers = baoMat->GiaiMa(*seqFile);
+        namesFile = engine::AtomicFile::Read(names, MAX_PAIR_BYTES);
+        seqFile = engine::AtomicFile::Read(numbers, MAX_PAIR_BYTES);
+    } catch (const engine::FileError& e) {
+        engine::Log::Warning(std::string("Write sequence files unreadable: ") + e.what());
+        return PairRead::Damaged;
+    }
+    if (!namesFile || !seqFile) return PairRead::Missing;
+    Bytes plainNames;
+    Bytes plainNumbers;
+    try {
+        plainNames = baoMat->GiaiMa(*namesFile);
+        plainNumbers = baoMat->GiaiMa(*seqFile);
     } catch (const std::exception&) {
-        // A checking cipher refused the bytes: the pair is damaged, and the store still comes up.
-        engine::Log::Warning(DAMAGED);
-        return;
+        // A checking cipher refused the bytes.
+        return PairRead::Damaged;
     }
     size_t start = 0;
     size_t index = 0;
     while (true) {
         size_t end = start;
-        while (end < names.size() && names[end] != SEPARATOR) ++end;
-        if ((index + 1) * 8 > numbers.size()) {
-            // Not every name has its number: no entry can be trusted to belong to its record.
-            name2Seq.Clear();
-            engine::Log::Warning(DAMAGED);
-            return;
+        while (end < plainNames.size() && plainNames[end] != SEPARATOR) ++end;
+        // Every name must be a key and have its number: otherwise no entry can be trusted to
+        // belong to its record.
+        if (!IsStoreKey(plainNames, start, end) || (index + 1) * 8 > plainNumbers.size()) {
+            out.Clear();
+            return PairRead::Damaged;
         }
-        name2Seq.Set(std::string(names.begin() + start, names.begin() + end), ReadInt64(numbers, index * 8));
+        out.Set(std::string(plainNames.begin() + start, plainNames.begin() + end),
+                ReadInt64(plainNumbers, index * 8));
         ++index;
-        if (end == names.size()) break;
+        if (end == plainNames.size()) break;
         start = end + 1;
+    }
+    return PairRead::Good;
+}
+
+void FileSeqChecker::LoadData() {
+    name2Seq.Clear();
+    namesPending = seqPending = false;
+    if (ReadPair(namePath, seqPath, name2Seq) != PairRead::Damaged) return;
+    engine::Log::Warning(DAMAGED);
+    // Kept, not overwritten by the next save: a pair from this device and application id
+    // comes back below on a later start (after a launch under another application id).
+    const std::string stamp = RejectedFiles::Stamp();
+    const std::string names = RejectedFiles::SetAside(namePath, stamp);
+    const std::string numbers = RejectedFiles::SetAside(seqPath, stamp);
+    if (!names.empty() || !numbers.empty())
+        engine::Log::Warning("The damaged write sequence files were kept as " + names + " and " + numbers);
+    for (const std::string& copy : RejectedFiles::List(namePath)) {
+        if (copy == names) continue;
+        const std::string seqCopy = seqPath + REJECTED_MARK + RejectedFiles::StampOf(namePath, copy);
+        OrderedMap<int64_t> earlier;
+        if (ReadPair(copy, seqCopy, earlier) != PairRead::Good) continue;
+        if (std::rename(seqCopy.c_str(), seqPath.c_str()) != 0 ||
+            std::rename(copy.c_str(), namePath.c_str()) != 0)
+            continue;
+        name2Seq = std::move(earlier);
+        engine::Log::Warning("The write sequence files were restored from " + copy + " and " + seqCopy);
+        return;
     }
 }
 
@@ -120,13 +172,17 @@ void FileSeqChecker::Commit(const std::string& key, int64_t seq) {
 
 bool FileSeqChecker::IsNextWrite(const std::string& key, int64_t seq) const {
     const int64_t* stored = name2Seq.Find(key);
-    return stored != nullptr && *stored != std::numeric_limits<int64_t>::max() && seq == *stored + 1;
+    // A record type's first save writes the record (number 1) before the pair lists its key.
+    if (stored == nullptr) return seq == 1;
+    return *stored != std::numeric_limits<int64_t>::max() && seq == *stored + 1;
 }
 
 void FileSeqChecker::Repair(const std::string& key, int64_t seq) {
+    // A first save cut short left a key the names file does not list yet: both files then.
+    const bool isNew = !name2Seq.Contains(key);
     name2Seq.Set(key, seq);
     try {
-        SaveData(true);
+        SaveData(!isNew);
     } catch (const engine::FileError& e) {
         engine::Log::Error(std::string("Write sequence not repaired on disk: ") + e.what());
     }

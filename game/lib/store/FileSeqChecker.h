@@ -24,8 +24,14 @@ public:
     // A checker over the pair in `folder`, loaded from disk.
     static std::unique_ptr<FileSeqChecker> Create(std::shared_ptr<IBaoMat> baoMat, const std::string& folder);
 
-    // Reads the pair. Missing files give an empty map; a damaged pair (fewer numbers than
-    // names) is logged and also comes up empty, so every record loads as default once.
+    // Neither file of the pair is ever this long (a 22-byte key and 8 bytes per record type).
+    static constexpr size_t MAX_PAIR_BYTES = size_t{1} << 20;
+
+    // Reads the pair. Missing files give an empty map. A damaged pair (a name that is not a
+    // store key, fewer numbers than names, an unreadable file, or a pair enciphered for
+    // another device or application id) is logged and set aside as NAME.rejected-<time>; the
+    // newest pair set aside earlier that reads with this cipher is put back, otherwise the map
+    // comes up empty, so every record loads as default once.
     void LoadData();
     // Rewrites the numbers file, and the names file too unless `onlySeq`. Throws
     // engine::FileError; the files that were not written stay pending.
@@ -40,8 +46,8 @@ public:
     // Records `seq` as written for `key` and rewrites the pair (both files for a new key).
     // Throws engine::FileError after updating the map; the files stay pending.
     void Commit(const std::string& key, int64_t seq);
-    // True when `key` is listed and `seq` is exactly one above its number: the record was
-    // written and the pair was not.
+    // True when `seq` is exactly one above the key's number, or 1 for a key not listed: the
+    // record was written and the pair was not.
     bool IsNextWrite(const std::string& key, int64_t seq) const;
     // Catches the pair up with a record found one ahead. A disk error is logged, not thrown:
     // the files stay pending and the next save writes them first.
@@ -54,6 +60,9 @@ public:
     const OrderedMap<int64_t>& Name2Seq() const { return name2Seq; }
 
 private:
+    enum class PairRead { Missing, Damaged, Good };
+    PairRead ReadPair(const std::string& names, const std::string& numbers, OrderedMap<int64_t>& out) const;
+
     std::shared_ptr<IBaoMat> baoMat;
     std::string namePath;
     std::string seqPath;

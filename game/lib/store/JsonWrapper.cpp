@@ -5,6 +5,8 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 namespace Bramble {
 namespace {
 
@@ -211,6 +213,7 @@ private:
 };
 
 Json Parse(std::string_view text) {
+    if (std::string deep = engine::JsonDepthError(text); !deep.empty()) throw DataFormatError("JSON " + deep);
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception& e) {
@@ -233,6 +236,7 @@ void JsonWrapper::ReadText(std::string_view text, const std::function<void(IReco
 }
 
 std::string JsonWrapper::Pretty(std::string_view text) {
+    if (std::string deep = engine::JsonDepthError(text); !deep.empty()) throw DataFormatError("JSON " + deep);
     try {
         return nlohmann::ordered_json::parse(text.begin(), text.end())
             .dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace);

@@ -3,13 +3,18 @@
 #include <openssl/evp.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Device.h"
 #include "engine/core/Errors.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/Runtime.h"
 #include "game/lib/store/BaoMatNhanh.h"
+#include "game/lib/store/RejectedFiles.h"
 
 namespace Bramble {
 
@@ -21,6 +26,18 @@ LocalData::LocalData(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapp
     if (!this->baoMat) throw engine::ArgumentNullException("baoMat");
     if (!this->dataWrapper) throw engine::ArgumentNullException("dataWrapper");
     writeTimeChecker = FileSeqChecker::Create(this->baoMat, this->folder);
+    writer = std::make_unique<SaveWriter>([this](const SaveWriter::Job& job, bool& recordWritten) {
+        std::lock_guard<std::mutex> lock(diskMutex);
+        WriteRecord(job.className, job.plain, recordWritten);
+    });
+    // Failures reach the game on its main thread, once a frame.
+    static const bool pumping = [] {
+        engine::Runtime::I().AddSystem(engine::FramePhase::Input, [] {
+            if (_i) _i->Pump();
+        });
+        return true;
+    }();
+    (void)pumping;
 }
 
 LocalData& LocalData::I() {
@@ -29,8 +46,14 @@ LocalData& LocalData::I() {
 }
 
 void LocalData::Init(std::shared_ptr<IBaoMat> baoMat, std::shared_ptr<IDataWrapper> dataWrapper) {
+    // The old store's saves reach the disk before the new one reads it.
+    _i.reset();
     _i = std::make_unique<LocalData>(std::move(baoMat), std::move(dataWrapper),
                                      engine::Paths::PersistentDataPath());
+    // The writer finishes its saves at exit while everything it uses still stands (handlers
+    // run before the destructors of the statics made before them).
+    static const bool registered = std::atexit([] { _i.reset(); }) == 0;
+    (void)registered;
 }
 
 Bytes LocalData::DeviceKey() {
@@ -92,52 +115,243 @@ Bytes LocalData::GetPlainBytes(const Bytes& combined) {
 
 void LocalData::SavePlain(const std::string& className, const Bytes& plain) {
     const std::string key = GetKey(className);
+    // Loads in this process read the saved text from here until the writer has written it.
+    saved[key] = Saved{plain, ++generation};
+    cache.erase(key);
+    writer->Submit(SaveWriter::Job{className, plain, generation});
+    if (onSaved) onSaved(className);
+}
+
+void LocalData::WriteRecord(const std::string& className, const Bytes& plain, bool& recordWritten) {
+    const std::string key = GetKey(className);
     // Sequence files left behind by an earlier failure go first, so the record written below
     // is never more than one number ahead of them on disk.
     writeTimeChecker->FlushPending();
     const int64_t seq = writeTimeChecker->NextSeq(key);
-    Bytes bytes = baoMat->MaHoa(AddSeq(seq, plain));
+    const Bytes bytes = baoMat->MaHoa(AddSeq(seq, plain));
     // Record first: if we stop before the sequence files are written, the record on disk is one
     // number ahead, which the next load accepts. The other order would void the player's record.
     engine::AtomicFile::Write(RecordPath(className), bytes);
-    cache[key] = std::move(bytes);
+    recordWritten = true;
     writeTimeChecker->Commit(key, seq);
-    if (onSaved) onSaved(className);
 }
 
-LoadOutcome LocalData::LoadPlain(const std::string& className, Bytes& plain, int64_t& seq) {
-    const std::string key = GetKey(className);
-    Bytes bytes;
-    if (auto it = cache.find(key); it != cache.end()) {
-        bytes = it->second;
-    } else if (auto file = engine::AtomicFile::Read(RecordPath(className))) {
-        bytes = std::move(*file);
+std::vector<SaveWriter::Result> LocalData::CollectResults() {
+    std::vector<SaveWriter::Result> failures;
+    for (SaveWriter::Result& result : writer->TakeResults()) {
+        if (result.ok) continue;
+        const std::string key = GetKey(result.className);
+        // The record on disk is the one before: loads read it again, unless a newer save of
+        // the record is already on its way.
+        auto it = saved.find(key);
+        if (!result.recordWritten && it != saved.end() && it->second.generation == result.generation) {
+            saved.erase(it);
+            cache.erase(key);
+        }
+        failures.push_back(std::move(result));
     }
-    if (bytes.empty()) return LoadOutcome::Missing;
-    // Kept before any test: a rejected file stays rejected for this process until saved over.
-    cache[key] = bytes;
-    const std::string rejected =
-        "Data for " + className + " has been modified externally or is corrupted. Resetting to default.";
+    return failures;
+}
+
+namespace {
+
+engine::FileError ToFileError(const SaveWriter::Result& result) {
+    std::string what = result.message;
+    const std::string suffix = ": " + result.path;
+    if (what.size() >= suffix.size() && what.compare(what.size() - suffix.size(), suffix.size(), suffix) == 0)
+        what.resize(what.size() - suffix.size());
+    return engine::FileError(result.path, what);
+}
+
+void Report(const SaveWriter::Result& result) {
+    const engine::FileError error = ToFileError(result);
+    if (LocalData::onSaveFailed) {
+        LocalData::onSaveFailed(result.className, error);
+    } else {
+        engine::Log::Error("Saving " + result.className + " failed: " + error.what());
+    }
+}
+
+}  // namespace
+
+void LocalData::Pump() {
+    for (const auto& failure : CollectResults()) Report(failure);
+}
+
+void LocalData::WaitForWrites() {
+    writer->WaitIdle();
+    const auto failures = CollectResults();
+    for (size_t i = 1; i < failures.size(); ++i) Report(failures[i]);
+    if (!failures.empty()) throw ToFileError(failures.front());
+}
+
+void LocalData::FinishWrites() {
+    if (!_i) return;
+    try {
+        _i->WaitForWrites();
+    } catch (const engine::FileError& e) {
+        engine::Log::Error(std::string("Saving failed at the end of the run: ") + e.what());
+    }
+}
+
+namespace {
+
+std::string RejectedText(const std::string& className) {
+    return "Data for " + className + " has been modified externally or is corrupted. Resetting to default.";
+}
+
+}  // namespace
+
+LoadOutcome LocalData::CheckBytes(const std::string& key, const Bytes& bytes, Bytes& plain, int64_t& seq) {
     Bytes content;
     try {
         content = baoMat->GiaiMa(bytes);
     } catch (const std::exception&) {
         // Only a checking cipher (AES) can refuse the bytes outright: damaged like any other.
-        engine::Log::Warning(rejected);
         return LoadOutcome::Rejected;
     }
     if (content.size() < 8) return LoadOutcome::Empty;
     seq = GetSeq(content);
-    if (!writeTimeChecker->Check(key, seq) && !writeTimeChecker->IsNextWrite(key, seq)) {
-        engine::Log::Warning(rejected);
+    if (!writeTimeChecker->Check(key, seq) && !writeTimeChecker->IsNextWrite(key, seq))
         return LoadOutcome::Rejected;
-    }
     plain = GetPlainBytes(content);
     return LoadOutcome::Stored;
 }
 
+LoadOutcome LocalData::LoadPlain(const std::string& className, Bytes& plain, int64_t& seq, bool& fromDisk) {
+    const std::string key = GetKey(className);
+    const std::string path = RecordPath(className);
+    Bytes bytes;
+    fromDisk = false;
+    seq = 0;
+    if (auto it = saved.find(key); it != saved.end()) {
+        plain = it->second.plain;
+        return LoadOutcome::Stored;
+    }
+    // The disk and the sequence pair are the writer's between our reads.
+    std::lock_guard<std::mutex> lock(diskMutex);
+    if (auto it = cache.find(key); it != cache.end()) {
+        bytes = it->second;
+    } else {
+        std::optional<Bytes> file;
+        try {
+            file = engine::AtomicFile::Read(path, MAX_RECORD_BYTES);
+        } catch (const engine::FileError& e) {
+            // A folder, a device, a FIFO or a huge file where the record should be.
+            engine::Log::Warning("Data for " + className + " cannot be read (" + e.what() +
+                                 "). Resetting to default.");
+            SetAside(className);
+            return LoadOutcome::Rejected;
+        }
+        if (!file) return LoadOutcome::Missing;
+        bytes = std::move(*file);
+        fromDisk = true;
+        if (bytes.empty()) {
+            // We never write an empty record (the sequence number alone is 8 bytes).
+            engine::Log::Warning("Data for " + className + " is an empty file. Resetting to default.");
+            SetAside(className);
+            return LoadOutcome::Missing;
+        }
+    }
+    // Kept before any test: a rejected file stays rejected for this process until saved over.
+    cache[key] = bytes;
+    const LoadOutcome outcome = CheckBytes(key, bytes, plain, seq);
+    if (outcome == LoadOutcome::Stored) return outcome;
+    if (outcome == LoadOutcome::Empty) {
+        engine::Log::Warning("Data for " + className +
+                             " is too short to hold a record. Resetting to default.");
+    } else {
+        engine::Log::Warning(RejectedText(className));
+    }
+    if (!fromDisk) return outcome;
+    SetAside(className);
+    // A record set aside earlier that passes now comes back: the one a launch under another
+    // application id (or with the sequence files of another) had refused.
+    for (const std::string& copy : RejectedFiles::List(path)) {
+        std::optional<Bytes> earlier;
+        try {
+            earlier = engine::AtomicFile::Read(copy, MAX_RECORD_BYTES);
+        } catch (const engine::FileError&) {
+            continue;
+        }
+        if (!earlier || earlier->empty()) continue;
+        Bytes earlierPlain;
+        int64_t earlierSeq = 0;
+        if (CheckBytes(key, *earlier, earlierPlain, earlierSeq) != LoadOutcome::Stored) continue;
+        if (std::rename(copy.c_str(), path.c_str()) != 0) continue;
+        engine::Log::Warning("Data for " + className + " restored from " + copy);
+        cache[key] = std::move(*earlier);
+        plain = std::move(earlierPlain);
+        seq = earlierSeq;
+        return LoadOutcome::Stored;
+    }
+    return outcome;
+}
+
+std::string LocalData::DecipherRecordFile(const std::string& path) {
+    auto bytes = engine::AtomicFile::Read(path, MAX_RECORD_BYTES);
+    if (!bytes) throw engine::FileError(path, "no such file");
+    Bytes content;
+    try {
+        content = baoMat->GiaiMa(*bytes);
+    } catch (const std::exception& e) {
+        throw DataFormatError(std::string("does not decipher on this device: ") + e.what());
+    }
+    if (content.size() <= 8) throw DataFormatError("too short to hold a record");
+    Bytes plain = GetPlainBytes(content);
+    return std::string(plain.begin(), plain.end());
+}
+
+std::string LocalData::StoredRecordProblem(const std::string& className) {
+    std::lock_guard<std::mutex> lock(diskMutex);
+    std::optional<Bytes> bytes;
+    try {
+        bytes = engine::AtomicFile::Read(RecordPath(className), MAX_RECORD_BYTES);
+    } catch (const engine::FileError& e) {
+        return e.what();
+    }
+    if (!bytes) return "";
+    Bytes plain;
+    int64_t seq = 0;
+    switch (CheckBytes(GetKey(className), *bytes, plain, seq)) {
+        case LoadOutcome::Stored:
+            break;
+        case LoadOutcome::Empty:
+            return "the record file is too short";
+        default:
+            return "the record file fails the sequence test (number " + std::to_string(seq) + ")";
+    }
+    try {
+        JsonWrapper::Pretty(std::string_view(reinterpret_cast<const char*>(plain.data()), plain.size()));
+    } catch (const std::exception& e) {
+        return std::string("the record text does not read: ") + e.what();
+    }
+    return "";
+}
+
+std::string LocalData::SetAsideLive(const std::string& className) {
+    WaitForWrites();
+    std::lock_guard<std::mutex> lock(diskMutex);
+    if (!engine::AtomicFile::Exists(RecordPath(className))) return "";
+    cache.erase(GetKey(className));
+    saved.erase(GetKey(className));
+    return RejectedFiles::SetAside(RecordPath(className), RejectedFiles::Stamp());
+}
+
+void LocalData::SetAside(const std::string& className) {
+    const std::string kept = RejectedFiles::SetAside(RecordPath(className), RejectedFiles::Stamp());
+    if (kept.empty()) {
+        engine::Log::Error("Data for " + className + " could not be set aside; the next save replaces it.");
+    } else {
+        engine::Log::Warning("The rejected data for " + className + " was kept as " + kept +
+                             " (hopscape-save restore brings it back).");
+    }
+}
+
 void LocalData::Accept(const std::string& className, int64_t seq) {
     const std::string key = GetKey(className);
+    if (seq == 0) return;  // the text saved in this process, not a file
+    std::lock_guard<std::mutex> lock(diskMutex);
     if (writeTimeChecker->Check(key, seq)) return;
     engine::Log::Info("Data for " + className + " was saved without its write sequence; sequence repaired.");
     writeTimeChecker->Repair(key, seq);

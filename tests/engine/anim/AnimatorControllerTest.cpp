@@ -70,6 +70,8 @@ TEST(AnimatorController, ABadFileNamesTheFieldAndTheProblem) {
     };
     const Case cases[] = {
         {"{ not json", "Bad.json: not valid JSON"},
+        // A number no double holds is refused like malformed text (it once ended the program).
+        {R"({"name": 44448881e988888888888})", "Bad.json: not valid JSON"},
         {R"({"layers": []})", "Bad.json: layers: needs at least one layer"},
         {R"({"layers": [{"name": "L", "states": [{"name": "A", "lenght": 1}]}]})",
          "Bad.json: layers[0].states[0].lenght: unknown field"},

@@ -72,6 +72,40 @@ TEST(ScriptParser, MalformedLinesNameTheirLine) {
     }
 }
 
+TEST(ScriptParser, CountsOutsideIntAreRefusedNotWrapped) {
+    for (const char* text : {"frames 99999999999\n", "frames 4294967297\n", "frames 12abc\n",
+                             "axis 4294967296 0.5\n", "button 1 4294967297\n"}) {
+        ScriptError error;
+        EXPECT_FALSE(ParseScript(text, error)) << text;
+        EXPECT_EQ(error.line, 1) << text;
+    }
+    ScriptError error;
+    auto ok = ParseScript("frames 2147483647\n", error);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ((*ok)[0].n, 2147483647);
+}
+
+TEST(ScriptParser, ABadLineIsQuotedShortAndEscaped) {
+    // A 10 MB line of binary once came back whole in the message (and so on stderr).
+    std::string huge = "fly ";
+    for (int i = 0; i < 10 * 1024 * 1024; ++i) huge += static_cast<char>(i % 256 == '\n' ? 'x' : i % 256);
+    ScriptError error;
+    ASSERT_FALSE(ParseScript(huge, error));
+    EXPECT_LT(error.message.size(), 700u);
+    EXPECT_NE(error.message.find("... (10485764 characters)"), std::string::npos) << error.message;
+    for (char c : error.message) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "only printable text in the message";
+
+    // The first word alone may be the long part: the unknown command is quoted the same way.
+    ASSERT_FALSE(ParseScript(std::string(1 << 20, '\x18'), error));
+    EXPECT_LT(error.message.size(), 1200u);
+    for (char c : error.message) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << "only printable text in the message";
+
+    EXPECT_EQ(QuoteScriptLine("tap \"a\\b\"\t\x01"), "\"tap \\\"a\\\\b\\\"\\x09\\x01\"");
+    EXPECT_EQ(QuoteScriptLine(std::string(120, 'a')), "\"" + std::string(120, 'a') + "\"");
+    EXPECT_EQ(QuoteScriptLine(std::string(121, 'a')),
+              "\"" + std::string(120, 'a') + "\"... (121 characters)");
+}
+
 TEST(EventLogFile, WritesOneJsonObjectPerLineWithSceneLoadsAndLogs) {
     hopscape_test::TempDir dir;
     const std::string path = dir.File("events.jsonl");

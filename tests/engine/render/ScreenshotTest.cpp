@@ -142,8 +142,11 @@ TEST_F(Screenshots, AnOffscreenFrameOfASmallSceneIsWrittenAndIsNotBlank) {
     Device::SetScreenSize(320, 240);
     BuildScene();
     Frames(3);
-    std::string path = dir.File("shots/small.png");  // the folder does not exist yet
+    std::string path = dir.File("small.png");
     LogCapture log;
+    // A folder that is not there is refused, not made.
+    EXPECT_FALSE(Screenshot::Capture(dir.File("shots/small.png")));
+    EXPECT_FALSE(AtomicFile::Exists(dir.File("shots")));
     ASSERT_TRUE(Screenshot::Capture(path));
     EXPECT_TRUE(log->Contains(LogLevel::Info, "Screenshot written: " + path));
 
@@ -193,6 +196,9 @@ TEST(ScreenshotsHeadless, WithoutARendererNothingIsWrittenAndTheReasonIsLogged) 
     EXPECT_FALSE(Screenshot::WritePng(dir.File("bad.png"), 4, 4, std::vector<uint8_t>(10)));
     EXPECT_TRUE(Screenshot::WritePng(dir.File("ok.png"), 2, 1, std::vector<uint8_t>(8, 200)));
     EXPECT_EQ(LoadPng(dir.File("ok.png")).width, 2);
+    // Only the file is made: a missing folder is an error, and no folder appears.
+    EXPECT_FALSE(Screenshot::WritePng(dir.File("no/such/ok.png"), 2, 1, std::vector<uint8_t>(8, 200)));
+    EXPECT_FALSE(AtomicFile::Exists(dir.File("no")));
 }
 
 TEST_F(Screenshots, BoxesOfOneMaterialAreOneDrawAndTheCountsReachTheDump) {

@@ -15,6 +15,7 @@
 #include "engine/net/HttpListener.h"
 #include "game/app/InternetChecker.h"
 #include "game/services/RemoteValues.h"
+#include "support/FaultyServer.h"
 #include "support/SilentPort.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
@@ -152,4 +153,29 @@ TEST_F(InternetCheckerTest, RepeatsEveryThirtySecondsOnlyWhileTheRemoteSwitchSay
 TEST(InternetCheckerStatic, StartCheckWithoutACheckerDoesNothing) {
     InternetChecker::StartCheck();
     EXPECT_EQ(InternetChecker::I(), nullptr);
+}
+
+TEST_F(InternetCheckerTest, MisbehavingServersEndWithinTheTimeoutAndOnlyAWholeAnswerIsConnectivity) {
+    using Mode = hopscape_test::FaultyServer::Mode;
+    struct Case {
+        Mode mode;
+        int reports;  // the check is a HEAD: the headers of a 200 are a whole answer
+    };
+    InternetChecker* checker = Make();
+    for (Case c :
+         {Case{Mode::Garbage, 1}, Case{Mode::Stall, 0}, Case{Mode::Huge, 0}, Case{Mode::CloseMidBody, 0}}) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        hopscape_test::FaultyServer server(c.mode);
+        engine::Settings::Override("connectivity_url", server.Url("/generate_204"));
+        reports = 0;
+        const auto started = Clock::now();
+        InternetChecker::StartCheck();
+        RunChecks(*checker);
+        const double took = std::chrono::duration<double>(Clock::now() - started).count();
+        EXPECT_EQ(checker->ChecksRunning(), 0);
+        EXPECT_EQ(reports, c.reports);
+        EXPECT_LE(took, InternetChecker::REQUEST_TIMEOUT + 0.5);
+    }
+    // The game stays at its defaults: nothing the servers sent reached a remote value.
+    EXPECT_FALSE(RemoteValues::GetBool("repeat_internet_check", false));
 }

@@ -154,9 +154,10 @@ TEST_F(CrashSafety, EveryFailingFileOperationOfASaveKeepsALoadableRecord) {
 
         bool recordFailed = false;
         {
-            FaultScope faults([&](const std::string&, const std::string& path, int index) {
+            FaultScope faults([&](const std::string& step, const std::string& path, int index) {
                 if (index != failing) return false;
-                recordFailed = path == RecordPath("SampleRecord");
+                // A failed folder sync comes after the rename: the new record is in place.
+                recordFailed = path == RecordPath("SampleRecord") && step != "dirsync";
                 return true;
             });
             EXPECT_THROW(SaveCount(2), engine::FileError);
@@ -184,6 +185,9 @@ TEST_F(CrashSafety, KilledSaveLoopAlwaysLeavesTheLastOrTheNextSave) {
     for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
         int done[2];
         ASSERT_EQ(pipe(done), 0);
+        // The store's writer thread would not exist in the child: fork with no store, and let
+        // the child make its own (threads and all).
+        LocalData::ResetInstance();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {

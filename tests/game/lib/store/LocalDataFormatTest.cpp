@@ -61,6 +61,7 @@ TEST_F(LocalDataFormat, FirstSaveWritesRecordOneAndBothSequenceFiles) {
 TEST_F(LocalDataFormat, NumbersFollowTheOrderKeysWereFirstSaved) {
     SaveCount(1);
     OtherRecord::Cache().Save();
+    Settle();
     SaveCount(2);
     SaveCount(3);
 

@@ -3,12 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
 #include "StoreFixture.h"
 #include "engine/core/Log.h"
 #include "game/lib/store/BaoMatManh.h"
+#include "game/lib/store/RejectedFiles.h"
 
 using Bramble::Bytes;
 using Bramble::LoadOutcome;
@@ -26,13 +28,24 @@ bool IsDefault(const SampleRecord& r) {
     return JsonWrapper::ToJson(r) == JsonWrapper::ToJson(SampleRecord{});
 }
 
-// Lines at warning level and above.
+const std::string SHORT = "Data for SampleRecord is too short to hold a record. Resetting to default.";
+const std::string KEPT_PREFIX = "The rejected data for SampleRecord was kept as ";
+
+bool IsKeptLine(const engine::LogEntry& e) {
+    return e.text.rfind("The rejected data for ", 0) == 0;
+}
+
+// Lines at warning level and above, without the line that says where a rejected file went.
 std::vector<engine::LogEntry> Problems(const engine::CaptureSink& sink) {
     std::vector<engine::LogEntry> out;
     for (const auto& e : sink.entries) {
-        if (e.level >= LogLevel::Warning) out.push_back(e);
+        if (e.level >= LogLevel::Warning && !IsKeptLine(e)) out.push_back(e);
     }
     return out;
+}
+
+int KeptLines(const engine::CaptureSink& sink) {
+    return static_cast<int>(std::count_if(sink.entries.begin(), sink.entries.end(), IsKeptLine));
 }
 
 }  // namespace
@@ -59,17 +72,19 @@ TEST_F(LocalDataLoad, BadStoredRecordsLoadAsDefault) {
     const Case cases[] = {
         {"no record file", [](LocalDataLoad& t) { engine::AtomicFile::Remove(t.RecordPath("SampleRecord")); },
          LoadOutcome::Missing, LogLevel::Info, ""},
+        // We never write an empty or short record: each is damage, said and set aside.
         {"empty record file",
          [](LocalDataLoad& t) { engine::AtomicFile::Write(t.RecordPath("SampleRecord"), Bytes{}); },
-         LoadOutcome::Missing, LogLevel::Info, ""},
+         LoadOutcome::Missing, LogLevel::Warning,
+         "Data for SampleRecord is an empty file. Resetting to default."},
         {"shorter than a sequence number",
          [](LocalDataLoad& t) {
              engine::AtomicFile::Write(t.RecordPath("SampleRecord"), Bytes{1, 2, 3, 4, 5, 6, 7});
          },
-         LoadOutcome::Empty, LogLevel::Info, ""},
+         LoadOutcome::Empty, LogLevel::Warning, SHORT},
         {"a sequence number and no text",
          [](LocalDataLoad& t) { WritePlain(t.RecordPath("SampleRecord"), LocalData::AddSeq(2, {})); },
-         LoadOutcome::Empty, LogLevel::Info, ""},
+         LoadOutcome::Empty, LogLevel::Warning, SHORT},
         {"an older copy put back",
          [](LocalDataLoad& t) { engine::AtomicFile::Write(t.RecordPath("SampleRecord"), t.firstCopy); },
          LoadOutcome::Rejected, LogLevel::Warning, WARNING},
@@ -119,11 +134,24 @@ TEST_F(LocalDataLoad, BadStoredRecordsLoadAsDefault) {
         c.damage(*this);
         Reopen();
 
+        const auto damaged = engine::AtomicFile::Read(RecordPath("SampleRecord"));
         engine::LogCapture capture;
         LoadOutcome outcome = LoadOutcome::Stored;
         SampleRecord& loaded = SampleRecord::Load(&outcome);
         EXPECT_EQ(outcome, c.outcome);
         EXPECT_TRUE(IsDefault(loaded)) << JsonWrapper::ToJson(loaded);
+        // Whatever was refused is kept beside the live file, byte for byte, and said where.
+        const auto kept = Bramble::RejectedFiles::List(RecordPath("SampleRecord"));
+        if (damaged) {
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(engine::AtomicFile::Read(kept[0]), damaged);
+            EXPECT_FALSE(engine::AtomicFile::Exists(RecordPath("SampleRecord")));
+            EXPECT_TRUE(capture->Contains(
+                LogLevel::Warning, KEPT_PREFIX + kept[0] + " (hopscape-save restore brings it back)."));
+        } else {
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(KeptLines(*capture), 0);
+        }
         const auto problems = Problems(*capture);
         if (c.level == LogLevel::Info) {
             EXPECT_TRUE(problems.empty());
@@ -146,9 +174,13 @@ TEST_F(LocalDataLoad, RejectedRecordStaysRejectedUntilSavedAgain) {
     EXPECT_EQ(SampleRecord::Cache().count, 0);
     EXPECT_EQ(SampleRecord::Load().count, 0);
     EXPECT_EQ(capture->Count(LogLevel::Warning, WARNING), 2);
+    EXPECT_EQ(KeptLines(*capture), 1) << "set aside once, when read from disk";
 
-    // The default record is not written back: the file is still the old copy.
-    EXPECT_EQ(engine::AtomicFile::Read(RecordPath("SampleRecord")).value(), firstCopy);
+    // The default record is not written back; the old copy is kept aside.
+    EXPECT_FALSE(engine::AtomicFile::Exists(RecordPath("SampleRecord")));
+    ASSERT_EQ(Bramble::RejectedFiles::List(RecordPath("SampleRecord")).size(), 1u);
+    EXPECT_EQ(engine::AtomicFile::Read(Bramble::RejectedFiles::List(RecordPath("SampleRecord"))[0]).value(),
+              firstCopy);
 
     SaveCount(7);
     EXPECT_EQ(RecordSeq("SampleRecord"), 3);
@@ -160,8 +192,13 @@ TEST_F(LocalDataLoad, RejectedRecordStaysRejectedUntilSavedAgain) {
 
 TEST_F(LocalDataLoad, LostSequenceFilesStartEveryRecordOverAtOne) {
     SaveTwice();
+    // Saved twice: a record numbered 1 with no pair is a first save cut short, and loads.
+    OtherRecord::Cache().value = 4;
+    OtherRecord::Cache().Save();
+    Settle();
     OtherRecord::Cache().value = 5;
     OtherRecord::Cache().Save();
+    Settle();
     engine::AtomicFile::Remove(NamesPath());
     engine::AtomicFile::Remove(NumbersPath());
     Reopen();
@@ -203,8 +240,12 @@ TEST_F(LocalDataLoad, RecordFromAnotherDeviceIsRejected) {
 
 TEST_F(LocalDataLoad, DamagedSequencePairComesUpEmpty) {
     SaveTwice();
+    OtherRecord::Cache().value = 4;  // twice: a first save alone would load without a pair
+    OtherRecord::Cache().Save();
+    Settle();
     OtherRecord::Cache().value = 5;
     OtherRecord::Cache().Save();
+    Settle();
     WritePlain(NumbersPath(), LocalData::AddSeq(2, {}));  // one number for two names
 
     engine::LogCapture capture;
@@ -270,6 +311,7 @@ TEST_F(BaseDataTest, CurrentRecordKeepsItsIdentity) {
     SampleRecord& current = SampleRecord::Cache();
     current.count = 3;
     current.Save();
+    Settle();
 
     current.count = 10;
     current.label = "unsaved";
@@ -279,6 +321,7 @@ TEST_F(BaseDataTest, CurrentRecordKeepsItsIdentity) {
     EXPECT_EQ(current.label, "");
 
     SampleRecord::Delete();
+    Settle();
     EXPECT_EQ(&SampleRecord::Cache(), &current);
     EXPECT_TRUE(IsDefault(current));
     EXPECT_EQ(RecordSeq("SampleRecord"), 2);
@@ -299,6 +342,7 @@ TEST_F(BaseDataTest, SavingAnotherObjectCopiesItIntoTheCurrentRecord) {
     other.count = 77;
     other.transient = 5;
     other.Save();
+    Settle();
     EXPECT_EQ(&SampleRecord::Cache(), &current);
     EXPECT_EQ(current.count, 77);
     EXPECT_EQ(current.transient, 5);
@@ -317,6 +361,7 @@ TEST_F(BaseDataTest, RegistryLoadsAndSavesJsonText) {
     const auto* type = Bramble::RecordRegistry::Find("SampleRecord");
     ASSERT_NE(type, nullptr);
     type->saveJson(R"({"count":6,"badge":{"title":"t"}})");
+    Settle();
     EXPECT_EQ(SampleRecord::Cache().count, 6);
     EXPECT_THROW(type->saveJson(R"({"count":"six"})"), Bramble::DataFormatError);
     EXPECT_EQ(RecordSeq("SampleRecord"), 1);

@@ -65,12 +65,17 @@ public:
     std::string NamesPath() const { return dir_->Path() + "/" + Bramble::LocalData::GetKey("FileName"); }
     std::string NumbersPath() const { return dir_->Path() + "/" + Bramble::LocalData::GetKey("FileSeq"); }
 
+    // Saves go to disk on the store's writer thread: whatever looks at the disk waits for it.
+    static void Settle() { Bramble::LocalData::I().WaitForWrites(); }
+
     static Bramble::Bytes ReadPlain(const std::string& path) {
+        Settle();
         auto bytes = engine::AtomicFile::Read(path);
         if (!bytes) return {};
         return Bramble::BaoMatNhanh(TEST_KEY).GiaiMa(*bytes);
     }
     static void WritePlain(const std::string& path, const Bramble::Bytes& plain) {
+        Settle();
         engine::AtomicFile::Write(path, Bramble::BaoMatNhanh(TEST_KEY).MaHoa(plain));
     }
     // The numbers file, decoded.
@@ -89,11 +94,13 @@ public:
 
     const std::string& Dir() const { return dir_->Path(); }
 
-    // Saves a SampleRecord whose count is `count`.
+    // Saves a SampleRecord whose count is `count` and waits for the writer thread to put it
+    // on disk; a disk error comes back from here as engine::FileError.
     static void SaveCount(int count) {
         SampleRecord& record = SampleRecord::Cache();
         record.count = count;
         record.Save();
+        Bramble::LocalData::I().WaitForWrites();
     }
 
 private:
