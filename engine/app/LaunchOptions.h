@@ -3,7 +3,8 @@
 // are written `--opt value` or `--opt=value`.
 //   hopscape [--headless] [--scene NAME] [--data-dir DIR] [--seed N] [--fixed-dt S]
 //            [--script FILE] [--events FILE] [--frames N | --seconds S] [--screenshot FILE]
-//            [--width W --height H] [--gles] [--autopilot] [--monkey SEED] [--record FILE] [--set KEY=VALUE]...
+//            [--width W --height H] [--gles] [--autopilot] [--monkey SEED] [--record FILE] [--set
+//            KEY=VALUE]...
 //            [--verbose] [--help] [--version]
 #include <cstdint>
 #include <optional>
@@ -32,8 +33,8 @@ struct LaunchOptions {
     std::optional<std::string> events;      // JSON-lines events file
     std::optional<std::string> record;      // write every input of the run as a script
     bool autopilot = false;
-    bool gles = false;  // draw through OpenGL ES 3.0 (the setting render.api=gles does the same)
-    std::optional<uint64_t> monkey;                             // seed of a monkey that plays the game
+    bool gles = false;               // draw through OpenGL ES 3.0 (the setting render.api=gles does the same)
+    std::optional<uint64_t> monkey;  // seed of a monkey that plays the game
     std::vector<std::pair<std::string, std::string>> settings;  // --set overrides
     bool verbose = false;                                       // info lines on the console too
     bool help = false;
