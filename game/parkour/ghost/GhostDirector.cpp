@@ -45,7 +45,11 @@ void GhostDirector::Start() {
         ghostClock = ghost->CheckpointTime(lastCheckpoint);
         std::string name = ghost->playerName.empty() ? std::string("Best") : ghost->playerName;
         puppet = GhostPuppet::Create("Ghost", ghost->skinIds, name + "  " + TimeText(ghost->bestTime));
-        if (puppet) puppet->SetVisible(SettingData::GhostEnable());
+        if (puppet) {
+            // Placed before its first frame is drawn, not left at the world's origin.
+            puppet->Pose(ghost->SampleAt(ghostClock), ghost->states);
+            puppet->SetVisible(SettingData::GhostEnable());
+        }
     }
 }
 
