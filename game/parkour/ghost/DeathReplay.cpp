@@ -21,6 +21,7 @@
 #include "game/parkour/ghost/GhostPuppet.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_FallingRock.h"
+#include "game/services/Analytics.h"
 #include "game/skins/CharacterSkin.h"
 
 using engine::Vector3;
@@ -114,6 +115,8 @@ void DeathReplay::Begin(const std::string& why) {
     if (playing) Stop(true);
     bool rock = engine::Time::GetTime() - lastRockTime <= WINDOW;
     cause = DeathCauseText(why, rock);
+    engine::EventLog::Write(CAUSE_EVENT, {{"cause", cause}, {"why", why}});
+    if (Analytics::Connected()) Analytics::LogEvent(CAUSE_EVENT, {{"cause", cause}, {"why", why}});
     if (!SettingData::DeathReplayEnable() || buffer.size() < 2) return;
     replayed.samples.assign(buffer.begin(), buffer.end());
     float first = replayed.samples.front().time;
