@@ -49,7 +49,8 @@ std::optional<std::vector<int>> ReadButtons(const Json& value, std::string& erro
     }
     std::vector<int> buttons;
     for (const Json& b : value) {
-        if (!b.is_number_integer() || b.get<long long>() < 0 || b.get<long long>() >= CONTROLLER_BUTTON_COUNT) {
+        if (!b.is_number_integer() || b.get<long long>() < 0 ||
+            b.get<long long>() >= CONTROLLER_BUTTON_COUNT) {
             error = "\"buttons\" holds " + b.dump() + ", not a button number from 0 to " +
                     std::to_string(CONTROLLER_BUTTON_COUNT - 1);
             return std::nullopt;
@@ -134,7 +135,8 @@ BindingsFileResult LoadBindingsFile(const std::string& path, const std::vector<s
     }
     if (!text) return {};
     BindingsFileResult result = ApplyBindingsText(*text, path, known);
-    if (result.applied > 0) Log::Info("Key bindings: " + std::to_string(result.applied) + " taken from " + path);
+    if (result.applied > 0)
+        Log::Info("Key bindings: " + std::to_string(result.applied) + " taken from " + path);
     return result;
 }
 

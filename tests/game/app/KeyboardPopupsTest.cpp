@@ -14,8 +14,8 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/FocusNavigator.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Toggle.h"
 #include "game/app/TypeRegistration.h"
@@ -81,10 +81,9 @@ TEST_F(KeyboardPopupsTest, EveryPopupTakesTheFocusMovesItPressesWithReturnAndClo
         bool escapeCloses;
     };
     const Case cases[] = {
-        {"SettingPopup", true},    {"NoInternetPopup", true},
-        {"ForceUpdatePopup", false}, {"SkinPopup", true},     {"MysteryPopup", true},
-        {"UnlockSkinPopup", true}, {"LevelSelectorPopup", true}, {"LosePopup", true},
-        {"EndGamePopup", true},    {"ProfilePopup", true},
+        {"SettingPopup", true}, {"NoInternetPopup", true}, {"ForceUpdatePopup", false},  {"SkinPopup", true},
+        {"MysteryPopup", true}, {"UnlockSkinPopup", true}, {"LevelSelectorPopup", true}, {"LosePopup", true},
+        {"EndGamePopup", true}, {"ProfilePopup", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -75,7 +75,8 @@ protected:
         driver->gameType = GameType::Basic;
         driver->maxAINumber = 0;
         for (int i = 0; i < 3; ++i) {
-            auto* cp = engine::GameObject::Create("Checkpoint" + std::to_string(i))->AddComponent<::Checkpoint>();
+            auto* cp =
+                engine::GameObject::Create("Checkpoint" + std::to_string(i))->AddComponent<::Checkpoint>();
             cp->GetTransform().SetPosition({0, 0, 10.0f * i});
             driver->checkpoints.emplace_back(cp);
         }
