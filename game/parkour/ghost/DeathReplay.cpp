@@ -211,9 +211,10 @@ void DeathReplay::Build() {
     button->onClick.AddListener([self] {
         if (self) self->Skip();
     });
-    Caption(root, "Title", "REPLAY", -60, 44, engine::Color(1, 1, 1, 0.85f));
-    Caption(root, "Cause", cause, -130, 84, engine::Color(1.0f, 0.82f, 0.25f, 1));
-    Caption(root, "Skip", SKIP_TEXT, -200, 36, engine::Color(1, 1, 1, 0.8f));
+    // Below the HUD's top row (the progress bar, the settings and skip buttons).
+    Caption(root, "Title", "REPLAY", -250, 44, engine::Color(1, 1, 1, 0.85f));
+    Caption(root, "Cause", cause, -320, 84, engine::Color(1.0f, 0.82f, 0.25f, 1));
+    Caption(root, "Skip", SKIP_TEXT, -390, 36, engine::Color(1, 1, 1, 0.8f));
     PlaceCamera();
 }
 
