@@ -14,12 +14,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
+#include "engine/input/BindingsFile.h"
+#include "engine/input/Input.h"
 #include "engine/net/HttpClient.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/RenderOrder.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/seq/SequenceScheduler.h"
+#include "engine/ui/FocusNavigator.h"
 
 #include <cstdio>
 
@@ -38,6 +41,13 @@ bool LabelOccluded(const Vector3& eye, const Vector3& point) {
 }
 }  // namespace
 
+std::vector<std::string> Application::RemappableButtons() {
+    std::vector<std::string> names{std::string(JUMP_BUTTON)};
+    for (std::string_view ui : {UI_UP, UI_DOWN, UI_LEFT, UI_RIGHT, UI_SUBMIT, UI_CANCEL})
+        names.emplace_back(ui);
+    return names;
+}
+
 void Application::Configure(const LaunchOptions& options) {
     // The console shows what needs attention; --verbose shows the running commentary too. The
     // log file gets every line either way.
@@ -46,6 +56,8 @@ void Application::Configure(const LaunchOptions& options) {
     Log::AddSink(std::make_shared<FileLogSink>(Paths::StatePath() + "/hopscape.log"));
     Settings::Load();
     for (const auto& [key, value] : options.settings) Settings::Override(key, value);
+    // The player's remapped keys; the buttons they name keep them when bound later.
+    LoadBindingsFile(Paths::ConfigPath() + "/" + BINDINGS_FILE, RemappableButtons());
     Random::InitState(options.seed);
     Device::SetScreenSize(options.width, options.height);
     headless = options.headless;

@@ -3,6 +3,7 @@
 // generator, then the frame loop until the frame or time limit or a quit request.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/app/LaunchOptions.h"
 
@@ -17,6 +18,10 @@ public:
     // Prepares folders, settings and the generator from the options. Call before anything
     // touches the disk.
     static void Configure(const LaunchOptions& options);
+    // The player's key and controller remapping in the config folder (see BindingsFile.h).
+    static constexpr const char* BINDINGS_FILE = "bindings.json";
+    // The virtual buttons that file may remap.
+    static std::vector<std::string> RemappableButtons();
     // Runs frames of fixed length without a window. `boot` runs once before the first frame.
     // Returns the process exit code.
     static int RunHeadless(const LaunchOptions& options, const std::function<void()>& boot);

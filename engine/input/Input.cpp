@@ -18,7 +18,6 @@ namespace engine {
 namespace {
 
 constexpr int AXIS_COUNT = 6;
-constexpr int BUTTON_COUNT = 32;
 
 struct Flags {
     bool held = false;
@@ -31,6 +30,11 @@ struct Binding {
     std::vector<int> buttons;
 };
 
+struct Remap {
+    std::optional<std::vector<std::string>> keys;  // lower case
+    std::optional<std::vector<int>> buttons;
+};
+
 // ---------------------------------------------------------------- state
 
 struct InputState {
@@ -41,8 +45,9 @@ struct InputState {
     std::unordered_map<std::string, Flags> keys;  // by lower-case name
     std::vector<PointerState> pointers;
     std::array<float, AXIS_COUNT> axes{};
-    std::array<Flags, BUTTON_COUNT> buttons{};
+    std::array<Flags, CONTROLLER_BUTTON_COUNT> buttons{};
     std::map<std::string, Binding, std::less<>> bindings;
+    std::map<std::string, Remap, std::less<>> remaps;
     std::map<std::string, Flags, std::less<>> virtualButtons;
     std::map<std::string, Flags, std::less<>> scriptedButtons;
     Vector2 scriptedStick;
@@ -65,9 +70,18 @@ std::string Lower(std::string_view name) {
     return out;
 }
 
+// Binds `name`, with the player's remapped parts in place of the given ones.
+void SetBinding(const std::string& name, Binding binding) {
+    if (auto it = S().remaps.find(name); it != S().remaps.end()) {
+        if (it->second.keys) binding.keys = *it->second.keys;
+        if (it->second.buttons) binding.buttons = *it->second.buttons;
+    }
+    S().bindings[name] = std::move(binding);
+}
+
 void DefaultBindings() {
     S().bindings.clear();
-    S().bindings[std::string(JUMP_BUTTON)] = Binding{{"space"}, {0}};
+    SetBinding(std::string(JUMP_BUTTON), Binding{{"space"}, {0}});
 }
 
 const Flags* FindKey(std::string_view name) {
@@ -155,7 +169,7 @@ void Apply(const InputEvent& e) {
             if (e.axis >= 0 && e.axis < AXIS_COUNT) s.axes[e.axis] = std::clamp(e.value, -1.0f, 1.0f);
             break;
         case InputEventType::Button:
-            if (e.button >= 0 && e.button < BUTTON_COUNT) {
+            if (e.button >= 0 && e.button < CONTROLLER_BUTTON_COUNT) {
                 if (e.value > 0.5f) {
                     PressFlags(s.buttons[e.button]);
                 } else {
@@ -235,7 +249,7 @@ void UpdateVirtualControls() {
             }
         }
         for (int b : binding.buttons) {
-            if (b >= 0 && b < BUTTON_COUNT) source(s.buttons[b]);
+            if (b >= 0 && b < CONTROLLER_BUTTON_COUNT) source(s.buttons[b]);
         }
         auto scripted = s.scriptedButtons.find(name);
         if (scripted != s.scriptedButtons.end()) source(scripted->second);
@@ -325,7 +339,31 @@ bool Input::GetButtonUp(std::string_view name) {
 void Input::BindButton(std::string name, std::vector<std::string> keys, std::vector<int> controllerButtons) {
     if (S().bindings.empty()) DefaultBindings();
     for (auto& k : keys) k = Lower(k);
-    S().bindings[std::move(name)] = Binding{std::move(keys), std::move(controllerButtons)};
+    SetBinding(name, Binding{std::move(keys), std::move(controllerButtons)});
+}
+
+void Input::RemapButton(std::string name, std::optional<std::vector<std::string>> keys,
+                        std::optional<std::vector<int>> controllerButtons) {
+    if (S().bindings.empty()) DefaultBindings();
+    if (keys)
+        for (auto& k : *keys) k = Lower(k);
+    Remap& remap = S().remaps[name];
+    if (keys) remap.keys = std::move(keys);
+    if (controllerButtons) remap.buttons = std::move(controllerButtons);
+    auto it = S().bindings.find(name);
+    SetBinding(name, it == S().bindings.end() ? Binding{} : it->second);
+}
+
+std::vector<std::string> Input::BoundKeys(std::string_view name) {
+    if (S().bindings.empty()) DefaultBindings();
+    auto it = S().bindings.find(name);
+    return it == S().bindings.end() ? std::vector<std::string>{} : it->second.keys;
+}
+
+std::vector<int> Input::BoundControllerButtons(std::string_view name) {
+    if (S().bindings.empty()) DefaultBindings();
+    auto it = S().bindings.find(name);
+    return it == S().bindings.end() ? std::vector<int>{} : it->second.buttons;
 }
 
 VirtualStick Input::Stick() {
@@ -356,7 +394,7 @@ float Input::GetAxis(int axis) {
     return axis >= 0 && axis < AXIS_COUNT ? S().axes[axis] : 0.0f;
 }
 bool Input::GetControllerButton(int button) {
-    return button >= 0 && button < BUTTON_COUNT && S().buttons[button].held;
+    return button >= 0 && button < CONTROLLER_BUTTON_COUNT && S().buttons[button].held;
 }
 
 const std::vector<InputEvent>& Input::FrameEvents() {

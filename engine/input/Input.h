@@ -11,6 +11,7 @@
 // them; everything Input reports is in screen pixels with the origin at the bottom-left and y
 // up, as the UI and the cameras use.
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,9 @@ namespace engine {
 inline constexpr int INPUT_ORDER_SOURCES = -100;  // the window's event poll and scripted input inject
 inline constexpr int INPUT_ORDER_STATE = 0;       // Input applies the queued events
 inline constexpr int INPUT_ORDER_UI = 100;        // the UI's event system routes the pointers
+
+// Controller buttons are numbered 0 .. CONTROLLER_BUTTON_COUNT - 1 (SDL's game controller order).
+inline constexpr int CONTROLLER_BUTTON_COUNT = 32;
 
 // The name of the virtual jump button: Space on the keyboard, the controller's south button.
 inline constexpr std::string_view JUMP_BUTTON = "Jump";
@@ -61,8 +65,17 @@ public:
     static bool GetButtonDown(std::string_view name);
     static bool GetButtonUp(std::string_view name);
     // Binds a virtual button to keys and controller buttons, replacing its earlier binding.
+    // A part the player remapped (RemapButton) stays as the player set it.
     static void BindButton(std::string name, std::vector<std::string> keys,
                            std::vector<int> controllerButtons);
+    // The player's own keys and/or controller buttons for a virtual button: they replace that
+    // part of its binding now and whenever the button is bound again; a part left empty
+    // (nullopt) keeps the default. Forgotten by Reset.
+    static void RemapButton(std::string name, std::optional<std::vector<std::string>> keys,
+                            std::optional<std::vector<int>> controllerButtons);
+    // The keys (lower case) and controller buttons bound to a virtual button; empty when unbound.
+    static std::vector<std::string> BoundKeys(std::string_view name);
+    static std::vector<int> BoundControllerButtons(std::string_view name);
 
     // The movement stick: WASD and the arrows, the controller's left stick and scripted values,
     // added up and kept within the unit circle.

@@ -26,11 +26,17 @@ std::vector<TextLine> Text::LayoutLines(float pixelSize, float width) const {
                             TextMetrics::Measure(), bold);
 }
 
+void Text::SetGlobalScale(float scale) {
+    // Kept to sizes that still fit a screen; a bad value reads as the plain size.
+    globalScale = std::isfinite(scale) && scale > 0 ? std::clamp(scale, 0.5f, 2.0f) : 1.0f;
+}
+
 Vector2 Text::PreferredSize() const {
-    auto lines = LayoutLines(fontSize, 0);
+    float size = fontSize * globalScale;
+    auto lines = LayoutLines(size, 0);
     float w = 0;
     for (const auto& l : lines) w = std::max(w, l.width);
-    float h = static_cast<float>(lines.size()) * TextMetrics::LineHeight(fontSize) * lineSpacing;
+    float h = static_cast<float>(lines.size()) * TextMetrics::LineHeight(size) * lineSpacing;
     return {w, h};
 }
 
@@ -39,7 +45,7 @@ void Text::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     bool caret = showCaret && std::fmod(ctx.time, 2 * CARET_BLINK_SECONDS) < CARET_BLINK_SECONDS;
     if (base.a <= 0 || (text.empty() && !caret)) return;
     Vector2 scale = ctx.toScreen.AxisScale();
-    float px = fontSize * scale.y;
+    float px = fontSize * globalScale * scale.y;
     if (px < 1) return;
 
     // The rectangle on screen; text stays upright, so a turned label uses its bounds.
@@ -55,7 +61,7 @@ void Text::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     float top = Row(alignment) == 0   ? box.YMax()
                 : Row(alignment) == 1 ? box.Center().y + total * 0.5f
                                       : box.YMin() + total;
-    float outlinePx = std::max(0.0f, outlineWidth) * scale.y;
+    float outlinePx = std::max(0.0f, outlineWidth) * globalScale * scale.y;
 
     auto lineStart = [&](const TextLine& line) {
         int col = Column(alignment);

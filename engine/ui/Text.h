@@ -38,6 +38,11 @@ public:
     float outlineWidth = 0;  // canvas units; 0 draws no outline
     Color outlineColor = Color::Black();
 
+    // Every label's size is multiplied by this (a reading-size setting); 1 draws fontSize as set.
+    // Read at each draw and measure, so a change shows on the next frame.
+    static void SetGlobalScale(float scale);
+    static float GlobalScale() { return globalScale; }
+
     // Set by a text field that has the focus: a blinking caret after the text. Not authored.
     bool showCaret = false;
 
@@ -47,6 +52,9 @@ public:
     std::vector<TextLine> LayoutLines(float pixelSize, float width) const;
 
     void Draw(UIPainter& painter, const GraphicContext& context) const override;
+
+private:
+    static inline float globalScale = 1;
 };
 
 }  // namespace engine

@@ -10,6 +10,7 @@
 #include "engine/core/Settings.h"
 #include "engine/core/Time.h"
 #include "engine/render/QualitySettings.h"
+#include "engine/ui/Text.h"
 #include "game/data/RefData.h"
 #include "game/data/SettingData.h"
 #include "game/data/UserData.h"
@@ -36,6 +37,7 @@ void App::Init(const RefData& refData) {
     refData.Init();
     // The start-up scene has no UI manager to connect the settings to the sound manager.
     AudioManager::Install();
+    SettingData::textScale = [](float scale) { engine::Text::SetGlobalScale(scale); };
     SettingData::Apply();
     profile.Init(refData);
     try {

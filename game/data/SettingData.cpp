@@ -5,6 +5,7 @@
 #include "engine/core/Prefs.h"
 
 std::function<void(bool music, bool sound)> SettingData::audioSwitches;
+std::function<void(float scale)> SettingData::textScale;
 
 namespace {
 
@@ -65,6 +66,7 @@ int SettingData::TextSize() {
 }
 void SettingData::SetTextSize(int percent) {
     SetAid("TextSize", percent == TEXT_SIZE_LARGE ? TEXT_SIZE_LARGE : TEXT_SIZE_NORMAL);
+    if (textScale) textScale(static_cast<float>(TextSize()) / 100.0f);
 }
 bool SettingData::ReducedMotion() {
     return GetBool("ReducedMotion", false);
@@ -105,4 +107,5 @@ void SettingData::SetResetCamClickedNumber(int value) {
 
 void SettingData::Apply() {
     if (audioSwitches) audioSwitches(MusicEnable(), SoundEnable());
+    if (textScale) textScale(static_cast<float>(TextSize()) / 100.0f);
 }

@@ -50,9 +50,11 @@ public:
     // the number moves instead of reading the store every frame.
     static int Revision();
 
-    // Passes the music and sound switches on to the audio manager.
+    // Passes the music and sound switches on to the audio manager and the text size to the UI.
     static void Apply();
 
     // The audio manager's music and sound switches; Apply does nothing while it is empty.
     static std::function<void(bool music, bool sound)> audioSwitches;
+    // The UI's text scale (1 for 100 %); called by Apply and at once by SetTextSize.
+    static std::function<void(float scale)> textScale;
 };

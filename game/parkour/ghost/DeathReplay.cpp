@@ -21,6 +21,7 @@
 #include "game/parkour/ghost/GhostPuppet.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_FallingRock.h"
+#include "game/services/Analytics.h"
 #include "game/skins/CharacterSkin.h"
 
 using engine::Vector3;
@@ -114,6 +115,8 @@ void DeathReplay::Begin(const std::string& why) {
     if (playing) Stop(true);
     bool rock = engine::Time::GetTime() - lastRockTime <= WINDOW;
     cause = DeathCauseText(why, rock);
+    engine::EventLog::Write(CAUSE_EVENT, {{"cause", cause}, {"why", why}});
+    if (Analytics::Connected()) Analytics::LogEvent(CAUSE_EVENT, {{"cause", cause}, {"why", why}});
     if (!SettingData::DeathReplayEnable() || buffer.size() < 2) return;
     replayed.samples.assign(buffer.begin(), buffer.end());
     float first = replayed.samples.front().time;
@@ -208,9 +211,10 @@ void DeathReplay::Build() {
     button->onClick.AddListener([self] {
         if (self) self->Skip();
     });
-    Caption(root, "Title", "REPLAY", -60, 44, engine::Color(1, 1, 1, 0.85f));
-    Caption(root, "Cause", cause, -130, 84, engine::Color(1.0f, 0.82f, 0.25f, 1));
-    Caption(root, "Skip", SKIP_TEXT, -200, 36, engine::Color(1, 1, 1, 0.8f));
+    // Below the HUD's top row (the progress bar, the settings and skip buttons).
+    Caption(root, "Title", "REPLAY", -250, 44, engine::Color(1, 1, 1, 0.85f));
+    Caption(root, "Cause", cause, -320, 84, engine::Color(1.0f, 0.82f, 0.25f, 1));
+    Caption(root, "Skip", SKIP_TEXT, -390, 36, engine::Color(1, 1, 1, 0.8f));
     PlaceCamera();
 }
 

@@ -43,6 +43,9 @@ public:
     static constexpr const char* SKIP_TEXT = "Tap to skip";
     static constexpr const char* START_EVENT = "death_replay";
     static constexpr const char* END_EVENT = "death_replay_end";
+    // Every death's named cause, replay or not, in the event log and to analytics. Its own
+    // event, so the "die" event keeps the parameters its readers expect.
+    static constexpr const char* CAUSE_EVENT = "death_cause";
 
     // The buffer's poses, oldest first (tests).
     const std::deque<GhostSample>& Buffer() const { return buffer; }

@@ -42,10 +42,14 @@ void GhostDirector::Start() {
     ghost = GhostFile::Load(recording.level);
     if (ghost) {
         // A level continued from a checkpoint starts its ghost where the ghost passed there.
-        ghostClock = ghost->CheckpointTime(lastCheckpoint);
+        RestartGhost(lastCheckpoint);
         std::string name = ghost->playerName.empty() ? std::string("Best") : ghost->playerName;
         puppet = GhostPuppet::Create("Ghost", ghost->skinIds, name + "  " + TimeText(ghost->bestTime));
-        if (puppet) puppet->SetVisible(SettingData::GhostEnable());
+        if (puppet) {
+            // Placed before its first frame is drawn, not left at the world's origin.
+            puppet->Pose(ghost->SampleAt(ghostClock), ghost->states);
+            puppet->SetVisible(SettingData::GhostEnable());
+        }
     }
 }
 
@@ -70,9 +74,16 @@ void GhostDirector::Update() {
     if (!finished && !level->IsRunning()) Finish(motor, runTime);
 
     bool dead = motor && motor->IsDead();
-    if (wasDead && !dead && ghost) ghostClock = ghost->CheckpointTime(level->CurrCheckpointIdx());
+    if (wasDead && !dead && ghost) RestartGhost(level->CurrCheckpointIdx());
     wasDead = dead;
-    PlayGhost(engine::Time::DeltaTime());
+    PlayGhost();
+}
+
+void GhostDirector::RestartGhost(int checkpoint) {
+    // The ghost's clock is the run's own clock shifted, so at equal clocks the ghost stands
+    // where the recorded run stood (counting frames would put it a frame ahead of its record).
+    ghostOffset = ghost->CheckpointTime(checkpoint) - RunTime();
+    ghostClock = RunTime() + ghostOffset;
 }
 
 // ---- recording -----------------------------------------------------------------------------
@@ -107,11 +118,11 @@ void GhostDirector::Record(CharacterMotor& motor, float runTime) {
 
 // ---- playback ------------------------------------------------------------------------------
 
-void GhostDirector::PlayGhost(float dt) {
+void GhostDirector::PlayGhost() {
     if (!ghost || !puppet) return;
     bool shown = SettingData::GhostEnable();
     puppet->SetVisible(shown);
-    ghostClock += dt;
+    ghostClock = RunTime() + ghostOffset;
     if (shown) puppet->Pose(ghost->SampleAt(ghostClock), ghost->states);
 }
 

@@ -45,7 +45,8 @@ public:
 private:
     void Record(CharacterMotor& motor, float runTime);
     void Finish(CharacterMotor* motor, float runTime);
-    void PlayGhost(float dt);
+    void PlayGhost();
+    void RestartGhost(int checkpoint);
     static std::string TimeText(float seconds);
 
     engine::Ref<GameManager> level;
@@ -60,4 +61,5 @@ private:
     bool wasDead = false;
     bool finished = false;
     float ghostClock = 0;
+    float ghostOffset = 0;  // ghost clock minus run time
 };

@@ -207,6 +207,28 @@ TEST_F(Drawing, TextIsAlignedInItsRectangleAndScalesWithTheCanvas) {
     EXPECT_EQ(Paint().calls.size(), 3u * 9u) << "eight outline copies under each piece";
 }
 
+TEST_F(Drawing, TheGlobalTextScaleEnlargesEveryLabelAndItsMeasureAtTheNextDraw) {
+    GameObject* canvas = MakeCanvas();
+    auto* text = MakeRect("Label", canvas, {0, 0}, {400, 100})->GetGameObject().AddComponent<Text>();
+    text->text = "Hello";
+    text->fontSize = 20;
+    text->outlineWidth = 2;
+    Vector2 plain = text->PreferredSize();
+    struct Case {
+        float scale, drawn;
+    };
+    for (Case c : {Case{1.25f, 25}, Case{1, 20}, Case{0, 20}, Case{-3, 20}, Case{9, 40}}) {
+        SCOPED_TRACE(c.scale);
+        Text::SetGlobalScale(c.scale);  // nonsense reads as plain size; huge is held to twice
+        RecordingPainter p = Paint();
+        ASSERT_FALSE(p.calls.empty());
+        EXPECT_EQ(p.calls.back().size, c.drawn) << "the text itself";
+        EXPECT_EQ(p.calls.front().size, c.drawn) << "and its outline";
+        EXPECT_NEAR(text->PreferredSize().y, plain.y * c.drawn / 20, 1e-3f) << "what layouts measure";
+    }
+    Text::SetGlobalScale(1);
+}
+
 TEST_F(Drawing, TheImGuiLayerTakesTheDrawing) {
     ImGuiLayer::Init();
     GameObject* canvas = MakeCanvas();

@@ -1,6 +1,8 @@
 // The player's settings in the preference store.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Prefs.h"
 #include "game/data/SettingData.h"
 
@@ -10,6 +12,7 @@ protected:
     void TearDown() override {
         engine::Prefs::DeleteAll();
         SettingData::audioSwitches = nullptr;
+        SettingData::textScale = nullptr;
     }
 };
 
@@ -62,4 +65,15 @@ TEST_F(SettingDataTest, ApplyPassesMusicAndSoundToTheAudioSwitches) {
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(music);
     EXPECT_TRUE(sound);
+}
+
+TEST_F(SettingDataTest, TheTextSizeReachesTheUIScaleAtOnceAndOnApply) {
+    std::vector<float> scales;
+    SettingData::textScale = [&](float s) { scales.push_back(s); };
+    SettingData::SetTextSize(SettingData::TEXT_SIZE_LARGE);
+    EXPECT_EQ(scales, (std::vector<float>{1.25f})) << "at once, not at the next start";
+    SettingData::SetTextSize(90);  // not a size on offer: the plain one
+    SettingData::Apply();
+    EXPECT_EQ(scales, (std::vector<float>{1.25f, 1.0f, 1.0f}));
+    EXPECT_EQ(SettingData::TextSize(), SettingData::TEXT_SIZE_NORMAL);
 }

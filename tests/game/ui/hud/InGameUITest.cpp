@@ -3,6 +3,7 @@
 // code; the level-facing cases run a real level driver around a real player.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -93,7 +94,8 @@ protected:
     }
 
     // The HUD as a level's interface template lays it out, without the looks.
-    InGameUI* MakeHud() {
+    // `arrange` runs before the HUD's first frame (when it reads the controls' places).
+    InGameUI* MakeHud(const std::function<void(InGameUI&)>& arrange = nullptr) {
         GameObject* canvas = GameObject::Create("Canvas");
         canvas->AddComponent<Canvas>();
         RectTransform::Ensure(*canvas);
@@ -122,6 +124,7 @@ protected:
         hud->tutorialTemplate = TemplateRef::Load("Hint");
         hud->resetCamTutTemplate = TemplateRef::Load("CamHint");
         hud->mainUIs = {hud->progressBar};
+        if (arrange) arrange(*hud);
         Frames(1);
         return hud;
     }
@@ -477,3 +480,79 @@ TEST_F(InGameUITest, HideCommandTwoTogglesTheColourSwatchOfAColourLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// Places a control's rectangle: anchored (and pivoted) at `anchor`, at `position`, `size` big.
+void Place(RectTransform& rect, Vector2 anchor, Vector2 position, Vector2 size) {
+    rect.anchorMin = rect.anchorMax = rect.pivot = anchor;
+    rect.anchoredPosition = position;
+    rect.sizeDelta = size;
+}
+
+}  // namespace
+
+TEST_F(InGameUITest, TheLeftHandedLayoutMirrorsTheControlsRectanglesAndTheRightHandedOneComesBack) {
+    SettingData::SetLeftHanded(false);
+    SettingData::SetControlSize(100);
+    RectTransform *stickArea = nullptr, *ring = nullptr, *jump = nullptr, *slider = nullptr;
+    InGameUI* ui = MakeHud([&](InGameUI& hud) {
+        // The HUD and its control layer fill the screen, as the level's layout has them.
+        for (GameObject* layer : {&hud.GetGameObject(), &hud.controlUI->GetGameObject()}) {
+            RectTransform& r = RectTransform::Ensure(*layer);
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta = {0, 0};
+        }
+        stickArea = &RectTransform::Ensure(hud.joystick->GetGameObject());
+        ring = &RectTransform::Ensure(*Child("Ring", &hud.joystick->GetGameObject()));
+        hud.joystick->background = ring;
+        jump = &RectTransform::Ensure(hud.jumpButton->GetGameObject());
+        slider = &RectTransform::Ensure(hud.scaleUI->GetGameObject());
+        hud.scaleUI->GetGameObject().SetActive(true);
+        Place(*stickArea, {0, 0}, {40, 30}, {420, 360});
+        Place(*ring, {0.5f, 0.5f}, {-35, 10}, {240, 240});
+        Place(*jump, {1, 0}, {-70, 55}, {190, 190});
+        Place(*slider, {1, 0.5f}, {-25, 40}, {60, 320});
+    });
+    RectTransform& canvas = RectTransform::Ensure(ui->rootCanvas->GetGameObject());
+    struct Control {
+        const char* name;
+        RectTransform* rect;
+    };
+    const Control controls[] = {
+        {"stick area", stickArea}, {"stick ring", ring}, {"jump", jump}, {"slider", slider}};
+
+    for (int size : {100, 150}) {
+        SCOPED_TRACE("size " + std::to_string(size));
+        SettingData::SetControlSize(size);
+        SettingData::SetLeftHanded(false);
+        Frames(2);
+        std::vector<UIRect> right;
+        for (const Control& c : controls) right.push_back(c.rect->ScreenRect());
+        SettingData::SetLeftHanded(true);
+        Frames(2);
+        UIRect screen = canvas.ScreenRect();
+        float middle2 = screen.XMin() * 2 + screen.width;  // twice the vertical centre line
+        for (std::size_t i = 0; i < std::size(controls); ++i) {
+            SCOPED_TRACE(controls[i].name);
+            UIRect left = controls[i].rect->ScreenRect();
+            EXPECT_NEAR(left.XMin(), middle2 - (right[i].XMin() + right[i].width), 0.01f) << "mirrored";
+            EXPECT_NEAR(left.width, right[i].width, 0.01f);
+            EXPECT_NEAR(left.YMin(), right[i].YMin(), 0.01f) << "at the same height";
+            EXPECT_NEAR(left.height, right[i].height, 0.01f);
+        }
+        auto centre2 = [](const UIRect& r) { return r.XMin() * 2 + r.width; };
+        EXPECT_GT(centre2(ring->ScreenRect()), middle2) << "the stick on the right";
+        EXPECT_LT(centre2(jump->ScreenRect()), middle2) << "the jump on the left";
+        SettingData::SetLeftHanded(false);
+        Frames(2);
+        for (std::size_t i = 0; i < std::size(controls); ++i) {
+            SCOPED_TRACE(controls[i].name);
+            UIRect back = controls[i].rect->ScreenRect();
+            EXPECT_NEAR(back.XMin(), right[i].XMin(), 0.01f) << "switched back, the authored place";
+            EXPECT_NEAR(back.YMin(), right[i].YMin(), 0.01f);
+        }
+    }
+    SettingData::SetControlSize(100);
+}
