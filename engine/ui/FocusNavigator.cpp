@@ -27,6 +27,9 @@ struct NavState {
     Ref<Selectable> focused;
     Ref<FocusScope> focusedScope;
     Ref<GameObject> frame;
+    // The frame is for players on keys or a controller: it shows from their first move and
+    // goes when a finger or the mouse presses, so a touch player never sees it.
+    bool navigating = false;
     bool installed = false;
 };
 
@@ -105,7 +108,7 @@ void PlaceFrame(Selectable* target) {
         t.SetLocalScale({1, 1, 1});
     }
     t.SetAsLastSibling();
-    s.frame->SetActive(true);
+    s.frame->SetActive(s.navigating);
 }
 
 bool Within(const Transform& t, const Transform& root) {
@@ -206,6 +209,9 @@ void FocusNavigator::Install() {
 
 void FocusNavigator::Step() {
     NavState& s = S();
+    for (const PointerState& p : Input::Pointers()) s.navigating = s.navigating && !p.down;
+    for (std::string_view b : {UI_UP, UI_DOWN, UI_LEFT, UI_RIGHT, UI_SUBMIT, UI_CANCEL})
+        s.navigating = s.navigating || Input::GetButtonDown(b);
     FocusScope* scope = FocusScope::Top();
     if (!scope) {
         if (s.focused) SetFocused(nullptr);
@@ -233,7 +239,7 @@ void FocusNavigator::Step() {
         }
         s.focusedScope = scope;
         SetFocused(focused);
-    } else if (!s.frame || !s.frame->ActiveSelf() ||
+    } else if (!s.frame || s.frame->ActiveSelf() != s.navigating ||
                s.frame->GetTransform().Parent() != &focused->GetTransform()) {
         PlaceFrame(focused);
     }

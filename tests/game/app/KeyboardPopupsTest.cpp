@@ -142,4 +142,33 @@ TEST_F(KeyboardPopupsTest, EveryPopupTakesTheFocusMovesItPressesWithReturnAndClo
     }
 }
 
+TEST_F(KeyboardPopupsTest, TheFocusFrameShowsOnlyToPlayersOnKeys) {
+    auto frameShown = [] {
+        engine::Selectable* focused = engine::FocusNavigator::Focused();
+        engine::Transform* frame = focused ? focused->GetTransform().Find("FocusFrame") : nullptr;
+        return frame && frame->GetGameObject().ActiveInHierarchy();
+    };
+    auto touch = [this] {
+        engine::InputEvent e;
+        e.type = engine::InputEventType::PointerDown;
+        e.x = e.y = 5;
+        engine::Input::Inject(e);
+        Frames(1);
+        e.type = engine::InputEventType::PointerUp;
+        engine::Input::Inject(e);
+        Frames(1);
+    };
+    touch();  // a player on the touch screen
+    engine::Ref<Popup> popup(popups->Show<Popup>(engine::TemplateRef::Load("SettingPopup")));
+    Frames(40);
+    ASSERT_NE(engine::FocusNavigator::Focused(), nullptr);
+    EXPECT_FALSE(frameShown()) << "a touch player opening a popup sees no frame";
+    Key("Down");
+    EXPECT_TRUE(frameShown()) << "the first arrow shows it";
+    touch();
+    EXPECT_FALSE(frameShown()) << "a finger on the screen hides it again";
+    popup->Close(false);
+    Frames(2);
+}
+
 }  // namespace
