@@ -1,5 +1,5 @@
 // Sections: state | input | routes | hints | lose popup | steering | stuck |
-// the frame step | switching.
+// the frame and the steps | switching.
 #include "game/autopilot/Autopilot.h"
 
 #include <algorithm>
@@ -62,8 +62,9 @@ struct State {
 
     Vector2 stick;
     bool stickSent = false;
-    bool jumpHeld = false;     // Jump went down last frame and goes up this one
-    bool jumpPending = false;  // pressed at a jump footprint; takeoff is checked next frame
+    Vector2 stickWanted;       // the stick of the last step, shown on the input's stick
+    bool uiHold = true;        // the frame found a popup to answer or no player: no steering
+    bool jumpPending = false;  // pressed at a jump footprint; takeoff is checked next step
     // The jump footprint the step watch presses at (-1: none), and its distance at the last step.
     int armedIndex = -1;
     float armedDistance = 0;
@@ -110,20 +111,6 @@ void SendStick(Vector2 value) {
     s.stickSent = true;
 }
 
-void SendJump(bool down) {
-    engine::InputEvent e;
-    e.type = engine::InputEventType::VirtualButton;
-    e.key = std::string(engine::JUMP_BUTTON);
-    e.value = down ? 1.0f : 0.0f;
-    engine::Input::Inject(e);
-    S().jumpHeld = down;
-}
-
-// Presses Jump unless it is still down from the last frame (a press needs a release between).
-void PressJump() {
-    if (!S().jumpHeld) SendJump(true);
-}
-
 // The unit direction on the ground plane, zero when too short to have one.
 Vector2 Flat(const Vector3& v) {
     Vector2 xz(v.x, v.z);
@@ -160,6 +147,7 @@ void ResetProgress() {
 void StartRoute() {
     S().index = 0;
     S().jumpPending = false;
+    S().armedIndex = -1;
     S().freshRoute = true;
     ResetProgress();
 }
@@ -439,7 +427,7 @@ Vector2 LastDirection() {
     return d.SqrMagnitude() > 0 ? d : Flat(at.Forward());
 }
 
-// The world direction to push toward this frame; presses Jump at jump points.
+// The world direction to push toward in this step; arms the jump watch at jump points.
 Vector2 Steer(CharacterMotor& motor, float dt) {
     State& s = S();
     const auto& fps = s.route->footprints;
@@ -457,8 +445,7 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
         Vector2 d = XZ(fps[s.index].GetPos(at)) - pos;
         float dist = d.Magnitude();
         if (fps[s.index].isJump) {
-            // Run at the point; the step watch presses Jump as the character gets there, in
-            // whichever step that is, so a slow frame rate does not move the take-off.
+            // Run at the point; the jump watch presses Jump as the character gets there.
             if (s.armedIndex != s.index) {
                 s.armedIndex = s.index;
                 s.armedDistance = std::numeric_limits<float>::infinity();
@@ -473,19 +460,18 @@ Vector2 Steer(CharacterMotor& motor, float dt) {
     return LastDirection();
 }
 
-// Each simulation step, before the motor's: presses the HUD's Jump (the controller's Jump, as a
-// finger on the button does) once the character is at the armed jump footprint or has just run
-// past it. The frame's step arms it; anything that makes the autopilot wait disarms it.
-void WatchJumpPoint() {
+// After the steering of a step, before the motor's: presses the HUD's Jump (the controller's
+// Jump, as a finger on the button does) once the character is at the armed jump footprint or
+// has just run past it since the last step. Anything that makes the autopilot wait disarms it.
+void WatchJumpPoint(CharacterMotor& m) {
     State& s = S();
-    if (!s.on || s.armedIndex < 0 || !s.route || !s.cpHost || !s.player) return;
+    if (s.armedIndex < 0 || !s.route || !s.cpHost || !s.player) return;
     const auto& fps = s.route->footprints;
     if (s.armedIndex >= static_cast<int>(fps.size())) {
         s.armedIndex = -1;
         return;
     }
-    CharacterMotor* motor = s.player->Motor();
-    if (!motor || motor->IsDead() || motor->LockInput() || motor->LockUpdate()) return;
+    CharacterMotor* motor = &m;
     Vector2 pos = XZ(motor->GetTransform().Position());
     float dist = (XZ(fps[s.armedIndex].GetPos(s.cp->GetTransform())) - pos).Magnitude();
     bool passed = dist > s.armedDistance;
@@ -557,74 +543,103 @@ void CheckStuck(CharacterMotor& motor, float dt) {
         Write({{"action", "restart"}, {"checkpoint", CheckpointIndex()}, {"reason", "stuck"}});
         StartRoute();
         motor.GoToCheckpoint(*s.cp);
-    } else if (s.stuckTime >= Autopilot::STUCK_JUMP_TIME && !s.stuckJumped && !s.jumpHeld) {
+    } else if (s.stuckTime >= Autopilot::STUCK_JUMP_TIME && !s.stuckJumped && s.player) {
         s.stuckJumped = true;
-        PressJump();
+        s.player->Jump();
         Write({{"action", "stuck_jump"}, {"checkpoint", CheckpointIndex()}, {"footprint", s.index}});
     }
 }
 
 }  // namespace
 
-// ---- the frame step ------------------------------------------------------------------------
+// ---- the frame and the steps ---------------------------------------------------------------
 
 void Autopilot::Step() {
     State& s = S();
     if (!s.on) return;
     float dt = engine::Time::DeltaTime();
-    // Armed again below only while the route is being followed.
-    s.armedIndex = -1;
-    bool released = s.jumpHeld;
-    if (released) SendJump(false);
+    s.uiHold = true;
+    // The input's stick shows what the steps pushed, so the player's frame reads it too.
+    SendStick(s.stickWanted);
 
     PlayerController* player = GameManager::AnyPlayer();
     if (player != s.player.get()) {
         s.player = player;
         ForgetRoute();
     }
-    CharacterMotor* motor = player ? player->Motor() : nullptr;
-    if (!motor) return SendStick({});
-    if (DeclineLosePopup(dt)) return SendStick({});
+    if (!player || !player->Motor()) return;
+    if (DeclineLosePopup(dt)) return;
     // Another popup in front (a tutorial, a reward): the controller ignores the stick meanwhile,
     // which is waiting, not being stuck. An offer (a skin at a checkpoint) is declined.
     if (PopupManager* popups = PopupManager::I(); popups && !popups->Empty()) {
         DeclineOffer(*popups, dt);
         ResetProgress();
-        return SendStick({});
+        return;
     }
-    S().offerTime = 0;
-    if (GameManager* level = GameManager::I(); level && !level->IsRunning()) return SendStick({});
+    s.offerTime = 0;
+    s.uiHold = false;
+}
+
+namespace {
+
+// Hands the stick to the player's controller, which turns it into this step's motor input.
+void Push(PlayerController& player, Vector2 stick) {
+    S().stickWanted = stick;
+    player.Move(stick);
+}
+
+// Still, and no jump armed: waiting of any kind.
+void Hold(PlayerController& player) {
+    S().armedIndex = -1;
+    Push(player, {});
+}
+
+}  // namespace
+
+void Autopilot::Drive() {
+    State& s = S();
+    if (!s.on || !s.player) return;
+    PlayerController& player = *s.player;
+    CharacterMotor* motor = player.Motor();
+    if (!motor) return;
+    // A popup may open inside a step (an offer at a checkpoint): the frame answers it.
+    PopupManager* popups = PopupManager::I();
+    if (s.uiHold || (popups && !popups->Empty())) {
+        ResetProgress();
+        return Hold(player);
+    }
+    if (GameManager* level = GameManager::I(); level && !level->IsRunning()) return Hold(player);
     if (motor->IsDead()) {
         s.wasDead = true;
-        return SendStick({});
+        return Hold(player);
     }
     // A colour-block board has no routes: the safe colour decides where to stand.
     if (GameManager* level = GameManager::I(); level && level->Type() == GameType::ColorBlock) {
         Vector2 world = motor->LockInput() ? Vector2() : SeekSafeCube(*motor, *level);
-        return SendStick(world.SqrMagnitude() > 0 ? StickFor(world, *player) : Vector2());
+        return Push(player, world.SqrMagnitude() > 0 ? StickFor(world, player) : Vector2());
     }
     FollowCheckpoint(*motor);
     // Ziplines, teleports, respawns and the ladder's top exit move the character themselves.
     if (motor->LockUpdate() || motor->LockInput()) {
         s.wasLocked = true;
         ResetProgress();
-        return SendStick({});
+        return Hold(player);
     }
     if (s.wasLocked && !s.freshRoute) ReAim(*motor);
     s.wasLocked = false;
     s.freshRoute = false;
     if (HintSaysWait(*motor) || ZiplineSaysWait(*motor)) {
         ResetProgress();
-        return SendStick({});
+        return Hold(player);
     }
-    if (!s.route || !s.cpHost) return SendStick({});
+    if (!s.route || !s.cpHost) return Hold(player);
 
-    if (released) s.jumpHeld = true;  // no new press in the frame the button comes up
+    float dt = engine::Time::DeltaTime();  // the step's
     Vector2 world = Steer(*motor, dt);
     CheckStuck(*motor, dt);
-    if (released) s.jumpHeld = false;
-    if (motor->IsClimbing()) return SendStick({0, 1});  // forward on the stick climbs
-    SendStick(StickFor(world, *player));
+    WatchJumpPoint(*motor);
+    if (motor->IsClimbing()) return Push(player, {0, 1});  // forward on the stick climbs
+    Push(player, StickFor(world, player));
 }
 
 // ---- switching -----------------------------------------------------------------------------
@@ -636,7 +651,7 @@ void Autopilot::Install() {
         s.installed = true;
         engine::Input::Install();
         engine::Runtime::I().AddSystem(engine::FramePhase::Input, Step, INPUT_ORDER);
-        engine::Runtime::I().AddSystem(engine::FramePhase::PhysicsStep, WatchJumpPoint, STEP_ORDER);
+        engine::Runtime::I().AddSystem(engine::FramePhase::PhysicsStep, Drive, STEP_ORDER);
     }
     if (engine::AutomationDriver::AutopilotWanted()) SetOn(true);
 }
@@ -650,10 +665,10 @@ void Autopilot::SetOn(bool on) {
     s.popup = nullptr;
     s.popupTime = 0;
     if (!on) {
-        // Let go of everything, so the player stands where the autopilot left it.
-        if (s.jumpHeld) SendJump(false);
+        // Let go of the stick, so the player stands where the autopilot left it.
         if (s.stickSent) SendStick({});
         s.stickSent = false;
+        s.stickWanted = Vector2();
     }
     Write({{"action", on ? "on" : "off"}});
 }

@@ -8,13 +8,16 @@
 // and teleports (waiting for a zipline's next handle when someone took the last), obeys the
 // course's hint zones (take a size, wait for a moving part), gets itself unstuck and declines
 // the lose popup. On a colour-block board it runs to the nearest cube of the safe colour and
-// waits there. It reads only the frame's state, so a run with a fixed seed and a fixed frame
+// waits there. It reads only the game's state, so a run with a fixed seed and a fixed frame
 // time plays the same way every time.
 //
-// It is a frame system of the Input phase (before the input state is applied), so it outlives
-// scene loads; scripts switch it with `autopilot on|off`. Its jumps at the route's jump points
-// are pressed from the simulation's steps (a PhysicsStep system), as the character reaches the
-// point, so the take-off is the same at every frame rate; the stick follows the frames.
+// The playing runs in the simulation's steps (a PhysicsStep system, before the motor's step):
+// the stick, the climb, the arrival at footprints, the waits and the jumps are decided on the
+// step's own state and time and handed to the player's controller (Move, Jump), so the motor
+// gets them in the step they were decided in and the run is the same at every frame rate. The
+// answers to popups are a person's taps, once a frame: a frame system of the Input phase
+// (before the input state is applied), which also shows the last step's stick on the input's
+// stick. Both outlive scene loads; scripts switch it with `autopilot on|off`.
 #include <functional>
 #include <string>
 
@@ -48,6 +51,8 @@ public:
     static const std::string& RouteName();
     static int FootprintIndex();
 
-    // The frame step: reads the player, writes the stick and the button.
+    // The frame step: finds the player and answers popups.
     static void Step();
+    // The simulation step: steers the player's motor along the route, waits and jumps.
+    static void Drive();
 };

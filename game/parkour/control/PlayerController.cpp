@@ -171,9 +171,13 @@ Vector2 Flat(const Vector3& v) {
 }  // namespace
 
 void PlayerController::Steer() {
+    if (!Motor()) return;
+    Move(joystick ? joystick->Direction() : engine::Input::Stick().Value());
+}
+
+void PlayerController::Move(Vector2 stick) {
     CharacterMotor* m = Motor();
     if (!m) return;
-    Vector2 stick = joystick ? joystick->Direction() : engine::Input::Stick().Value();
     moveX = stick.x;
     moveZ = stick.y;
     if (!cameraTransform) {

@@ -43,6 +43,10 @@ public:
     // input and kept there until the motor's next step takes it, so a press between two steps
     // is never lost.
     void Jump();
+    // Turns a stick value into the motor's input, relative to the camera, as every frame does
+    // with the HUD's stick; called from a simulation step, the input is that step's (the
+    // autopilot steers so). A locked motor keeps the input it had; a popup in front holds it.
+    void Move(engine::Vector2 stick);
     // Rebuilds the model with the player's current skins after `delay` seconds, behind a puff.
     engine::SequenceHandle ChangeSkinWithFx(float delay);
 

@@ -58,6 +58,10 @@ void RunnerSpawner::StartRunners(GameManager& level) {
 // ---- the repeating spawner -----------------------------------------------------------------
 
 engine::Sequence RunnerSpawner::Spawner(GameManager& level) {
+    // Runners take the route alongside the player (and its ziplines' handles): they come in the
+    // simulation's steps, on its clock, so the same runner arrives at the same moment at every
+    // frame rate.
+    co_await engine::NextFixedStep();
     while (level.IsRunning()) {
         if (level.AICount() < level.maxAINumber) {
             // The count is taken again after every runner, so the missing ones arrive a few at

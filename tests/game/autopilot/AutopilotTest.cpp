@@ -415,6 +415,48 @@ TEST_F(AutopilotTest, OnALadderItPushesForwardWhateverTheCameraSays) {
     EXPECT_GT(player->GetTransform().Position().y, 2.5f);
 }
 
+// Its steering is decided in the simulation's steps, so a slow frame rate neither delays a turn
+// nor carries the character past a footprint: the gap and the ladder take the same steps.
+TEST_F(AutopilotTest, TheGapAndTheLadderTakeTheSameTimeAtEveryFrameRate) {
+    struct Course {
+        const char* name;
+        int target;
+    };
+    for (Course course : {Course{"gap", 1}, Course{"ladder", 1}}) {
+        std::vector<float> times;
+        for (float fps : {60.0f, 10.0f, 15.0f, 144.0f}) {
+            SCOPED_TRACE(testing::Message() << course.name << " at " << fps << " fps");
+            Runtime::I().Reset();
+            Autopilot::Reset();
+            Input::Reset();
+            driver = Driver();
+            if (std::string(course.name) == "gap") {
+                GapCourse();
+            } else {
+                Floor();
+                // Reached from the side, as a course's turn brings it: the rungs' foot is off the line.
+                Box("Ladder", {0, 1.5f, 5}, {2, 3, 4}, "Ladder");
+                Route("Turn", {{{3, 0, 0}}, {{0, 0, 2}}, {{0, 3, 5}}});
+                Cp(0, {0, 0, 0}, {"Turn"});
+                Cp(1, {0, 3, 5.5f}, {});
+            }
+            auto* player = Start();
+            float time = -1;
+            for (int i = 0; i < static_cast<int>(15 * fps) && time < 0; ++i) {
+                Frames(1, 1.0f / fps);
+                ICheckpoint* cp = player->Motor()->CurrCP();
+                if (cp && cp->Index() == course.target && !player->Motor()->IsDead()) time = Time::GetTime();
+            }
+            ASSERT_GT(time, 0) << "at " << player->GetTransform().Position().y << " m up, z "
+                               << player->GetTransform().Position().z;
+            EXPECT_EQ(driver->deaths, 0);
+            times.push_back(time);
+        }
+        // Within a frame at the slowest rate: the checkpoint is only seen at a frame's end.
+        for (float t : times) EXPECT_NEAR(t, times[0], 0.1f + 1e-3f) << course.name;
+    }
+}
+
 TEST_F(AutopilotTest, ScriptsSwitchItAndOffLetsGoOfTheStick) {
     Floor();
     Route("Walk", {{{0, 0, 20}}});
