@@ -1,5 +1,6 @@
 #include "engine/automation/AutomationDriver.h"
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -33,6 +34,11 @@ struct DriverState {
     // The current wait: until this frame, and/or until this game time.
     int waitUntilFrame = 0;
     double waitUntilTime = -1;
+    // An await: the event, how many, and the real-time deadline.
+    std::string awaitEvent;
+    int awaitCount = 0;
+    std::chrono::steady_clock::time_point awaitDeadline;
+    ScriptCommand awaitLine;
     std::function<void(bool)> autopilot;
     bool autopilotWanted = false;
     std::map<std::string, std::function<Value()>> sections;
@@ -70,6 +76,14 @@ bool Run(const ScriptCommand& c) {
     switch (c.op) {
         case ScriptOp::Wait:
             S().waitUntilTime = Time::TimeAsDouble() + c.a - 1e-6;
+            return false;
+        case ScriptOp::Await:
+            S().awaitEvent = c.text;
+            S().awaitCount = c.n;
+            S().awaitDeadline = std::chrono::steady_clock::now() +
+                                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                    std::chrono::duration<double>(c.a));
+            S().awaitLine = c;
             return false;
         case ScriptOp::Frames:
             S().waitUntilFrame = frame + c.n;
@@ -290,6 +304,7 @@ bool AutomationDriver::Finished() {
     // The last command may still be waiting, or its gesture still playing.
     if (Time::FrameCount() < s.waitUntilFrame) return false;
     if (s.waitUntilTime >= 0 && Time::TimeAsDouble() < s.waitUntilTime) return false;
+    if (!s.awaitEvent.empty()) return false;
     return ScriptedInput::PendingCount() == 0;
 }
 
@@ -313,6 +328,16 @@ void AutomationDriver::Step() {
         if (Time::FrameCount() < s.waitUntilFrame) return;
         if (s.waitUntilTime >= 0 && Time::TimeAsDouble() < s.waitUntilTime) return;
         s.waitUntilTime = -1;
+        if (!s.awaitEvent.empty()) {
+            if (EventLog::Count(s.awaitEvent) < s.awaitCount) {
+                if (std::chrono::steady_clock::now() < s.awaitDeadline) return;
+                Fail(s.awaitLine, "await: " + std::to_string(EventLog::Count(s.awaitEvent)) + " of " +
+                                      std::to_string(s.awaitCount) + " '" + s.awaitEvent +
+                                      "' events in time");
+                return;
+            }
+            s.awaitEvent.clear();
+        }
         const ScriptCommand& c = s.script[s.next++];
         if (!Run(c)) return;
     }

@@ -1,6 +1,7 @@
 #include "engine/automation/EventLog.h"
 
 #include <cstdio>
+#include <map>
 #include <memory>
 
 #include "engine/core/Log.h"
@@ -15,6 +16,7 @@ namespace {
 struct EventLogState {
     std::FILE* file = nullptr;
     int lines = 0;
+    std::map<std::string, int, std::less<>> counts;  // lines per event name
     int sceneListener = 0;
     std::shared_ptr<ILogSink> logSink;
     bool writing = false;  // a log line raised while writing must not recurse
@@ -42,6 +44,7 @@ bool EventLog::Open(const std::string& path) {
         return false;
     }
     S().lines = 0;
+    S().counts.clear();
     S().sceneListener = SceneManager::AddSceneLoadedListener([](Scene& scene) {
         Write("scene_loaded", {{"scene", scene.Name()}, {"index", scene.BuildIndex()}});
     });
@@ -73,7 +76,13 @@ void EventLog::Write(const std::string& event, const Value::Object& fields) {
     std::fputs(text.c_str(), S().file);
     std::fflush(S().file);  // a crash still leaves every event before it
     ++S().lines;
+    ++S().counts[event];
     S().writing = false;
+}
+
+int EventLog::Count(std::string_view event) {
+    auto it = S().counts.find(event);
+    return it == S().counts.end() ? 0 : it->second;
 }
 
 int EventLog::LineCount() {

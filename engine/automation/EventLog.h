@@ -3,6 +3,7 @@
 // Scene loads and log lines are written by the engine itself once the log is open; the game
 // adds its own events (checkpoint, die, save, ...) through Write.
 #include <string>
+#include <string_view>
 
 #include "engine/core/Value.h"
 
@@ -22,6 +23,8 @@ public:
 
     // Lines written so far in this run, kept in memory as well (tests, the state dump).
     static int LineCount();
+    // How many `event` lines were written since the file was opened.
+    static int Count(std::string_view event);
 };
 
 }  // namespace engine

@@ -88,6 +88,11 @@ std::optional<std::vector<ScriptCommand>> ParseScript(const std::string& text, S
         if (op == "wait") {
             c.op = ScriptOp::Wait;
             if (!args(1) || !Number(w[1], c.a) || c.a < 0) return fail("wait expects SECONDS (0 or more)");
+        } else if (op == "await") {
+            c.op = ScriptOp::Await;
+            if (!args(3) || w[1].empty() || !Integer(w[2], c.n) || c.n < 1 || !Number(w[3], c.a) || c.a <= 0)
+                return fail("await expects EVENT COUNT SECONDS (a count of 1 or more, seconds above 0)");
+            c.text = w[1];
         } else if (op == "frames") {
             c.op = ScriptOp::Frames;
             if (!args(1) || !Integer(w[1], c.n) || c.n < 0) return fail("frames expects N (0 or more)");
@@ -159,6 +164,9 @@ std::string FormatScriptCommand(const ScriptCommand& c) {
             break;
         case ScriptOp::Frames:
             out << "frames " << c.n;
+            break;
+        case ScriptOp::Await:
+            out << "await " << c.text << " " << c.n << " " << c.a;
             break;
         case ScriptOp::Stick:
             out << "stick " << c.a << " " << c.b;

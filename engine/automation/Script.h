@@ -3,6 +3,9 @@
 //   wait SECONDS        frames N           stick X Y         jump
 //   drag DX DY          tap PATH           key NAME          autopilot on|off
 //   screenshot FILE     dump FILE          scene NAME        quit
+//   await EVENT COUNT SECONDS   (frames go on until the events file holds COUNT EVENT lines;
+//                                the run fails after SECONDS of real time: for answers that
+//                                come from another thread, such as the network's)
 // and the raw forms a recording writes, so a played session replays exactly:
 //   pointer down|move|up ID X Y    keydown NAME    keyup NAME
 //   axis INDEX VALUE               button INDEX 0|1    text STRING
@@ -34,6 +37,7 @@ enum class ScriptOp {
     Axis,
     Button,
     Text,
+    Await,
 };
 
 struct ScriptCommand {

@@ -142,7 +142,8 @@ run net_500 --set connectivity_url="http://127.0.0.1:$(cat "$dir/port")/generate
 wait 12.5
 dump $dir/net_500.json
 tap HomeCanvas/NoInternetPopup/Root/RetryButton
-wait 2
+await no_internet 2 20
+wait 1
 EOF
 kill "$server" 2>/dev/null
 check net_500 "[p['type'] for p in d['popups']] == ['NoInternetPopup'] and events('no_internet')[0]['reason'].startswith('ProtocolError')"

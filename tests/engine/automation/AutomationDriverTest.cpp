@@ -1,11 +1,13 @@
 // The automation driver runs scripts against a live scene the way a person would.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "engine/automation/AutomationDriver.h"
+#include "engine/automation/EventLog.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
@@ -57,6 +59,31 @@ TEST_F(Driver, TapsAnInterfaceObjectByItsPathAndDumpsTheState) {
     EXPECT_GE(state["time"].get<double>(), 0.5);
     EXPECT_TRUE(state.contains("scene"));
     EXPECT_TRUE(AutomationDriver::Finished());
+}
+
+TEST_F(Driver, AwaitHoldsTheScriptUntilTheEventsArriveAndFailsTheRunWhenTheyDoNot) {
+    hopscape_test::TempDir dir;
+    ASSERT_TRUE(EventLog::Open(dir.File("events.jsonl")));
+    std::string error;
+    // The answer comes after many frames, as a reply from another thread would.
+    ASSERT_TRUE(AutomationDriver::LoadScriptText("await reply 2 30\nquit\n", error)) << error;
+    for (int i = 0; i < 50; ++i) Frames(1);
+    EventLog::Write("reply");
+    for (int i = 0; i < 50; ++i) Frames(1);
+    EXPECT_FALSE(Runtime::I().QuitRequested()) << "one of two replies is not enough";
+    EventLog::Write("reply");
+    RunUntilQuit(5);
+    EXPECT_TRUE(Runtime::I().QuitRequested());
+    EXPECT_FALSE(AutomationDriver::Failed());
+
+    Runtime::I().ClearQuitRequest();
+    ASSERT_TRUE(AutomationDriver::LoadScriptText("await never 1 0.05\nquit\n", error)) << error;
+    const auto start = std::chrono::steady_clock::now();
+    while (!Runtime::I().QuitRequested() &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(5))
+        Frames(1);
+    EXPECT_TRUE(AutomationDriver::Failed()) << "a reply that never comes ends the run as a failure";
+    EventLog::Close();
 }
 
 TEST_F(Driver, StickAndJumpReachTheVirtualControls) {

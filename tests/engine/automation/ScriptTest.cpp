@@ -29,12 +29,13 @@ TEST(ScriptParser, ReadsEveryCommandAndSkipsComments) {
         "pointer down 1 100 200\n"
         "text hello world\n"
         "button 0 1\n"
+        "await reply 2 10\n"
         "\n"
         "quit\n";
     ScriptError error;
     auto commands = ParseScript(text, error);
     ASSERT_TRUE(commands) << error.line << ": " << error.message;
-    ASSERT_EQ(commands->size(), 15u);
+    ASSERT_EQ(commands->size(), 16u);
     EXPECT_EQ((*commands)[0].op, ScriptOp::Wait);
     EXPECT_FLOAT_EQ((*commands)[0].a, 1.5f);
     EXPECT_EQ((*commands)[0].line, 2);
@@ -64,7 +65,8 @@ TEST(ScriptParser, MalformedLinesNameTheirLine) {
     };
     for (Case c : {Case{"wait\n", 1}, Case{"jump\nwait -1\n", 2}, Case{"stick 2 0\n", 1},
                    Case{"frames x\n", 1}, Case{"autopilot maybe\n", 1}, Case{"\n\nfly 3\n", 3},
-                   Case{"tap\n", 1}, Case{"jump now\n", 1}, Case{"pointer sideways 1 2 3\n", 1}}) {
+                   Case{"tap\n", 1}, Case{"jump now\n", 1}, Case{"pointer sideways 1 2 3\n", 1},
+                   Case{"await reply\n", 1}, Case{"await reply 0 5\n", 1}, Case{"await reply 1 0\n", 1}}) {
         ScriptError error;
         EXPECT_FALSE(ParseScript(c.text, error)) << c.text;
         EXPECT_EQ(error.line, c.line) << c.text;
