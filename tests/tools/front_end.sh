@@ -60,7 +60,7 @@ tap $HOME_UI/LevelList/LavaMenu/Level0
 wait 2
 tap LevelUI/SafeArea/InGameUI/SettingsButton
 wait 0.5
-tap LevelUI/SettingPopup/Root/HomeButton
+tap LevelUI/SettingPopup/Root/Body/HomeButton
 wait 3
 EOF
 check first "__import__('re').fullmatch(r'Player [0-9]{5}', d['profile']['name']) and d['profile']['open_app'] == 1"
@@ -178,10 +178,10 @@ data="$dir/data-taps"
     echo "wait 12.5"
     echo "tap $HOME_UI/SettingsButton"
     echo "wait 0.5"
-    for i in 1 2 3 4 5 6 7 8 9; do echo "tap HomeCanvas/SettingPopup/Root/Ribbon/Title"; done
+    for i in 1 2 3 4 5 6 7 8 9; do echo "tap HomeCanvas/SettingPopup/Root/Body/Ribbon/Title"; done
     echo "wait 0.3"
     echo "dump $dir/taps.json"
-    for i in 1 2 3 4 5 6 7 8 9 10; do echo "tap HomeCanvas/SettingPopup/Root/Ribbon/Title"; done
+    for i in 1 2 3 4 5 6 7 8 9 10; do echo "tap HomeCanvas/SettingPopup/Root/Body/Ribbon/Title"; done
     echo "wait 0.2"
 } > "$dir/taps.src"
 run taps < "$dir/taps.src"

@@ -1136,7 +1136,8 @@ def aid_fields(base):
 
 
 def setting_popup():
-    base = "SettingPopup/Root"
+    # The two columns are wider than a tall screen: there the body shrinks to fit its width.
+    base = "SettingPopup/Root/Body"
     rows = [("Vibration", "VIBRATION", icon_phone(1.1, WHITE), PURPLE),
             ("Sound", "SOUND", icon_speaker(1.1, WHITE), ORANGE), ("Music", "MUSIC", icon_note(1.1, WHITE), PINK)]
     children = panel((1560, 800), "SETTINGS", GREY)
@@ -1176,7 +1177,9 @@ def setting_popup():
                      closeButton=ref(base + "/CloseButton", "ButtonWithSound"),
                      cheatLabel=ref(base + "/Ribbon/Title", "Button"),
                      **aid_fields(base))
-    return popup_frame("SettingPopup", component, children)
+    body = stretch("Body", components=[portrait((0, 0), (1, 1), (0, 0), (0, 0), scale=(0.66, 0.66))],
+                   children=children)
+    return popup_frame("SettingPopup", component, [body])
 
 
 def signal_icon():
