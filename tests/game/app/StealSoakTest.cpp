@@ -76,7 +76,8 @@ protected:
             const int* look = looks[n++ % 3];
             auto* model = engine::GameObject::Create("Model", &parent);
             auto* skin = model->AddComponent<CharacterSkin>();
-            skin->ids = {{SkinType::Character, look[0]}, {SkinType::Backpack, look[1]}, {SkinType::Pet, look[2]}};
+            skin->ids = {
+                {SkinType::Character, look[0]}, {SkinType::Backpack, look[1]}, {SkinType::Pet, look[2]}};
             return skin;
         };
     }
@@ -98,10 +99,12 @@ std::string Field(const std::string& line, const std::string& key) {
 }
 
 TEST_F(StealSoakTest, HalfAnHourWithFiveRivalsKeepsEveryMonsterAndEndsEveryTheft) {
-    engine::Random::InitState(11);
+    // A run in which a rival is boxed in between a wall and another one standing by its lock button.
+    engine::Random::InitState(2);
     // The record's clock follows game time, so a run plays the same each time.
     SmData::clock = [] {
-        return 638'000'000'000'000'000 + static_cast<int64_t>(engine::Time::GetTime() * LocalTicks::TICKS_PER_SECOND);
+        return 638'000'000'000'000'000 +
+               static_cast<int64_t>(engine::Time::GetTime() * LocalTicks::TICKS_PER_SECOND);
     };
     SmData& record = SmData::Cache();
     record.money = 2000;
@@ -169,7 +172,8 @@ TEST_F(StealSoakTest, HalfAnHourWithFiveRivalsKeepsEveryMonsterAndEndsEveryTheft
         for (Monster* m : engine::SceneManager::FindObjectsOfType<Monster>()) {
             if (!m->GetGameObject().IsBeingDestroyed()) ++live;
         }
-        ASSERT_EQ(live, inSlots + free) << "a monster neither on the catwalk nor in a slot at frame " << frame;
+        ASSERT_EQ(live, inSlots + free)
+            << "a monster neither on the catwalk nor in a slot at frame " << frame;
         ASSERT_GE(inSlots, owned) << "an owned monster was lost at frame " << frame;
         owned = inSlots;
         mostFree = std::max(mostFree, free);
