@@ -17,12 +17,13 @@
 //   own number, 0 plays the player alone; --runs 0 or --rendered-runs 0 leaves a part out;
 //   --quality sets render.quality, --gles draws through OpenGL ES 3.0)
 //               [--no-fsync 1]
-//   level_bench --scene StealWorld [--seconds S] [--runs N] [--rivals N]
+//   level_bench --scene StealWorld|StealBench [--seconds S] [--runs N] [--rivals N]
 //   (the steal scene: 16 labelled monsters in the player's room, 14 more in a room nobody owns
 //   when there is one, the rivals' stock and the catwalk's; also reports the live objects,
 //   labels and resident memory at the first and the last minute, which must not grow, and the
 //   navigation agents' share of the frame. --rivals makes N rivals, at most one per room
-//   besides the player's, instead of the map's own draw)
+//   besides the player's, instead of the map's own draw: StealWorld has six rooms, so five at
+//   most; StealBench, the same world with 22 rooms that only this program loads, takes 21)
 //   (--no-fsync 1 makes the profile saves' fsyncs return at once, standing in for a save
 //   written off the main thread)
 //
@@ -50,6 +51,7 @@
 #include "alloc_counter.h"
 #include "engine/app/Application.h"
 #include "engine/assets/BuildList.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -73,6 +75,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr double FRAME_BUDGET_MS = 1000.0 / 60.0;
+// The steal mode's benchmark scene: StealWorld's world with rooms for twenty rivals.
+constexpr const char* STEAL_BENCH_SCENE = "StealBench";
+
+bool IsStealScene(const std::string& scene) {
+    return scene == "StealWorld" || scene == STEAL_BENCH_SCENE;
+}
 
 double ThreadCpuMs() {
     timespec t{};
@@ -357,7 +365,8 @@ Spread SpreadOf(const std::vector<double>& v) {
 // The steal scene standing in the player's room: frame costs, the navigation's share, and the
 // live objects and memory at the first and the last minute.
 int StealRuns(const std::string& scene, float seconds, int runs) {
-    std::vector<double> medians, p99s;
+    std::vector<double> medians, p99s, navShares;
+    int rivalsSeen = 0;
     for (int run = 0; run < runs; ++run) {
         StealSample first, last;
         RunResult r = PlaySteal(scene, seconds, first, last);
@@ -371,10 +380,11 @@ int StealRuns(const std::string& scene, float seconds, int runs) {
         double navTotal = 0, frameTotal = 0;
         for (double v : r.navMs) navTotal += v;
         for (double v : r.frameMs) frameTotal += v;
+        navShares.push_back(frameTotal > 0 ? 100 * navTotal / frameTotal : 0.0);
+        rivalsSeen = r.mostRunners;
         std::printf(
             "run %d: %d rivals; navigation step median %.4f ms, p99 %.4f ms, %.1f%% of the frame time\n",
-            run + 1, r.mostRunners, Percentile(r.navMs, 0.5), Percentile(r.navMs, 0.99),
-            frameTotal > 0 ? 100 * navTotal / frameTotal : 0.0);
+            run + 1, r.mostRunners, Percentile(r.navMs, 0.5), Percentile(r.navMs, 0.99), navShares.back());
         std::printf(
             "run %d: %zu frames; median %.4f ms, p90 %.4f ms, p99 %.4f ms, max %.3f ms; monsters %d, labels "
             "%d; "
@@ -386,11 +396,15 @@ int StealRuns(const std::string& scene, float seconds, int runs) {
     const double median = Percentile(medians, 0.5), p99 = Percentile(p99s, 0.5);
     // Rivals walking the mesh may take twice the share of the player alone.
     const bool rivals = SmMap::rivalCount != 0;
+    const Spread medianSpread = SpreadOf(medians), p99Spread = SpreadOf(p99s),
+                 navSpread = SpreadOf(navShares);
     std::printf(
-        "%s, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < %d%%), p99 %.4f ms (%.2f%%; goal < "
-        "%d%%)\n",
-        scene.c_str(), runs, median, 100 * median / FRAME_BUDGET_MS, rivals ? 2 : 1, p99,
-        100 * p99 / FRAME_BUDGET_MS, rivals ? 4 : 2);
+        "%s, %d rivals, %d runs: median frame %.4f ms (%.2f%% of 16.67 ms; goal < %d%%; runs %.4f..%.4f), "
+        "p99 %.4f ms (%.2f%%; goal < %d%%; runs %.4f..%.4f), navigation %.1f%% of the frame time (runs "
+        "%.1f..%.1f)\n",
+        scene.c_str(), rivalsSeen, runs, median, 100 * median / FRAME_BUDGET_MS, rivals ? 2 : 1,
+        medianSpread.lo, medianSpread.hi, p99, 100 * p99 / FRAME_BUDGET_MS, rivals ? 4 : 2, p99Spread.lo,
+        p99Spread.hi, Percentile(navShares, 0.5), navSpread.lo, navSpread.hi);
     return 0;
 }
 
@@ -632,7 +646,7 @@ int main(int argc, char** argv) {
     engine::LaunchOptions options;
     options.headless = true;
     // The autopilot plays parkour levels; the steal scene is measured standing in the player's room.
-    options.autopilot = scene != "StealWorld";
+    options.autopilot = !IsStealScene(scene);
     options.dataDir = data.string();
     options.width = width;
     options.height = height;
@@ -652,13 +666,22 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "level_bench: %s\n", error.c_str());
         return 1;
     }
+    if (scene == STEAL_BENCH_SCENE && engine::SceneManager::GetBuildIndexByName(scene) < 0) {
+        // The benchmark's own steal scene is not one the player can reach: it joins this
+        // program's list only.
+        std::vector<std::string> errors;
+        const auto library = engine::ContentLibrary::Default();
+        std::vector<std::string> names = engine::ReadBuildList(*library, errors);
+        names.push_back(scene);
+        engine::SceneManager::SetBuildList(engine::SceneEntriesFor(library, names));
+    }
     if (engine::SceneManager::GetBuildIndexByName(scene) < 0) {
         std::fprintf(stderr, "level_bench: no scene '%s' in the build list\n", scene.c_str());
         return 2;
     }
     if (int code = engine::Application::StartServices(options); code != 0) return code;
 
-    if (scene == "StealWorld") {
+    if (IsStealScene(scene)) {
         const int code = StealRuns(scene, seconds, runs);
         engine::Application::StopServices();
         return code;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/nav/NavMesh.h"
 #include "engine/nav/NavMeshAgent.h"
 #include "game/data/SkinType.h"
 #include "game/lib/core/Fu.h"
@@ -201,9 +202,13 @@ void SmAIController::OnMyMonsterStolen(Monster& mon) {
 // ---- each frame ----------------------------------------------------------------------------
 
 void SmAIController::Update() {
+    UpdateSidestep();
     SmCharacterMotor* motor = Motor();
+    pathAhead = false;
     if (agent && motor) {
-        if (agent->RemainingDistance() > agent->stoppingDistance) {
+        const float left = agent->RemainingDistance();
+        pathAhead = agent->HasPath() && left > agent->stoppingDistance + ARRIVED;
+        if (left > agent->stoppingDistance) {
             const Vector3 desired = agent->DesiredVelocity();
             const float speed = std::max(motor->MoveSpeed(), 0.01f);
             moveHoriz = Vector2(desired.x / speed, desired.z / speed);
@@ -320,13 +325,17 @@ void SmAIController::ChooseTask() {
 void SmAIController::Go(const Vector3& point) {
     destination = point;
     hasDestination = true;
-    if (agent) agent->SetDestination(point);
+    // A step aside under way finishes first; the errand's path is planned after it.
+    if (agent && (sidestepLeft <= 0 || sidestepBack)) agent->SetDestination(point);
 }
 
 void SmAIController::Stop() {
     hasDestination = false;
+    sidestepLeft = 0;
+    sidestepBack = false;
     if (agent) agent->ResetPath();
     moveHoriz = Vector2();
+    pathAhead = false;
 }
 
 engine::Sequence SmAIController::WalkTo(Vector3 point) {
@@ -510,6 +519,8 @@ engine::Sequence SmAIController::PlayerRoomEscape(engine::Ref<SmRoom> room) {
 
 void SmAIController::Teleport(const std::string& reason) {
     TeleportToMyRoom();
+    sidestepLeft = 0;
+    sidestepBack = false;
     if (agent) agent->Warp(PositionOf(*this));
     stuckAnchor = PositionOf(*this);
     stuckTime = 0;
@@ -553,11 +564,12 @@ void SmAIController::CheckStuck() {
     stuckTime += engine::Time::DeltaTime();
     if (stuckTime >= nextReplan && stuckTime < STUCK_GIVE_UP) {
         nextReplan += STUCK_REPLAN;
-        if (agent && hasDestination) agent->SetDestination(destination);
+        const bool aside = hasDestination && Sidestep();
+        if (!aside && agent && hasDestination) agent->SetDestination(destination);
         engine::EventLog::Write("rival_stuck", {{"rival", displayName},
                                                 {"task", TaskName(currTask)},
                                                 {"seconds", stuckTime},
-                                                {"action", "replan"}});
+                                                {"action", aside ? "sidestep" : "replan"}});
         return;
     }
     if (stuckTime < STUCK_GIVE_UP) return;
@@ -574,6 +586,70 @@ void SmAIController::CheckStuck() {
     if (currTask != SmAITask::Attack && currTask != SmAITask::Escape) {
         StopSequence(runningTask);
         SetIdle("stuck");
+    }
+}
+
+bool SmAIController::Sidestep() {
+    const std::shared_ptr<engine::NavMesh> mesh = engine::NavMesh::Active();
+    if (!agent || !mesh) return false;
+    const Vector3 here = PositionOf(*this);
+    // Away from the nearest other character within reach, the one most likely in the way.
+    Vector3 away;
+    float nearest = 9;  // squared: 3 units
+    auto consider = [&](const SmBaseController* other) {
+        if (!other || other == this) return;
+        const Vector3 d = here - PositionOf(*other);
+        const float sqr = d.x * d.x + d.z * d.z;
+        if (sqr < nearest && sqr > 1e-6f) {
+            nearest = sqr;
+            away = Vector3(d.x, 0, d.z) / std::sqrt(sqr);
+        }
+    };
+    if (SmMap* map = SmMap::I()) {
+        consider(map->Player());
+        for (const auto& ai : map->AIs()) consider(ai.get());
+    }
+    const float start = engine::Random::Range(0.0f, 6.2831853f);
+    Vector3 best;
+    float bestScore = -std::numeric_limits<float>::infinity();
+    for (int k = 0; k < 8; ++k) {
+        const float angle = start + static_cast<float>(k) * 0.78539816f;
+        const Vector3 dir(std::cos(angle), 0, std::sin(angle));
+        engine::NavMeshHit hit;
+        // Straight over the mesh: as far as it goes, when that is a real step.
+        const Vector3 to = here + dir * SIDESTEP;
+        const Vector3 end = mesh->Raycast(here, to, hit) ? hit.position : to;
+        const float reach = Bramble::Fu::XZSqr(here, end);
+        if (reach < STUCK_PROGRESS * STUCK_PROGRESS * 4) continue;
+        const float score = std::sqrt(reach) + 2 * (dir.x * away.x + dir.z * away.z);
+        if (score > bestScore) {
+            bestScore = score;
+            best = end;
+        }
+    }
+    if (!std::isfinite(bestScore) || !agent->SetDestination(best)) return false;
+    sidestepLeft = SIDESTEP_TIME;
+    sidestepBack = false;
+    return true;
+}
+
+void SmAIController::UpdateSidestep() {
+    if (sidestepLeft <= 0) return;
+    const float dt = engine::Time::DeltaTime();
+    if (!sidestepBack) {
+        const bool there = !agent || agent->RemainingDistance() <= agent->stoppingDistance + ARRIVED;
+        if (there || sidestepLeft <= dt) {
+            // Back onto the errand's path, with a moment for the agent to steer along it.
+            sidestepBack = true;
+            sidestepLeft = 0.25f;
+            if (agent && hasDestination) agent->SetDestination(destination);
+            return;
+        }
+    }
+    sidestepLeft -= dt;
+    if (sidestepLeft <= 0) {
+        sidestepLeft = 0;
+        sidestepBack = false;
     }
 }
 

@@ -60,10 +60,16 @@ public:
     static constexpr float ESCAPE_AFTER_UNLOCK = 3;             // s after the lock before the teleport
     // Stuck rule: wanting to move but covering less than STUCK_PROGRESS units for STUCK_REPLAN
     // seconds plans the path again; after STUCK_GIVE_UP seconds the errand is dropped (a theft
-    // in hand is let go, so it ends rather than hanging on).
+    // in hand is let go, so it ends rather than hanging on). Other characters are not on the
+    // mesh, so a path planned again runs into the same one standing in a doorway or by a wall:
+    // each replan first steps up to SIDESTEP units aside, away from the nearest character, for
+    // at most SIDESTEP_TIME seconds, and only then walks the errand's path again.
     static constexpr float STUCK_PROGRESS = 0.5f;  // units
     static constexpr float STUCK_REPLAN = 2;       // s
     static constexpr float STUCK_GIVE_UP = 7;      // s
+    static constexpr float SIDESTEP = 2;           // units
+    static constexpr float SIDESTEP_TIME = 1.5f;   // s
+    static constexpr float ARRIVED = 0.3f;         // units of path left that count as there
     static constexpr float NAME_HEIGHT = 2.5f;     // units above the feet of the name over its head
 
     // The random look (a model with random skin ids, naming the object); set by the shell.
@@ -74,7 +80,10 @@ public:
     StealAIType Type() const { return type; }
     SmAITask CurrTask() const { return currTask; }
     std::string DisplayName() const override { return displayName; }
-    bool Moving() const { return moveHoriz.SqrMagnitude() > 0.001f; }
+    // Wants to walk: steering along a path, with more than ARRIVED units of it left (another
+    // character in the way slows the steering to almost nothing, which is not arriving), or
+    // stepping aside from something in its way (until its errand's path is under way again).
+    bool Moving() const { return moveHoriz.SqrMagnitude() > 0.001f || pathAhead || sidestepLeft > 0; }
     engine::NavMeshAgent* Agent() const { return agent.get(); }
     // What the running task is after: a monster, a slot's monster, a thief or a point.
     std::string TargetName() const;
@@ -107,6 +116,7 @@ private:
     float scanTaskInterval = 1;
     float lastTimeCollectMoney = 0;
     engine::Vector2 moveHoriz;
+    bool pathAhead = false;  // more than ARRIVED units of its path still to walk
     engine::SequenceHandle runningTask;
     std::deque<engine::Ref<Monster>> stolenMonsters;
 
@@ -123,6 +133,10 @@ private:
     engine::Vector3 destination, stuckAnchor;
     bool hasDestination = false;
     float stuckTime = 0, nextReplan = STUCK_REPLAN;
+    // s of the step aside still to walk, then of the grace while the errand's path starts
+    // again (sidestepBack); 0: on the errand's path.
+    float sidestepLeft = 0;
+    bool sidestepBack = false;
 
     // ---- tasks ----
     bool SetTask(SmAITask task, engine::Sequence sequence, const std::string& reason);
@@ -142,6 +156,8 @@ private:
     engine::Sequence PlayerRoomEscape(engine::Ref<SmRoom> room);
     void FollowLoot();
     void CheckStuck();
+    bool Sidestep();
+    void UpdateSidestep();
     void CheckLockedAround();
     void Teleport(const std::string& reason);
     void ShowName(bool thief);

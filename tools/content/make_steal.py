@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the steal-monster mode's content: the StealWorld scene (six rooms of two floors around
-a 45-unit catwalk, the cauldron, the map, the camera and the HUD), the monster templates (each
+a 45-unit catwalk, the cauldron, the map, the camera and the HUD) and its benchmark variant
+StealBench (22 rooms, for twenty rivals; level_bench only, not in the build list), the monster templates (each
 species in its Normal, Gold and Diamond look), the weapons, the player, the HUD and its popups,
 the guide arrow, the mode's animator, its materials, and the two reference assets: the sheets
 (SerializableSet) and the template and icon lists (SmRefData).
@@ -540,6 +541,11 @@ SLOT_DEPTHS = [2.0, 4.0, 6.0, 8.0]
 SLOT_LAT = 4.2
 ROOMS = [(-1, -16.0), (-1, 0.0), (-1, 16.0), (1, -16.0), (1, 0.0), (1, 16.0)]
 RAMP_W = 2.4
+# The benchmark's scene: the same world with eleven rooms a side along a longer street, so twenty
+# rivals each have a room of their own besides the player's and one that nobody owns. Only
+# bench/level_bench loads it; it is not in the build list.
+BENCH_SCENE = "StealBench"
+BENCH_ROOMS = [(side, float(zc)) for side in (-1, 1) for zc in range(-80, 81, 16)]
 
 
 class Frame:
@@ -718,21 +724,23 @@ def cauldron():
     ])
 
 
-def world_scene():
-    rooms = [room(i, side, zc) for i, (side, zc) in enumerate(ROOMS)]
+def world_scene(layout=ROOMS):
+    rooms = [room(i, side, zc) for i, (side, zc) in enumerate(layout)]
+    # The ground reaches past the outermost rooms and their ramps (100 deep for the six).
+    ground_d = max(100, int(2 * (max(abs(zc) for _, zc in layout) + ROOM_W / 2 + 14)))
     decor = [tree("Tree%d" % i, p, 2.6 + (i % 3) * 0.6, 2.0 + (i % 2) * 0.8) for i, p in enumerate([
         (-30, 0, -30), (-33, 0, -5), (-31, 0, 22), (30, 0, -28), (33, 0, 4), (31, 0, 26), (-8, 0, -40), (9, 0, -40),
         (-10, 0, 36), (11, 0, 38), (-26, 0, 34), (27, 0, -38)])]
     objects = [
         node("Map", components=[{"type": "SmMap", "fields": {
             "smRefData": "SmRefData", "serializableSet": "SerializableSet",
-            "rooms": [ref("Room%d" % i, "SmRoom") for i in range(len(ROOMS))],
+            "rooms": [ref("Room%d" % i, "SmRoom") for i in range(len(layout))],
             "playerTemplate": "SmPlayer", "aiTemplate": "SmRival",
             "monsterContainer": "Monsters", "inPos": "CatwalkIn", "outPos": "CatwalkOut",
             "rarityColors": {"items": RARITY_COLORS}}},
             {"type": "WorldLabelManager", "fields": {}},
             {"type": "NavMeshSurface", "fields": {}}]),
-        solid("Ground", (0, -0.5, 0), (100, 1, 100), "Mat_SmGrass"),
+        solid("Ground", (0, -0.5, 0), (100, 1, ground_d), "Mat_SmGrass"),
         catwalk(),
         node("CatwalkIn", (0, 0.12, -CATWALK_HALF)),
         node("CatwalkOut", (0, 0.12, CATWALK_HALF)),
@@ -1144,6 +1152,7 @@ def main():
     out = parser.parse_args().out
     templates, assets = os.path.join(out, "templates"), os.path.join(out, "assets")
     write(os.path.join(out, "scenes"), SCENE, world_scene())
+    write(os.path.join(out, "scenes"), BENCH_SCENE, world_scene(BENCH_ROOMS))
     for index in range(len(SPECIES)):
         for variant in range(3):
             write(templates, monster_template_name(index, variant), monster_template(index, variant))
