@@ -334,19 +334,21 @@ def in_game_ui():
     ])
 
 
-def toast():
+def toast(video=True, width=820):
     """Short messages ("VIDEO ADS NOT AVAILABLE") on a dark pill in the HUD's chunky style (a soft
     shadow, a rim, a bright label), high on the screen: below the progress bar, the skip button
-    and the gear on wide and tall screens alike, and above the character's head."""
-    size = (820, 96)
+    and the gear on wide and tall screens alike, and above the character's head. Messages that
+    are not about videos go without the video sign."""
+    size = (width, 96)
     panel = rect("Toast", (0.5, 1), None, (0, -360), size, active=False, components=[
         {"type": "CanvasGroup", "fields": {"interactable": False, "blocksRaycasts": False}},
     ], children=[
         rect("Shadow", (0, 0), (1, 1), (0, -10), (8, 8), components=[image(SHADOW, 52)]),
         rect("Rim", (0, 0), (1, 1), (0, 0), (8, 8), components=[image([1, 1, 1, 0.85], 52)]),
         rect("Face", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.08, 0.10, 0.22, 0.94], 48)]),
-        video_icon(pos=(-size[0] / 2 + 70, 0), scale=0.62, backing=[0.08, 0.10, 0.22, 1]),
-        rect("Label", (0, 0), (1, 1), (40, 0), (-120, 0), components=[text("", 40, YELLOW, True, "MiddleCenter")]),
+    ] + ([video_icon(pos=(-size[0] / 2 + 70, 0), scale=0.62, backing=[0.08, 0.10, 0.22, 1])] if video else []) + [
+        rect("Label", (0, 0), (1, 1), (40, 0) if video else (0, 0), (-120, 0) if video else (-60, 0),
+             components=[text("", 40, YELLOW, True, "MiddleCenter")]),
     ])
     return panel
 

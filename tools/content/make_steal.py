@@ -25,7 +25,7 @@ sys.path.insert(0, HERE)
 
 from make_level_ui import (BLUE, BLUE_LIP, GREEN, GREEN_LIP, INK, ORANGE, ORANGE_LIP, PANEL, PURPLE, RED, REFERENCE,  # noqa: E402
                            SHADOW, WHITE, YELLOW, chunky_button, hand, image, label, panel, popup_frame, rect, ref,
-                           stretch, text, video_icon)
+                           stretch, text, toast, video_icon)
 
 SCENE = "StealWorld"
 CHARACTER_LAYER = 8
@@ -973,15 +973,15 @@ def sm_ui():
             {"type": "CanvasScaler", "fields": {"uiScaleMode": "ScaleWithScreenSize", "referenceResolution": REFERENCE,
                                                 "matchWidthOrHeight": 1}},
             {"type": "SafeAreaAndAspectScaler", "fields": {"needInSafeZone": [ref(SAFE, "RectTransform")]}},
-            {"type": "UIManager", "fields": {"refData": "RefData", "toastText": ref(UI + "/Toast", "Text")}},
+            {"type": "UIManager", "fields": {"refData": "RefData", "toastText": ref(UI + "/Toast/Label", "Text"),
+                                             "toastPanel": UI + "/Toast"}},
             {"type": "PopupManager", "fields": {"popups": [{"popupTemplate": p} for p in popups],
                                                 "moveToSafeArea": ref(UI, "SafeAreaAndAspectScaler")}},
         ],
         "children": [
             stretch("CameraDrag", components=[image([0, 0, 0, 0], raycast=True), {"type": "SmCameraDragHandler"}]),
             stretch("SafeArea", children=[action_ui(), hud()]),
-            rect("Toast", (0.5, 0.5), None, (0, -180), (1500, 90), active=False,
-                 components=[text("", 50, WHITE, True, "MiddleCenter", 4)]),
+            toast(video=False, width=1100),
         ],
     }
 
