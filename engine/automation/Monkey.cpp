@@ -65,6 +65,21 @@ std::string NothingDestroyedOffered() {
     return "";
 }
 
+// What outlives the run's scenes: the active scene is closed as a load closes it, and then every
+// live object must be one kept across loads (DontDestroyOnLoad); the rest leaked. Empty when
+// none did.
+std::string LeftOverObjects() {
+    Runtime& runtime = Runtime::I();
+    runtime.ReplaceActiveScene("MonkeyEmpty", -1);
+    int64_t kept = 0;
+    for (GameObject* go : runtime.PersistentScene().AllObjects())
+        kept += 1 + static_cast<int64_t>(go->Components().size());
+    const int64_t live = Object::LiveCount();
+    if (live <= kept) return "";
+    return std::to_string(live - kept) + " object(s) outlive an empty scene (" + std::to_string(live) +
+           " live, " + std::to_string(kept) + " kept across loads)";
+}
+
 void Act() {
     MonkeyState& s = S();
     const int frame = Time::FrameCount();
@@ -148,10 +163,19 @@ void Monkey::Reset() {
 bool Monkey::Finish() {
     MonkeyState& s = S();
     if (!s.active) return true;
+    const std::string scene = SceneManager::GetActiveScene().Name();
+    const int64_t liveAtEnd = Object::LiveCount();
+    if (std::string leaked = LeftOverObjects(); !leaked.empty()) {
+        ++s.breaks;
+        Log::Error("Monkey: invariant 'no leaked objects' broke: " + leaked);
+        EventLog::Write("monkey_break", {{"invariant", "no leaked objects"}, {"why", leaked}});
+    }
     EventLog::Write("monkey_summary", {{"actions", s.actions},
                                        {"taps", s.taps},
                                        {"breaks", s.breaks},
-                                       {"scene", SceneManager::GetActiveScene().Name()}});
+                                       {"objects_at_end", liveAtEnd},
+                                       {"objects_after_empty_scene", Object::LiveCount()},
+                                       {"scene", scene}});
     Log::Info("Monkey: " + std::to_string(s.actions) + " actions, " + std::to_string(s.taps) + " taps, " +
               std::to_string(s.breaks) + " invariant breaks");
     return s.breaks == 0;

@@ -25,7 +25,8 @@ public:
     static int Actions();
     // Forgets the run (tests).
     static void Reset();
-    // The end of the run: the summary event; false when an invariant broke.
+    // The end of the run: closes the active scene and checks that no object outlives it but
+    // those kept across loads, then the summary event; false when an invariant broke.
     static bool Finish();
 };
 

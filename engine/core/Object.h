@@ -26,6 +26,8 @@ public:
     // Unique for the run, never reused.
     uint64_t GetInstanceID() const { return id_; }
     const std::shared_ptr<detail::Anchor>& Anchor() const { return anchor_; }
+    // Objects made and not yet deleted, in every scene or none (the monkey's leak check).
+    static int64_t LiveCount();
 
 private:
     std::shared_ptr<detail::Anchor> anchor_;

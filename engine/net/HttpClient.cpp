@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -116,7 +117,11 @@ private:
         t.state = std::move(state);
         t.easy = curl_easy_init();
         const HttpRequest& r = t.state->request;
-        long timeoutMs = static_cast<long>(r.timeoutSeconds * 1000.0f);
+        // curl reads 0 as "no limit": every request keeps one, from 1 ms to a day; a timeout
+        // that is no positive number (a setting of 0, -1 or nan) gets the default.
+        double seconds = r.timeoutSeconds;
+        if (!std::isfinite(seconds) || seconds <= 0) seconds = HttpRequest{}.timeoutSeconds;
+        const long timeoutMs = static_cast<long>(std::clamp(std::ceil(seconds * 1000.0), 1.0, 86400000.0));
         curl_easy_setopt(t.easy, CURLOPT_URL, r.url.c_str());
         // Signals would reach the game's threads; timeouts work without them.
         curl_easy_setopt(t.easy, CURLOPT_NOSIGNAL, 1L);

@@ -37,7 +37,7 @@ struct HttpRequest {
 
     std::string url;
     HttpMethod method = HttpMethod::Get;
-    float timeoutSeconds = 10;  // the whole exchange, connecting included
+    float timeoutSeconds = 10;  // the whole exchange, connecting included; not positive: 10
     std::vector<std::pair<std::string, std::string>> headers;
     std::string body;               // sent with Post and Put
     size_t maxBodyBytes = 1 << 20;  // a longer answer ends as a ProtocolError

@@ -96,8 +96,10 @@ bool HttpListener::Start(const HttpListenerOptions& options, HttpHandler handler
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(options.port));
     address.sin_addr.s_addr = htonl(options.loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY);
+    // poll, not select: select cannot watch a socket numbered 1024 or above, and a game with
+    // many files or connections open hands out such numbers (their connections were dropped).
     impl_->daemon =
-        MHD_start_daemon(MHD_USE_INTERNAL_POLLING_THREAD, 0, nullptr, nullptr, &OnRequest, impl_.get(),
+        MHD_start_daemon(MHD_USE_POLL_INTERNAL_THREAD, 0, nullptr, nullptr, &OnRequest, impl_.get(),
                          MHD_OPTION_SOCK_ADDR, &address, MHD_OPTION_NOTIFY_COMPLETED, &OnCompleted, nullptr,
                          MHD_OPTION_CONNECTION_TIMEOUT, 10u, MHD_OPTION_END);
     if (!impl_->daemon) {

@@ -7,6 +7,7 @@
 #include "FuzzRecord.h"
 #include "game/lib/store/BaoMatNhanh.h"
 #include "game/lib/store/LocalData.h"
+#include "game/steal/SmData.h"
 
 namespace {
 
@@ -36,5 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (seq != 1 && seq != 2) return 0;
     const Bramble::Bytes plain = Bramble::LocalData::GetPlainBytes(content);
     ReadOver<UserData>(plain);
+    ReadOver<SmData>(plain);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "game/app/StealShell.h"
 
 #include "engine/automation/AutomationDriver.h"
+#include "game/app/StealInvariants.h"
 #include "game/parkour/ai/BaseAIController.h"
 #include "game/parkour/ai/FakeNames.h"
 #include "game/steal/Monster.h"
@@ -100,4 +101,5 @@ void InstallStealShell() {
         return BaseAIController::CreateRandomCharacter(parent);
     };
     engine::AutomationDriver::SetDumpSection("steal", StealDumpSection);
+    InstallStealInvariants();
 }

@@ -80,6 +80,9 @@ private:
     engine::Ref<engine::Text> label_;
 };
 
+// The records' answer to a request that passed Admit: GET and POST of a record by its name.
+engine::HttpServerResponse AnswerRecordRequest(const std::map<std::string, const RecordType*>& records,
+                                               const engine::HttpServerRequest& request);
 // 32 hexadecimal digits from the system's secure random source (128 bits).
 std::string NewServerToken();
 // Equal texts, in a time that does not depend on where they differ.

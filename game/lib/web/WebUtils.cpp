@@ -3,6 +3,7 @@
 #include <array>
 #include <atomic>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
@@ -41,12 +42,12 @@ struct TimeLookup {
     std::string error;
 };
 
-void LookUpTime(const std::shared_ptr<TimeLookup>& lookup, std::string host) {
+void LookUpTime(const std::shared_ptr<TimeLookup>& lookup, std::string host, float timeout) {
     try {
         if (host.empty())
             throw std::runtime_error("no web time host set (" + std::string(WebUtils::TIME_HOST_SETTING) +
                                      ")");
-        auto request = engine::HttpClient::Send({host, engine::HttpMethod::Get, WebUtils::REQUEST_TIMEOUT});
+        auto request = engine::HttpClient::Send({host, engine::HttpMethod::Get, timeout});
         while (!request->IsDone()) std::this_thread::sleep_for(milliseconds(5));
         if (request->Result() != engine::HttpResult::Success)
             throw std::runtime_error("web time request failed: " + request->Error());
@@ -138,6 +139,12 @@ std::string WebUtils::LocationHost() {
     return engine::Settings::GetString(LOCATION_HOST_SETTING, "");
 }
 
+float WebUtils::RequestTimeout() {
+    double seconds = engine::Settings::GetDouble(TIMEOUT_SETTING, REQUEST_TIMEOUT);
+    return std::isfinite(seconds) && seconds > 0 && seconds <= 3600 ? static_cast<float>(seconds)
+                                                                    : REQUEST_TIMEOUT;
+}
+
 std::string WebUtils::FormatTime(sys_seconds time) {
     sys_days days = floor<std::chrono::days>(time);
     year_month_day date(days);
@@ -155,7 +162,7 @@ engine::Sequence WebUtils::GetTimeFromInternet() {
     auto lookup = std::make_shared<TimeLookup>();
     // The worker holds its own share of the result, so a sequence stopped early never waits
     // for it and the worker never writes into freed memory.
-    std::thread(LookUpTime, lookup, TimeHost()).detach();
+    std::thread(LookUpTime, lookup, TimeHost(), RequestTimeout()).detach();
     auto finished = [lookup] { return lookup->done.load(); };
     co_await engine::WaitUntil(finished);
     if (lookup->result) {
@@ -173,7 +180,7 @@ engine::Sequence WebUtils::GetIpAndLocation() {
         co_return;
     }
     auto request =
-        engine::HttpClient::Send({host + LOCATION_QUERY, engine::HttpMethod::Get, REQUEST_TIMEOUT});
+        engine::HttpClient::Send({host + LOCATION_QUERY, engine::HttpMethod::Get, RequestTimeout()});
     auto answered = [request] { return request->IsDone(); };
     co_await engine::WaitUntil(answered);
     if (request->Result() != engine::HttpResult::Success) {

@@ -44,7 +44,8 @@ class WebUtils {
 public:
     static constexpr const char* TIME_HOST_SETTING = "web_time_host";
     static constexpr const char* LOCATION_HOST_SETTING = "location_host";
-    static constexpr float REQUEST_TIMEOUT = 10;  // seconds, each look-up
+    static constexpr const char* TIMEOUT_SETTING = "web_timeout";
+    static constexpr float REQUEST_TIMEOUT = 10;  // seconds, each look-up, unless the setting says
     // The path and query asked of the location service (after its host).
     static constexpr const char* LOCATION_QUERY =
         "/json?fields=query,status,countryCode,regionName,city,timezone,offset,currency&lang=en";
@@ -60,6 +61,8 @@ public:
     // The addresses the settings give; empty when none is set.
     static std::string TimeHost();
     static std::string LocationHost();
+    // Seconds each look-up may take: the setting when it is a positive number, else 10.
+    static float RequestTimeout();
 
     static engine::Sequence GetTimeFromInternet();
     static engine::Sequence GetIpAndLocation();

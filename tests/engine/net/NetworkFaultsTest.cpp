@@ -72,3 +72,14 @@ TEST(NetworkFaults, EveryMisbehavingServerEndsWithinTheTimeoutAndIsNoSuccess) {
     }
     HttpClient::Shutdown();
 }
+
+TEST(NetworkFaults, ATimeoutTooSmallForCurlStillEndsTheRequest) {
+    // Under a millisecond reached curl as 0, which it reads as no limit at all: a black hole
+    // then held the request for ever.
+    hopscape_test::SilentPort hole;
+    auto op = HttpClient::Send({hole.Url("/"), HttpMethod::Get, 0.0001f});
+    EXPECT_LE(WaitEnded(*op, 10), 0.5);
+    ASSERT_TRUE(op->IsDone());
+    EXPECT_EQ(op->Result(), HttpResult::Timeout) << op->Error();
+    HttpClient::Shutdown();
+}

@@ -2,9 +2,13 @@
 // kind of failed fetch leaves, and the ad-configuration record's refresh.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <optional>
+
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "game/services/remote/FirebaseRemoteManager.h"
+#include "support/FaultyServer.h"
 #include "support/SilentPort.h"
 #include "tests/game/services/ServicesFixture.h"
 
@@ -98,6 +102,55 @@ TEST_F(RemoteConfigTest, AFailedFetchLeavesEveryReadAtItsDefault) {
         EXPECT_FALSE(FirebaseManager::GetRemoteValue("force_update_version", false));
         EXPECT_EQ(FirebaseManager::GetRemoteValue("die_to_show_lose_popup", int64_t{2}), 2);
         remoteAnswer = {200, "{}"};
+    }
+}
+
+TEST_F(RemoteConfigTest, AMisbehavingServerEndsTheFetchInTimeWithoutHoldingAFrame) {
+    using hopscape_test::FaultyServer;
+    using Clock = std::chrono::steady_clock;
+    constexpr double TIMEOUT = 1;
+    struct Case {
+        const char* name;
+        std::optional<FaultyServer::Mode> mode;  // none: the black hole
+    };
+    for (const Case& c :
+         {Case{"black hole", std::nullopt}, Case{"stall after the headers", FaultyServer::Mode::Stall},
+          Case{"garbage", FaultyServer::Mode::Garbage}, Case{"200 MB", FaultyServer::Mode::Huge},
+          Case{"close mid-body", FaultyServer::Mode::CloseMidBody}}) {
+        SCOPED_TRACE(c.name);
+        engine::Runtime::I().Reset();
+        engine::SceneManager::Reset();
+        FirebaseManager::ResetForTesting();
+        LocalServices::ResetForTesting();
+        hopscape_test::SilentPort hole;
+        std::optional<FaultyServer> server;
+        if (c.mode) server.emplace(*c.mode);
+        engine::Settings::Override("remote_config_url",
+                                   server ? server->Url("/config") : hole.Url("/config"));
+        engine::Settings::Override("remote_config_timeout", "1");
+        engine::LogCapture log;
+        const auto start = Clock::now();
+        double longestFrame = 0;
+        auto failed = [&] {
+            for (const auto& e : log->entries)
+                if (e.level == engine::LogLevel::Error && e.text.rfind("RemoteConfig fetch failed", 0) == 0)
+                    return true;
+            return false;
+        };
+        StartServices();
+        while (!failed() && std::chrono::duration<double>(Clock::now() - start).count() < 10) {
+            const auto before = Clock::now();
+            Frames(1);
+            longestFrame =
+                std::max(longestFrame, std::chrono::duration<double>(Clock::now() - before).count());
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        EXPECT_TRUE(failed());
+        EXPECT_LE(std::chrono::duration<double>(Clock::now() - start).count(), TIMEOUT + 0.5);
+        EXPECT_LT(longestFrame, TIMEOUT / 2) << "a frame waited for the network";
+        EXPECT_FALSE(FirebaseManager::RemoteConfigFetchCompleted());
+        EXPECT_FALSE(FirebaseManager::GetRemoteValue("force_update_version", false));
+        EXPECT_EQ(FirebaseManager::GetRemoteValue("die_to_show_lose_popup", int64_t{2}), 2);
     }
 }
 
