@@ -10,8 +10,8 @@ namespace engine {
 // frame's steps.
 enum class FrameSlice {
     Input,
-    Starts,          // both Start passes
-    PhysicsStep,     // the PhysicsStep systems
+    Starts,       // both Start passes
+    PhysicsStep,  // the PhysicsStep systems
     FixedUpdate,
     FixedSequences,  // sequences waiting in steps
     Update,
