@@ -16,7 +16,7 @@
 //   each run's K slowest frames; --runners keeps N runners in the level instead of the level's
 //   own number, 0 plays the player alone; --runs 0 or --rendered-runs 0 leaves a part out;
 //   --quality sets render.quality, --gles draws through OpenGL ES 3.0)
-//               [--no-fsync 1]
+//               [--no-fsync 1] [--slices 1]
 //   level_bench --scene StealWorld|StealBench [--seconds S] [--runs N] [--rivals N]
 //   (the steal scene: 16 labelled monsters in the player's room, 14 more in a room nobody owns
 //   when there is one, the rivals' stock and the catwalk's; also reports the live objects,
@@ -25,7 +25,9 @@
 //   besides the player's, instead of the map's own draw: StealWorld has six rooms, so five at
 //   most; StealBench, the same world with 22 rooms that only this program loads, takes 21)
 //   (--no-fsync 1 makes the profile saves' fsyncs return at once, standing in for a save
-//   written off the main thread)
+//   written off the main thread; --slices 1 times the parts of each frame in the main thread's
+//   CPU time, which leaves out the waits of a loaded machine, and shows them for the --slowest
+//   frames and on average over the slowest hundredth)
 //
 // The first run is the cold one (templates, meshes and caches loaded for the first time); it
 // is reported on its own and counted in the goals. Heap allocations are counted per frame on
@@ -52,6 +54,7 @@
 #include "engine/app/Application.h"
 #include "engine/assets/BuildList.h"
 #include "engine/assets/ContentLibrary.h"
+#include "engine/core/FrameSlices.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Settings.h"
@@ -116,8 +119,12 @@ struct RunResult {
     double allocationsPerFrame = -1;  // not counted unless the program has a counting allocator
     double runnerFrames = 0;          // runners alive, summed over the measured frames
     int mostRunners = 0;
-    std::vector<double> navMs;  // the navigation agents' step in each measured frame
+    std::vector<double> navMs;                    // the navigation agents' step in each measured frame
+    std::vector<engine::FrameSliceTimes> slices;  // each measured frame's parts (--slices 1)
+    std::vector<int> runnerChange;                // runners gained (lost) in each measured frame
 };
+
+bool timeSlices = false;  // --slices 1
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -133,6 +140,8 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     engine::SceneManager::LoadScene(scene);
     const int maxFrames = static_cast<int>(seconds * 60);
     bool wasRunning = false;
+    engine::SetFrameSliceTiming(timeSlices, ThreadCpuMs);
+    int runnersBefore = 0;
     for (int frame = 0; frame < maxFrames; ++frame) {
         const uint64_t allocsBefore = bench::ThreadAllocations();
         const Clock::time_point start = Clock::now();
@@ -165,6 +174,8 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
             result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
             result.frameAllocs.push_back(allocs);
             int runners = level ? level->AICount() : 0;
+            result.runnerChange.push_back(runners - runnersBefore);
+            if (timeSlices) result.slices.push_back(engine::LastFrameSlices());
             result.runnerFrames += runners;
             result.mostRunners = std::max(result.mostRunners, runners);
         }
@@ -174,7 +185,9 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
             break;
         }
         wasRunning = running;
+        runnersBefore = level ? level->AICount() : 0;
     }
+    engine::SetFrameSliceTiming(false);
     return result;
 }
 
@@ -415,14 +428,52 @@ RunResult FreshRun(const std::string& scene, float seconds, bool rendered) {
     return PlayOnce(scene, seconds, rendered);
 }
 
+// The slices of a frame that took at least 0.02 ms, slowest first.
+std::string SliceText(const engine::FrameSliceTimes& t) {
+    std::vector<std::pair<double, engine::FrameSlice>> parts;
+    for (size_t s = 0; s < t.ms.size(); ++s) parts.emplace_back(t.ms[s], static_cast<engine::FrameSlice>(s));
+    std::sort(parts.begin(), parts.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    double total = 0;
+    for (double ms : t.ms) total += ms;
+    char head[32];
+    std::snprintf(head, sizeof head, " cpu %.3f:", total);
+    std::string out = head;
+    for (const auto& [ms, slice] : parts) {
+        if (ms < 0.02) break;
+        char text[64];
+        std::snprintf(text, sizeof text, " %s %.3f", engine::FrameSliceName(slice), ms);
+        out += text;
+    }
+    if (t.fixedSteps != 1) out += " (" + std::to_string(t.fixedSteps) + " steps)";
+    return out;
+}
+
 void PrintSlowest(const RunResult& r, int slowest) {
     // Where the time goes: the slowest frames, with the frame index and the checkpoint.
     std::vector<size_t> order(r.frameMs.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
-    for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k)
-        std::printf("  slow frame %zu: %.3f ms at checkpoint %d%s\n", order[k], r.frameMs[order[k]],
-                    r.frameCheckpoint[order[k]], FramesSinceCheckpoint(r, order[k]).c_str());
+    for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k) {
+        const size_t i = order[k];
+        std::printf("  slow frame %zu: %.3f ms at checkpoint %d%s", i, r.frameMs[i], r.frameCheckpoint[i],
+                    FramesSinceCheckpoint(r, i).c_str());
+        if (r.runnerChange[i] != 0) std::printf(", runners %+d", r.runnerChange[i]);
+        if (i < r.slices.size()) std::printf(";%s", SliceText(r.slices[i]).c_str());
+        std::printf("\n");
+    }
+    if (r.slices.empty()) return;
+    // What the slowest hundredth of the frames spend their time on, slice by slice.
+    const size_t tail = std::max<size_t>(1, order.size() / 100);
+    engine::FrameSliceTimes sum;
+    sum.fixedSteps = 1;
+    int spawning = 0;
+    for (size_t k = 0; k < tail && k < order.size(); ++k) {
+        for (size_t s = 0; s < sum.ms.size(); ++s)
+            sum.ms[s] += r.slices[order[k]].ms[s] / static_cast<double>(tail);
+        if (r.runnerChange[order[k]] > 0) ++spawning;
+    }
+    std::printf("  slowest %zu frames (1%%), %d of them gaining runners, on average:%s\n", tail, spawning,
+                SliceText(sum).c_str());
 }
 
 // Heap allocations per measured frame, where the program counts them; "n/a" otherwise.
@@ -619,6 +670,8 @@ int main(int argc, char** argv) {
             slowest = std::atoi(argv[i + 1]);
         else if (flag == "--runners")
             runners = std::atoi(argv[i + 1]);
+        else if (flag == "--slices")
+            timeSlices = std::atoi(argv[i + 1]) != 0;
         else if (flag == "--no-fsync")
             skipFsync = std::atoi(argv[i + 1]) != 0;
         else if (flag == "--rivals")

@@ -1,9 +1,11 @@
 #include "engine/core/Runtime.h"
 
 #include <algorithm>
+#include <chrono>
 #include <iterator>
 
 #include "engine/core/Component.h"
+#include "engine/core/FrameSlices.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/InterpolatedTransform.h"
 #include "engine/core/Log.h"
@@ -17,7 +19,58 @@ namespace {
 // play at 60 Hz: enough for a phone at 10 frames a second and its jitter, while a frame that
 // keeps getting slower cannot make the next one slower still. The rest of the lag is dropped.
 constexpr int MAX_FIXED_STEPS_PER_FRAME = 12;
+
+bool timeSlices = false;
+double (*sliceNow)() = nullptr;
+FrameSliceTimes lastSlices;
+
+double SteadyMs() {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Adds the time since the last mark to a slice; does nothing while slice timing is off.
+class SliceClock {
+public:
+    explicit SliceClock(FrameSliceTimes& out) : on_(timeSlices), out_(out) {
+        if (!on_) return;
+        out_ = {};
+        last_ = sliceNow();
+    }
+    void Mark(FrameSlice slice) {
+        if (!on_) return;
+        const double now = sliceNow();
+        out_[slice] += now - last_;
+        last_ = now;
+    }
+
+private:
+    bool on_;
+    FrameSliceTimes& out_;
+    double last_ = 0;
+};
 }  // namespace
+
+const char* FrameSliceName(FrameSlice slice) {
+    static constexpr std::array<const char*, static_cast<size_t>(FrameSlice::COUNT)> NAMES = {
+        "input",  "starts",    "physics", "fixed_update", "fixed_sequences", "update",  "frame_sequences",
+        "tweens", "animators", "late",    "render",       "end_sequences",   "destroy", "end_actions"};
+    size_t i = static_cast<size_t>(slice);
+    return i < NAMES.size() ? NAMES[i] : "?";
+}
+
+void SetFrameSliceTiming(bool on, double (*now)()) {
+    timeSlices = on;
+    sliceNow = now ? now : SteadyMs;
+}
+
+bool FrameSliceTiming() {
+    return timeSlices;
+}
+
+const FrameSliceTimes& LastFrameSlices() {
+    return lastSlices;
+}
 
 Runtime& Runtime::I() {
     static Runtime runtime;
@@ -201,10 +254,13 @@ void Runtime::RunEndOfFrameActions() {
 
 void Runtime::Frame(float unscaledDeltaTime) {
     inFrame_ = true;
+    SliceClock clock(lastSlices);
     Time::BeginFrame(unscaledDeltaTime);
     RunSystems(FramePhase::Input);
+    clock.Mark(FrameSlice::Input);
 
     RunStarts();
+    clock.Mark(FrameSlice::Starts);
     int steps = 0;
     while (Time::FixedStepDue()) {
         if (steps++ == MAX_FIXED_STEPS_PER_FRAME) {
@@ -214,27 +270,41 @@ void Runtime::Frame(float unscaledDeltaTime) {
         Time::BeginFixedStep();
         InterpolatedTransform::BeginStep();
         RunSystems(FramePhase::PhysicsStep);
+        clock.Mark(FrameSlice::PhysicsStep);
         RunHook(fixedUpdates_, Component::FIXED_UPDATE);
+        clock.Mark(FrameSlice::FixedUpdate);
         SequenceScheduler::I().ResumeFixedStepWaits();
         InterpolatedTransform::EndStep();
+        clock.Mark(FrameSlice::FixedSequences);
     }
     Time::EndFixedSteps();
+    if (timeSlices) lastSlices.fixedSteps = std::min(steps, MAX_FIXED_STEPS_PER_FRAME);
 
     RunStarts();
+    clock.Mark(FrameSlice::Starts);
     RunHook(updates_, Component::UPDATE);
+    clock.Mark(FrameSlice::Update);
     SequenceScheduler::I().ResumeFrameWaits();
+    clock.Mark(FrameSlice::FrameSequences);
     RunSystems(FramePhase::Tweens);
+    clock.Mark(FrameSlice::Tweens);
     RunSystems(FramePhase::Animators);
+    clock.Mark(FrameSlice::Animators);
     // From here to the end of rendering the simulated objects stand where this frame's time
     // lies between their last two steps: the camera follows that and the renderer draws it.
     InterpolatedTransform::Present(Time::InterpolationAlpha());
     RunHook(lateUpdates_, Component::LATE_UPDATE);
+    clock.Mark(FrameSlice::LateUpdate);
     RunSystems(FramePhase::Render);
     InterpolatedTransform::Restore();
+    clock.Mark(FrameSlice::Render);
     SequenceScheduler::I().ResumeEndOfFrame();
+    clock.Mark(FrameSlice::EndSequences);
     FlushDestroyQueue();
+    clock.Mark(FrameSlice::Destroy);
     inFrame_ = false;
     RunEndOfFrameActions();
+    clock.Mark(FrameSlice::EndActions);
 }
 
 void Runtime::Quit() {

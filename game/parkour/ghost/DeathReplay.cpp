@@ -6,7 +6,6 @@
 
 #include "engine/automation/EventLog.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
@@ -44,12 +43,13 @@ void DeathReplay::Start() {
 
 bool DeathReplay::RockNear(const Vector3& position) {
     float now = engine::Time::GetTime();
-    // Rocks are looked up now and then, not every frame: a course holds thousands of objects.
+    // The active rocks are taken now and then, not every frame; from the rocks' own list, as a
+    // walk over a course's thousands of objects took a millisecond or two.
     if (now - rocksFoundAt > 2.0f) {
         rocksFoundAt = now;
         rocks.clear();
-        for (Obj_FallingRock* rock : engine::SceneManager::FindObjectsOfType<Obj_FallingRock>())
-            rocks.emplace_back(rock);
+        for (Obj_FallingRock* rock : Obj_FallingRock::All())
+            if (rock->Enabled() && rock->GetGameObject().ActiveInHierarchy()) rocks.emplace_back(rock);
     }
     for (const engine::Ref<engine::Component>& rock : rocks) {
         if (!rock) continue;

@@ -1,9 +1,30 @@
 #include "game/parkour/obstacles/Obj_FallingRock.h"
 
+#include <algorithm>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/InterpolatedTransform.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/lib/core/ExtensionMethods.h"
+
+namespace {
+std::vector<Obj_FallingRock*>& Rocks() {
+    static std::vector<Obj_FallingRock*> rocks;
+    return rocks;
+}
+}  // namespace
+
+Obj_FallingRock::Obj_FallingRock() {
+    Rocks().push_back(this);
+}
+
+Obj_FallingRock::~Obj_FallingRock() {
+    std::erase(Rocks(), this);
+}
+
+const std::vector<Obj_FallingRock*>& Obj_FallingRock::All() {
+    return Rocks();
+}
 
 void Obj_FallingRock::Awake() {
     rb = GetComponent<engine::Rigidbody>();

@@ -2,6 +2,7 @@
 // A rock that falls under physics while its section is active and is put back where it was
 // placed every `resetTime`.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
@@ -19,6 +20,12 @@ class Rigidbody;
 class Obj_FallingRock : public Obj_Tweener {
 public:
     float resetTime = 5;  // s between returns to the starting pose (the first one too)
+
+    Obj_FallingRock();
+    ~Obj_FallingRock() override;
+    // Every rock that exists, active or not, oldest first: a look for rocks near a character
+    // without walking the scene's thousands of objects.
+    static const std::vector<Obj_FallingRock*>& All();
 
     void CreateTween() override;
     void DOKill() override;

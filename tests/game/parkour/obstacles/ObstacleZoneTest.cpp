@@ -12,6 +12,7 @@
 #include "game/parkour/obstacles/Obj_AirForce.h"
 #include "game/parkour/obstacles/Obj_DoFade.h"
 #include "game/parkour/obstacles/Obj_Fadeable.h"
+#include "game/parkour/obstacles/Obj_FallingRock.h"
 #include "game/parkour/obstacles/Obj_Zipline.h"
 #include "game/parkour/obstacles/ObstacleMoves.h"
 #include "game/services/InstanceColor.h"
@@ -190,6 +191,34 @@ TEST_F(ObstacleZiplineTest, RideCarriesTheRiderAtItsOffsetToTheLinesEnd) {
     EXPECT_NEAR(handle->LocalPosition().z, 20, 1e-3f);
     EXPECT_FALSE(ride.IsRunning());
     EXPECT_FALSE(zipline->IsRiding(*rider));
+}
+
+}  // namespace
+
+// ---- falling rocks ---------------------------------------------------------------------------
+
+namespace {
+
+using ObstacleFallingRockTest = hopscape_test::MotorTest;
+
+TEST_F(ObstacleFallingRockTest, TheRocksListHoldsEveryLiveRockAndForgetsDestroyedOnes) {
+    const size_t before = Obj_FallingRock::All().size();
+    engine::GameObject* active = engine::GameObject::Create("Rock");
+    auto* shown = active->AddComponent<Obj_FallingRock>();
+    engine::GameObject* hidden = engine::GameObject::Create("HiddenRock");
+    hidden->SetActive(false);
+    auto* kept = hidden->AddComponent<Obj_FallingRock>();
+    const std::vector<Obj_FallingRock*>& all = Obj_FallingRock::All();
+    ASSERT_EQ(all.size(), before + 2);
+    EXPECT_EQ(all[before], shown);
+    EXPECT_EQ(all[before + 1], kept);
+
+    // A destroyed rock must not stay behind as a dangling pointer.
+    engine::DestroyImmediate(active);
+    ASSERT_EQ(Obj_FallingRock::All().size(), before + 1);
+    EXPECT_EQ(Obj_FallingRock::All()[before], kept);
+    engine::DestroyImmediate(hidden);
+    EXPECT_EQ(Obj_FallingRock::All().size(), before);
 }
 
 }  // namespace
