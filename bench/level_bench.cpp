@@ -30,6 +30,8 @@
 // is reported on its own and counted in the goals. Heap allocations are counted per frame on
 // the main thread (alloc_counter.cpp replaces operator new); a steady frame is one in which
 // the player reached no checkpoint in the last five frames (when the profile is saved).
+// HOPSCAPE_ALLOC_TRACE=1 prints the call stack of every allocation in a steady frame to
+// stderr, to find what still allocates.
 //
 // The windowed figures (peak memory, start-up with a window, frame rate) come from
 // bench/level_window.sh.
@@ -118,6 +120,9 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
+// Frames after reaching a checkpoint that still do its work.
+constexpr size_t CHECKPOINT_FRAMES = 4;
+
 RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     RunResult result;
     engine::Runtime::I().ClearQuitRequest();
@@ -125,7 +130,9 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     engine::SceneManager::LoadScene(scene);
     const int maxFrames = static_cast<int>(seconds * 60);
     bool wasRunning = false;
+    int lastCheckpoint = -2, checkpointFrames = 0;  // frames since the checkpoint last changed
     for (int frame = 0; frame < maxFrames; ++frame) {
+        if (wasRunning) bench::BeginTrace();
         const uint64_t allocsBefore = bench::ThreadAllocations();
         const Clock::time_point start = Clock::now();
         const double cpuStart = rendered ? ThreadCpuMs() : 0;
@@ -156,6 +163,12 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
             if (rendered) result.rendered.push_back(drawn);
             result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
             result.frameAllocs.push_back(allocs);
+            const int checkpoint = level ? level->CurrCheckpointIdx() : -1;
+            checkpointFrames = checkpoint == lastCheckpoint ? checkpointFrames + 1 : 0;
+            lastCheckpoint = checkpoint;
+            // Only the call sites of steady frames (as ReportAllocations counts them).
+            bench::EndTrace(checkpointFrames > static_cast<int>(CHECKPOINT_FRAMES),
+                            result.frameAllocs.size() - 1);
             int runners = level ? level->AICount() : 0;
             result.runnerFrames += runners;
             result.mostRunners = std::max(result.mostRunners, runners);
@@ -260,9 +273,6 @@ RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first,
     last = SampleSteal();
     return result;
 }
-
-// Frames after reaching a checkpoint that still do its work.
-constexpr size_t CHECKPOINT_FRAMES = 4;
 
 // Whether frame i reached a checkpoint or is one of the frames after it that still do its
 // work (tweens refreshed, the profile saved, the HUD, fireworks).
