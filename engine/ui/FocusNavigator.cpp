@@ -27,6 +27,7 @@ struct NavState {
     Ref<Selectable> focused;
     Ref<FocusScope> focusedScope;
     Ref<GameObject> frame;
+    std::vector<Selectable*> candidates;  // this step's, emptied and filled by Step
     bool installed = false;
 };
 
@@ -132,8 +133,8 @@ void FocusNavigator::SetFocused(Selectable* selectable) {
 
 // ---- finding -------------------------------------------------------------------------------
 
-std::vector<Selectable*> FocusNavigator::Candidates(const FocusScope& scope) {
-    std::vector<Selectable*> out;
+void FocusNavigator::Candidates(const FocusScope& scope, std::vector<Selectable*>& out) {
+    out.clear();
     for (Selectable* s : Selectable::AllSelectables()) {
         if (!s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
         if (!Within(s->GetTransform(), scope.GetTransform())) continue;
@@ -141,7 +142,6 @@ std::vector<Selectable*> FocusNavigator::Candidates(const FocusScope& scope) {
         if (!rect || rect->ScreenRect().width <= 0 || rect->ScreenRect().height <= 0) continue;
         out.push_back(s);
     }
-    return out;
 }
 
 Selectable* FocusNavigator::FindNext(Selectable* from, Vector2 direction,
@@ -212,7 +212,9 @@ void FocusNavigator::Step() {
         s.focusedScope = nullptr;
         return;
     }
-    std::vector<Selectable*> candidates = Candidates(*scope);
+    // Kept from frame to frame so the list's room is reused.
+    std::vector<Selectable*>& candidates = s.candidates;
+    Candidates(*scope, candidates);
     Selectable* focused = s.focused.get();
     bool valid = focused && s.focusedScope.get() == scope &&
                  std::find(candidates.begin(), candidates.end(), focused) != candidates.end();
