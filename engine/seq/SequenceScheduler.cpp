@@ -44,6 +44,12 @@ void SequenceScheduler::Stop(const SequenceHandle& handle) {
 }
 
 void SequenceScheduler::StopAll(const Component& host) {
+    // Most components end with nothing running: only then is the list copied (stopping one may
+    // start or end others).
+    auto runsHere = [&host](const auto& s) {
+        return s->hostRaw == &host && s->status == SequenceStatus::Running;
+    };
+    if (std::none_of(states_.begin(), states_.end(), runsHere)) return;
     auto snapshot = states_;
     for (auto& s : snapshot) {
         if (s->hostRaw == &host && s->status == SequenceStatus::Running) Stop(SequenceHandle(s));
