@@ -20,7 +20,7 @@ SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
         Log::Warning("Sequence not started: object '" + host.GetGameObject().Name() + "' is inactive");
         return {};
     }
-    auto state = std::make_shared<SequenceState>();
+    auto state = std::allocate_shared<SequenceState>(detail::SequenceAllocator<SequenceState>());
     state->hostRaw = &host;
     state->host = Ref<Component>(&host);
     state->root = std::move(sequence);
