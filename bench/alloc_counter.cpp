@@ -1,6 +1,10 @@
 #include "alloc_counter.h"
 
+#include <execinfo.h>
+#include <unistd.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -9,9 +13,33 @@ namespace {
 thread_local uint64_t threadCount = 0;
 std::atomic<uint64_t> totalCount{0};
 
+// Call sites of the allocations of the current frame, kept only while tracing (and in fixed
+// storage, so keeping them allocates nothing).
+constexpr int TRACE_DEPTH = 24;
+constexpr int TRACE_SLOTS = 256;
+struct TraceSlot {
+    void* frames[TRACE_DEPTH];
+    int depth;
+    std::size_t size;
+};
+TraceSlot traces[TRACE_SLOTS];
+int traceCount = 0;
+thread_local bool tracing = false;  // only the thread that asked
+thread_local bool inTrace = false;
+
+void Record(std::size_t size) {
+    if (!tracing || inTrace || traceCount >= TRACE_SLOTS) return;
+    inTrace = true;
+    TraceSlot& slot = traces[traceCount++];
+    slot.size = size;
+    slot.depth = backtrace(slot.frames, TRACE_DEPTH);
+    inTrace = false;
+}
+
 void* Allocate(std::size_t size) {
     ++threadCount;
     totalCount.fetch_add(1, std::memory_order_relaxed);
+    Record(size);
     // malloc(0) may return null; operator new must return a unique pointer.
     return std::malloc(size ? size : 1);
 }
@@ -19,6 +47,7 @@ void* Allocate(std::size_t size) {
 void* AllocateAligned(std::size_t size, std::align_val_t align) {
     ++threadCount;
     totalCount.fetch_add(1, std::memory_order_relaxed);
+    Record(size);
     std::size_t a = static_cast<std::size_t>(align);
     if (a < sizeof(void*)) a = sizeof(void*);
     void* p = nullptr;
@@ -41,6 +70,34 @@ uint64_t ThreadAllocations() {
 
 uint64_t TotalAllocations() {
     return totalCount.load(std::memory_order_relaxed);
+}
+
+bool TraceRequested() {
+    return std::getenv("HOPSCAPE_ALLOC_TRACE") != nullptr;
+}
+
+void BeginTrace() {
+    if (!TraceRequested()) return;
+    if (!tracing) {
+        // The first backtrace loads the unwinder, which allocates: do it before counting.
+        void* warm[4];
+        backtrace(warm, 4);
+    }
+    traceCount = 0;
+    tracing = true;
+}
+
+void EndTrace(bool keep, uint64_t frame) {
+    if (!tracing) return;
+    tracing = false;
+    if (!keep) return;
+    for (int i = 0; i < traceCount; ++i) {
+        std::fprintf(stderr, "alloc-trace frame %llu size %zu\n", static_cast<unsigned long long>(frame),
+                     traces[i].size);
+        std::fflush(stderr);
+        // Skips Record and Allocate themselves.
+        backtrace_symbols_fd(traces[i].frames, traces[i].depth, STDERR_FILENO);
+    }
 }
 
 }  // namespace bench

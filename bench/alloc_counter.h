@@ -13,4 +13,10 @@ uint64_t ThreadAllocations();
 // Allocations made so far by every thread together.
 uint64_t TotalAllocations();
 
+// With HOPSCAPE_ALLOC_TRACE set, the calling thread's allocations between BeginTrace and
+// EndTrace have their call stacks kept; EndTrace(true, frame) prints them to stderr (raw
+// addresses: resolve them with addr2line -f -C -e PROGRAM). Without it both do nothing.
+void BeginTrace();
+void EndTrace(bool keep, uint64_t frame);
+
 }  // namespace bench

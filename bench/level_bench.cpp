@@ -33,6 +33,8 @@
 // is reported on its own and counted in the goals. Heap allocations are counted per frame on
 // the main thread (alloc_counter.cpp replaces operator new); a steady frame is one in which
 // the player reached no checkpoint in the last five frames (when the profile is saved).
+// HOPSCAPE_ALLOC_TRACE=1 prints the call stack of every allocation in a steady frame to
+// stderr, to find what still allocates.
 //
 // The windowed figures (peak memory, start-up with a window, frame rate) come from
 // bench/level_window.sh.
@@ -133,6 +135,9 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(i, values.size() - 1)];
 }
 
+// Frames after reaching a checkpoint that still do its work.
+constexpr size_t CHECKPOINT_FRAMES = 4;
+
 RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     RunResult result;
     engine::Runtime::I().ClearQuitRequest();
@@ -142,7 +147,9 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     bool wasRunning = false;
     engine::SetFrameSliceTiming(timeSlices, ThreadCpuMs);
     int runnersBefore = 0;
+    int lastCheckpoint = -2, checkpointFrames = 0;  // frames since the checkpoint last changed
     for (int frame = 0; frame < maxFrames; ++frame) {
+        if (wasRunning) bench::BeginTrace();
         const uint64_t allocsBefore = bench::ThreadAllocations();
         const Clock::time_point start = Clock::now();
         const double cpuStart = rendered ? ThreadCpuMs() : 0;
@@ -173,6 +180,12 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
             if (rendered) result.rendered.push_back(drawn);
             result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
             result.frameAllocs.push_back(allocs);
+            const int checkpoint = level ? level->CurrCheckpointIdx() : -1;
+            checkpointFrames = checkpoint == lastCheckpoint ? checkpointFrames + 1 : 0;
+            lastCheckpoint = checkpoint;
+            // Only the call sites of steady frames (as ReportAllocations counts them).
+            bench::EndTrace(checkpointFrames > static_cast<int>(CHECKPOINT_FRAMES),
+                            result.frameAllocs.size() - 1);
             int runners = level ? level->AICount() : 0;
             result.runnerChange.push_back(runners - runnersBefore);
             if (timeSlices) result.slices.push_back(engine::LastFrameSlices());
@@ -281,9 +294,6 @@ RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first,
     last = SampleSteal();
     return result;
 }
-
-// Frames after reaching a checkpoint that still do its work.
-constexpr size_t CHECKPOINT_FRAMES = 4;
 
 // Whether frame i reached a checkpoint or is one of the frames after it that still do its
 // work (tweens refreshed, the profile saved, the HUD, fireworks).

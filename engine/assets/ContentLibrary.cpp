@@ -121,8 +121,15 @@ struct ContentLibrary::Impl : assets_internal::Loader {
 
     std::shared_ptr<const void> LoadAsset(const std::type_info& type, const std::string& name,
                                           std::vector<std::string>& errors) override {
-        std::string file = "assets/" + name + ".json";
         const AssetType* assetType = ComponentRegistry::I().FindAsset(std::type_index(type));
+        if (assetType && ValidName(name)) {
+            // A loaded asset is handed out without building its file name.
+            auto ready = assets.find(name);
+            if (ready != assets.end() && ready->second.state == State::Ready &&
+                ready->second.type == std::type_index(type))
+                return ready->second.value;
+        }
+        std::string file = "assets/" + name + ".json";
         if (!assetType) {
             errors.push_back(file + ": " + ShortName(DemangledName(type)) +
                              " is not a registered asset type");

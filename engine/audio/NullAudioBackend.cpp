@@ -1,6 +1,6 @@
 #include "engine/audio/NullAudioBackend.h"
 
-#include <iterator>
+#include <algorithm>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Time.h"
@@ -17,32 +17,41 @@ void NullAudioBackend::FreeClips() {
 
 bool NullAudioBackend::Start(int voice, int, const AudioClip& clip, AudioCategory category, float volume,
                              bool loop, bool) {
-    voices_[voice] = NullVoice{clip.Length(), loop, volume};
+    const NullVoice started{voice, clip.Length(), loop, volume};
+    if (NullVoice* v = Find(voice))
+        *v = started;
+    else
+        voices_.push_back(started);
     record_.push_back(
         AudioPlayRecord{clip.Name(), category, volume, loop, Time::TimeAsDouble(), Time::FrameCount()});
     return true;
 }
 
+NullAudioBackend::NullVoice* NullAudioBackend::Find(int voice) {
+    for (NullVoice& v : voices_) {
+        if (v.id == voice) return &v;
+    }
+    return nullptr;
+}
+
 void NullAudioBackend::SetVolume(int voice, float volume) {
-    auto it = voices_.find(voice);
-    if (it != voices_.end()) it->second.volume = volume;
+    if (NullVoice* v = Find(voice)) v->volume = volume;
 }
 
 void NullAudioBackend::Stop(int voice) {
-    voices_.erase(voice);
+    std::erase_if(voices_, [voice](const NullVoice& v) { return v.id == voice; });
 }
 
 bool NullAudioBackend::IsPlaying(int voice) {
-    return voices_.count(voice) > 0;
+    return Find(voice) != nullptr;
 }
 
 void NullAudioBackend::Update(float unscaledDeltaTime) {
     if (paused_) return;
-    for (auto it = voices_.begin(); it != voices_.end();) {
-        NullVoice& v = it->second;
+    for (NullVoice& v : voices_) {
         if (!v.loop) v.remaining -= unscaledDeltaTime;
-        it = !v.loop && v.remaining <= 0 ? voices_.erase(it) : std::next(it);
     }
+    std::erase_if(voices_, [](const NullVoice& v) { return !v.loop && v.remaining <= 0; });
 }
 
 }  // namespace engine

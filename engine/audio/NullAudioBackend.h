@@ -1,7 +1,6 @@
 #pragma once
 // The silent mixer of headless runs and machines without sound: voices keep their state and
 // end after their clip's length, and every start is recorded with clip, category, volume and time.
-#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/AudioPlayRecord.h"
@@ -27,11 +26,14 @@ public:
 
 private:
     struct NullVoice {
+        int id = 0;
         double remaining = 0;  // seconds of sound left; looping voices never run out
         bool loop = false;
         float volume = 0;
     };
-    std::unordered_map<int, NullVoice> voices_;
+    NullVoice* Find(int voice);
+    // A flat list (few voices play at once): starting a voice reuses its room.
+    std::vector<NullVoice> voices_;
     std::vector<AudioPlayRecord> record_;
     int nextClip_ = 1;
     bool paused_ = false;

@@ -13,7 +13,11 @@ namespace {
 struct LogState {
     bool enabled = true;
     LogLevel consoleLevel = LogLevel::Info;
-    std::vector<std::shared_ptr<ILogSink>> sinks;
+    // Replaced, never changed in place, when a sink is added or removed: a line being written
+    // keeps the list it started with (a sink may add or remove sinks while it writes) without
+    // copying it.
+    using Sinks = std::vector<std::shared_ptr<ILogSink>>;
+    std::shared_ptr<const Sinks> sinks = std::make_shared<const Sinks>();
 };
 
 LogState& State() {
@@ -98,13 +102,16 @@ void Log::Exception(const std::exception& e) {
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
     if (!s.enabled) return;
-    LogEntry entry{level, std::string(text)};
     if (level >= s.consoleLevel) {
-        std::fprintf(stderr, "[%s] %s\n", LogLevelName(level), entry.text.c_str());
+        // Up to a NUL, as the line's text would print.
+        const std::string_view shown = text.substr(0, text.find('\0'));
+        std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(shown.size()),
+                     shown.data());
     }
-    // Copy: a sink may add or remove sinks while it writes.
-    auto sinks = s.sinks;
-    for (auto& sink : sinks) sink->Write(entry);
+    const std::shared_ptr<const LogState::Sinks> sinks = s.sinks;
+    if (sinks->empty()) return;
+    const LogEntry entry{level, std::string(text)};
+    for (const auto& sink : *sinks) sink->Write(entry);
 }
 
 void Log::SetEnabled(bool enabled) {
@@ -118,12 +125,15 @@ void Log::SetConsoleLevel(LogLevel level) {
 }
 
 void Log::AddSink(std::shared_ptr<ILogSink> sink) {
-    State().sinks.push_back(std::move(sink));
+    auto sinks = std::make_shared<LogState::Sinks>(*State().sinks);
+    sinks->push_back(std::move(sink));
+    State().sinks = std::move(sinks);
 }
 
 void Log::RemoveSink(const std::shared_ptr<ILogSink>& sink) {
-    auto& sinks = State().sinks;
-    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    auto sinks = std::make_shared<LogState::Sinks>(*State().sinks);
+    sinks->erase(std::remove(sinks->begin(), sinks->end(), sink), sinks->end());
+    State().sinks = std::move(sinks);
 }
 
 LogCapture::LogCapture() : sink_(std::make_shared<CaptureSink>()) {

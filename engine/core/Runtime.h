@@ -31,6 +31,9 @@ public:
     Scene& ActiveScene();
     Scene& PersistentScene();
     std::vector<Scene*> LoadedScenes() const;
+    // The same two scenes without building a list (null where a scene is absent).
+    Scene* ActiveSceneIfAny() const { return active_.get(); }
+    Scene* PersistentSceneIfAny() const { return persistent_.get(); }
     // Unloads the active scene (survivors stay) and makes an empty one active.
     Scene& ReplaceActiveScene(const std::string& name, int buildIndex);
 

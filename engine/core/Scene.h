@@ -22,6 +22,8 @@ public:
     int RootCount() const { return static_cast<int>(roots_.size()); }
     // Every object of the scene, roots and children, in creation order.
     std::vector<GameObject*> AllObjects() const;
+    // The same objects, owned by the scene: for a search that neither adds nor destroys any.
+    const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
     // An object by slash-separated path from a root ("Canvas/HUD/Jump"); null when absent.
     GameObject* FindByPath(const std::string& path) const;
 

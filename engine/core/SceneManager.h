@@ -69,6 +69,9 @@ public:
     static T* FindObjectOfType(bool includeInactive = false);
     template <class T>
     static std::vector<T*> FindObjectsOfType(bool includeInactive = false);
+    // The same, appended to `out`, so a caller can reuse one list.
+    template <class T>
+    static void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false);
 
     // Forgets the build list and listeners (tests).
     // Loads of this run whose scene did not build (each logged as "failed to load").
@@ -96,8 +99,17 @@ T* SceneManager::FindObjectOfType(bool includeInactive) {
 template <class T>
 std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) {
     std::vector<T*> out;
-    for (Scene* scene : Runtime::I().LoadedScenes()) {
-        for (GameObject* o : scene->AllObjects()) {
+    FindObjectsOfType(out, includeInactive);
+    return out;
+}
+
+template <class T>
+void SceneManager::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) {
+    // As LoadedScenes orders them, walked in place: the search copies no list.
+    for (Scene* scene : {Runtime::I().ActiveSceneIfAny(), Runtime::I().PersistentSceneIfAny()}) {
+        if (!scene) continue;
+        for (const auto& owned : scene->Objects()) {
+            GameObject* o = owned.get();
             if (!includeInactive && !o->ActiveInHierarchy()) continue;
             for (const auto& c : o->Components()) {
                 auto* t = dynamic_cast<T*>(c.get());
@@ -105,7 +117,6 @@ std::vector<T*> SceneManager::FindObjectsOfType(bool includeInactive) {
             }
         }
     }
-    return out;
 }
 
 // The same search, in the engine's usual spelling.

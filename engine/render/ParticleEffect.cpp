@@ -109,6 +109,19 @@ void ParticleEffect::Schedule() {
             }
             break;
     }
+    // Room for every particle the schedule can have alive at once (each burst's sparks, and a
+    // rocket with its trail), so a playing effect never grows its lists frame by frame.
+    const float amount = QualitySettings::Current().particleAmount;
+    const size_t trail = static_cast<size_t>(ROCKET_RISE / TRAIL_EVERY) + 8;
+    size_t most = 0;
+    for (const Burst& b : bursts_) {
+        most += static_cast<size_t>(std::max(1L, std::lround(b.count * amount)));
+        if (b.rocket) most += 1 + trail;
+    }
+    most = std::min(most, MAX_PARTICLES);
+    particles_.reserve(most);
+    born_.reserve(most);
+    fresh_.reserve(most);
 }
 
 void ParticleEffect::Emit(const Burst& b, const Vector3& at, std::vector<Particle>& out) {
@@ -185,13 +198,14 @@ void ParticleEffect::Simulate(float dt) {
             r.burst = static_cast<int>(nextBurst_);
             particles_.push_back(r);
         } else {
-            std::vector<Particle> fresh;
-            Emit(b, origin + b.offset, fresh);
-            particles_.insert(particles_.end(), fresh.begin(), fresh.end());
+            fresh_.clear();
+            Emit(b, origin + b.offset, fresh_);
+            particles_.insert(particles_.end(), fresh_.begin(), fresh_.end());
         }
         ++nextBurst_;
     }
-    std::vector<Particle> born;
+    std::vector<Particle>& born = born_;
+    born.clear();
     for (Particle& p : particles_) {
         p.age += dt;
         p.velocity.y += p.gravity * dt;

@@ -74,6 +74,8 @@ private:
 
     std::vector<Particle> particles_;
     std::vector<Burst> bursts_;
+    // Scratch lists of one Simulate call, kept so their room is reused.
+    std::vector<Particle> fresh_, born_;
     size_t nextBurst_ = 0;
     float elapsed_ = 0;
     bool playing_ = false, emitting_ = false, stopped_ = false;

@@ -1,9 +1,55 @@
 #include "engine/seq/Sequence.h"
 
+#include <algorithm>
+
 #include "engine/core/Time.h"
 #include "engine/seq/SequenceScheduler.h"
 
 namespace engine {
+
+namespace detail {
+namespace {
+
+constexpr std::size_t POOL_STEP = 64;
+constexpr std::size_t POOL_CLASSES = 16;  // blocks of 64, 128, ... 1024 bytes
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+// Plain pointers, so the lists need no destructor: a record freed while the program exits
+// still finds its list.
+thread_local FreeBlock* freeBlocks[POOL_CLASSES] = {};
+
+std::size_t SizeClass(std::size_t size) {
+    return (std::max<std::size_t>(size, 1) + POOL_STEP - 1) / POOL_STEP - 1;
+}
+
+}  // namespace
+
+void* SequenceAllocate(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    if (c >= POOL_CLASSES) return ::operator new(size);
+    if (FreeBlock* block = freeBlocks[c]) {
+        freeBlocks[c] = block->next;
+        return block;
+    }
+    return ::operator new((c + 1) * POOL_STEP);
+}
+
+void SequenceFree(void* block, std::size_t size) noexcept {
+    if (!block) return;
+    const std::size_t c = SizeClass(size);
+    if (c >= POOL_CLASSES) {
+        ::operator delete(block);
+        return;
+    }
+    auto* free = static_cast<FreeBlock*>(block);
+    free->next = freeBlocks[c];
+    freeBlocks[c] = free;
+}
+
+}  // namespace detail
 
 Sequence& Sequence::operator=(Sequence&& other) noexcept {
     if (this != &other) {

@@ -15,6 +15,7 @@
 // or its object deactivated. A stopped sequence never resumes: nothing after its pending
 // co_await runs, and its locals are destroyed at once.
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -25,6 +26,30 @@ namespace engine {
 
 class Component;
 struct SequenceState;
+
+namespace detail {
+// Blocks for coroutine frames and sequence records, recycled by size class (64-byte steps up
+// to 1 KiB) through per-thread free lists, so starting a sequence in play reuses the memory of
+// one that ended. Larger blocks come from the heap. The lists only grow, up to the most blocks
+// of each size alive at once.
+void* SequenceAllocate(std::size_t size);
+void SequenceFree(void* block, std::size_t size) noexcept;
+
+// An allocator over those blocks (for the records shared with handles).
+template <class T>
+struct SequenceAllocator {
+    using value_type = T;
+    SequenceAllocator() = default;
+    template <class U>
+    SequenceAllocator(const SequenceAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) { return static_cast<T*>(SequenceAllocate(n * sizeof(T))); }
+    void deallocate(T* p, std::size_t n) noexcept { SequenceFree(p, n * sizeof(T)); }
+    template <class U>
+    bool operator==(const SequenceAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+}  // namespace detail
 
 class [[nodiscard]] Sequence {
 public:
@@ -47,6 +72,12 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
+
+        // The coroutine's frame comes from the recycled blocks.
+        static void* operator new(std::size_t size) { return detail::SequenceAllocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::SequenceFree(frame, size);
+        }
     };
 
     Sequence() = default;

@@ -20,7 +20,7 @@ SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
         Log::Warning("Sequence not started: object '" + host.GetGameObject().Name() + "' is inactive");
         return {};
     }
-    auto state = std::make_shared<SequenceState>();
+    auto state = std::allocate_shared<SequenceState>(detail::SequenceAllocator<SequenceState>());
     state->hostRaw = &host;
     state->host = Ref<Component>(&host);
     state->root = std::move(sequence);
@@ -44,6 +44,12 @@ void SequenceScheduler::Stop(const SequenceHandle& handle) {
 }
 
 void SequenceScheduler::StopAll(const Component& host) {
+    // Most components end with nothing running: only then is the list copied (stopping one may
+    // start or end others).
+    auto runsHere = [&host](const auto& s) {
+        return s->hostRaw == &host && s->status == SequenceStatus::Running;
+    };
+    if (std::none_of(states_.begin(), states_.end(), runsHere)) return;
     auto snapshot = states_;
     for (auto& s : snapshot) {
         if (s->hostRaw == &host && s->status == SequenceStatus::Running) Stop(SequenceHandle(s));

@@ -160,27 +160,27 @@ TweenPtr Tween::SetAutoKill(bool autoKill) {
 // --- callbacks ---
 
 TweenPtr Tween::OnStart(std::function<void()> action) {
-    onStart_ = std::move(action);
+    onStart_ = Hold(std::move(action));
     return shared_from_this();
 }
 
 TweenPtr Tween::OnUpdate(std::function<void()> action) {
-    onUpdate_ = std::move(action);
+    onUpdate_ = Hold(std::move(action));
     return shared_from_this();
 }
 
 TweenPtr Tween::OnStepComplete(std::function<void()> action) {
-    onStepComplete_ = std::move(action);
+    onStepComplete_ = Hold(std::move(action));
     return shared_from_this();
 }
 
 TweenPtr Tween::OnComplete(std::function<void()> action) {
-    onComplete_ = std::move(action);
+    onComplete_ = Hold(std::move(action));
     return shared_from_this();
 }
 
 TweenPtr Tween::OnKill(std::function<void()> action) {
-    onKill_ = std::move(action);
+    onKill_ = Hold(std::move(action));
     return shared_from_this();
 }
 
@@ -189,6 +189,17 @@ void Tween::Fire(const std::function<void()>& action) {
     if (!action) return;
     auto copy = action;
     copy();
+}
+
+Tween::Callback Tween::Hold(std::function<void()> action) {
+    if (!action) return nullptr;
+    return std::make_shared<const std::function<void()>>(std::move(action));
+}
+
+void Tween::Fire(const Callback& action) {
+    if (!action) return;
+    Callback keep = action;
+    (*keep)();
 }
 
 // --- timeline ---

@@ -159,6 +159,11 @@ private:
     bool CheckLink();
     bool TargetLost() const;
     static void Fire(const std::function<void()>& action);
+    // A tween's own callbacks are shared, so firing one keeps it alive (it may replace itself
+    // or end its tween while it runs) without copying what it captured.
+    using Callback = std::shared_ptr<const std::function<void()>>;
+    static Callback Hold(std::function<void()> action);
+    static void Fire(const Callback& action);
 
     // settings
     float delay_ = 0;
@@ -188,7 +193,7 @@ private:
     double time_ = 0;
     int lastLoop_ = -1;
 
-    std::function<void()> onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
+    Callback onStart_, onUpdate_, onStepComplete_, onComplete_, onKill_;
 };
 
 }  // namespace engine

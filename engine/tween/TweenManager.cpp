@@ -71,15 +71,25 @@ void TweenManager::Step(Tween& tween, float deltaTime, float unscaledDeltaTime) 
 }
 
 void TweenManager::Compact() {
-    std::vector<TweenPtr> ended;
-    auto keep = std::stable_partition(tweens_.begin(), tweens_.end(),
-                                      [](const TweenPtr& t) { return t && t->IsActive() && !t->IsNested(); });
-    for (auto it = keep; it != tweens_.end(); ++it) {
-        if (*it && !(*it)->IsNested()) ended.push_back(*it);
+    // The running tweens keep their order; the ended ones go to a list whose room is reused
+    // (taken while in use: a release below may compact again).
+    std::vector<TweenPtr> ended = std::move(ended_);
+    ended.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < tweens_.size(); ++i) {
+        TweenPtr& t = tweens_[i];
+        if (t && t->IsActive() && !t->IsNested()) {
+            if (kept != i) tweens_[kept] = std::move(t);
+            ++kept;
+        } else if (t && !t->IsNested()) {
+            ended.push_back(std::move(t));
+        }
     }
-    tweens_.erase(keep, tweens_.end());
+    tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(kept), tweens_.end());
     // Released after the list is settled: dropping callbacks can free objects that hold handles.
     for (auto& t : ended) t->Release();
+    ended.clear();
+    if (ended.capacity() > ended_.capacity()) ended_ = std::move(ended);
 }
 
 int TweenManager::Kill(const Object* target, bool complete) {

@@ -52,6 +52,7 @@ private:
     void Compact();
 
     std::vector<TweenPtr> tweens_;
+    std::vector<TweenPtr> ended_;  // Compact's scratch list
     Rng rng_;
     bool updating_ = false;
 };

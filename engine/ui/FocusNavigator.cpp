@@ -30,6 +30,7 @@ struct NavState {
     // The frame is for players on keys or a controller: it shows from their first move and
     // goes when a finger or the mouse presses, so a touch player never sees it.
     bool navigating = false;
+    std::vector<Selectable*> candidates;  // this step's, emptied and filled by Step
     bool installed = false;
 };
 
@@ -135,8 +136,8 @@ void FocusNavigator::SetFocused(Selectable* selectable) {
 
 // ---- finding -------------------------------------------------------------------------------
 
-std::vector<Selectable*> FocusNavigator::Candidates(const FocusScope& scope) {
-    std::vector<Selectable*> out;
+void FocusNavigator::Candidates(const FocusScope& scope, std::vector<Selectable*>& out) {
+    out.clear();
     for (Selectable* s : Selectable::AllSelectables()) {
         if (!s->IsActiveAndEnabled() || !s->IsInteractable()) continue;
         if (!Within(s->GetTransform(), scope.GetTransform())) continue;
@@ -144,7 +145,6 @@ std::vector<Selectable*> FocusNavigator::Candidates(const FocusScope& scope) {
         if (!rect || rect->ScreenRect().width <= 0 || rect->ScreenRect().height <= 0) continue;
         out.push_back(s);
     }
-    return out;
 }
 
 Selectable* FocusNavigator::FindNext(Selectable* from, Vector2 direction,
@@ -218,7 +218,9 @@ void FocusNavigator::Step() {
         s.focusedScope = nullptr;
         return;
     }
-    std::vector<Selectable*> candidates = Candidates(*scope);
+    // Kept from frame to frame so the list's room is reused.
+    std::vector<Selectable*>& candidates = s.candidates;
+    Candidates(*scope, candidates);
     Selectable* focused = s.focused.get();
     bool valid = focused && s.focusedScope.get() == scope &&
                  std::find(candidates.begin(), candidates.end(), focused) != candidates.end();

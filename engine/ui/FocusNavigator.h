@@ -62,7 +62,8 @@ public:
     // Moves the focus (and its frame) to `selectable`; null clears it.
     static void SetFocused(Selectable* selectable);
     // The controls of `scope` that can take the focus now, in no particular order.
-    static std::vector<Selectable*> Candidates(const FocusScope& scope);
+    // Fills `out` (emptied first) with the scope's controls that can take the focus.
+    static void Candidates(const FocusScope& scope, std::vector<Selectable*>& out);
     // Of `candidates`, the nearest to `from` (screen centres) in `direction` (unit, y up):
     // those ahead of it, weighted against sideways distance; null when none lies that way.
     static Selectable* FindNext(Selectable* from, Vector2 direction,

@@ -37,7 +37,7 @@ void FollowStepAIController::NewFootprints(engine::Component* cp) {
     if (!cp) cp = CurrentCheckpoint();
     auto* source = dynamic_cast<IRunnerCheckpoint*>(cp);
     if (!source) return;
-    std::string name = source->GetAIBehavior();
+    const std::string& name = source->GetAIBehavior();
     cpTrans = &cp->GetGameObject();
     route.reset();
     footprints = nullptr;

@@ -64,7 +64,9 @@ void DeathReplay::Sample(CharacterMotor& motor) {
     const engine::Transform& root = motor.GetTransform();
     Vector3 centre = root.Position() + Vector3(0, 0.9f, 0);
     if (!motor.IsDead() && RockNear(centre)) lastRockTime = now;
-    while (!buffer.empty() && buffer.front().time < now - WINDOW) buffer.pop_front();
+    auto kept = std::find_if(buffer.begin(), buffer.end(),
+                             [&](const GhostSample& g) { return g.time >= now - WINDOW; });
+    buffer.erase(buffer.begin(), kept);
     if (!buffer.empty() && now - buffer.back().time < SAMPLE_SPACING) return;
     if (!body) body = motor.GetGameObject().GetComponentInChildren<engine::PrimitiveCharacter>();
     engine::CharacterAnimState state = body ? body->CurrentState() : engine::CharacterAnimState{"Idle"};

@@ -8,7 +8,6 @@
 // clocks exactly as without it, and the replay runs on real time so a paused game cannot hold
 // it. The level's camera keeps following the player underneath; the replay's camera only draws
 // in its place while the replay shows.
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,8 @@
 #include "engine/core/Object.h"
 #include "engine/math/Vector.h"
 #include "game/parkour/ghost/GhostRun.h"
+
+class Obj_FallingRock;
 
 class CharacterMotor;
 class GhostPuppet;
@@ -48,7 +49,7 @@ public:
     static constexpr const char* CAUSE_EVENT = "death_cause";
 
     // The buffer's poses, oldest first (tests).
-    const std::deque<GhostSample>& Buffer() const { return buffer; }
+    const std::vector<GhostSample>& Buffer() const { return buffer; }
     bool Playing() const { return playing; }
     const std::string& Cause() const { return cause; }
     // The poses being replayed, and how far into them the replay is (s of recorded time).
@@ -70,7 +71,7 @@ private:
     bool SkipPressed() const;
     bool RockNear(const engine::Vector3& position);
 
-    std::deque<GhostSample> buffer;
+    std::vector<GhostSample> buffer;  // oldest first; its room is reused as poses age out
     float lastRockTime = -1000;
     std::vector<engine::Ref<engine::Component>> rocks;
     float rocksFoundAt = -1000;

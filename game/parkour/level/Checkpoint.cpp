@@ -28,7 +28,7 @@ int Checkpoint::RouteFootprintCount(const std::string& route) {
     return behavior ? static_cast<int>(behavior->footprints.size()) : -1;
 }
 
-std::string Checkpoint::GetAIBehavior() {
+const std::string& Checkpoint::GetAIBehavior() {
     if (randomAIBehaviorIdx < 0) {
         std::erase_if(aiBehaviors, [](const std::string& route) {
             if (route.empty()) return true;
@@ -41,7 +41,8 @@ std::string Checkpoint::GetAIBehavior() {
         engine::Log::Error("No AIBehavior available for Checkpoint: " + std::to_string(index));
         lastAIBehaviorIdx = -1;
         const RefData* ref = RefData::I();
-        return ref ? ref->defaultAIBehavior : std::string();
+        static const std::string none;
+        return ref ? ref->defaultAIBehavior : none;
     }
     lastAIBehaviorIdx = static_cast<int>(static_cast<size_t>(randomAIBehaviorIdx) % aiBehaviors.size());
     ++randomAIBehaviorIdx;

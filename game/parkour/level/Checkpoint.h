@@ -48,7 +48,7 @@ public:
     void GetPosAndRot(engine::Vector3& position, engine::Quaternion& rotation) const override;
     // The route for the next runner leaving here: successive calls take successive routes,
     // starting at a random one. Without usable routes, the reference data's default route.
-    std::string GetAIBehavior() override;
+    const std::string& GetAIBehavior() override;
     int LastAIBehaviorIdx() const override { return lastAIBehaviorIdx; }
     // Places the skin pick-ups due at this checkpoint, replacing those it shows.
     void CheckAndShowSkin();

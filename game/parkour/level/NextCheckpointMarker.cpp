@@ -61,6 +61,7 @@ ILevelHud* NextCheckpointMarker::Hud() {
 void NextCheckpointMarker::SetShown(bool value) {
     if (value == shown) return;
     shown = value;
-    for (engine::MeshRenderer* r : GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true))
-        r->SetEnabled(value);
+    renderers.clear();
+    GetGameObject().GetComponentsInChildren(renderers, true);
+    for (engine::MeshRenderer* r : renderers) r->SetEnabled(value);
 }

@@ -3,11 +3,14 @@
 // stands taller than a small part of the screen, and while it would show under the HUD (the
 // progress bar and the buttons at the top) it is hidden, so it never cuts through them. Added
 // by the level driver to its marker object; the first child is the part that bobs and scales.
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 
 namespace engine {
 class Camera;
+class MeshRenderer;
 class Transform;
 }  // namespace engine
 class ILevelHud;
@@ -33,4 +36,5 @@ private:
     bool shown = true;
     engine::Ref<engine::Component> hud;
     bool hudSearched = false;
+    std::vector<engine::MeshRenderer*> renderers;  // SetShown's scratch list
 };

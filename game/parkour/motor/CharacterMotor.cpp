@@ -275,7 +275,10 @@ void CharacterMotor::MoveStep() {
         jumpApexY = std::max(jumpApexY, root.Position().y);
         if (velocityY <= 0) {
             jumpRising = false;
-            engine::EventLog::Write("jump_apex", {{"from", jumpFromY}, {"height", jumpApexY - jumpFromY}});
+            // Checked first: the fields are built on the heap even when no events file is open.
+            if (engine::EventLog::IsOpen())
+                engine::EventLog::Write("jump_apex",
+                                        {{"from", jumpFromY}, {"height", jumpApexY - jumpFromY}});
         }
     }
 

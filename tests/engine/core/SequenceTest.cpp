@@ -249,3 +249,53 @@ TEST_F(Sequences, AConditionHoldingAHandleIsDestroyedOnce) {
         EXPECT_EQ(watch.use_count(), 0);
     }
 }
+
+namespace {
+
+// Records where its frame lives (the address of a local) and ends after one frame.
+Sequence NoteFrame(const void** where) {
+    char local[200] = {};
+    *where = local;
+    co_await NextFrame();
+    local[0] = 1;
+}
+
+}  // namespace
+
+TEST_F(Sequences, AnEndedSequencesFrameIsReusedByTheNext) {
+    const void* first = nullptr;
+    const void* second = nullptr;
+    host->StartSequence(NoteFrame(&first));
+    Frames(3);
+    host->StartSequence(NoteFrame(&second));
+    Frames(3);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first, second);
+    // Two alive at once never share one.
+    const void* a = nullptr;
+    const void* b = nullptr;
+    host->StartSequence(NoteFrame(&a));
+    host->StartSequence(NoteFrame(&b));
+    EXPECT_NE(a, b);
+    Frames(3);
+}
+
+TEST(SequenceBlocks, SameSizeClassIsRecycledOthersAreNot) {
+    struct Case {
+        std::size_t freed, asked;
+        bool reused;
+    };
+    // A freed block waits on its size's list: only a request of the same class gets it.
+    for (Case c : {Case{100, 100, true}, Case{100, 128, true}, Case{65, 120, true}, Case{64, 65, false},
+                   Case{300, 200, false}, Case{1000, 1024, true}}) {
+        void* block = detail::SequenceAllocate(c.freed);
+        detail::SequenceFree(block, c.freed);
+        void* next = detail::SequenceAllocate(c.asked);
+        EXPECT_EQ(next == block, c.reused) << c.freed << " then " << c.asked;
+        detail::SequenceFree(next, c.asked);
+    }
+    // Beyond the largest class blocks go straight to the heap and back.
+    void* big = detail::SequenceAllocate(4096);
+    static_cast<char*>(big)[4095] = 1;
+    detail::SequenceFree(big, 4096);
+}

@@ -71,8 +71,9 @@ public:
         position = GetTransform().Position();
         rotation = GetTransform().Rotation();
     }
-    std::string GetAIBehavior() override {
-        if (routes.empty()) return {};
+    const std::string& GetAIBehavior() override {
+        static const std::string none;
+        if (routes.empty()) return none;
         last = next % static_cast<int>(routes.size());
         ++next;
         return routes[static_cast<size_t>(last)];
