@@ -110,7 +110,8 @@ void SceneManager::FindObjectsOfType(std::vector<T*>& out, bool includeInactive)
         if (!scene) continue;
         for (const auto& owned : scene->Objects()) {
             GameObject* o = owned.get();
-            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+            // A removed object leaves a hole until the scene compacts its list.
+            if (!o || (!includeInactive && !o->ActiveInHierarchy())) continue;
             for (const auto& c : o->Components()) {
                 auto* t = dynamic_cast<T*>(c.get());
                 if (t && (includeInactive || c->Enabled())) out.push_back(t);

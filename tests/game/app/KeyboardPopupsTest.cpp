@@ -3,6 +3,8 @@
 // control as a tap would; Escape closes it (a forced update stays, a lost level's popup retries).
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <memory>
 #include <string>
 
@@ -102,7 +104,9 @@ TEST_F(KeyboardPopupsTest, EveryPopupTakesTheFocusMovesItPressesWithReturnAndClo
             b->onClick.AddListener([&pressed] { ++pressed; });
         for (engine::Toggle* t : popup->GetGameObject().GetComponentsInChildren<engine::Toggle>())
             t->onValueChanged.AddListener([&pressed](bool) { ++pressed; });
-        std::size_t controls = engine::FocusNavigator::Candidates(*engine::FocusScope::Top()).size();
+        std::vector<engine::Selectable*> candidates;
+        engine::FocusNavigator::Candidates(*engine::FocusScope::Top(), candidates);
+        std::size_t controls = candidates.size();
         if (controls > 1) {
             bool moved = false;
             for (const char* key : {"Down", "Right", "Up", "Left"}) {
