@@ -29,6 +29,35 @@ void main() {
 }
 )";
 
+// Value noise from a hash without sine (steady on every GPU), and octaves of it, for the
+// fragment shaders that draw patterns and clouds.
+const char* const NOISE_FUNCTIONS = R"(
+float Hash(vec2 p) {
+    vec3 q = fract(vec3(p.xyx) * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float Noise(vec2 p) {
+    vec2 i = floor(p);
+    vec2 f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
+               u.y);
+}
+float FbmOctaves(vec2 p, int octaves) {
+    float sum = 0.0;
+    float amplitude = 0.5;
+    float total = 0.0;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amplitude * Noise(p);
+        total += amplitude;
+        p = p * 2.03 + vec2(1.7, 9.2);
+        amplitude *= 0.5;
+    }
+    return sum / total;
+}
+)";
+
 const char* const LIT_FRAGMENT = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -58,29 +87,7 @@ uniform vec2 uShadowTexel;
 uniform sampler2DShadow uShadowMap;
 out vec4 fragColor;
 
-// Value noise from a hash without sine (steady on every GPU), and four octaves of it.
-float Hash(vec2 p) {
-    vec3 q = fract(vec3(p.xyx) * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
-               u.y);
-}
-float Fbm(vec2 p) {
-    float sum = 0.0;
-    float amplitude = 0.5;
-    for (int i = 0; i < 4; ++i) {
-        sum += amplitude * Noise(p);
-        p = p * 2.03 + vec2(1.7, 9.2);
-        amplitude *= 0.5;
-    }
-    return sum / 0.9375;
-}
+float Fbm(vec2 p) { return FbmOctaves(p, 4); }
 
 // Thin lines along a cell's edges, as wide as a pixel or a fortieth of the cell.
 float Lines(vec2 f, vec2 w) {
@@ -251,29 +258,7 @@ uniform float uCloudScale;
 uniform float uCloudSpeed;
 uniform float uTime;
 out vec4 fragColor;
-// Value noise from a hash without sine (steady on every GPU), and four octaves of it.
-float Hash(vec2 p) {
-    vec3 q = fract(vec3(p.xyx) * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-float Noise(vec2 p) {
-    vec2 i = floor(p);
-    vec2 f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), u.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), u.x),
-               u.y);
-}
-float Fbm(vec2 p) {
-    float sum = 0.0;
-    float amplitude = 0.5;
-    for (int i = 0; i < 5; ++i) {
-        sum += amplitude * Noise(p);
-        p = p * 2.03 + vec2(1.7, 9.2);
-        amplitude *= 0.5;
-    }
-    return sum / 0.96875;
-}
+float Fbm(vec2 p) { return FbmOctaves(p, 5); }
 
 void main() {
     vec4 a = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
@@ -354,9 +339,10 @@ unsigned Compile(GLenum type, const char* source, std::string& error) {
         const char* eol = std::strchr(source, '\n');
         source = eol ? eol + 1 : "";
     }
-    const char* parts[2] = {ShaderHeader(), source};
+    // Fragment shaders get the noise functions after the header, so no shader repeats them.
+    const char* parts[3] = {ShaderHeader(), type == GL_FRAGMENT_SHADER ? NOISE_FUNCTIONS : "", source};
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 2, parts, nullptr);
+    glShaderSource(s, 3, parts, nullptr);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
