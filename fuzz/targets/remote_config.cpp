@@ -1,6 +1,5 @@
 // A remote-configuration answer as the client reads it: the JSON object into key -> value text,
-// then every typed reading of every value. A value that is not a text is kept as its JSON text,
-// so it must read back as the same JSON. Nothing may crash, leak or hang.
+// then every typed reading of every value. Nothing may crash, leak or hang.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,11 +22,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         (void)config.BooleanValue();
         (void)config.LongValue();
         (void)config.DoubleValue();
-        engine::Value json;
-        std::string why;
-        if (Bramble::ParseJson(value, json, why) && json.GetKind() != engine::Value::Kind::String &&
-            Bramble::WriteJson(json) != value)
-            std::abort();  // a JSON value's text is written once and reads back the same
+    }
+    // A member that is not a text is kept as its JSON text, which must read back as the same
+    // value. Texts are kept as they stand: "9e00" is a text even though it would parse as a
+    // number. With a key given twice the last member counts, as in the client.
+    engine::Value answer;
+    std::string why;
+    if (!Bramble::ParseJson(text, answer, why) || !answer.IsObject()) std::abort();
+    std::map<std::string, const engine::Value*> last;
+    for (const auto& member : answer.AsObject()) last[member.key] = &member.value;
+    for (const auto& [key, member] : last) {
+        if (member->GetKind() == engine::Value::Kind::String) continue;
+        engine::Value reread;
+        if (!Bramble::ParseJson(values.at(key), reread, why) || !(reread == *member)) std::abort();
     }
     return 0;
 }
