@@ -26,6 +26,7 @@ sys.path.insert(0, HERE)
 from make_level_ui import (BLUE, BLUE_LIP, GREEN, GREEN_LIP, INK, ORANGE, ORANGE_LIP, PANEL, PURPLE, RED, REFERENCE,  # noqa: E402
                            SHADOW, WHITE, YELLOW, chunky_button, hand, image, label, panel, popup_frame, rect, ref,
                            stretch, text, toast, video_icon)
+from make_front_ui import portrait  # noqa: E402
 
 SCENE = "StealWorld"
 CHARACTER_LAYER = 8
@@ -797,7 +798,9 @@ def money_panel():
 
 
 def timers_panel():
-    return rect("Timers", (0.5, 1), None, (0, -92), (560, 130), children=[
+    # On a tall screen the money panel takes the top left, so the timers go below it.
+    return rect("Timers", (0.5, 1), None, (0, -92), (560, 130),
+                components=[portrait((0.5, 1), pos=(0, -210), size=(560, 130))], children=[
         rect("Shadow", (0, 0), (1, 1), (0, -8), (8, 8), components=[image(SHADOW, 40)]),
         rect("Back", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.08, 0.10, 0.22, 0.82], 40)]),
         rect("Captions", (0, 0), (0.62, 1), (20, 0), (-20, 0), components=[text(
@@ -885,8 +888,10 @@ TUTORIAL_TEXTS = ["MOVE WITH THE STICK", "BUY A MONSTER FROM THE CATWALK", "LOCK
 def tutorial_template():
     steps = []
     for i, t in enumerate(TUTORIAL_TEXTS):
-        steps.append(rect("Step%d" % i, (0.5, 1), None, (0, -260), (1000, 100), active=False,
-                          components=[image([0.06, 0.08, 0.20, 0.85], 50)], children=[
+        # Just under the timers, clear of the room's sign above the door in the first view.
+        steps.append(rect("Step%d" % i, (0.5, 1), None, (0, -205), (1000, 100), active=False,
+                          components=[image([0.06, 0.08, 0.20, 0.85], 50),
+                                      portrait((0.5, 1), pos=(0, -345), size=(1000, 100))], children=[
                               rect("Number", (0, 0.5), None, (50, 0), (76, 76), components=[image(YELLOW, 38)],
                                    children=[label("N", str(i + 1), 44, color=INK, outline=0)]),
                               rect("Caption", (0, 0), (1, 1), (40, 0), (-100, 0),
@@ -957,10 +962,8 @@ def hud():
             chunky_button("ReturnHome", HUD + "/ReturnHome", (0.5, 1), (0, -250), (420, 110), GREEN, GREEN_LIP,
                           button_type="ButtonWithSound", active=False, radius=40, content=[
                               video_icon(pos=(-150, 0), scale=0.7), label("Label", "RETURN HOME", 40, pos=(40, 0))]),
-            rect("MoveHint", (0, 0), None, (300, 280), (400, 400), active=False, children=[
-                hand(pos=(60, 60)),
-                rect("Caption", (0.5, 1), None, (0, 60), (520, 70), components=[image([0.06, 0.08, 0.2, 0.8], 35)],
-                     children=[label("Text", "DRAG TO RUN", 40, color=YELLOW, outline=0)])]),
+            # The hand alone: the tutorial's first step already says what to do with the stick.
+            rect("MoveHint", (0, 0), None, (300, 280), (400, 400), active=False, children=[hand(pos=(60, 60))]),
         ])
 
 
