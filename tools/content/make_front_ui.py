@@ -1103,7 +1103,7 @@ def aid_rows(base):
     for i, (key, caption, _) in enumerate(AID_SWITCHES):
         y = 262 - i * 76
         path = base + "/Aid" + key + "Row"
-        rows.append(rect("Aid" + key + "Row", (0.5, 0.5), None, (AID_X, y), (680, 66), components=[image(WHITE, 24)],
+        rows.append(rect("Aid" + key + "Row", (0.5, 0.5), None, (AID_X, y), (700, 66), components=[image(WHITE, 24)],
                          children=[
             txt("Caption", caption, 32, INK, pos=(-110, 0), box=(420, 50), align="MiddleLeft"),
             switch("Switch", path + "/Switch", (240, 0)),
@@ -1111,13 +1111,14 @@ def aid_rows(base):
     for i, (key, caption, _) in enumerate(AID_STEPPERS):
         y = 262 - (len(AID_SWITCHES) + i) * 76
         path = base + "/Aid" + key + "Row"
-        rows.append(rect("Aid" + key + "Row", (0.5, 0.5), None, (AID_X, y), (680, 66), components=[image(WHITE, 24)],
+        rows.append(rect("Aid" + key + "Row", (0.5, 0.5), None, (AID_X, y), (700, 66), components=[image(WHITE, 24)],
                          children=[
-            txt("Caption", caption, 32, INK, pos=(-110, 0), box=(420, 50), align="MiddleLeft"),
-            button("Less", path + "/Less", (0.5, 0.5), (140, 0), (70, 56), BLUE, BLUE_LIP, radius=20,
+            # The value keeps clear of both buttons at its widest ("125%" in large text).
+            txt("Caption", caption, 32, INK, pos=(-130, 0), box=(380, 50), align="MiddleLeft"),
+            button("Less", path + "/Less", (0.5, 0.5), (100, 0), (70, 56), BLUE, BLUE_LIP, radius=20,
                    content=[txt("Caption", "-", 44, WHITE, box=(60, 50))]),
-            txt("Value", "100%", 32, INK, pos=(225, 0), box=(100, 50)),
-            button("More", path + "/More", (0.5, 0.5), (310, 0), (70, 56), BLUE, BLUE_LIP, radius=20,
+            txt("Value", "100%", 30, INK, pos=(203, 0), box=(120, 50)),
+            button("More", path + "/More", (0.5, 0.5), (306, 0), (70, 56), BLUE, BLUE_LIP, radius=20,
                    content=[txt("Caption", "+", 44, WHITE, box=(60, 50))]),
         ]))
     return rows
