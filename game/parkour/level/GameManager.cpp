@@ -123,7 +123,11 @@ void GameManager::SetUpCheckpoints() {
     std::erase_if(checkpoints, [](const engine::Ref<Checkpoint>& cp) { return !cp; });
     if (gameType != GameType::RandomStage) {
         currCpIdx = UserData::Cache().GetCurrentCheckpoint(sceneName);
-        if (currCpIdx < 0 || currCpIdx >= TotalCheckpoint()) {
+        // A finished level keeps its full count (the home screen shows it done) and is played
+        // again from its start; only a count beyond that is damage worth a log line.
+        if (currCpIdx == TotalCheckpoint()) {
+            currCpIdx = 0;
+        } else if (currCpIdx < 0 || currCpIdx > TotalCheckpoint()) {
             engine::Log::Error("Invalid currentCheckpointIdx=" + std::to_string(currCpIdx));
             currCpIdx = 0;
         }

@@ -149,7 +149,8 @@ TEST_F(GameManagerTest, TheLevelStartsAtTheSavedCheckpointAndAFinishedLevelStart
         int stored, start;
         bool logged;
     };
-    for (Case c : {Case{2, 2, false}, Case{0, 0, false}, Case{4, 0, true}}) {
+    // 4 of 4 is a finished level: it starts over without a word; past the end is damage.
+    for (Case c : {Case{2, 2, false}, Case{0, 0, false}, Case{4, 0, false}, Case{5, 0, true}}) {
         SCOPED_TRACE(testing::Message() << "stored " << c.stored);
         UserData::Cache().SetCurrentCheckpoint(SCENE, c.stored);
         UserData::Cache().Save();
