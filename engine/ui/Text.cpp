@@ -18,6 +18,7 @@ int Row(TextAnchor a) {
 }  // 0 upper, 1 middle, 2 lower
 
 constexpr float CARET_BLINK_SECONDS = 0.53f;
+constexpr float MIN_SHRINK = 0.5f;  // smaller than half the set size is unreadable: it runs over instead
 
 }  // namespace
 
@@ -55,13 +56,21 @@ void Text::Draw(UIPainter& painter, const GraphicContext& ctx) const {
     UIRect box = UIRect::MinMax({std::min({c0.x, c1.x, c2.x, c3.x}), std::min({c0.y, c1.y, c2.y, c3.y})},
                                 {std::max({c0.x, c1.x, c2.x, c3.x}), std::max({c0.y, c1.y, c2.y, c3.y})});
 
-    std::vector<TextLine> lines = LayoutLines(px, ctx.rect.width * scale.x);
+    const float boxWidth = ctx.rect.width * scale.x;
+    float shrink = 1;
+    if (shrinkToFit && boxWidth > 0) {
+        float widest = 0;
+        for (const TextLine& line : LayoutLines(px, 0)) widest = std::max(widest, line.width);
+        if (widest > boxWidth) shrink = std::max(MIN_SHRINK, boxWidth / widest);
+        px *= shrink;
+    }
+    std::vector<TextLine> lines = LayoutLines(px, boxWidth);
     float lineH = TextMetrics::LineHeight(px) * lineSpacing;
     float total = static_cast<float>(lines.size()) * lineH;
     float top = Row(alignment) == 0   ? box.YMax()
                 : Row(alignment) == 1 ? box.Center().y + total * 0.5f
                                       : box.YMin() + total;
-    float outlinePx = std::max(0.0f, outlineWidth) * globalScale * scale.y;
+    float outlinePx = std::max(0.0f, outlineWidth) * globalScale * scale.y * shrink;
 
     auto lineStart = [&](const TextLine& line) {
         int col = Column(alignment);

@@ -36,6 +36,9 @@ public:
     bool wordWrap = true;    // false: lines run past the rectangle's width
     float lineSpacing = 1;   // multiple of the font size
     float outlineWidth = 0;  // canvas units; 0 draws no outline
+    // A line wider than the rectangle is drawn smaller until it fits (down to half the size),
+    // for values that grow, like money; the size as set is the largest.
+    bool shrinkToFit = false;
     Color outlineColor = Color::Black();
 
     // Every label's size is multiplied by this (a reading-size setting); 1 draws fontSize as set.

@@ -63,7 +63,7 @@ REGISTER_COMPONENT(Text, inherits<Graphic>(), field("text", &Text::text), field(
                    field("bold", &Text::bold), field("alignment", &Text::alignment),
                    field("richText", &Text::richText), field("wordWrap", &Text::wordWrap),
                    field("lineSpacing", &Text::lineSpacing), field("outlineWidth", &Text::outlineWidth),
-                   field("outlineColor", &Text::outlineColor));
+                   field("outlineColor", &Text::outlineColor), field("shrinkToFit", &Text::shrinkToFit));
 
 REGISTER_COMPONENT(Selectable, field("interactable", &Selectable::interactable),
                    field("transition", &Selectable::transition), field("colors", &Selectable::colors),

@@ -784,14 +784,21 @@ def coin(name="Coin", pos=(0, 0), size=76):
         label("Sign", "$", int(size * 0.55), color=[0.7, 0.45, 0.05, 1], outline=0)])
 
 
+def shrinking(text_component):
+    """A label whose value grows (money): drawn smaller rather than under the button beside it."""
+    text_component["fields"]["shrinkToFit"] = True
+    return text_component
+
+
 def money_panel():
     path = HUD + "/MoneyPanel"
     return rect("MoneyPanel", (0, 1), None, (280, -80), (460, 100), children=[
         rect("Shadow", (0, 0), (1, 1), (0, -8), (8, 8), components=[image(SHADOW, 50)]),
         rect("Back", (0, 0), (1, 1), (0, 0), (0, 0), components=[image([0.08, 0.10, 0.22, 0.82], 50)]),
         coin(pos=(52, 0)),
-        rect("Money", (0, 0), (1, 1), (60, 0), (-200, 0), components=[text("$0", 60, [0.55, 1.0, 0.45, 1], True,
-                                                                            "MiddleLeft", 3.5)]),
+        # From beside the coin to just short of the add button, so a long sum never runs under it.
+        rect("Money", (0, 0), (1, 1), (45, 0), (-230, 0), components=[shrinking(text("$0", 60, [0.55, 1.0, 0.45, 1],
+                                                                                      True, "MiddleLeft", 3.5))]),
         chunky_button("AddMoney", path + "/AddMoney", (1, 0.5), (-20, 0), (84, 84), GREEN, GREEN_LIP,
                       button_type="ButtonWithSound", content=[label("Plus", "+", 64, pos=(0, 4))]),
     ])

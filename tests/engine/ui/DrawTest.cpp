@@ -207,6 +207,38 @@ TEST_F(Drawing, TextIsAlignedInItsRectangleAndScalesWithTheCanvas) {
     EXPECT_EQ(Paint().calls.size(), 3u * 9u) << "eight outline copies under each piece";
 }
 
+TEST_F(Drawing, AShrinkingLabelFitsItsWidthDownToHalfItsSize) {
+    GameObject* canvas = MakeCanvas();
+    auto* text = MakeRect("Money", canvas, {0, 0}, {60, 40})->GetGameObject().AddComponent<Text>();
+    text->fontSize = 20;
+    text->outlineWidth = 2;
+    text->wordWrap = false;
+    text->shrinkToFit = true;
+    const float advance = 20 * TextMetrics::ESTIMATED_ADVANCE;  // one character at the set size
+    struct Case {
+        const char* value;
+        float drawn;
+    };
+    const float fits = 60 / advance;  // characters that fit at the set size
+    const Case cases[] = {
+        {"$5", 20},                        // short: the size as set
+        {"$200.84K", 20 * fits / 8},       // too wide: just fits
+        {"$123,456,789,012,345,678", 10},  // far too wide: held at half, runs over
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        text->text = c.value;
+        RecordingPainter p = Paint();
+        ASSERT_EQ(p.calls.size(), 9u);
+        EXPECT_NEAR(p.calls.back().size, c.drawn, 1e-3f);
+        EXPECT_NEAR(p.calls.front().at.x - p.calls.back().at.x, -2 * c.drawn / 20, 1e-3f)
+            << "the outline shrinks with it";
+    }
+    text->shrinkToFit = false;
+    text->text = "$200.84K";
+    EXPECT_EQ(Paint().calls.back().size, 20) << "off: the size as set, whatever the width";
+}
+
 TEST_F(Drawing, TheGlobalTextScaleEnlargesEveryLabelAndItsMeasureAtTheNextDraw) {
     GameObject* canvas = MakeCanvas();
     auto* text = MakeRect("Label", canvas, {0, 0}, {400, 100})->GetGameObject().AddComponent<Text>();
