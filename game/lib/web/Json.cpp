@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/JsonLimits.h"
+
 namespace Bramble {
 
 namespace {
@@ -67,6 +69,11 @@ Json ToJson(const engine::Value& v) {
 }  // namespace
 
 bool ParseJson(std::string_view text, engine::Value& out, std::string& error) {
+    // Answers come from outside: a deep one would overflow the stack in the walk below.
+    if (std::string deep = engine::JsonDepthError(text); !deep.empty()) {
+        error = "JSON " + deep;
+        return false;
+    }
     try {
         out = FromJson(Json::parse(text.begin(), text.end()));
         return true;

@@ -9,8 +9,8 @@
 
 namespace Bramble {
 
-// False with the parser's message when `text` is not one complete JSON value; `out` is only
-// written on success.
+// False with the parser's message when `text` is not one complete JSON value, or nests deeper
+// than engine::MAX_JSON_DEPTH; `out` is only written on success.
 bool ParseJson(std::string_view text, engine::Value& out, std::string& error);
 // Compact JSON text of the value.
 std::string WriteJson(const engine::Value& value);

@@ -9,6 +9,7 @@
 #include "engine/core/Settings.h"
 #include "engine/net/HttpClient.h"
 #include "engine/net/HttpListener.h"
+#include "game/lib/web/Json.h"
 #include "game/lib/web/WebUtils.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
@@ -49,6 +50,24 @@ TEST(ParseLocation, MembersReadMissingOnesStayEmptyAndWrongTypesAreRefused) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(data.query, kept.query) << "a refused answer leaves the target as it was";
     }
+}
+
+TEST(ParseLocation, AnAnswerNestedTooDeepIsRefusedBeforeItIsWalked) {
+    // A megabyte of brackets (what an outside answer may be) would overflow the stack.
+    const std::string deep(1 << 20, '[');
+    IpAndLocationData data;
+    data.query = "kept";
+    std::string error;
+    EXPECT_FALSE(Bramble::ParseLocation(deep, data, error));
+    EXPECT_NE(error.find("nested deeper than 256 levels"), std::string::npos) << error;
+    EXPECT_EQ(data.query, "kept");
+
+    engine::Value value = 7;
+    error.clear();
+    EXPECT_FALSE(Bramble::ParseJson(std::string(300, '[') + std::string(300, ']'), value, error));
+    EXPECT_NE(error.find("nested deeper"), std::string::npos) << error;
+    EXPECT_EQ(value, engine::Value(7)) << "a refused text leaves the value alone";
+    EXPECT_TRUE(Bramble::ParseJson(std::string(256, '[') + std::string(256, ']'), value, error)) << error;
 }
 
 namespace {
