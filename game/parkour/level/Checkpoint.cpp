@@ -28,6 +28,15 @@ int Checkpoint::RouteFootprintCount(const std::string& route) {
     return behavior ? static_cast<int>(behavior->footprints.size()) : -1;
 }
 
+void Checkpoint::Start() {
+    if (footprintCount) return;  // the routes are not files
+    for (const std::string& route : aiBehaviors) {
+        if (route.empty()) continue;
+        std::vector<std::string> errors;
+        engine::Assets::TryLoad<AIBehavior>(route, errors);
+    }
+}
+
 const std::string& Checkpoint::GetAIBehavior() {
     if (randomAIBehaviorIdx < 0) {
         std::erase_if(aiBehaviors, [](const std::string& route) {

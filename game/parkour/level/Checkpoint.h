@@ -55,6 +55,10 @@ public:
     // Removes whichever pick-ups exist.
     void DestroyReward();
 
+    // Reads the routes' assets while the level loads, so the first runner leaving here in play
+    // finds them read (a route that does not load is reported where it is first asked for).
+    void Start() override;
+
     // The skin id offered of `type` at checkpoint `index`, or -1 when none is due. `kindCount`
     // is the number of skins of that kind (pets and backpacks cycle through it).
     static int OfferedSkinId(SkinType type, int index, int kindCount);

@@ -1,14 +1,20 @@
 // Checkpoints: which skin each number offers, owned skins left out, and the runners' routes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/level/Checkpoint.h"
+#include "support/TempDir.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;
@@ -116,6 +122,32 @@ TEST_F(CheckpointTest, WithoutUsableRoutesEveryRunnerGetsTheDefaultAndTheErrorIs
     EXPECT_EQ(cp->GetAIBehavior(), "DefaultRoute");
     EXPECT_EQ(cp->GetAIBehavior(), "DefaultRoute");
     EXPECT_EQ(log->Count(LogLevel::Error, "No AIBehavior available for Checkpoint: 9"), 2);
+}
+
+TEST_F(CheckpointTest, TheRoutesAreReadWhenTheLevelStartsNotWhenTheFirstRunnerLeaves) {
+    // Reading a route's file in play stalls the frame: the checkpoint reads its routes when it
+    // starts, and what was read then is what runners get, even with the files gone since.
+    RegisterAITypes();
+    hopscape_test::TempDir content{"hopscape-routes"};
+    auto library = std::make_shared<engine::ContentLibrary>(content.Path());
+    engine::ContentLibrary::SetDefault(library);
+    engine::AtomicFile::CreateDirectories(content.File("assets"));
+    const std::string route = content.File("assets/Route_Two.json");
+    engine::AtomicFile::Write(
+        route, R"({"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 1]}, {"pos": [0, 0, 2]}]})");
+    engine::AtomicFile::Write(content.File("assets/Route_None.json"),
+                              R"({"$type": "AIBehavior", "footprints": []})");
+    Checkpoint::footprintCount = nullptr;
+    auto* cp = At(4);
+    cp->aiBehaviors = {"Route_Two", "Route_None", "Route_Missing"};
+    Frames(1);
+    std::remove(route.c_str());
+    LogCapture log;
+    EXPECT_EQ(cp->GetAIBehavior(), "Route_Two");
+    EXPECT_EQ(cp->aiBehaviors, (std::vector<std::string>{"Route_Two"})) << "empty and missing routes dropped";
+    EXPECT_EQ(log->Count(LogLevel::Error, "Asset 'Route_Missing' does not load"), 1)
+        << "a route that does not load is still reported when runners first ask for routes";
+    engine::ContentLibrary::SetDefault(nullptr);
 }
 
 }  // namespace
