@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/assets/ContentLibrary.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/automation/EventLog.h"
@@ -69,6 +70,7 @@ void GameManager::Start() {
     sceneName = engine::SceneManager::GetActiveScene().Name();
     flags = FlagsOf(gameType, maxAINumber);
     unlockSkinOnCheckpoint = sceneName.rfind(ESCAPE_SCENE_PREFIX, 0) != 0;
+    PreloadTemplates();
     SetUpCheckpoints();
     StepSolidTweensWithPhysics();
     startCpTime = engine::Time::GetTime();
@@ -96,6 +98,28 @@ void GameManager::Start() {
                                             {"checkpoints", TotalCheckpoint()},
                                             {"current", currCpIdx}});
     if (onStarted) onStarted(*this);
+}
+
+void GameManager::PreloadTemplates() {
+    const RefData* ref = RefData::I();
+    if (!ref) return;
+    engine::ContentLibrary& library = *engine::ContentLibrary::Default();
+    // A template that does not load is reported where it is copied, as it always was.
+    std::vector<std::string> ignored;
+    auto preload = [&](const std::string& name) {
+        if (!name.empty()) library.LoadTemplate(name, ignored);
+        ignored.clear();
+    };
+    for (const std::string* name : {&ref->charItem, &ref->petItem, &ref->wingItem, &ref->winFirework})
+        preload(*name);
+    if (gameType == GameType::Lava) preload(ref->lava);
+    if (HasAI()) {
+        preload(ref->followStepAITemplate);
+        preload(ref->colorBlockAITemplate);
+    }
+    // Pick-ups show any skin's model and runners wear random skins.
+    for (SkinType type : SKIN_TYPES)
+        for (const SkinInfo& info : ref->GetSkinInfos(type)) preload(info.model);
 }
 
 // ---- checkpoints ---------------------------------------------------------------------------
