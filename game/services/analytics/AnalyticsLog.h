@@ -4,6 +4,8 @@
 // crashes.jsonl) in the data folder, and a line of the events file, so a run can be read back as
 // a dashboard would show it. Numbers stay numbers.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Value.h"
 
@@ -16,6 +18,9 @@ inline constexpr const char* APPSFLYER = "appsflyer";
 
 // An event of `service` with its parameters.
 void Event(const std::string& service, const std::string& name, const engine::Value::Object& parameters);
+// The same from the parameters as callers list them, without making an object of them first.
+void EventOfList(const std::string& service, const std::string& name,
+                 const std::vector<std::pair<std::string, engine::Value>>& parameters);
 void UserProperty(const std::string& name, const std::string& value);
 // An ad-revenue record of `service`.
 void Revenue(const std::string& service, const engine::Value::Object& fields);

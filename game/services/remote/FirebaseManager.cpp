@@ -177,9 +177,7 @@ void FirebaseManager::Update() {
     if (!firebaseInitialized || logQueue.empty()) return;
     auto [name, parameters] = std::move(logQueue.front());
     logQueue.pop_front();
-    engine::Value::Object values;
-    for (auto& [key, value] : parameters) values.Set(key, std::move(value));
-    AnalyticsLog::Event(AnalyticsLog::FIREBASE, name, values);
+    AnalyticsLog::EventOfList(AnalyticsLog::FIREBASE, name, parameters);
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
