@@ -73,6 +73,11 @@ void GameManager::Start() {
     PreloadTemplates();
     SetUpCheckpoints();
     StepSolidTweensWithPhysics();
+    // The offers ahead are made now, hidden, after the animations were sorted: each then starts
+    // as the one made when it is due would.
+    if (UnlockSkinOnCheckpoint() && HasCheckpoint())
+        for (int i = currCpIdx + 1; i < TotalCheckpoint(); ++i)
+            if (checkpoints[i]) checkpoints[i]->PrepareOffers();
     startCpTime = engine::Time::GetTime();
     startCpRealTime = engine::Time::RealtimeSinceStartup();
     runStartTime = startCpTime;

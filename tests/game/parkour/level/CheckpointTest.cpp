@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "engine/app/EngineTypes.h"
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/core/AtomicFile.h"
@@ -14,6 +15,8 @@
 #include "game/data/UserData.h"
 #include "game/parkour/ai/AITypes.h"
 #include "game/parkour/level/Checkpoint.h"
+#include "game/parkour/level/Item.h"
+#include "game/parkour/level/ItemTypes.h"
 #include "support/TempDir.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
@@ -147,6 +150,52 @@ TEST_F(CheckpointTest, TheRoutesAreReadWhenTheLevelStartsNotWhenTheFirstRunnerLe
     EXPECT_EQ(cp->aiBehaviors, (std::vector<std::string>{"Route_Two"})) << "empty and missing routes dropped";
     EXPECT_EQ(log->Count(LogLevel::Error, "Asset 'Route_Missing' does not load"), 1)
         << "a route that does not load is still reported when runners first ask for routes";
+    engine::ContentLibrary::SetDefault(nullptr);
+}
+
+TEST_F(CheckpointTest, APreparedOfferIsShownWhenDueWithoutBuildingAndOnlyIfStillNotOwned) {
+    engine::RegisterEngineTypes();
+    RegisterItemTypes();
+    hopscape_test::TempDir content{"hopscape-offers"};
+    engine::ContentLibrary::SetDefault(std::make_shared<engine::ContentLibrary>(content.Path()));
+    engine::AtomicFile::CreateDirectories(content.File("templates"));
+    engine::AtomicFile::Write(content.File("templates/Pick.json"), R"({"name": "Pick",
+        "components": [{"type": "Item", "fields": {"modelContainer": "Pick/Model"}}], "children": [{"name": "Model"}]})");
+    engine::AtomicFile::Write(content.File("templates/Char2.json"), R"({"name": "Char2"})");
+    ref->charItem = "Pick";
+    SkinInfo info;
+    for (const char* name : {"Char0", "Char1", "Char2"}) {
+        info.model = name;
+        ref->characterInfos.push_back(info);
+    }
+    UserData::Cache().GetSkinSelectionData(SkinType::Character).Init(3);
+
+    for (bool ownedMeanwhile : {false, true}) {
+        SCOPED_TRACE(ownedMeanwhile ? "owned meanwhile" : "still not owned");
+        auto* cp = At(5);  // character skin 2 is due at checkpoint 5
+        cp->PrepareOffers();
+        ASSERT_EQ(cp->GetTransform().ChildCount(), 1);
+        engine::GameObject* prepared = &cp->GetTransform().GetChild(0)->GetGameObject();
+        EXPECT_FALSE(prepared->ActiveSelf()) << "hidden until due";
+        EXPECT_FALSE(cp->charReward);
+        if (ownedMeanwhile) UserData::Cache().UnlockSkin(SkinType::Character, 2, false);
+        cp->CheckAndShowSkin();
+        EXPECT_EQ(cp->GetTransform().ChildCount(), 1) << "nothing built when the offer is due";
+        if (ownedMeanwhile) {
+            EXPECT_FALSE(cp->charReward) << "an owned skin is not offered";
+            EXPECT_FALSE(prepared->ActiveSelf());
+            continue;
+        }
+        ASSERT_EQ(cp->charReward.get(), prepared) << "the prepared pick-up, not a new one";
+        EXPECT_TRUE(prepared->ActiveSelf());
+        auto* item = prepared->GetComponent<Item>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->type, SkinType::Character);
+        EXPECT_EQ(item->id, 2);
+        ASSERT_TRUE(item->modelContainer);
+        ASSERT_EQ(item->modelContainer->GetTransform().ChildCount(), 1);
+        EXPECT_EQ(item->modelContainer->GetTransform().GetChild(0)->GetGameObject().Name(), "Char2(Clone)");
+    }
     engine::ContentLibrary::SetDefault(nullptr);
 }
 
