@@ -168,7 +168,10 @@ bool FirebaseManager::GetRemoteValue(const std::string& key, bool defaultValue) 
 }
 
 void FirebaseManager::LogEvent(const std::string& name, Parameters parameters) {
-    engine::Log::Info("Firebase: " + name);
+    // The log line is put together in a kept buffer: gameplay logs an event at every checkpoint.
+    static std::string line;
+    line.assign("Firebase: ").append(name);
+    engine::Log::Info(line);
     if (UserData::Cache().EnableCheat()) return;
     logQueue.emplace_back(name, std::move(parameters));
 }
@@ -181,7 +184,9 @@ void FirebaseManager::Update() {
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
-    engine::Log::Info("SetUserProperty: " + name + " " + value);
+    static std::string line;
+    line.assign("SetUserProperty: ").append(name).append(" ").append(value);
+    engine::Log::Info(line);
     AnalyticsLog::UserProperty(name, value);
 }
 
