@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/assets/Assets.h"
 #include "engine/assets/ContentLibrary.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
@@ -17,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/tween/TweenAnimation.h"
@@ -122,9 +124,17 @@ void GameManager::PreloadTemplates() {
         preload(ref->followStepAITemplate);
         preload(ref->colorBlockAITemplate);
     }
-    // Pick-ups show any skin's model and runners wear random skins.
-    for (SkinType type : SKIN_TYPES)
-        for (const SkinInfo& info : ref->GetSkinInfos(type)) preload(info.model);
+    // Pick-ups show any skin's model and runners wear random skins; a face is a material.
+    for (SkinType type : SKIN_TYPES) {
+        for (const SkinInfo& info : ref->GetSkinInfos(type)) {
+            if (type != SkinType::Face) {
+                preload(info.model);
+            } else if (!info.model.empty()) {
+                engine::Assets::TryLoad<engine::Material>(info.model, ignored);
+                ignored.clear();
+            }
+        }
+    }
 }
 
 // ---- checkpoints ---------------------------------------------------------------------------

@@ -2,7 +2,8 @@
 // The local stand-in for the analytics, crash-report and attribution dashboards: every event,
 // user property, revenue record and crash report becomes one JSON line of analytics.jsonl (or
 // crashes.jsonl) in the data folder, and a line of the events file, so a run can be read back as
-// a dashboard would show it. Numbers stay numbers.
+// a dashboard would show it. Numbers stay numbers. Main thread only: the files stay open and
+// each line is put together in one kept buffer.
 #include <string>
 #include <utility>
 #include <vector>
