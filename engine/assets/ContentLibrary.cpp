@@ -82,6 +82,10 @@ struct ContentLibrary::Impl : assets_internal::Loader {
 
     std::shared_ptr<const Template> LoadTemplate(const std::string& name,
                                                  std::vector<std::string>& errors) override {
+        // A compiled template is handed out without building its file name.
+        if (auto ready = templates.find(name);
+            ready != templates.end() && ready->second.state == State::Ready)
+            return ready->second.value;
         std::string file = "templates/" + name + ".json";
         if (!ValidName(name)) {
             errors.push_back("invalid template name '" + name + "'");

@@ -38,4 +38,14 @@ std::vector<const ComponentType*> Template::RootComponentTypes() const {
     return out;
 }
 
+size_t Template::RootComponentCount() const {
+    if (!blueprint_ || blueprint_->roots.empty()) return 0;
+    return blueprint_->nodes.at(static_cast<size_t>(blueprint_->roots.front())).components.size();
+}
+
+const ComponentType* Template::RootComponentType(size_t i) const {
+    if (i >= RootComponentCount()) return nullptr;
+    return blueprint_->nodes[static_cast<size_t>(blueprint_->roots.front())].components[i].type;
+}
+
 }  // namespace engine

@@ -26,6 +26,9 @@ public:
     // The registered types of the root object's components, in file order (what a copy's root
     // will carry), so callers can ask what a template is without making a copy.
     std::vector<const ComponentType*> RootComponentTypes() const;
+    // The same one at a time, without making a list (callers asking in play).
+    size_t RootComponentCount() const;
+    const ComponentType* RootComponentType(size_t i) const;
     template <class T>
     bool RootHas() const;
 
@@ -46,7 +49,8 @@ private:
 namespace engine {
 template <class T>
 bool Template::RootHas() const {
-    for (const ComponentType* type : RootComponentTypes()) {
+    for (size_t i = 0; i < RootComponentCount(); ++i) {
+        const ComponentType* type = RootComponentType(i);
         if (type && type->IsA<T>()) return true;
     }
     return false;

@@ -27,6 +27,7 @@
 #include "game/ui/popups/LosePopup.h"
 #include "game/ui/popups/PopupManager.h"
 #include "game/ui/popups/UIManager.h"
+#include "game/ui/skins/UnlockSkinPopup.h"
 
 namespace {
 
@@ -62,7 +63,12 @@ void InstallGameShell() {
         return popups ? popups->Show<LosePopup>() : nullptr;
     };
     GameManager::startRunners = RunnerSpawner::StartRunners;
-    GameManager::onStarted = [](GameManager& level) { GhostDirector::Attach(level); };
+    GameManager::onStarted = [](GameManager& level) {
+        GhostDirector::Attach(level);
+        // The skin offer opens at pick-up after pick-up: its popup is built once, now.
+        if (level.UnlockSkinOnCheckpoint())
+            if (PopupManager* popups = PopupManager::I()) popups->Keep<UnlockSkinPopup>();
+    };
     GameManager::showEndPopup = [](bool victory) {
         if (PopupManager* popups = PopupManager::I())
             if (auto* popup = popups->Show<EndGamePopup>()) popup->Init(victory);

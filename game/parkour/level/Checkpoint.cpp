@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "engine/assets/Assets.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/core/GameObject.h"
@@ -26,6 +27,15 @@ void Checkpoint::GetPosAndRot(engine::Vector3& position, engine::Quaternion& rot
 int Checkpoint::RouteFootprintCount(const std::string& route) {
     auto behavior = engine::Assets::Load<AIBehavior>(route);
     return behavior ? static_cast<int>(behavior->footprints.size()) : -1;
+}
+
+void Checkpoint::Start() {
+    if (footprintCount) return;  // the routes are not files
+    for (const std::string& route : aiBehaviors) {
+        if (route.empty()) continue;
+        std::vector<std::string> errors;
+        engine::Assets::TryLoad<AIBehavior>(route, errors);
+    }
 }
 
 const std::string& Checkpoint::GetAIBehavior() {
@@ -72,29 +82,69 @@ void Checkpoint::CheckAndShowSkin() {
         engine::Log::Error("RefData not ready, no skin offer at Checkpoint: " + std::to_string(index));
         return;
     }
-    ShowOffer(SkinType::Character, ref->charItem, charReward);
-    ShowOffer(SkinType::Pet, ref->petItem, petReward);
-    ShowOffer(SkinType::Backpack, ref->wingItem, wingReward);
+    ShowOffer(SkinType::Character, ref->charItem, charReward, preparedChar);
+    ShowOffer(SkinType::Pet, ref->petItem, petReward, preparedPet);
+    ShowOffer(SkinType::Backpack, ref->wingItem, wingReward, preparedWing);
 }
 
-void Checkpoint::ShowOffer(SkinType type, const std::string& itemTemplate,
-                           engine::Ref<engine::GameObject>& reward) {
+void Checkpoint::PrepareOffers() {
+    const RefData* ref = RefData::I();
+    if (!ref) return;
+    PrepareOffer(SkinType::Character, ref->charItem, preparedChar);
+    PrepareOffer(SkinType::Pet, ref->petItem, preparedPet);
+    PrepareOffer(SkinType::Backpack, ref->wingItem, preparedWing);
+}
+
+int Checkpoint::DueOffer(SkinType type) const {
     int count = static_cast<int>(RefData::I()->GetSkinInfos(type).size());
     int id = OfferedSkinId(type, index, count);
-    if (id < 0 || UserData::Cache().IsOwned(type, id)) return;
-    if (reward) engine::Destroy(reward.get());
-    reward.reset();
-    auto tpl = engine::Template::Load(itemTemplate);
-    if (!tpl) return;  // Load logs the missing template
-    engine::GameObject* item = engine::Instantiate(*tpl, &GetTransform());
+    return id < 0 || UserData::Cache().IsOwned(type, id) ? -1 : id;
+}
+
+void Checkpoint::PrepareOffer(SkinType type, const std::string& itemTemplate,
+                              engine::Ref<engine::GameObject>& prepared) {
+    if (prepared) return;
+    int id = DueOffer(type);
+    if (id < 0) return;
+    // Quietly: a template that does not load is reported when the offer is due, as before.
+    std::vector<std::string> ignored;
+    if (!engine::ContentLibrary::Default()->LoadTemplate(itemTemplate, ignored)) return;
+    engine::GameObject* item = MakeOffer(type, id, itemTemplate);
     if (!item) return;
-    reward = item;
+    item->SetActive(false);
+    prepared = item;
+}
+
+engine::GameObject* Checkpoint::MakeOffer(SkinType type, int id, const std::string& itemTemplate) {
+    auto tpl = engine::Template::Load(itemTemplate);
+    if (!tpl) return nullptr;  // Load logs the missing template
+    engine::GameObject* item = engine::Instantiate(*tpl, &GetTransform());
+    if (!item) return nullptr;
     for (engine::Component* c : item->GetComponents<engine::Component>()) {
         if (auto* skinItem = dynamic_cast<ISkinItem*>(c)) {
             skinItem->CreateSkinItem(type, id);
             break;
         }
     }
+    return item;
+}
+
+void Checkpoint::ShowOffer(SkinType type, const std::string& itemTemplate,
+                           engine::Ref<engine::GameObject>& reward,
+                           engine::Ref<engine::GameObject>& prepared) {
+    int id = DueOffer(type);
+    if (id < 0) return;
+    if (reward) engine::Destroy(reward.get());
+    reward.reset();
+    if (engine::GameObject* item = prepared.get(); item && !item->ActiveSelf()) {
+        // Shown as a new pick-up would be: the checkpoint's last child, starting now.
+        prepared.reset();
+        item->GetTransform().SetAsLastSibling();
+        item->SetActive(true);
+        reward = item;
+        return;
+    }
+    reward = MakeOffer(type, id, itemTemplate);
 }
 
 void Checkpoint::DestroyReward() {

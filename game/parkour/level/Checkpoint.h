@@ -54,6 +54,14 @@ public:
     void CheckAndShowSkin();
     // Removes whichever pick-ups exist.
     void DestroyReward();
+    // Makes, hidden, the pick-ups this checkpoint will offer (the level driver calls it as the
+    // level starts), so that showing one in play builds nothing. Ownership is asked again when
+    // the offer is due.
+    void PrepareOffers();
+
+    // Reads the routes' assets while the level loads, so the first runner leaving here in play
+    // finds them read (a route that does not load is reported where it is first asked for).
+    void Start() override;
 
     // The skin id offered of `type` at checkpoint `index`, or -1 when none is due. `kindCount`
     // is the number of skins of that kind (pets and backpacks cycle through it).
@@ -62,5 +70,15 @@ public:
 private:
     int lastAIBehaviorIdx = -1;  // where the last route handed out stands in aiBehaviors
 
-    void ShowOffer(SkinType type, const std::string& itemTemplate, engine::Ref<engine::GameObject>& reward);
+    void ShowOffer(SkinType type, const std::string& itemTemplate, engine::Ref<engine::GameObject>& reward,
+                   engine::Ref<engine::GameObject>& prepared);
+    void PrepareOffer(SkinType type, const std::string& itemTemplate,
+                      engine::Ref<engine::GameObject>& prepared);
+    // A new pick-up of skin `id` of `type` from `itemTemplate` under this checkpoint; null when
+    // it cannot be made (logged by the loader).
+    engine::GameObject* MakeOffer(SkinType type, int id, const std::string& itemTemplate);
+    // The offered skin's id due here, or -1 when none is due or the player owns it.
+    int DueOffer(SkinType type) const;
+
+    engine::Ref<engine::GameObject> preparedChar, preparedPet, preparedWing;  // hidden until due
 };

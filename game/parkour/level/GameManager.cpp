@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/assets/Assets.h"
+#include "engine/assets/ContentLibrary.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/automation/EventLog.h"
@@ -16,6 +18,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
 #include "engine/render/ParticleEffect.h"
 #include "engine/render/WorldLabel.h"
 #include "engine/tween/TweenAnimation.h"
@@ -69,8 +72,14 @@ void GameManager::Start() {
     sceneName = engine::SceneManager::GetActiveScene().Name();
     flags = FlagsOf(gameType, maxAINumber);
     unlockSkinOnCheckpoint = sceneName.rfind(ESCAPE_SCENE_PREFIX, 0) != 0;
+    PreloadTemplates();
     SetUpCheckpoints();
     StepSolidTweensWithPhysics();
+    // The offers ahead are made now, hidden, after the animations were sorted: each then starts
+    // as the one made when it is due would.
+    if (UnlockSkinOnCheckpoint() && HasCheckpoint())
+        for (int i = currCpIdx + 1; i < TotalCheckpoint(); ++i)
+            if (checkpoints[i]) checkpoints[i]->PrepareOffers();
     startCpTime = engine::Time::GetTime();
     startCpRealTime = engine::Time::RealtimeSinceStartup();
     runStartTime = startCpTime;
@@ -96,6 +105,36 @@ void GameManager::Start() {
                                             {"checkpoints", TotalCheckpoint()},
                                             {"current", currCpIdx}});
     if (onStarted) onStarted(*this);
+}
+
+void GameManager::PreloadTemplates() {
+    const RefData* ref = RefData::I();
+    if (!ref) return;
+    engine::ContentLibrary& library = *engine::ContentLibrary::Default();
+    // A template that does not load is reported where it is copied, as it always was.
+    std::vector<std::string> ignored;
+    auto preload = [&](const std::string& name) {
+        if (!name.empty()) library.LoadTemplate(name, ignored);
+        ignored.clear();
+    };
+    for (const std::string* name : {&ref->charItem, &ref->petItem, &ref->wingItem, &ref->winFirework})
+        preload(*name);
+    if (gameType == GameType::Lava) preload(ref->lava);
+    if (HasAI()) {
+        preload(ref->followStepAITemplate);
+        preload(ref->colorBlockAITemplate);
+    }
+    // Pick-ups show any skin's model and runners wear random skins; a face is a material.
+    for (SkinType type : SKIN_TYPES) {
+        for (const SkinInfo& info : ref->GetSkinInfos(type)) {
+            if (type != SkinType::Face) {
+                preload(info.model);
+            } else if (!info.model.empty()) {
+                engine::Assets::TryLoad<engine::Material>(info.model, ignored);
+                ignored.clear();
+            }
+        }
+    }
 }
 
 // ---- checkpoints ---------------------------------------------------------------------------

@@ -147,6 +147,10 @@ protected:
     virtual engine::GameObject* CreateLava();
 
 private:
+    // Compiles the templates the level may copy in play (skin pick-ups and every skin's model,
+    // the runners, the effects) and reads the faces' materials, so that copying one mid-run
+    // reads no file.
+    void PreloadTemplates();
     void SetUpCheckpoints();
     void StepSolidTweensWithPhysics();
     void CreatePlayer();

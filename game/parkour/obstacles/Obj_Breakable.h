@@ -1,6 +1,8 @@
 #pragma once
 // A plank that breaks at any touch: it disappears and falls apart into cube-like pieces along
-// its length (one per x-width of its z length), then comes back after `recoveryTime`.
+// its length (one per x-width of its z length), then comes back after `recoveryTime`. The
+// pieces are made when the plank starts and hidden between breaks, so a break in play builds
+// nothing (a plank broken before it started, or rescaled since, makes its pieces then).
 #include <memory>
 #include <vector>
 
@@ -31,14 +33,18 @@ public:
     const std::vector<engine::Ref<engine::GameObject>>& Pieces() const { return pieces; }
 
     void Awake() override;
+    void Start() override;
     void OnHit(CharacterMotor& characterMotor, const engine::ControllerHit& hit) override;
 
 private:
     void Break();
     void Recover();
+    // A piece placed as piece `i` of `n` along the plank, `ratio` long in the plank's space.
+    static void Place(engine::GameObject& piece, int i, int n, float ratio);
 
     engine::Component* rend = nullptr;  // the MeshRenderer
     engine::Collider* col = nullptr;
-    std::vector<engine::Ref<engine::GameObject>> pieces;
+    std::vector<engine::Ref<engine::GameObject>> pieces;  // the pieces of the break under way
+    std::vector<engine::Ref<engine::GameObject>> kept;    // made at Start, hidden when whole
     bool broken = false;
 };

@@ -1,6 +1,9 @@
 #include "game/services/analytics/AnalyticsLog.h"
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
 
 #include "engine/automation/EventLog.h"
 #include "engine/core/Log.h"
@@ -12,14 +15,69 @@ namespace AnalyticsLog {
 
 namespace {
 
-void Append(const std::string& path, engine::Value::Object line) {
-    engine::Value::Object record{{"frame", engine::Time::FrameCount()},
-                                 {"t", engine::Time::UnscaledTimeAsDouble()}};
-    for (const auto& member : line) record.Set(member.key, member.value);
-    std::ofstream out(path, std::ios::app);
-    out << Bramble::WriteJson(engine::Value(std::move(record))) << '\n';
+// One open file per log: every line used to open, append to and close its file. The file is
+// opened again when the data folder changes or the file was deleted under it; a line goes out
+// (flushed) before the event returns, as before.
+struct LogFile {
+    std::string dir;  // the data folder the file was opened in
+    std::string path;
+    std::FILE* file = nullptr;
+    std::string line;  // the line being written, reused
+
+    void Close() {
+        if (file) std::fclose(file);
+        file = nullptr;
+    }
+    ~LogFile() { Close(); }
+};
+
+LogFile& FileOf(const char* name) {
+    static LogFile analytics, crashes;
+    return std::strcmp(name, CRASH_FILE_NAME) == 0 ? crashes : analytics;
+}
+
+bool Gone(std::FILE* file) {
+    struct stat info {};
+    return ::fstat(::fileno(file), &info) != 0 || info.st_nlink == 0;
+}
+
+// The line's start: {"frame":..,"t":.. and the members that follow them.
+std::string& Begin(const char* name) {
+    LogFile& log = FileOf(name);
+    if (log.line.capacity() < 1024) log.line.reserve(1024);
+    log.line.clear();
+    log.line += "{\"frame\":";
+    Bramble::AppendJson(engine::Value(engine::Time::FrameCount()), log.line);
+    log.line += ",\"t\":";
+    Bramble::AppendJson(engine::Value(engine::Time::UnscaledTimeAsDouble()), log.line);
+    return log.line;
+}
+
+void MemberText(std::string& line, const char* key, const std::string& text) {
+    line += ',';
+    Bramble::AppendJsonString(key, line);
+    line += ':';
+    Bramble::AppendJsonString(text, line);
+}
+
+void Finish(const char* name) {
+    LogFile& log = FileOf(name);
+    log.line += "}\n";
+    const std::string& dir = engine::Paths::PersistentDataPath();
+    if (log.file && (log.dir != dir || Gone(log.file))) log.Close();
+    if (!log.file) {
+        log.dir = dir;
+        log.path = dir + "/" + name;
+        log.file = std::fopen(log.path.c_str(), "ab");
+    }
+    bool written = log.file &&
+                   std::fwrite(log.line.data(), 1, log.line.size(), log.file) == log.line.size() &&
+                   std::fflush(log.file) == 0;
     // A dashboard that cannot be written loses a line, never the game.
-    if (!out) engine::Log::Warning("Analytics: cannot write " + path);
+    if (!written) {
+        engine::Log::Warning("Analytics: cannot write " + (log.path.empty() ? dir + "/" + name : log.path));
+        log.Close();
+    }
 }
 
 }  // namespace
@@ -33,23 +91,73 @@ std::string CrashPath() {
 }
 
 void Event(const std::string& service, const std::string& name, const engine::Value::Object& parameters) {
-    Append(Path(), {{"service", service}, {"event", name}, {"params", parameters}});
-    engine::EventLog::Write("analytics", {{"service", service}, {"name", name}, {"params", parameters}});
+    std::string& line = Begin(FILE_NAME);
+    MemberText(line, "service", service);
+    MemberText(line, "event", name);
+    line += ",\"params\":";
+    Bramble::AppendJson(parameters, line);
+    Finish(FILE_NAME);
+    if (engine::EventLog::IsOpen())
+        engine::EventLog::Write("analytics", {{"service", service}, {"name", name}, {"params", parameters}});
+}
+
+void EventOfList(const std::string& service, const std::string& name,
+                 const std::vector<std::pair<std::string, engine::Value>>& parameters) {
+    // A key given twice keeps its first place with the last value, as an object would.
+    for (size_t i = 0; i < parameters.size(); ++i)
+        for (size_t j = 0; j < i; ++j)
+            if (parameters[i].first == parameters[j].first) {
+                engine::Value::Object members;
+                for (const auto& [key, value] : parameters) members.Set(key, value);
+                Event(service, name, members);
+                return;
+            }
+    std::string& line = Begin(FILE_NAME);
+    MemberText(line, "service", service);
+    MemberText(line, "event", name);
+    line += ",\"params\":{";
+    for (size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0) line += ',';
+        Bramble::AppendJsonString(parameters[i].first, line);
+        line += ':';
+        Bramble::AppendJson(parameters[i].second, line);
+    }
+    line += '}';
+    Finish(FILE_NAME);
+    if (engine::EventLog::IsOpen()) {
+        engine::Value::Object members;
+        for (const auto& [key, value] : parameters) members.Set(key, value);
+        engine::EventLog::Write("analytics", {{"service", service}, {"name", name}, {"params", members}});
+    }
 }
 
 void UserProperty(const std::string& name, const std::string& value) {
-    Append(Path(), {{"service", FIREBASE}, {"user_property", name}, {"value", value}});
-    engine::EventLog::Write("analytics_user_property", {{"name", name}, {"value", value}});
+    std::string& line = Begin(FILE_NAME);
+    MemberText(line, "service", FIREBASE);
+    MemberText(line, "user_property", name);
+    MemberText(line, "value", value);
+    Finish(FILE_NAME);
+    if (engine::EventLog::IsOpen())
+        engine::EventLog::Write("analytics_user_property", {{"name", name}, {"value", value}});
 }
 
 void Revenue(const std::string& service, const engine::Value::Object& fields) {
-    Append(Path(), {{"service", service}, {"revenue", fields}});
-    engine::EventLog::Write("ad_revenue", {{"service", service}, {"fields", fields}});
+    std::string& line = Begin(FILE_NAME);
+    MemberText(line, "service", service);
+    line += ",\"revenue\":";
+    Bramble::AppendJson(fields, line);
+    Finish(FILE_NAME);
+    if (engine::EventLog::IsOpen())
+        engine::EventLog::Write("ad_revenue", {{"service", service}, {"fields", fields}});
 }
 
 void Crash(const std::string& type, const std::string& message) {
-    Append(CrashPath(), {{"type", type}, {"message", message}});
-    engine::EventLog::Write("crash_report", {{"type", type}, {"message", message}});
+    std::string& line = Begin(CRASH_FILE_NAME);
+    MemberText(line, "type", type);
+    MemberText(line, "message", message);
+    Finish(CRASH_FILE_NAME);
+    if (engine::EventLog::IsOpen())
+        engine::EventLog::Write("crash_report", {{"type", type}, {"message", message}});
 }
 
 }  // namespace AnalyticsLog

@@ -2,8 +2,11 @@
 // The local stand-in for the analytics, crash-report and attribution dashboards: every event,
 // user property, revenue record and crash report becomes one JSON line of analytics.jsonl (or
 // crashes.jsonl) in the data folder, and a line of the events file, so a run can be read back as
-// a dashboard would show it. Numbers stay numbers.
+// a dashboard would show it. Numbers stay numbers. Main thread only: the files stay open and
+// each line is put together in one kept buffer.
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/Value.h"
 
@@ -16,6 +19,9 @@ inline constexpr const char* APPSFLYER = "appsflyer";
 
 // An event of `service` with its parameters.
 void Event(const std::string& service, const std::string& name, const engine::Value::Object& parameters);
+// The same from the parameters as callers list them, without making an object of them first.
+void EventOfList(const std::string& service, const std::string& name,
+                 const std::vector<std::pair<std::string, engine::Value>>& parameters);
 void UserProperty(const std::string& name, const std::string& value);
 // An ad-revenue record of `service`.
 void Revenue(const std::string& service, const engine::Value::Object& fields);

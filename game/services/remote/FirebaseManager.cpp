@@ -168,7 +168,10 @@ bool FirebaseManager::GetRemoteValue(const std::string& key, bool defaultValue) 
 }
 
 void FirebaseManager::LogEvent(const std::string& name, Parameters parameters) {
-    engine::Log::Info("Firebase: " + name);
+    // The log line is put together in a kept buffer: gameplay logs an event at every checkpoint.
+    static std::string line;
+    line.assign("Firebase: ").append(name);
+    engine::Log::Info(line);
     if (UserData::Cache().EnableCheat()) return;
     logQueue.emplace_back(name, std::move(parameters));
 }
@@ -177,13 +180,13 @@ void FirebaseManager::Update() {
     if (!firebaseInitialized || logQueue.empty()) return;
     auto [name, parameters] = std::move(logQueue.front());
     logQueue.pop_front();
-    engine::Value::Object values;
-    for (auto& [key, value] : parameters) values.Set(key, std::move(value));
-    AnalyticsLog::Event(AnalyticsLog::FIREBASE, name, values);
+    AnalyticsLog::EventOfList(AnalyticsLog::FIREBASE, name, parameters);
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
-    engine::Log::Info("SetUserProperty: " + name + " " + value);
+    static std::string line;
+    line.assign("SetUserProperty: ").append(name).append(" ").append(value);
+    engine::Log::Info(line);
     AnalyticsLog::UserProperty(name, value);
 }
 

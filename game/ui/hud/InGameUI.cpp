@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/anim/Animator.h"
 #include "engine/assets/Instantiate.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -64,6 +65,7 @@ void InGameUI::Start() {
         });
 
     ApplyControlSettings();
+    KeepTutorialUI();
 
     CameraManager* camera = CameraManager::I();
     if (!camera) return;
@@ -337,13 +339,40 @@ void InGameUI::ShowEndGame(bool victory) {
 
 // ---- tutorial hint -------------------------------------------------------------------------
 
+void InGameUI::KeepTutorialUI() {
+    // Tutorial zones show and hide the hint many times a level: the panel is made once, here.
+    if (keptTutorialUI || !tutorialTemplate) return;
+    engine::GameObject* copy = engine::Instantiate(tutorialTemplate, &GetTransform());
+    if (!copy) return;
+    keptTutorialUI = copy->GetComponent<TutorialUI>();
+    if (!keptTutorialUI) {
+        engine::DestroyImmediate(copy);  // reported when a zone asks for the hint
+        return;
+    }
+    copy->SetActive(false);
+}
+
 void InGameUI::SetTutorialUI(bool active, const std::string& animName) {
     if (!active) {
-        if (tutorialUI) engine::Destroy(&tutorialUI->GetGameObject());
+        if (tutorialUI && tutorialUI == keptTutorialUI) {
+            tutorialUI->GetGameObject().SetActive(false);
+        } else if (tutorialUI) {
+            engine::Destroy(&tutorialUI->GetGameObject());
+        }
         tutorialUI = nullptr;
         return;
     }
-    if (tutorialUI || !tutorialTemplate) return;
+    if (tutorialUI) return;
+    if (TutorialUI* kept = keptTutorialUI.get()) {
+        kept->GetGameObject().SetActive(true);
+        kept->GetTransform().SetAsLastSibling();
+        // As a new panel would: the controller's defaults, the hint's state from its start.
+        if (kept->anim) kept->anim->Rebind();
+        tutorialUI = kept;
+        kept->Play(animName);
+        return;
+    }
+    if (!tutorialTemplate) return;
     engine::GameObject* copy = engine::Instantiate(tutorialTemplate, &GetTransform());
     if (!copy) return;
     TutorialUI* hint = copy->GetComponent<TutorialUI>();

@@ -77,7 +77,10 @@ public:
     // The countdown digits' warning colour: the running countdown label's authored colour.
     engine::Color redColor;
     engine::Ref<engine::GameObject> resetCamTut;  // the live camera-reset hint
-    engine::Ref<TutorialUI> tutorialUI;           // the live tutorial hint
+    engine::Ref<TutorialUI> tutorialUI;           // the tutorial hint on show, or empty
+    // The hint panel made when the HUD starts, hidden between showings; empty when the
+    // template makes none (then each showing makes and logs its own, as it did before).
+    engine::Ref<TutorialUI> keptTutorialUI;
 
     engine::Canvas* RootCanvas() const { return rootCanvas.get(); }
     engine::Joystick* Joystick() const { return joystick.get(); }
@@ -143,6 +146,7 @@ private:
     engine::GameObject* LevelIndicator() const;
     void SetJoystickAlpha(float alpha);
     void RefreshResetCamHint();
+    void KeepTutorialUI();
 
     engine::SequenceHandle lavaCountdown;
     engine::SequenceHandle colorCountdown;

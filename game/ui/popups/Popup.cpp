@@ -28,6 +28,12 @@ void Popup::Init() {
     }
 }
 
+void Popup::RestClosed() {
+    Init();
+    if (background) background->SetEnabled(false);
+    if (root) root->SetActive(false);
+}
+
 void Popup::PutRootAtRest() {
     if (root && restKnown) root->GetTransform().SetLocalPosition(rootRestPosition);
 }

@@ -27,6 +27,11 @@ public:
     void SetReuse(bool value) { reuse = value; }
 
     virtual void Init();
+    // Closed without having opened: the state a reused popup rests in between showings.
+    void RestClosed();
+    // Before a kept copy is shown again: forget what its last showing left behind, so that it
+    // opens as a new copy would.
+    virtual void Recycle() {}
     virtual void Show();
     virtual void OnShowAnimComplete() {}
     void Close() { Close(true); }

@@ -21,9 +21,11 @@ void PopupManager::Remove(Popup& popup) {
 
 bool PopupManager::TemplateHolds(const engine::TemplateRef& popup, TypeTest test) {
     if (!popup) return false;
-    const auto types = popup->RootComponentTypes();
-    return std::any_of(types.begin(), types.end(),
-                       [test](const engine::ComponentType* t) { return t && test(*t); });
+    for (size_t i = 0; i < popup->RootComponentCount(); ++i) {
+        const engine::ComponentType* type = popup->RootComponentType(i);
+        if (type && test(*type)) return true;
+    }
+    return false;
 }
 
 void PopupManager::LogMissing(const std::string& typeName) {
@@ -32,6 +34,42 @@ void PopupManager::LogMissing(const std::string& typeName) {
 
 void PopupManager::ShowCopy(Popup& copy) {
     copy.SetReuse(false);
+    copy.Show();
+    if (moveToSafeArea) moveToSafeArea->Move(copy.needInSafeZone.get());
+}
+
+Popup* PopupManager::IdleKeptCopy(const engine::TemplateRef& popup) {
+    for (KeptPopup& entry : kept) {
+        if (!(entry.popupTemplate == popup) || !entry.copy) continue;
+        Popup* copy = entry.copy.get();
+        bool listed = std::any_of(showing.begin(), showing.end(),
+                                  [copy](const engine::Ref<Popup>& p) { return p == copy; });
+        return copy->IsOpen() || listed ? nullptr : copy;
+    }
+    return nullptr;
+}
+
+void PopupManager::Keep(const engine::TemplateRef& popup) {
+    for (const KeptPopup& entry : kept)
+        if (entry.popupTemplate == popup && entry.copy) return;
+    engine::GameObject* copy = engine::Instantiate(popup, &GetTransform());
+    if (!copy) return;
+    copy->SetName(popup->RootName());
+    auto* shown = copy->GetComponent<Popup>();
+    if (!shown) {
+        engine::Destroy(copy);
+        return;
+    }
+    shown->RestClosed();
+    std::erase_if(kept, [](const KeptPopup& entry) { return !entry.copy; });
+    kept.push_back({popup, shown});
+}
+
+void PopupManager::ShowKept(Popup& copy) {
+    // Opened last, so drawn on top like a new copy.
+    copy.GetTransform().SetAsLastSibling();
+    copy.Recycle();
+    copy.SetReuse(true);
     copy.Show();
     if (moveToSafeArea) moveToSafeArea->Move(copy.needInSafeZone.get());
 }

@@ -3,7 +3,8 @@
 // open (in opening order) and tells whether any is open.
 //
 // Popups placed in the scene are reused (closing hides them); copies made from templates or
-// button entries are destroyed when they close.
+// button entries are destroyed when they close, except the one copy of a template that Keep
+// made: it rests closed between showings and each Show reuses it.
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ struct PopupEntry {
     engine::TemplateRef popupTemplate;
 };
 
+// A closed copy of a template, made once and shown again and again.
+struct KeptPopup {
+    engine::TemplateRef popupTemplate;
+    engine::Ref<Popup> copy;
+};
+
 class PopupManager : public Bramble::Singleton<PopupManager> {
 public:
     std::vector<PopupEntry> popups;
@@ -41,6 +48,12 @@ public:
     // none is listed. Every call makes another copy.
     template <class T>
     T* ShowBP();
+    // Makes, once, a closed copy of the first listed template of type T, which Show<T> then
+    // reuses: a popup that opens again and again in play (a level's skin offers) is built
+    // while the level loads instead of at every showing. Nothing when T is placed in the
+    // scene (already reused) or not listed.
+    template <class T>
+    void Keep();
 
     // True when no popup is open or still closing.
     bool Empty();
@@ -59,6 +72,13 @@ private:
     static void LogMissing(const std::string& typeName);
     // Shows a fresh, not reusable copy and fits it to the safe area.
     void ShowCopy(Popup& copy);
+    // The kept copy of `popup` when it is closed; null when there is none.
+    Popup* IdleKeptCopy(const engine::TemplateRef& popup);
+    void Keep(const engine::TemplateRef& popup);
+    // Shows a kept copy again as a fresh copy would be shown.
+    void ShowKept(Popup& kept);
+
+    std::vector<KeptPopup> kept;
     // The open popup named `name` that is a T.
     template <class T>
     T* FindShowing(const std::string& name);
@@ -94,6 +114,10 @@ T* PopupManager::Show(const engine::TemplateRef& popup) {
         open->GetTransform().SetAsLastSibling();
         return open;
     }
+    if (auto* idle = dynamic_cast<T*>(IdleKeptCopy(popup))) {
+        ShowKept(*idle);
+        return idle;
+    }
     engine::GameObject* copy = engine::Instantiate(popup, &GetTransform());
     if (!copy) return nullptr;
     copy->SetName(name);
@@ -122,6 +146,20 @@ T* PopupManager::ShowBP() {
     }
     LogMissing(engine::ShortTypeName<T>());
     return nullptr;
+}
+
+template <class T>
+void PopupManager::Keep() {
+    for (PopupEntry& entry : popups) {
+        if (entry.popup) {
+            if (dynamic_cast<T*>(entry.popup.get())) return;
+            continue;
+        }
+        if (TemplateHolds(entry.popupTemplate, &Holds<T>)) {
+            Keep(entry.popupTemplate);
+            return;
+        }
+    }
 }
 
 template <class T>

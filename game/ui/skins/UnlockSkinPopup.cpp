@@ -43,6 +43,12 @@ void UnlockSkinPopup::Show() {
         if (auto* rect = root->GetComponent<engine::RectTransform>()) rect->anchorMin = {0, 0};
 }
 
+void UnlockSkinPopup::Recycle() {
+    type = SkinType::Character;
+    id = 0;
+    item.reset();
+}
+
 void UnlockSkinPopup::UnlockByAds() {
     UIManager* ui = UIManager::I();
     if (!ui) return;

@@ -26,6 +26,8 @@ public:
     void Set(SkinType skinType, int skinId, bool needWatchAds);
     void Set(Item& offer);
     void Show() override;
+    // Forgets the offer of the last showing.
+    void Recycle() override;
     void UnlockByAds();
     // Owns and wears the skin, changes the player's model shortly after, and closes.
     void UnlockSkin();

@@ -1,10 +1,13 @@
 // The gameplay queue, cheat mode, the ad loggers' log lines, exceptions and attribution.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <stdexcept>
+#include <string>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "game/services/analytics/ADLoggerManager.h"
 #include "tests/game/services/ServicesFixture.h"
 
@@ -90,4 +93,21 @@ TEST_F(AnalyticsTest, TheAttributionSettingDecidesWhatTheBridgeAnswers) {
         Frames(3);
         EXPECT_EQ(SDKUtility::Instance()->IsNonOrganicUser(), std::string(setting) == "non-organic");
     }
+}
+
+TEST_F(AnalyticsTest, EachLineIsInTheFileWhenTheEventReturnsAndADeletedFileStartsAgain) {
+    const std::string stamp = "{\"frame\":" + std::to_string(engine::Time::FrameCount()) + ",\"t\":" +
+                              Bramble::WriteJson(engine::Value(engine::Time::UnscaledTimeAsDouble()));
+    // A key listed twice keeps its first place with the last value, as an object keeps it.
+    AnalyticsLog::EventOfList(AnalyticsLog::FIREBASE, "reach_cp", {{"cp", "3"}, {"time", 1.5f}, {"cp", "4"}});
+    EXPECT_EQ(engine::AtomicFile::ReadText(AnalyticsLog::Path()).value_or(""),
+              stamp + R"(,"service":"firebase","event":"reach_cp","params":{"cp":"4","time":1.5}})" + "\n");
+    AnalyticsLog::UserProperty("ml", "Course\"World\"\n3");
+    EXPECT_EQ(Lines().size(), 2u);
+    EXPECT_EQ(Lines().back()["value"], engine::Value("Course\"World\"\n3"));
+
+    std::remove(AnalyticsLog::Path().c_str());
+    AnalyticsLog::Event(AnalyticsLog::APPSFLYER, "af_level", {{"level", 2}});
+    EXPECT_EQ(engine::AtomicFile::ReadText(AnalyticsLog::Path()).value_or(""),
+              stamp + R"(,"service":"appsflyer","event":"af_level","params":{"level":2}})" + "\n");
 }

@@ -1,14 +1,23 @@
 // Checkpoints: which skin each number offers, owned skins left out, and the runners' routes.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 
+#include "engine/app/EngineTypes.h"
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/ContentLibrary.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/ai/AITypes.h"
 #include "game/parkour/level/Checkpoint.h"
+#include "game/parkour/level/Item.h"
+#include "game/parkour/level/ItemTypes.h"
+#include "support/TempDir.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
 using namespace engine;
@@ -116,6 +125,78 @@ TEST_F(CheckpointTest, WithoutUsableRoutesEveryRunnerGetsTheDefaultAndTheErrorIs
     EXPECT_EQ(cp->GetAIBehavior(), "DefaultRoute");
     EXPECT_EQ(cp->GetAIBehavior(), "DefaultRoute");
     EXPECT_EQ(log->Count(LogLevel::Error, "No AIBehavior available for Checkpoint: 9"), 2);
+}
+
+TEST_F(CheckpointTest, TheRoutesAreReadWhenTheLevelStartsNotWhenTheFirstRunnerLeaves) {
+    // Reading a route's file in play stalls the frame: the checkpoint reads its routes when it
+    // starts, and what was read then is what runners get, even with the files gone since.
+    RegisterAITypes();
+    hopscape_test::TempDir content{"hopscape-routes"};
+    auto library = std::make_shared<engine::ContentLibrary>(content.Path());
+    engine::ContentLibrary::SetDefault(library);
+    engine::AtomicFile::CreateDirectories(content.File("assets"));
+    const std::string route = content.File("assets/Route_Two.json");
+    engine::AtomicFile::Write(
+        route, R"({"$type": "AIBehavior", "footprints": [{"pos": [0, 0, 1]}, {"pos": [0, 0, 2]}]})");
+    engine::AtomicFile::Write(content.File("assets/Route_None.json"),
+                              R"({"$type": "AIBehavior", "footprints": []})");
+    Checkpoint::footprintCount = nullptr;
+    auto* cp = At(4);
+    cp->aiBehaviors = {"Route_Two", "Route_None", "Route_Missing"};
+    Frames(1);
+    std::remove(route.c_str());
+    LogCapture log;
+    EXPECT_EQ(cp->GetAIBehavior(), "Route_Two");
+    EXPECT_EQ(cp->aiBehaviors, (std::vector<std::string>{"Route_Two"})) << "empty and missing routes dropped";
+    EXPECT_EQ(log->Count(LogLevel::Error, "Asset 'Route_Missing' does not load"), 1)
+        << "a route that does not load is still reported when runners first ask for routes";
+    engine::ContentLibrary::SetDefault(nullptr);
+}
+
+TEST_F(CheckpointTest, APreparedOfferIsShownWhenDueWithoutBuildingAndOnlyIfStillNotOwned) {
+    engine::RegisterEngineTypes();
+    RegisterItemTypes();
+    hopscape_test::TempDir content{"hopscape-offers"};
+    engine::ContentLibrary::SetDefault(std::make_shared<engine::ContentLibrary>(content.Path()));
+    engine::AtomicFile::CreateDirectories(content.File("templates"));
+    engine::AtomicFile::Write(content.File("templates/Pick.json"), R"({"name": "Pick",
+        "components": [{"type": "Item", "fields": {"modelContainer": "Pick/Model"}}], "children": [{"name": "Model"}]})");
+    engine::AtomicFile::Write(content.File("templates/Char2.json"), R"({"name": "Char2"})");
+    ref->charItem = "Pick";
+    SkinInfo info;
+    for (const char* name : {"Char0", "Char1", "Char2"}) {
+        info.model = name;
+        ref->characterInfos.push_back(info);
+    }
+    UserData::Cache().GetSkinSelectionData(SkinType::Character).Init(3);
+
+    for (bool ownedMeanwhile : {false, true}) {
+        SCOPED_TRACE(ownedMeanwhile ? "owned meanwhile" : "still not owned");
+        auto* cp = At(5);  // character skin 2 is due at checkpoint 5
+        cp->PrepareOffers();
+        ASSERT_EQ(cp->GetTransform().ChildCount(), 1);
+        engine::GameObject* prepared = &cp->GetTransform().GetChild(0)->GetGameObject();
+        EXPECT_FALSE(prepared->ActiveSelf()) << "hidden until due";
+        EXPECT_FALSE(cp->charReward);
+        if (ownedMeanwhile) UserData::Cache().UnlockSkin(SkinType::Character, 2, false);
+        cp->CheckAndShowSkin();
+        EXPECT_EQ(cp->GetTransform().ChildCount(), 1) << "nothing built when the offer is due";
+        if (ownedMeanwhile) {
+            EXPECT_FALSE(cp->charReward) << "an owned skin is not offered";
+            EXPECT_FALSE(prepared->ActiveSelf());
+            continue;
+        }
+        ASSERT_EQ(cp->charReward.get(), prepared) << "the prepared pick-up, not a new one";
+        EXPECT_TRUE(prepared->ActiveSelf());
+        auto* item = prepared->GetComponent<Item>();
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->type, SkinType::Character);
+        EXPECT_EQ(item->id, 2);
+        ASSERT_TRUE(item->modelContainer);
+        ASSERT_EQ(item->modelContainer->GetTransform().ChildCount(), 1);
+        EXPECT_EQ(item->modelContainer->GetTransform().GetChild(0)->GetGameObject().Name(), "Char2(Clone)");
+    }
+    engine::ContentLibrary::SetDefault(nullptr);
 }
 
 }  // namespace

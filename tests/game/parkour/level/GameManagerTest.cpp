@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <memory>
 
+#include "engine/assets/ContentLibrary.h"
+#include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/WorldLabel.h"
@@ -16,6 +19,7 @@
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/level/ILevelHud.h"
 #include "tests/game/parkour/control/ControllerFixture.h"
+#include "tests/support/TempDir.h"
 
 using namespace engine;
 
@@ -408,4 +412,40 @@ TEST_F(GameManagerTest, OnlyTheSectionsNextToThePlayerAnimate) {
     EXPECT_FALSE(now[0]) << "two sections behind the player: stopped";
     EXPECT_FALSE(now[1]);
     EXPECT_TRUE(now[2] && now[3] && now[4]);
+}
+
+TEST_F(GameManagerTest, TheTemplatesCopiedInPlayAreCompiledWhenTheLevelStarts) {
+    // Compiling a template mid-run reads and parses its file in a play frame: what a level may
+    // copy later (pick-ups, every skin's model, runners) is compiled when it starts. What does
+    // not load is left to be reported where it is copied.
+    hopscape_test::TempDir content{"hopscape-preload"};
+    auto library = std::make_shared<ContentLibrary>(content.Path());
+    ContentLibrary::SetDefault(library);
+    const std::vector<std::string> names = {"Pick", "Runner", "Char0", "Char1", "Pet1", "Back1"};
+    AtomicFile::CreateDirectories(content.File("templates"));
+    for (const std::string& name : names)
+        AtomicFile::Write(content.File("templates/" + name + ".json"), R"({"name": ")" + name + R"("})");
+    auto info = [](const std::string& model) {
+        SkinInfo i;
+        i.model = model;
+        return i;
+    };
+    ref->charItem = "Pick";
+    ref->petItem = "NoSuchPick";
+    ref->followStepAITemplate = "Runner";
+    ref->characterInfos = {info("Char0"), info("Char1")};
+    ref->petInfos = {info(""), info("Pet1")};
+    ref->backInfos = {info("Back1")};
+    GameManager::startRunners = [](GameManager&) {};
+    LogCapture log;
+    Level(GameType::Basic, 3);
+    EXPECT_EQ(log->Count(LogLevel::Error, "Template 'NoSuchPick' does not load"), 0)
+        << "reported where copied";
+    for (const std::string& name : names)
+        std::filesystem::remove(content.File("templates/" + name + ".json"));
+    for (const std::string& name : names) {
+        std::vector<std::string> errors;
+        EXPECT_TRUE(library->LoadTemplate(name, errors)) << name << " was compiled at the start";
+    }
+    ContentLibrary::SetDefault(nullptr);
 }

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/EngineTypes.h"
 #include "engine/assets/ContentLibrary.h"
@@ -86,6 +87,50 @@ TEST_F(ObstacleBreakableTest, BreaksIntoPiecesAlongItsLengthAndRecovers) {
     EXPECT_TRUE(plank->Enabled());
     EXPECT_FALSE(breakable->IsBroken());
     EXPECT_EQ(plank->GetTransform().ChildCount(), 0);
+}
+
+TEST_F(ObstacleBreakableTest, AStartedPlankBreaksIntoTheSamePiecesEachTimeEachPlayingItsShrinkAfresh) {
+    std::ofstream(content.File("templates/Shrinking.json")) << R"({"name": "Shrinking", "components": [
+        {"type": "MeshRenderer"},
+        {"type": "TweenAnimation", "fields": {"animationType": "Scale", "endValue": [0, 0, 0], "duration": 0.5}}]})";
+    engine::BoxCollider* plank = Box("Plank", {0, 1, 0}, {1, 1, 1}, "Interactable");
+    plank->GetTransform().SetLocalScale({1, 0.2f, 2});
+    auto* breakable = plank->GetGameObject().AddComponent<Obj_Breakable>();
+    breakable->breakPiece = engine::TemplateRef::Load("Shrinking");
+    breakable->recoveryTime = 1;
+    auto* motor = engine::GameObject::Create("Touching")->AddComponent<CharacterMotor>();
+    Frames(1);
+    engine::Transform& whole = plank->GetTransform();
+    ASSERT_EQ(whole.ChildCount(), 2) << "the pieces are made when the plank starts";
+    for (int i = 0; i < 2; ++i) EXPECT_FALSE(whole.GetChild(i)->GetGameObject().ActiveSelf());
+    std::vector<engine::GameObject*> made{&whole.GetChild(0)->GetGameObject(),
+                                          &whole.GetChild(1)->GetGameObject()};
+
+    float firstHalfway = -1;
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(testing::Message() << "break " << round);
+        breakable->OnHit(*motor, engine::ControllerHit{});
+        ASSERT_EQ(breakable->Pieces().size(), 2u);
+        EXPECT_EQ(whole.ChildCount(), 2) << "no new pieces";
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject& piece = *breakable->Pieces()[i];
+            EXPECT_EQ(&piece, made[i]);
+            EXPECT_TRUE(piece.ActiveSelf());
+            EXPECT_NEAR(piece.GetTransform().LocalPosition().z, i == 0 ? -0.25f : 0.25f, 1e-5f);
+            EXPECT_NEAR(piece.GetTransform().LocalScale().z, 0.5f, 1e-5f) << "whole again before it shrinks";
+        }
+        Frames(15);  // half the shrink
+        const float halfway = made[0]->GetTransform().LocalScale().z;
+        EXPECT_GT(halfway, 0.0f);
+        EXPECT_LT(halfway, 0.5f);
+        if (round == 1) firstHalfway = halfway;
+        EXPECT_FLOAT_EQ(halfway, firstHalfway) << "the same shrink every break";
+        Frames(60);  // recoveryTime 1 s
+        EXPECT_FALSE(breakable->IsBroken());
+        EXPECT_TRUE(plank->Enabled());
+        EXPECT_TRUE(breakable->Pieces().empty());
+        for (engine::GameObject* piece : made) EXPECT_FALSE(piece->ActiveSelf()) << "hidden, kept";
+    }
 }
 
 TEST_F(ObstacleBreakableTest, CharacterLandingOnPlankFallsThrough) {

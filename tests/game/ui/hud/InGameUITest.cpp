@@ -438,9 +438,36 @@ TEST_F(InGameUITest, TutorialHintIsMadeOnceOnTopAndGoesWhenOff) {
     zones.HideHint(TutorialType::Move);  // any zone takes it away
     Frames(1);
     EXPECT_FALSE(zones.HasHint());
-    EXPECT_EQ(hud->GetTransform().ChildCount(), 4);  // the authored parts only
+    EXPECT_FALSE(first->GetGameObject().ActiveSelf()) << "hidden, kept for the next zone";
+    EXPECT_EQ(hud->GetTransform().ChildCount(), 5);  // the authored parts and the kept panel
     hud->SetTutorialUI(false, "Move");               // nothing left to remove
     EXPECT_FALSE(zones.HasHint());
+}
+
+TEST_F(InGameUITest, TheTutorialHintComesBackAsANewPanelWouldOnTopPlayingFromItsStart) {
+    MakeHud();
+    ITutorialHud& zones = *hud;
+    zones.ShowHint(TutorialType::Jump);
+    ASSERT_TRUE(hud->tutorialUI);
+    TutorialUI* first = hud->tutorialUI.get();
+    Frames(30);
+    const float played = first->anim->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    ASSERT_GT(played, 0.0f);
+    zones.HideHint(TutorialType::Jump);
+    GameObject::Create("Later", &hud->GetTransform());  // drawn above the hidden panel for now
+
+    for (TutorialType type : {TutorialType::Jump, TutorialType::Move}) {
+        SCOPED_TRACE(TutorialAnimName(type));
+        zones.ShowHint(type);
+        ASSERT_EQ(hud->tutorialUI.get(), first) << "the same panel, not another copy";
+        Transform& panel = first->GetTransform();
+        EXPECT_TRUE(first->GetGameObject().ActiveSelf());
+        EXPECT_EQ(panel.GetSiblingIndex(), hud->GetTransform().ChildCount() - 1) << "on top";
+        EXPECT_EQ(first->anim->CurrentStateName(0), TutorialAnimName(type));
+        EXPECT_LT(first->anim->GetCurrentAnimatorStateInfo(0).normalizedTime, played)
+            << "from the start, not where it was hidden";
+        zones.HideHint(type);
+    }
 }
 
 // ---- debug hide command --------------------------------------------------------------------

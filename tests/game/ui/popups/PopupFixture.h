@@ -23,6 +23,8 @@ class ProbePopup : public ScalePopup {
 public:
     int shownCount = 0;
     int closedCount = 0;
+    int recycledCount = 0;
+    void Recycle() override { ++recycledCount; }
     void OnShowAnimComplete() override {
         ScalePopup::OnShowAnimComplete();
         ++shownCount;

@@ -100,6 +100,46 @@ TEST_F(Popups, TemplateCopyIsMadeOnceWhileOpenBroughtToFrontAndDestroyedOnClose)
     EXPECT_TRUE(fresh->IsOpen());
 }
 
+TEST_F(Popups, AKeptCopyIsBuiltOnceRestsClosedAndOpensEachTimeAsANewCopyWould) {
+    manager->popups.push_back({nullptr, engine::TemplateRef::Load("Probe")});
+    manager->Keep<ProbePopup>();
+    manager->Keep<ProbePopup>();
+    ASSERT_EQ(canvas->GetTransform().ChildCount(), 1) << "one copy, however often it is asked for";
+    auto* kept = canvas->GetTransform().GetChild(0)->GetGameObject().GetComponent<ProbePopup>();
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->GetGameObject().Name(), "Probe");
+    EXPECT_FALSE(kept->IsOpen());
+    EXPECT_FALSE(kept->root->ActiveSelf());
+    EXPECT_FALSE(kept->background->Enabled());
+    EXPECT_TRUE(manager->Empty()) << "resting closed is not open";
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(testing::Message() << "showing " << showing);
+        Place<ProbePopup>("Later");  // drawn above the kept copy until it opens
+        ASSERT_EQ(manager->Show<ProbePopup>(), kept);
+        EXPECT_EQ(kept->recycledCount, showing) << "the last showing is forgotten first";
+        EXPECT_EQ(canvas->GetTransform().GetChild(canvas->GetTransform().ChildCount() - 1),
+                  &kept->GetTransform())
+            << "opened on top";
+        EXPECT_TRUE(kept->root->ActiveSelf());
+        EXPECT_TRUE(kept->background->Enabled());
+        EXPECT_EQ(kept->background->color.a, 0.0f) << "the dimming fades in from nothing";
+        EXPECT_EQ(RootScale(*kept).x, 0.0f) << "the content grows from nothing";
+        Seconds(0.5f);
+        EXPECT_EQ(kept->shownCount, showing);
+        EXPECT_NEAR(kept->background->color.a, 0.5f, 1e-4f) << "the template's own dimming";
+        EXPECT_NEAR(RootScale(*kept).x, 1.0f, 1e-4f);
+
+        engine::Ref<ProbePopup> alive(kept);
+        kept->Close();
+        Seconds(0.5f);
+        ASSERT_TRUE(alive) << "the kept copy is hidden, not destroyed";
+        EXPECT_FALSE(kept->root->ActiveSelf());
+        EXPECT_FALSE(kept->background->Enabled());
+        EXPECT_TRUE(manager->Empty());
+    }
+}
+
 TEST_F(Popups, TypesThatNoListHoldsAreLoggedAndGiveNone) {
     manager->popups.push_back({Place<ConfirmPopup>("Confirm"), {}});
     manager->popups.push_back({nullptr, engine::TemplateRef::Load("Probe")});

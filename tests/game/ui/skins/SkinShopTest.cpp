@@ -19,6 +19,7 @@
 #include "game/data/LocalTicks.h"
 #include "game/data/RefData.h"
 #include "game/data/UserData.h"
+#include "game/parkour/level/Item.h"
 #include "game/parkour/level/ItemTypes.h"
 #include "game/skins/SkinTypes.h"
 #include "game/ui/home/HomeManager.h"
@@ -187,4 +188,34 @@ TEST_F(SkinShop, AClaimTicksTheDayOwnsTheGiftAndWaitsTwentyThreeHoursForTheNext)
 
     gift->Claim();  // a second tap: nothing more
     EXPECT_EQ(UserData::Cache().dailyIndex, 1);
+}
+
+TEST_F(SkinShop, TheKeptOfferPopupForgetsTheLastPickUpBeforeItShowsAgain) {
+    popups->Keep<UnlockSkinPopup>();
+    auto* pick = engine::GameObject::Create("Pick")->AddComponent<Item>();
+    pick->type = SkinType::Pet;
+    pick->id = 4;
+    engine::Ref<Item> pickRef(pick);
+    UserData::Cache().GetSkinSelectionData(SkinType::Pet).ownedId = {0};  // pets as on a first launch
+    ASSERT_FALSE(UserData::Cache().IsOwned(SkinType::Pet, 4));
+    auto* offer = popups->Show<UnlockSkinPopup>();
+    ASSERT_NE(offer, nullptr);
+    offer->Set(*pick);
+    EXPECT_TRUE(offer->watchAdsGroup->ActiveSelf());
+    offer->Close();
+    Frames(30);
+    ASSERT_TRUE(pickRef);
+
+    // The daily gift's popup, as the gift shows it: the same kept copy, without a pick-up.
+    auto* won = popups->Show<UnlockSkinPopup>();
+    ASSERT_EQ(won, offer);
+    EXPECT_FALSE(won->item);
+    won->Set(SkinType::Character, Const::MYSTERY_SKIN, false);
+    EXPECT_TRUE(won->okGroup->ActiveSelf());
+    EXPECT_FALSE(won->watchAdsGroup->ActiveSelf());
+    won->UnlockSkin();
+    Frames(1);
+    EXPECT_TRUE(pickRef) << "the earlier offer's pick-up is not touched";
+    EXPECT_TRUE(UserData::Cache().IsOwned(SkinType::Character, Const::MYSTERY_SKIN));
+    EXPECT_FALSE(UserData::Cache().IsOwned(SkinType::Pet, 4));
 }
