@@ -29,8 +29,8 @@ EventLogState& S() {
 
 class EventLogSink : public ILogSink {
 public:
-    void Write(const LogEntry& entry) override {
-        EventLog::Write("log", {{"level", LogLevelName(entry.level)}, {"text", entry.text}});
+    void Write(const LogLine& line) override {
+        EventLog::Write("log", {{"level", LogLevelName(line.level)}, {"text", std::string(line.text)}});
     }
 };
 

@@ -401,7 +401,7 @@ void CharacterMotor::OnTriggerEnter(engine::Collider& zone) {
         engine::Ref<engine::Component> host;
         IStayableObj* stayable = FindInterface<IStayableObj>(other, host);
         if (!stayable) return;
-        engine::Log::Info("Enter Stayable: " + other.Name());
+        engine::Log::Info({"Enter Stayable: ", other.Name()});
         currStayableCol = &zone;
         currStayableHost = host;
         currStayableObj = stayable;
@@ -430,7 +430,7 @@ void CharacterMotor::OnTriggerExit(engine::Collider& zone) {
         slideXZForward.reset();
     }
     if (currStayableCol.get() == &zone) {
-        engine::Log::Info("Exit Stayable: " + other.Name());
+        engine::Log::Info({"Exit Stayable: ", other.Name()});
         IStayableObj* stayable = currStayableHost ? currStayableObj : nullptr;
         currStayableCol.reset();
         currStayableHost.reset();
