@@ -62,6 +62,11 @@ void EventLog::Close() {
     S().file = nullptr;
 }
 
+void EventLog::Write(const std::string& event, std::initializer_list<ValueMember> fields) {
+    if (!S().file || S().writing) return;
+    Write(event, Value::Object(fields));
+}
+
 bool EventLog::IsOpen() {
     return S().file != nullptr;
 }

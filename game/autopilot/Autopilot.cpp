@@ -86,7 +86,7 @@ State& S() {
     return s;
 }
 
-void Write(const engine::Value::Object& fields) {
+void Write(std::initializer_list<engine::ValueMember> fields) {
     engine::EventLog::Write(Autopilot::EVENT, fields);
 }
 
