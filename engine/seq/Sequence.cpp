@@ -118,13 +118,13 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const {
     SequenceScheduler::Suspend(h.promise().state, h, WaitKind::EndOfFrame, 0);
 }
 
+// The condition has been asked (await_ready) and is not needed here again: the scheduler takes it.
 void WaitUntil::await_suspend(Sequence::Handle h) const {
-    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, condition);
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, std::move(condition));
 }
 
 void WaitWhile::await_suspend(Sequence::Handle h) const {
-    auto c = condition;
-    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, [c] { return !c(); });
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, std::move(condition), true);
 }
 
 WaitUntil WaitForSequence(SequenceHandle handle) {
