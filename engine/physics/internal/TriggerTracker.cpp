@@ -36,6 +36,7 @@ int deliveryDepth = 0;
 // Room reserved in each kept list before the first step: what one object's components or
 // one collider's pairs come to in a level.
 constexpr size_t KEPT_ROOM = 16;
+constexpr size_t PAIR_ROOM = 64;  // trigger pairs overlapping at once in a level with its runners
 
 struct DepthGuard {
     int& depth;
@@ -85,6 +86,12 @@ void TriggerTracker::Reserve() {
     reserved_ = true;
     for (auto& list : keptTargets) list.reserve(KEPT_ROOM);
     for (auto& list : removedExits_) list.reserve(KEPT_ROOM);
+    contacts_.reserve(PAIR_ROOM);
+    next_.reserve(PAIR_ROOM);
+    touching_.reserve(PAIR_ROOM);
+    parts_.reserve(KEPT_ROOM);
+    exits_.reserve(PAIR_ROOM);
+    current_.reserve(PAIR_ROOM);
 }
 
 void TriggerTracker::Update(PhysicsWorld& world) {
