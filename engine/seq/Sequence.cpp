@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/seq/SequenceBlocks.h"
 #include "engine/seq/SequenceScheduler.h"
 
 namespace engine {
@@ -47,6 +48,29 @@ void SequenceFree(void* block, std::size_t size) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = freeBlocks[c];
     freeBlocks[c] = free;
+}
+
+namespace {
+std::size_t FreeCount(std::size_t c) {
+    std::size_t n = 0;
+    for (FreeBlock* b = freeBlocks[c]; b; b = b->next) ++n;
+    return n;
+}
+}  // namespace
+
+void ReserveSequenceBlocks(std::size_t perClass) {
+    for (std::size_t c = 0; c < POOL_CLASSES; ++c) {
+        for (std::size_t n = FreeCount(c); n < perClass; ++n) {
+            auto* block = static_cast<FreeBlock*>(::operator new((c + 1) * POOL_STEP));
+            block->next = freeBlocks[c];
+            freeBlocks[c] = block;
+        }
+    }
+}
+
+std::size_t FreeSequenceBlocks(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    return c < POOL_CLASSES ? FreeCount(c) : 0;
 }
 
 }  // namespace detail

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/seq/Sequence.h"
+#include "engine/seq/SequenceBlocks.h"
 #include "engine/seq/SequenceScheduler.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
@@ -354,4 +355,20 @@ TEST_F(Sequences, WaitWhileAndWaitUntilKeepTheirSenseAfterTheSchedulerTakesThem)
         Frames(2);
         EXPECT_TRUE(done);
     }
+}
+
+TEST(SequenceBlocks, AReserveTopsEveryListUpAndTheBlocksServeRequests) {
+    detail::ReserveSequenceBlocks(4);
+    for (std::size_t size : {std::size_t{1}, std::size_t{300}, std::size_t{1024}}) {
+        SCOPED_TRACE(size);
+        const std::size_t waiting = detail::FreeSequenceBlocks(size);
+        EXPECT_GE(waiting, 4u);
+        void* block = detail::SequenceAllocate(size);
+        EXPECT_EQ(detail::FreeSequenceBlocks(size), waiting - 1) << "taken from the list, not the heap";
+        detail::SequenceFree(block, size);
+        EXPECT_EQ(detail::FreeSequenceBlocks(size), waiting);
+        detail::ReserveSequenceBlocks(2);
+        EXPECT_EQ(detail::FreeSequenceBlocks(size), waiting) << "a smaller reserve gives nothing back";
+    }
+    EXPECT_EQ(detail::FreeSequenceBlocks(4096), 0u) << "beyond the largest size nothing waits";
 }
