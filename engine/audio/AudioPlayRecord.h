@@ -1,7 +1,10 @@
 #pragma once
-// What the sound manager started and what is sounding now. The null back end keeps every
-// AudioPlayRecord, so tests and the event log can see what a headless run would have played.
+// What the sound manager started and what is sounding now. The null back end keeps the latest
+// AudioPlayRecords, so tests and the event log can see what a headless run would have played.
+#include <cstddef>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "engine/audio/AudioCategory.h"
 
@@ -14,6 +17,52 @@ struct AudioPlayRecord {
     bool loop = false;
     double time = 0;  // game time of the start, seconds
     int frame = 0;    // Time::FrameCount() of the start
+};
+
+// The kept records, oldest first: a view of a ring that holds the latest starts. It reads like
+// a vector (size, [], back, a range-for) and stays valid until the next start or clear.
+class AudioPlayRecords {
+public:
+    AudioPlayRecords() = default;
+    AudioPlayRecords(const std::vector<AudioPlayRecord>* ring, size_t first) : ring_(ring), first_(first) {}
+
+    size_t size() const { return ring_ ? ring_->size() : 0; }
+    bool empty() const { return size() == 0; }
+    const AudioPlayRecord& operator[](size_t i) const { return (*ring_)[(first_ + i) % ring_->size()]; }
+    const AudioPlayRecord& front() const { return (*this)[0]; }
+    const AudioPlayRecord& back() const { return (*this)[size() - 1]; }
+
+    class Iterator {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = AudioPlayRecord;
+        using difference_type = std::ptrdiff_t;
+        using pointer = const AudioPlayRecord*;
+        using reference = const AudioPlayRecord&;
+        Iterator(const AudioPlayRecords* records, size_t i) : records_(records), i_(i) {}
+        reference operator*() const { return (*records_)[i_]; }
+        pointer operator->() const { return &(*records_)[i_]; }
+        Iterator& operator++() {
+            ++i_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++i_;
+            return before;
+        }
+        bool operator==(const Iterator& other) const { return i_ == other.i_; }
+
+    private:
+        const AudioPlayRecords* records_;
+        size_t i_;
+    };
+    Iterator begin() const { return {this, 0}; }
+    Iterator end() const { return {this, size()}; }
+
+private:
+    const std::vector<AudioPlayRecord>* ring_ = nullptr;
+    size_t first_ = 0;
 };
 
 // A voice that is sounding (or paused) right now.

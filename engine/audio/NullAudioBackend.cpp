@@ -22,8 +22,20 @@ bool NullAudioBackend::Start(int voice, int, const AudioClip& clip, AudioCategor
         *v = started;
     else
         voices_.push_back(started);
-    record_.push_back(
-        AudioPlayRecord{clip.Name(), category, volume, loop, Time::TimeAsDouble(), Time::FrameCount()});
+    AudioPlayRecord* r = nullptr;
+    if (record_.size() < RECORD_LIMIT) {
+        if (record_.capacity() == record_.size()) record_.reserve(RECORD_LIMIT);
+        r = &record_.emplace_back();
+    } else {
+        r = &record_[recordFirst_];
+        recordFirst_ = (recordFirst_ + 1) % record_.size();
+    }
+    r->clip.assign(clip.Name());
+    r->category = category;
+    r->volume = volume;
+    r->loop = loop;
+    r->time = Time::TimeAsDouble();
+    r->frame = Time::FrameCount();
     return true;
 }
 

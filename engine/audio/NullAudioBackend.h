@@ -1,6 +1,8 @@
 #pragma once
 // The silent mixer of headless runs and machines without sound: voices keep their state and
-// end after their clip's length, and every start is recorded with clip, category, volume and time.
+// end after their clip's length, and each start is recorded with clip, category, volume and
+// time. The record keeps the latest RECORD_LIMIT starts, so a long run's memory stays flat; once
+// it is full a start reuses the oldest record's room.
 #include <vector>
 
 #include "engine/audio/AudioPlayRecord.h"
@@ -21,8 +23,13 @@ public:
     void SetPaused(bool paused) override { paused_ = paused; }
     void Update(float unscaledDeltaTime) override;
 
-    const std::vector<AudioPlayRecord>& Record() const { return record_; }
-    void ClearRecord() { record_.clear(); }
+    static constexpr size_t RECORD_LIMIT = 1024;
+
+    AudioPlayRecords Record() const { return {&record_, recordFirst_}; }
+    void ClearRecord() {
+        record_.clear();
+        recordFirst_ = 0;
+    }
 
 private:
     struct NullVoice {
@@ -34,7 +41,8 @@ private:
     NullVoice* Find(int voice);
     // A flat list (few voices play at once): starting a voice reuses its room.
     std::vector<NullVoice> voices_;
-    std::vector<AudioPlayRecord> record_;
+    std::vector<AudioPlayRecord> record_;  // a ring once full: the oldest at recordFirst_
+    size_t recordFirst_ = 0;
     int nextClip_ = 1;
     bool paused_ = false;
 };

@@ -281,6 +281,7 @@ int SoundManager::StartVoice(AudioCategory category, std::shared_ptr<const Audio
     if (!s.backend->Start(id, clip->handle_, *clip, category, effective, loop, s.paused)) return 0;
     s.voices.push_back(Voice{id, clip, category, volume, loop, stopOnSceneChange, effective});
     if (category == AudioCategory::Music) s.musicVoice = id;
+    if (s.listeners.empty()) return id;  // the record below is built only for someone to hear it
     AudioPlayRecord record{clip->Name(), category, effective, loop, Time::TimeAsDouble(), Time::FrameCount()};
     auto listeners = s.listeners;  // a listener may remove itself
     for (auto& [lid, listener] : listeners) listener(record);
@@ -411,9 +412,8 @@ bool SoundManager::SoundMuted() {
 
 // --- records and listeners ---
 
-const std::vector<AudioPlayRecord>& SoundManager::PlayRecord() {
-    static const std::vector<AudioPlayRecord> none;
-    return S().nullBackend ? S().nullBackend->Record() : none;
+AudioPlayRecords SoundManager::PlayRecord() {
+    return S().nullBackend ? S().nullBackend->Record() : AudioPlayRecords();
 }
 
 void SoundManager::ClearPlayRecord() {

@@ -79,8 +79,9 @@ public:
     static void SetSoundMuted(bool muted);
     static bool SoundMuted();
 
-    // The null back end's record of every start; empty with the SDL back end.
-    static const std::vector<AudioPlayRecord>& PlayRecord();
+    // The null back end's record of the latest starts (NullAudioBackend::RECORD_LIMIT), oldest
+    // first; empty with the SDL back end.
+    static AudioPlayRecords PlayRecord();
     static void ClearPlayRecord();
     // Told of every start on any back end (the event log listens here). Returns an id.
     static int AddPlayListener(std::function<void(const AudioPlayRecord&)> listener);

@@ -29,8 +29,8 @@ EventLogState& S() {
 
 class EventLogSink : public ILogSink {
 public:
-    void Write(const LogEntry& entry) override {
-        EventLog::Write("log", {{"level", LogLevelName(entry.level)}, {"text", entry.text}});
+    void Write(const LogLine& line) override {
+        EventLog::Write("log", {{"level", LogLevelName(line.level)}, {"text", std::string(line.text)}});
     }
 };
 
@@ -60,6 +60,11 @@ void EventLog::Close() {
     S().logSink.reset();
     std::fclose(S().file);
     S().file = nullptr;
+}
+
+void EventLog::Write(const std::string& event, std::initializer_list<ValueMember> fields) {
+    if (!S().file || S().writing) return;
+    Write(event, Value::Object(fields));
 }
 
 bool EventLog::IsOpen() {

@@ -2,6 +2,7 @@
 // The events file: one JSON object a line, {"frame":..,"t":..,"event":"..", ...fields}.
 // Scene loads and log lines are written by the engine itself once the log is open; the game
 // adds its own events (checkpoint, die, save, ...) through Write.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,8 @@ public:
     // those names replaces it). Text that is not UTF-8 is written with U+FFFD in its place.
     // No-op when closed.
     static void Write(const std::string& event, const Value::Object& fields = {});
+    // The same from a brace list: with the file closed (most runs) no object is built.
+    static void Write(const std::string& event, std::initializer_list<ValueMember> fields);
 
     // Lines written so far in this run, kept in memory as well (tests, the state dump).
     static int LineCount();

@@ -1,6 +1,5 @@
 #include "engine/console/Console.h"
 
-#include <deque>
 #include <mutex>
 
 #include "engine/console/ConsoleWindow.h"
@@ -12,8 +11,8 @@ namespace {
 
 class ConsoleSink : public ILogSink {
 public:
-    void Write(const LogEntry& entry) override {
-        Console::AddLine({ConsoleLine::Kind::Log, entry.level, entry.text});
+    void Write(const LogLine& line) override {
+        Console::AddLine(ConsoleLine::Kind::Log, line.level, line.text);
     }
 };
 
@@ -21,7 +20,12 @@ struct ConsoleState {
     CommandRegistry commands;
     bool builtIns = false;
     std::mutex linesMutex;
-    std::deque<ConsoleLine> lines;
+    // The last MAX_LINES lines, oldest at `first`. Once the ring is full a new line takes the
+    // oldest one's place and storage, so logging in play costs no allocation.
+    // The slots are made, with room for a usual line's text, before the first line arrives.
+    std::vector<ConsoleLine> lines;
+    size_t first = 0;
+    size_t count = 0;
     ConsoleHistory history;
     bool visible = false;
     bool initialized = false;
@@ -78,23 +82,56 @@ ConsoleResult Console::Execute(std::string_view line) {
     return result;
 }
 
+namespace {
+
+constexpr size_t LINE_ROOM = 128;  // bytes of text each slot holds without growing
+
+void MakeSlots(ConsoleState& s) {
+    if (!s.lines.empty()) return;
+    s.lines.resize(Console::MAX_LINES);
+    for (ConsoleLine& line : s.lines) line.text.reserve(LINE_ROOM);
+}
+
+// The place for a new line: the next free slot until the ring is full, then the oldest.
+ConsoleLine& NextSlot(ConsoleState& s) {
+    MakeSlots(s);
+    if (s.count < s.lines.size()) return s.lines[(s.first + s.count++) % s.lines.size()];
+    ConsoleLine& oldest = s.lines[s.first];
+    s.first = (s.first + 1) % s.lines.size();
+    return oldest;
+}
+
+}  // namespace
+
 void Console::AddLine(ConsoleLine line) {
     ConsoleState& s = S();
     std::lock_guard<std::mutex> lock(s.linesMutex);
-    s.lines.push_back(std::move(line));
-    while (s.lines.size() > MAX_LINES) s.lines.pop_front();
+    NextSlot(s) = std::move(line);
+}
+
+void Console::AddLine(ConsoleLine::Kind kind, LogLevel level, std::string_view text) {
+    ConsoleState& s = S();
+    std::lock_guard<std::mutex> lock(s.linesMutex);
+    ConsoleLine& slot = NextSlot(s);
+    slot.kind = kind;
+    slot.level = level;
+    slot.text.assign(text);
 }
 
 std::vector<ConsoleLine> Console::Lines() {
     ConsoleState& s = S();
     std::lock_guard<std::mutex> lock(s.linesMutex);
-    return {s.lines.begin(), s.lines.end()};
+    std::vector<ConsoleLine> out;
+    out.reserve(s.count);
+    for (size_t i = 0; i < s.count; ++i) out.push_back(s.lines[(s.first + i) % s.lines.size()]);
+    return out;
 }
 
 void Console::Clear() {
     ConsoleState& s = S();
     std::lock_guard<std::mutex> lock(s.linesMutex);
-    s.lines.clear();
+    s.first = 0;
+    s.count = 0;
 }
 
 ConsoleHistory& Console::History() {
@@ -105,6 +142,10 @@ void Console::Init() {
     ConsoleState& s = S();
     if (s.initialized) return;
     s.initialized = true;
+    {
+        std::lock_guard<std::mutex> lock(s.linesMutex);
+        MakeSlots(s);
+    }
     s.sink = std::make_shared<ConsoleSink>();
     Log::AddSink(s.sink);
     s.drawSystem = Runtime::I().AddSystem(

@@ -65,6 +65,8 @@ public:
 
     // Adds a line to the window (thread-safe: log lines may come from other threads).
     static void AddLine(ConsoleLine line);
+    // The same, copying the text into the storage of the line it replaces.
+    static void AddLine(ConsoleLine::Kind kind, LogLevel level, std::string_view text);
 };
 
 }  // namespace engine

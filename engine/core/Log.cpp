@@ -73,15 +73,15 @@ void FileLogSink::Rotate() {
     written_ = 0;
 }
 
-void FileLogSink::Write(const LogEntry& entry) {
+void FileLogSink::Write(const LogLine& line) {
     if (!file_) return;
-    const size_t length = entry.text.size() + std::strlen(LogLevelName(entry.level)) + 4;
+    const size_t length = line.text.size() + std::strlen(LogLevelName(line.level)) + 4;
     if (written_ > 0 && written_ + length > maxBytes_) Rotate();
     if (!file_) return;
     // One line never takes more than the whole file may hold.
     const int shown =
-        static_cast<int>(std::min(entry.text.size(), maxBytes_ > 64 ? maxBytes_ - 64 : size_t{0}));
-    std::fprintf(file_, "[%s] %.*s\n", LogLevelName(entry.level), shown, entry.text.c_str());
+        static_cast<int>(std::min(line.text.size(), maxBytes_ > 64 ? maxBytes_ - 64 : size_t{0}));
+    std::fprintf(file_, "[%s] %.*s\n", LogLevelName(line.level), shown, line.text.data());
     std::fflush(file_);
     written_ += length;
 }
@@ -110,8 +110,35 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
     const std::shared_ptr<const LogState::Sinks> sinks = s.sinks;
     if (sinks->empty()) return;
-    const LogEntry entry{level, std::string(text)};
-    for (const auto& sink : *sinks) sink->Write(entry);
+    const LogLine line{level, text};
+    for (const auto& sink : *sinks) sink->Write(line);
+}
+
+void Log::Info(std::initializer_list<std::string_view> parts) {
+    Write(LogLevel::Info, parts);
+}
+void Log::Warning(std::initializer_list<std::string_view> parts) {
+    Write(LogLevel::Warning, parts);
+}
+
+void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts) {
+    if (!State().enabled) return;
+    // A sink may log while a line goes out: the inner line then joins its parts apart.
+    thread_local std::string joined;
+    thread_local bool busy = false;
+    std::string own;
+    std::string& text = busy ? own : joined;
+    text.clear();
+    for (std::string_view part : parts) text += part;
+    if (&text == &own) {
+        Write(level, text);
+        return;
+    }
+    busy = true;
+    struct Release {
+        ~Release() { busy = false; }
+    } release;
+    Write(level, text);
 }
 
 void Log::SetEnabled(bool enabled) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,13 @@ enum class LogLevel { Info = 0, Warning = 1, Error = 2, Exception = 3 };
 
 const char* LogLevelName(LogLevel level);
 
+// A line as it is handed to the sinks: the text is the caller's, valid only during the call, so
+// a line nobody keeps costs no copy. A sink that keeps lines copies them into LogEntry.
+struct LogLine {
+    LogLevel level;
+    std::string_view text;
+};
+
 struct LogEntry {
     LogLevel level;
     std::string text;
@@ -23,13 +31,13 @@ struct LogEntry {
 class ILogSink {
 public:
     virtual ~ILogSink() = default;
-    virtual void Write(const LogEntry& entry) = 0;
+    virtual void Write(const LogLine& line) = 0;
 };
 
 // Keeps every entry it receives; for tests and for the developer console.
 class CaptureSink : public ILogSink {
 public:
-    void Write(const LogEntry& entry) override { entries.push_back(entry); }
+    void Write(const LogLine& line) override { entries.push_back({line.level, std::string(line.text)}); }
     bool Contains(LogLevel level, std::string_view text) const;
     int Count(LogLevel level, std::string_view text) const;
     void Clear() { entries.clear(); }
@@ -48,7 +56,7 @@ public:
 
     explicit FileLogSink(const std::string& path, size_t maxBytes = MAX_BYTES);
     ~FileLogSink() override;
-    void Write(const LogEntry& entry) override;
+    void Write(const LogLine& line) override;
     bool IsOpen() const { return file_ != nullptr; }
 
 private:
@@ -67,6 +75,11 @@ public:
     static void Error(std::string_view text);
     static void Exception(const std::exception& e);
     static void Write(LogLevel level, std::string_view text);
+    // A line made of parts, joined in a buffer the log keeps, so a line in play builds no string
+    // of its own: Log::Info({"Enter Stayable: ", object.Name()}).
+    static void Info(std::initializer_list<std::string_view> parts);
+    static void Warning(std::initializer_list<std::string_view> parts);
+    static void Write(LogLevel level, std::initializer_list<std::string_view> parts);
 
     // A disabled log drops every line (the shipped game keeps it off until cheats switch it on).
     static void SetEnabled(bool enabled);

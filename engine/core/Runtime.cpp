@@ -77,7 +77,14 @@ Runtime& Runtime::I() {
     return runtime;
 }
 
-Runtime::Runtime() = default;
+namespace {
+constexpr size_t DESTROY_QUEUE_ROOM = 64;  // destructions queued in one frame before the lists grow
+}
+
+Runtime::Runtime() {
+    destroyQueue_.reserve(DESTROY_QUEUE_ROOM);
+    destroyBatch_.reserve(DESTROY_QUEUE_ROOM);
+}
 
 Scene& Runtime::ActiveScene() {
     if (!active_) active_ = std::make_unique<Scene>("Untitled", -1);
@@ -234,13 +241,19 @@ void Runtime::AtEndOfFrame(std::function<void()> action) {
 
 void Runtime::FlushDestroyQueue() {
     // Destroying can queue more destruction (OnDestroy handlers); drain until empty.
+    // A flush from inside a flush works through a batch of its own.
+    std::vector<Ref<Object>> own;
+    std::vector<Ref<Object>>& batch = flushingDestroys_ ? own : destroyBatch_;
+    const bool outer = !flushingDestroys_;
+    flushingDestroys_ = true;
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> queue;
-        queue.swap(destroyQueue_);
-        for (auto& ref : queue) {
+        batch.swap(destroyQueue_);
+        for (auto& ref : batch) {
             if (Object* o = ref.get()) DestroyNow(o);
         }
+        batch.clear();
     }
+    if (outer) flushingDestroys_ = false;
 }
 
 void Runtime::RunEndOfFrameActions() {
@@ -328,6 +341,7 @@ void Runtime::Reset() {
     fixedUpdates_.clear();
     starts_.clear();
     destroyQueue_.clear();
+    destroyBatch_.clear();
     endOfFrame_.clear();
     Time::Reset();
 }

@@ -89,6 +89,10 @@ private:
     std::vector<Component*> startsPending_;  // RunStarts' pass; Unregister nulls it too
     bool startsRunning_ = false;
     std::vector<Ref<Object>> destroyQueue_;
+    // The batch FlushDestroyQueue works through; the two lists trade storage, so queuing a
+    // destruction in play reuses their room.
+    std::vector<Ref<Object>> destroyBatch_;
+    bool flushingDestroys_ = false;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<System> systems_;
     std::vector<System> addedSystems_;  // added during a pass; join after it

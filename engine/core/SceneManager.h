@@ -84,9 +84,12 @@ private:
 
 template <class T>
 T* SceneManager::FindObjectOfType(bool includeInactive) {
-    for (Scene* scene : Runtime::I().LoadedScenes()) {
-        for (GameObject* o : scene->AllObjects()) {
-            if (!includeInactive && !o->ActiveInHierarchy()) continue;
+    // In LoadedScenes' order, walked in place like FindObjectsOfType: a search copies no list.
+    for (Scene* scene : {Runtime::I().ActiveSceneIfAny(), Runtime::I().PersistentSceneIfAny()}) {
+        if (!scene) continue;
+        for (const auto& owned : scene->Objects()) {
+            GameObject* o = owned.get();
+            if (!o || (!includeInactive && !o->ActiveInHierarchy())) continue;
             for (const auto& c : o->Components()) {
                 auto* t = dynamic_cast<T*>(c.get());
                 if (t && (includeInactive || c->Enabled())) return t;

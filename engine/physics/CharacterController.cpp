@@ -149,9 +149,11 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     // this controller included.
     std::vector<detail::ControllerHitRecord> hits;
     hits.swap(s.hits);
+    s.hits.swap(s.spareHits);  // a Move from a handler records into the spare
     Ref<CharacterController> self(this);
     std::vector<Ref<Component>> targets;
     targets.swap(s.hitTargets);
+    s.hitTargets.swap(s.spareTargets);
     targets.clear();
     for (const auto& c : GetGameObject().Components()) targets.emplace_back(c.get());
     float total = wanted.Magnitude();
@@ -171,10 +173,16 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             if (!self) return flags;
         }
     }
+    // Back as they were: this Move's lists in front, the spares behind (both keep their room).
     hits.clear();
-    if (state_->hits.empty()) state_->hits.swap(hits);  // keep the capacity
     targets.clear();
-    if (state_->hitTargets.empty()) state_->hitTargets.swap(targets);
+    detail::ControllerState& after = *state_;
+    after.hits.clear();
+    after.hitTargets.clear();
+    after.spareHits.swap(after.hits);
+    after.hits.swap(hits);
+    after.spareTargets.swap(after.hitTargets);
+    after.hitTargets.swap(targets);
     return flags;
 }
 

@@ -48,6 +48,11 @@ bool MaterialPropertyBlock::HasFloat(int id) const {
     return Find(floats_, id) != nullptr;
 }
 
+void MaterialPropertyBlock::Reserve(size_t moreColors, size_t moreFloats) {
+    colors_.reserve(colors_.size() + moreColors);
+    floats_.reserve(floats_.size() + moreFloats);
+}
+
 void MaterialPropertyBlock::Clear() {
     colors_.clear();
     floats_.clear();

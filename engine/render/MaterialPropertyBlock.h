@@ -2,6 +2,7 @@
 // Per-object overrides of material properties: one renderer gets its own colour, fade, tile
 // scale or emission while every renderer keeps sharing one material. Colours and floats are kept
 // apart, so a name may carry one of each.
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -28,6 +29,8 @@ public:
     bool HasFloat(int id) const;
 
     bool IsEmpty() const { return colors_.empty() && floats_.empty(); }
+    // Room for this many more properties of each kind, so setting them later does not allocate.
+    void Reserve(size_t moreColors, size_t moreFloats);
     void Clear();
 
 private:

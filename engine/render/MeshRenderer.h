@@ -57,6 +57,11 @@ public:
     // Copies the block in (an empty block removes the overrides) and out.
     void SetPropertyBlock(const MaterialPropertyBlock& block) { block_ = block; }
     void GetPropertyBlock(MaterialPropertyBlock& out) const { out = block_; }
+    // Sets one property of the block in place (what Get, SetFloat, Set would do, without the
+    // copies).
+    void SetPropertyFloat(int id, float value) { block_.SetFloat(id, value); }
+    void SetPropertyColor(int id, const Color& value) { block_.SetColor(id, value); }
+    MaterialPropertyBlock& EditPropertyBlock() { return block_; }
     bool HasPropertyBlock() const { return !block_.IsEmpty(); }
     const MaterialPropertyBlock& PropertyBlock() const { return block_; }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Time.h"
+#include "engine/seq/SequenceBlocks.h"
 #include "engine/seq/SequenceScheduler.h"
 
 namespace engine {
@@ -47,6 +48,29 @@ void SequenceFree(void* block, std::size_t size) noexcept {
     auto* free = static_cast<FreeBlock*>(block);
     free->next = freeBlocks[c];
     freeBlocks[c] = free;
+}
+
+namespace {
+std::size_t FreeCount(std::size_t c) {
+    std::size_t n = 0;
+    for (FreeBlock* b = freeBlocks[c]; b; b = b->next) ++n;
+    return n;
+}
+}  // namespace
+
+void ReserveSequenceBlocks(std::size_t perClass) {
+    for (std::size_t c = 0; c < POOL_CLASSES; ++c) {
+        for (std::size_t n = FreeCount(c); n < perClass; ++n) {
+            auto* block = static_cast<FreeBlock*>(::operator new((c + 1) * POOL_STEP));
+            block->next = freeBlocks[c];
+            freeBlocks[c] = block;
+        }
+    }
+}
+
+std::size_t FreeSequenceBlocks(std::size_t size) {
+    const std::size_t c = SizeClass(size);
+    return c < POOL_CLASSES ? FreeCount(c) : 0;
 }
 
 }  // namespace detail
@@ -118,13 +142,13 @@ void EndOfFrame::await_suspend(Sequence::Handle h) const {
     SequenceScheduler::Suspend(h.promise().state, h, WaitKind::EndOfFrame, 0);
 }
 
+// The condition has been asked (await_ready) and is not needed here again: the scheduler takes it.
 void WaitUntil::await_suspend(Sequence::Handle h) const {
-    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, condition);
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, std::move(condition));
 }
 
 void WaitWhile::await_suspend(Sequence::Handle h) const {
-    auto c = condition;
-    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, [c] { return !c(); });
+    SequenceScheduler::Suspend(h.promise().state, h, WaitKind::Until, 0, std::move(condition), true);
 }
 
 WaitUntil WaitForSequence(SequenceHandle handle) {

@@ -20,7 +20,9 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace engine {
 
@@ -34,6 +36,85 @@ namespace detail {
 // of each size alive at once.
 void* SequenceAllocate(std::size_t size);
 void SequenceFree(void* block, std::size_t size) noexcept;
+
+// A callable kept in one of those blocks, like a std::function that never uses the heap for
+// what it captures (a wait's condition, a tween's getter and setter): once the blocks are warm,
+// making one in play costs no allocation.
+template <class Signature>
+class RecycledFunction;
+
+template <class R, class... Args>
+class RecycledFunction<R(Args...)> {
+public:
+    RecycledFunction() = default;
+    RecycledFunction(std::nullptr_t) {}
+    template <class F, class D = std::decay_t<F>,
+              class = std::enable_if_t<!std::is_same_v<D, RecycledFunction> &&
+                                       std::is_invocable_r_v<R, D&, Args...>>>
+    RecycledFunction(F&& f) {
+        // An empty std::function or a null pointer stays empty, as std::function would have it.
+        using Given = std::remove_cvref_t<F>;
+        if constexpr (std::is_same_v<Given, std::function<R(Args...)>> || std::is_pointer_v<Given> ||
+                      std::is_member_pointer_v<Given>) {
+            if (!f) return;
+        }
+        body_ = Make<D>(std::forward<F>(f));
+    }
+    RecycledFunction(const RecycledFunction& other) : body_(other.body_ ? other.body_->Clone() : nullptr) {}
+    RecycledFunction(RecycledFunction&& other) noexcept : body_(other.body_) { other.body_ = nullptr; }
+    RecycledFunction& operator=(RecycledFunction other) noexcept {
+        std::swap(body_, other.body_);
+        return *this;
+    }
+    RecycledFunction& operator=(std::nullptr_t) noexcept {
+        reset();
+        return *this;
+    }
+    ~RecycledFunction() { reset(); }
+
+    void reset() noexcept {
+        if (body_) body_->Destroy();
+        body_ = nullptr;
+    }
+    explicit operator bool() const { return body_ != nullptr; }
+    R operator()(Args... args) const {
+        if (!body_) throw std::bad_function_call();
+        return body_->Call(std::forward<Args>(args)...);
+    }
+
+private:
+    struct Body {
+        virtual R Call(Args... args) = 0;
+        virtual Body* Clone() const = 0;
+        virtual void Destroy() noexcept = 0;
+
+    protected:
+        ~Body() = default;
+    };
+    template <class F>
+    struct Model final : Body {
+        template <class G>
+        explicit Model(G&& g) : f(std::forward<G>(g)) {}
+        R Call(Args... args) override { return static_cast<R>(std::invoke(f, std::forward<Args>(args)...)); }
+        Body* Clone() const override { return Make<F>(f); }
+        void Destroy() noexcept override {
+            this->~Model();
+            SequenceFree(this, sizeof(Model));
+        }
+        F f;
+    };
+    template <class F, class G>
+    static Body* Make(G&& g) {
+        void* block = SequenceAllocate(sizeof(Model<F>));
+        try {
+            return new (block) Model<F>(std::forward<G>(g));
+        } catch (...) {
+            SequenceFree(block, sizeof(Model<F>));
+            throw;
+        }
+    }
+    Body* body_ = nullptr;
+};
 
 // An allocator over those blocks (for the records shared with handles).
 template <class T>
@@ -166,13 +247,17 @@ constexpr bool SafeInCoAwait =
     std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<std::remove_cvref_t<F>> ||
     std::is_same_v<std::remove_cvref_t<F>, std::function<bool()>>;
 
+// A wait's condition, kept in a recycled block (see RecycledFunction).
+using SequenceCondition = detail::RecycledFunction<bool()>;
+
 // Goes on as soon as the condition holds (at once when it already does); tested once a frame.
 struct WaitUntil {
     template <class F, class = std::enable_if_t<std::is_invocable_r_v<bool, F&>>>
     explicit WaitUntil(F&& condition) : condition(std::forward<F>(condition)) {
         static_assert(SafeInCoAwait<F>, "name a lambda that captures by value before co_await (see above)");
     }
-    std::function<bool()> condition;
+    // Handed to the scheduler when the sequence suspends on it.
+    mutable SequenceCondition condition;
     bool await_ready() const { return condition(); }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}
@@ -183,7 +268,7 @@ struct WaitWhile {
     explicit WaitWhile(F&& condition) : condition(std::forward<F>(condition)) {
         static_assert(SafeInCoAwait<F>, "name a lambda that captures by value before co_await (see above)");
     }
-    std::function<bool()> condition;
+    mutable SequenceCondition condition;
     bool await_ready() const { return !condition(); }
     void await_suspend(Sequence::Handle h) const;
     void await_resume() const noexcept {}

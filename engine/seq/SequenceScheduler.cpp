@@ -63,7 +63,7 @@ void SequenceScheduler::StopEverything() {
 }
 
 void SequenceScheduler::Suspend(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind,
-                                double wakeAt, std::function<bool()> until) {
+                                double wakeAt, SequenceCondition until, bool negated) {
     if (!state) return;
     state->leaf = leaf;
     state->wait = kind;
@@ -73,6 +73,7 @@ void SequenceScheduler::Suspend(SequenceState* state, std::coroutine_handle<> le
         kind == WaitKind::NextFixedStep || (kind != WaitKind::EndOfFrame && Time::InFixedTimeStep());
     state->resumeStep = Time::FixedStepCount() + 1;
     state->until = std::move(until);
+    state->untilNegated = negated;
 }
 
 bool SequenceScheduler::Due(const SequenceState& s, Pass pass) const {
@@ -88,7 +89,7 @@ bool SequenceScheduler::Due(const SequenceState& s, Pass pass) const {
         case WaitKind::RealSeconds:
             return Time::UnscaledTimeAsDouble() >= s.wakeAt;
         case WaitKind::Until:
-            return s.until && s.until();
+            return s.until && s.until() != s.untilNegated;
         case WaitKind::NextFrame:
         case WaitKind::NextFixedStep:
         case WaitKind::None:

@@ -28,7 +28,8 @@ struct SequenceState {
     int resumeFrame = 0;
     bool inFixedSteps = false;  // the wait is looked at in fixed steps, not frames
     int resumeStep = 0;
-    std::function<bool()> until;  // true when the wait is over
+    SequenceCondition until;  // true when the wait is over (false, with untilNegated)
+    bool untilNegated = false;
     bool running = false;
     SequenceStatus status = SequenceStatus::Running;
 };
@@ -51,7 +52,7 @@ public:
 
     // Used by the awaitables: the sequence the given coroutine belongs to now waits.
     static void Suspend(SequenceState* state, std::coroutine_handle<> leaf, WaitKind kind, double wakeAt,
-                        std::function<bool()> until = {});
+                        SequenceCondition until = {}, bool negated = false);
 
 private:
     enum class Pass { Frame, EndOfFrame, FixedStep };

@@ -159,41 +159,11 @@ TweenPtr Tween::SetAutoKill(bool autoKill) {
 
 // --- callbacks ---
 
-TweenPtr Tween::OnStart(std::function<void()> action) {
-    onStart_ = Hold(std::move(action));
-    return shared_from_this();
-}
-
-TweenPtr Tween::OnUpdate(std::function<void()> action) {
-    onUpdate_ = Hold(std::move(action));
-    return shared_from_this();
-}
-
-TweenPtr Tween::OnStepComplete(std::function<void()> action) {
-    onStepComplete_ = Hold(std::move(action));
-    return shared_from_this();
-}
-
-TweenPtr Tween::OnComplete(std::function<void()> action) {
-    onComplete_ = Hold(std::move(action));
-    return shared_from_this();
-}
-
-TweenPtr Tween::OnKill(std::function<void()> action) {
-    onKill_ = Hold(std::move(action));
-    return shared_from_this();
-}
-
 void Tween::Fire(const std::function<void()>& action) {
     // A copy: the callback may replace itself or end its tween while it runs.
     if (!action) return;
     auto copy = action;
     copy();
-}
-
-Tween::Callback Tween::Hold(std::function<void()> action) {
-    if (!action) return nullptr;
-    return std::make_shared<const std::function<void()>>(std::move(action));
 }
 
 void Tween::Fire(const Callback& action) {

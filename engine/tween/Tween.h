@@ -16,6 +16,7 @@
 // cycle starts where the previous one ended. The ease shapes every cycle.
 #include <functional>
 #include <memory>
+#include <utility>
 
 #include "engine/core/Object.h"
 #include "engine/seq/Sequence.h"
@@ -25,6 +26,13 @@ namespace engine {
 
 class Tween;
 using TweenPtr = std::shared_ptr<Tween>;
+
+// Makes a tween of kind T in a recycled block (the sequences' blocks, see Sequence.h): a tween
+// made in play reuses the memory of one that ended, and is built fresh in it.
+template <class T, class... A>
+std::shared_ptr<T> MakeTween(A&&... args) {
+    return std::allocate_shared<T>(detail::SequenceAllocator<T>(), std::forward<A>(args)...);
+}
 
 enum class LoopType { Restart, Yoyo, Incremental };
 
@@ -100,11 +108,33 @@ public:
     TweenPtr SetAutoKill(bool autoKill);
 
     // --- callbacks (each replaces the previous one of its kind) ---
-    TweenPtr OnStart(std::function<void()> action);         // the first time it plays, after the delay
-    TweenPtr OnUpdate(std::function<void()> action);        // each time it writes its value
-    TweenPtr OnStepComplete(std::function<void()> action);  // at the end of every cycle
-    TweenPtr OnComplete(std::function<void()> action);      // when it reaches its end
-    TweenPtr OnKill(std::function<void()> action);          // when it ends for any reason
+    // Any callable (a lambda, a std::function, nullptr for none); what it captures is kept in a
+    // recycled block, so setting a callback in play costs no allocation.
+    template <class F>
+    TweenPtr OnStart(F&& action) {  // the first time it plays, after the delay
+        onStart_ = Hold(std::forward<F>(action));
+        return shared_from_this();
+    }
+    template <class F>
+    TweenPtr OnUpdate(F&& action) {  // each time it writes its value
+        onUpdate_ = Hold(std::forward<F>(action));
+        return shared_from_this();
+    }
+    template <class F>
+    TweenPtr OnStepComplete(F&& action) {  // at the end of every cycle
+        onStepComplete_ = Hold(std::forward<F>(action));
+        return shared_from_this();
+    }
+    template <class F>
+    TweenPtr OnComplete(F&& action) {  // when it reaches its end
+        onComplete_ = Hold(std::forward<F>(action));
+        return shared_from_this();
+    }
+    template <class F>
+    TweenPtr OnKill(F&& action) {  // when it ends for any reason
+        onKill_ = Hold(std::forward<F>(action));
+        return shared_from_this();
+    }
 
     Ease GetEase() const { return ease_; }
     LoopType GetLoopType() const { return loopType_; }
@@ -161,8 +191,14 @@ private:
     static void Fire(const std::function<void()>& action);
     // A tween's own callbacks are shared, so firing one keeps it alive (it may replace itself
     // or end its tween while it runs) without copying what it captured.
-    using Callback = std::shared_ptr<const std::function<void()>>;
-    static Callback Hold(std::function<void()> action);
+    using Action = detail::RecycledFunction<void()>;
+    using Callback = std::shared_ptr<const Action>;
+    template <class F>
+    static Callback Hold(F&& action) {
+        Action held(std::forward<F>(action));
+        if (!held) return nullptr;
+        return std::allocate_shared<const Action>(detail::SequenceAllocator<Action>(), std::move(held));
+    }
     static void Fire(const Callback& action);
 
     // settings

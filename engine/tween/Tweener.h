@@ -16,8 +16,10 @@ public:
     using Getter = std::function<T()>;
     using Setter = std::function<void(const T&)>;
 
-    Tweener(Getter getter, Setter setter, const T& endValue, float duration)
-        : getter_(std::move(getter)), setter_(std::move(setter)), endSetting_(endValue) {
+    // Any callables (std::function or lambdas); what they capture is kept in a recycled block.
+    template <class G, class S>
+    Tweener(G&& getter, S&& setter, const T& endValue, float duration)
+        : getter_(std::forward<G>(getter)), setter_(std::forward<S>(setter)), endSetting_(endValue) {
         if (!getter_) throw ArgumentNullException("getter");
         if (!setter_) throw ArgumentNullException("setter");
         SetDuration(duration);
@@ -56,8 +58,8 @@ protected:
     }
 
 private:
-    Getter getter_;
-    Setter setter_;
+    detail::RecycledFunction<T()> getter_;
+    detail::RecycledFunction<void(const T&)> setter_;
     T endSetting_;
     T start_{};
     T end_{};

@@ -18,7 +18,7 @@ template <class T, class Get, class Set>
 std::shared_ptr<Tweener<T>> OnTransform(Transform& transform, Get get, Set set, const T& end,
                                         float duration) {
     Ref<GameObject> object(&transform.GetGameObject());
-    auto t = std::make_shared<Tweener<T>>(
+    auto t = MakeTween<Tweener<T>>(
         [object, get] {
             GameObject* o = object.get();
             return o ? get(o->GetTransform()) : T{};
@@ -84,16 +84,16 @@ int Swings(float duration, int vibrato) {
 std::shared_ptr<Tweener<float>> Tweens::Value(float from, float to, float duration,
                                               std::function<void(float)> onValue) {
     if (!onValue) throw ArgumentNullException("onValue");
-    auto t = std::make_shared<Tweener<float>>([from] { return from; },
-                                              [onValue = std::move(onValue)](const float& v) { onValue(v); },
-                                              to, duration);
+    auto t = MakeTween<Tweener<float>>([from] { return from; },
+                                       [onValue = std::move(onValue)](const float& v) { onValue(v); }, to,
+                                       duration);
     TweenManager::I().Add(t);
     return t;
 }
 
 TweenPtr Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
     if (!callback) throw ArgumentNullException("callback");
-    auto t = std::make_shared<DelayedCallTween>(std::move(callback));
+    auto t = MakeTween<DelayedCallTween>(std::move(callback));
     t->SetDelay(delay);
     t->SetUpdate(ignoreTimeScale);
     TweenManager::I().Add(t);
@@ -101,7 +101,7 @@ TweenPtr Tweens::DelayedCall(float delay, std::function<void()> callback, bool i
 }
 
 std::shared_ptr<TweenSequence> Tweens::NewSequence() {
-    auto s = std::make_shared<TweenSequence>();
+    auto s = MakeTween<TweenSequence>();
     TweenManager::I().Add(s);
     return s;
 }
@@ -223,13 +223,13 @@ std::shared_ptr<Tweener<float>> Tweens::Fade(std::function<Color()> getter,
                                              float duration) {
     if (!getter) throw ArgumentNullException("getter");
     if (!setter) throw ArgumentNullException("setter");
-    auto t = std::make_shared<Tweener<float>>([getter] { return getter().a; },
-                                              [getter, setter](const float& alpha) {
-                                                  Color c = getter();
-                                                  c.a = alpha;
-                                                  setter(c);
-                                              },
-                                              endAlpha, duration);
+    auto t = MakeTween<Tweener<float>>([getter] { return getter().a; },
+                                       [getter, setter](const float& alpha) {
+                                           Color c = getter();
+                                           c.a = alpha;
+                                           setter(c);
+                                       },
+                                       endAlpha, duration);
     TweenManager::I().Add(t);
     return t;
 }
@@ -262,7 +262,7 @@ TweenPtr Tweens::ShakeRotation(Transform& transform, float duration, const Vecto
 
     Ref<GameObject> object(&transform.GetGameObject());
     auto rest = std::make_shared<Quaternion>();
-    auto t = std::make_shared<OffsetPathTween>(
+    auto t = MakeTween<OffsetPathTween>(
         [object, rest] {
             if (GameObject* o = object.get()) *rest = o->GetTransform().LocalRotation();
         },
@@ -289,7 +289,7 @@ TweenPtr Tweens::PunchScale(Transform& transform, const Vector3& punch, float du
 
     Ref<GameObject> object(&transform.GetGameObject());
     auto rest = std::make_shared<Vector3>();
-    auto t = std::make_shared<OffsetPathTween>(
+    auto t = MakeTween<OffsetPathTween>(
         [object, rest] {
             if (GameObject* o = object.get()) *rest = o->GetTransform().LocalScale();
         },

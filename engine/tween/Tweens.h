@@ -34,13 +34,24 @@ public:
     static std::shared_ptr<Tweener<T>> To(std::type_identity_t<std::function<T()>> getter,
                                           std::type_identity_t<std::function<void(const T&)>> setter,
                                           const T& endValue, float duration) {
-        auto t = std::make_shared<Tweener<T>>(std::move(getter), std::move(setter), endValue, duration);
+        auto t = MakeTween<Tweener<T>>(std::move(getter), std::move(setter), endValue, duration);
         TweenManager::I().Add(t);
         return t;
     }
     // A number running from `from` to `to`, handed to `onValue` at every step.
     static std::shared_ptr<Tweener<float>> Value(float from, float to, float duration,
                                                  std::function<void(float)> onValue);
+    // The same for any callable, kept as it is (no std::function around it).
+    template <class F,
+              class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(float)>> &&
+                                       std::is_invocable_v<F&, float>>>
+    static std::shared_ptr<Tweener<float>> Value(float from, float to, float duration, F&& onValue) {
+        auto t = MakeTween<Tweener<float>>(
+            [from] { return from; },
+            [onValue = std::forward<F>(onValue)](const float& v) mutable { onValue(v); }, to, duration);
+        TweenManager::I().Add(t);
+        return t;
+    }
     // Calls `callback` after `delay` seconds (real time unless told otherwise).
     static TweenPtr DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
     static std::shared_ptr<TweenSequence> NewSequence();
@@ -73,6 +84,22 @@ public:
     static std::shared_ptr<Tweener<float>> Fade(std::function<Color()> getter,
                                                 std::function<void(const Color&)> setter, float endAlpha,
                                                 float duration);
+    // The same for any callables, kept as they are (no std::function around them).
+    template <
+        class G, class S,
+        class = std::enable_if_t<!std::is_same_v<std::decay_t<G>, std::function<Color()>> &&
+                                 std::is_invocable_r_v<Color, G&> && std::is_invocable_v<S&, const Color&>>>
+    static std::shared_ptr<Tweener<float>> Fade(G&& getter, S&& setter, float endAlpha, float duration) {
+        auto t = MakeTween<Tweener<float>>([getter] { return getter().a; },
+                                           [getter, setter](const float& alpha) {
+                                               Color c = getter();
+                                               c.a = alpha;
+                                               setter(c);
+                                           },
+                                           endAlpha, duration);
+        TweenManager::I().Add(t);
+        return t;
+    }
     static std::shared_ptr<Tweener<Color>> ColorTo(std::function<Color()> getter,
                                                    std::function<void(const Color&)> setter, const Color& end,
                                                    float duration);

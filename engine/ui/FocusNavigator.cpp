@@ -101,6 +101,9 @@ void PlaceFrame(Selectable* target) {
         if (s.frame) s.frame->SetActive(false);
         return;
     }
+    // Made at the first keyboard or controller move: a touch player never needs it, and a
+    // frame hidden under a popup would be built again with every popup (it goes with its parent).
+    if (!s.frame && !s.navigating) return;
     if (!s.frame) s.frame = MakeFrame();
     Transform& t = s.frame->GetTransform();
     if (t.Parent() != &target->GetTransform()) {
@@ -241,8 +244,9 @@ void FocusNavigator::Step() {
         }
         s.focusedScope = scope;
         SetFocused(focused);
-    } else if (!s.frame || s.frame->ActiveSelf() != s.navigating ||
-               s.frame->GetTransform().Parent() != &focused->GetTransform()) {
+    } else if ((!s.frame && s.navigating) ||
+               (s.frame && (s.frame->ActiveSelf() != s.navigating ||
+                            s.frame->GetTransform().Parent() != &focused->GetTransform()))) {
         PlaceFrame(focused);
     }
 

@@ -1,8 +1,11 @@
 #pragma once
 // A list of listeners that a control tells when something happens (a click, a new value).
 // Listeners may add or remove listeners, or destroy the control, while being told: each call
-// works on a copy of the list taken when it started.
+// works on a snapshot of the list taken when it started. The snapshot shares the listeners
+// (nothing they capture is copied) and lives apart from the control, in lists kept per depth of
+// nested calls, so telling the listeners in play allocates nothing.
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -16,7 +19,7 @@ public:
     // Returns an id for RemoveListener.
     int AddListener(Listener listener) {
         int id = nextId_++;
-        listeners_.push_back({id, std::move(listener)});
+        listeners_.push_back({id, std::make_shared<const Listener>(std::move(listener))});
         return id;
     }
     void RemoveListener(int id) {
@@ -26,16 +29,28 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
-        auto copy = listeners_;
-        for (const auto& e : copy) {
-            if (e.fn) e.fn(args...);
+        constexpr int KEPT_DEPTHS = 4;
+        thread_local std::vector<std::shared_ptr<const Listener>> kept[KEPT_DEPTHS];
+        thread_local int depth = 0;
+        std::vector<std::shared_ptr<const Listener>> own;
+        auto& snapshot = depth < KEPT_DEPTHS ? kept[depth] : own;
+        struct Nesting {
+            int& d;
+            ~Nesting() { --d; }
+        } nesting{++depth};
+        snapshot.clear();
+        for (const auto& e : listeners_) snapshot.push_back(e.fn);
+        // By index: a nested call of another depth never touches this list.
+        for (size_t i = 0; i < snapshot.size(); ++i) {
+            if (snapshot[i] && *snapshot[i]) (*snapshot[i])(args...);
         }
+        snapshot.clear();  // the listeners go with their control, not with the next call
     }
 
 private:
     struct Entry {
         int id;
-        Listener fn;
+        std::shared_ptr<const Listener> fn;
     };
     std::vector<Entry> listeners_;
     int nextId_ = 1;

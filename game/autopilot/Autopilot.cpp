@@ -75,6 +75,7 @@ struct State {
     bool stuckJumped = false;
 
     engine::Ref<AutopilotHint> sizedHint;  // the hint whose size was asked for in this visit
+    std::vector<AutopilotHint*> hintHits;  // the zones touched in this step, kept for its capacity
     engine::Ref<LosePopup> popup;          // the lose popup being declined
     float popupTime = 0;
     std::optional<Vector2> safeCube;  // the colour-block cube run to, (x, z)
@@ -86,7 +87,7 @@ State& S() {
     return s;
 }
 
-void Write(const engine::Value::Object& fields) {
+void Write(std::initializer_list<engine::ValueMember> fields) {
     engine::EventLog::Write(Autopilot::EVENT, fields);
 }
 
@@ -280,8 +281,11 @@ bool HintSaysWait(CharacterMotor& motor) {
         centre = b.center;
         radius = std::min(b.extents.x, b.extents.z);
     }
-    std::vector<AutopilotHint*> hits;
-    for (const engine::Ref<AutopilotHint>& ref : LevelObjects<AutopilotHint>()) {
+    const auto& hints = LevelObjects<AutopilotHint>();
+    std::vector<AutopilotHint*>& hits = s.hintHits;
+    hits.clear();
+    hits.reserve(hints.size());  // once per level: a step in play never grows it
+    for (const engine::Ref<AutopilotHint>& ref : hints) {
         AutopilotHint* hint = ref.get();
         if (!hint || !hint->IsActiveAndEnabled()) continue;
         auto* zone = hint->GetComponent<engine::Collider>();

@@ -27,11 +27,22 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 };
 
 // The components of an object told of a trigger event, as handles: a handler may destroy any
-// of them. The list's storage is handed from delivery to delivery (a nested one takes a new one).
-std::vector<Ref<Component>>& SpareTargets() {
-    static std::vector<Ref<Component>> spare;
-    return spare;
-}
+// of them. A handler may cause deliveries of its own (it removes a collider, which owes exits),
+// so each depth of nesting keeps a list of its own, reused from step to step; deeper than that
+// a delivery makes a list for itself.
+constexpr int DELIVERY_DEPTHS = 8;
+std::vector<Ref<Component>> keptTargets[DELIVERY_DEPTHS];
+int deliveryDepth = 0;
+// Room reserved in each kept list before the first step: what one object's components or
+// one collider's pairs come to in a level.
+constexpr size_t KEPT_ROOM = 16;
+constexpr size_t PAIR_ROOM = 64;  // trigger pairs overlapping at once in a level with its runners
+
+struct DepthGuard {
+    int& depth;
+    explicit DepthGuard(int& d) : depth(d) { ++depth; }
+    ~DepthGuard() { --depth; }
+};
 
 }  // namespace
 
@@ -70,7 +81,21 @@ void TriggerTracker::CollectTouching(PhysicsWorld& world) {
     }
 }
 
+void TriggerTracker::Reserve() {
+    if (reserved_) return;
+    reserved_ = true;
+    for (auto& list : keptTargets) list.reserve(KEPT_ROOM);
+    for (auto& list : removedExits_) list.reserve(KEPT_ROOM);
+    contacts_.reserve(PAIR_ROOM);
+    next_.reserve(PAIR_ROOM);
+    touching_.reserve(PAIR_ROOM);
+    parts_.reserve(KEPT_ROOM);
+    exits_.reserve(PAIR_ROOM);
+    current_.reserve(PAIR_ROOM);
+}
+
 void TriggerTracker::Update(PhysicsWorld& world) {
+    Reserve();
     touching_.clear();
     CollectTouching(world);
 
@@ -139,7 +164,10 @@ void TriggerTracker::DeliverExit(const Contact& c) {
 }
 
 void TriggerTracker::Remove(const Collider& collider) {
-    std::vector<Contact> exits;
+    DepthGuard guard(removeDepth_);
+    std::vector<Contact> own;
+    std::vector<Contact>& exits = removeDepth_ <= KEPT_DEPTHS ? removedExits_[removeDepth_ - 1] : own;
+    exits.clear();
     for (auto it = contacts_.begin(); it != contacts_.end();) {
         if (it->contact.a.get() == &collider || it->contact.b.get() == &collider) {
             exits.push_back(it->contact);
@@ -149,14 +177,17 @@ void TriggerTracker::Remove(const Collider& collider) {
         }
     }
     for (const Contact& c : exits) DeliverExit(c);
+    exits.clear();  // the handles let go now, not at the next removal
 }
 
 void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
     GameObject& go = self.GetGameObject();
     // An object on its way out hears nothing more; its partner still gets the exit.
     if (go.IsBeingDestroyed()) return;
-    std::vector<Ref<Component>> targets;
-    targets.swap(SpareTargets());
+    DepthGuard guard(deliveryDepth);
+    std::vector<Ref<Component>> own;
+    std::vector<Ref<Component>>& targets =
+        deliveryDepth <= DELIVERY_DEPTHS ? keptTargets[deliveryDepth - 1] : own;
     targets.clear();
     for (const auto& c : go.Components()) targets.emplace_back(c.get());
     Ref<Collider> otherAlive(&other);
@@ -176,7 +207,6 @@ void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
         }
     }
     targets.clear();
-    if (SpareTargets().capacity() < targets.capacity()) SpareTargets().swap(targets);
 }
 
 }  // namespace engine::detail

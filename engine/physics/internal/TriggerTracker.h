@@ -48,6 +48,8 @@ private:
     void DeliverCurrent(const Key& key, Event e);
     static void DeliverExit(const Contact& c);
     static void DeliverTo(Collider& self, Collider& other, Event e);
+    // Gives the kept lists their room once, before the first step.
+    void Reserve();
 
     std::vector<Entry> contacts_;  // sorted by key
     // Working lists of Update, kept for their capacity.
@@ -56,6 +58,12 @@ private:
     std::vector<std::pair<int, int>> parts_;
     std::vector<Contact> exits_;
     std::vector<Key> current_;
+    // The exits Remove delivers, one list per depth of nested removals (a handler may remove
+    // another collider); deeper ones make their own.
+    static constexpr int KEPT_DEPTHS = 8;
+    std::vector<Contact> removedExits_[KEPT_DEPTHS];
+    int removeDepth_ = 0;
+    bool reserved_ = false;
 };
 
 }  // namespace engine::detail

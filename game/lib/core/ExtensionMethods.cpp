@@ -40,6 +40,12 @@ engine::Sequence RepeatRoutine(std::shared_ptr<DisposableSequence> handle, float
     if (compeleteAction) compeleteAction();
 }
 
+// A handle in a recycled block (the sequences' own): a delay started in play allocates nothing.
+std::shared_ptr<DisposableSequence> NewHandle(engine::Component* target) {
+    return std::allocate_shared<DisposableSequence>(engine::detail::SequenceAllocator<DisposableSequence>(),
+                                                    target);
+}
+
 // The handle for a started sequence, or null when it already ended.
 std::shared_ptr<DisposableSequence> Started(const std::shared_ptr<DisposableSequence>& handle) {
     return handle->routine.IsRunning() ? handle : nullptr;
@@ -56,7 +62,7 @@ std::shared_ptr<DisposableSequence> ExtensionMethods::Delay(engine::Component* t
         action();
         return nullptr;
     }
-    auto handle = std::make_shared<DisposableSequence>(target);
+    auto handle = NewHandle(target);
     handle->routine = target->StartSequence(DelayRoutine(timeSec, std::move(action), ignoreTimeScale));
     return Started(handle);
 }
@@ -84,7 +90,7 @@ std::shared_ptr<DisposableSequence> ExtensionMethods::RepeatAction(engine::Compo
         if (count > 0) --count;
         if (!HostActive(host)) return nullptr;
     }
-    auto handle = std::make_shared<DisposableSequence>(target);
+    auto handle = NewHandle(target);
     handle->routine = target->StartSequence(RepeatRoutine(handle, timeSec, count, std::move(action),
                                                           std::move(compeleteAction), ignoreTimeScale));
     return Started(handle);

@@ -32,6 +32,7 @@ void CameraManager::SetTarget(CharacterMotor* newTarget) {
     lastHit = false;
     needSmoothMove = false;
     if (!newTarget) return;
+    ReserveFade();
     const engine::Transform& t = newTarget->GetTransform();
     GetTransform().SetPosition(t.Position() + Vector3(0, yOffset, zOffset));
     yaw = HeadingOf(t);
@@ -167,19 +168,34 @@ void CameraManager::FadeTarget(float cameraDistance, float scale) {
     ApplyFade(engine::Mathf::LerpUnclamped(FADED_CHARACTER, 1.0f, engine::Mathf::SmoothStep(0, 1, t)));
 }
 
+namespace {
+int FadeId() {
+    static const int FADE_ID = engine::Shader::PropertyToID(engine::PROPERTY_FADE);
+    return FADE_ID;
+}
+}  // namespace
+
+void CameraManager::ReserveFade() {
+    // Room for the fade in every part's block now, as the level starts, so the first fade in play
+    // does not grow them.
+    fadeRenderers.clear();
+    target->GetGameObject().GetComponentsInChildren(fadeRenderers, true);
+    for (engine::MeshRenderer* r : fadeRenderers) {
+        if (!r->PropertyBlock().HasFloat(FadeId())) r->EditPropertyBlock().Reserve(0, 1);
+    }
+}
+
 void CameraManager::ApplyFade(float fade) {
     if (!target) return;
     // Only changes are written: the parts keep their own colours in the same property blocks.
     if (std::fabs(fade - characterFade) < 0.005f && (fade < 1 || characterFade == 1)) return;
     characterFade = fade;
-    static const int FADE_ID = engine::Shader::PropertyToID(engine::PROPERTY_FADE);
-    for (engine::MeshRenderer* r :
-         target->GetGameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
-        engine::MaterialPropertyBlock block;
-        r->GetPropertyBlock(block);
-        block.SetFloat(FADE_ID, fade);
-        r->SetPropertyBlock(block);
-    }
+    const int FADE_ID = FadeId();
+    // The parts are looked up each time (a skin may change them), into a list kept for its
+    // capacity; each block is changed in place, not copied out and back.
+    fadeRenderers.clear();
+    target->GetGameObject().GetComponentsInChildren(fadeRenderers, true);
+    for (engine::MeshRenderer* r : fadeRenderers) r->SetPropertyFloat(FADE_ID, fade);
 }
 
 // ---- reset button --------------------------------------------------------------------------

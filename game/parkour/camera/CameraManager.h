@@ -6,6 +6,7 @@
 //
 // Sections: tuning | state | operations | dragging | engine hooks | internals.
 #include <functional>
+#include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/math/Quaternion.h"
@@ -16,6 +17,9 @@
 #include "game/parkour/motor/IMotorCamera.h"
 
 class CharacterMotor;
+namespace engine {
+class MeshRenderer;
+}
 
 class CameraManager : public Bramble::Singleton<CameraManager>, public IDraggableCamera, public IMotorCamera {
 public:
@@ -88,6 +92,7 @@ private:
     // Fades the character's renderers as the camera comes nearer than minDistance.
     void FadeTarget(float cameraDistance, float scale);
     void ApplyFade(float fade);
+    void ReserveFade();
     void KillResetTweens();
 
     engine::Ref<CharacterMotor> target;
@@ -107,4 +112,5 @@ private:
     float celebrateFromYaw = 0, celebrateToYaw = 0, celebrateFromPitch = 0;
     engine::TweenPtr resetMove;
     engine::TweenPtr resetRotate;
+    std::vector<engine::MeshRenderer*> fadeRenderers;  // ApplyFade's working list
 };

@@ -39,6 +39,12 @@ std::string DeathCauseText(const std::string& why, bool hitByRock) {
 
 void DeathReplay::Start() {
     wasDead = false;
+    // The window's poses, and their copy for a replay, get their room before play: sampling
+    // then only reuses it.
+    const auto room = static_cast<size_t>(WINDOW / SAMPLE_SPACING) + 4;
+    buffer.reserve(room);
+    replayed.samples.reserve(room);
+    replayed.states.reserve(STATE_ROOM);
 }
 
 bool DeathReplay::RockNear(const Vector3& position) {

@@ -35,6 +35,7 @@ class DeathReplay : public engine::Component {
 public:
     static constexpr float WINDOW = 3.0f;  // s of game time kept and replayed
     static constexpr float SAMPLE_SPACING = 1.0f / 30;
+    static constexpr size_t STATE_ROOM = 16;    // animation states named before the list grows
     static constexpr float PLAY_SPEED = 1.6f;   // 3 s fit in the time before the controls return
     static constexpr float HOLD_AT_END = 0.3f;  // s of real time on the last pose
     static constexpr float ROCK_REACH = 1.3f;   // m from the root that counts as a rock's hit

@@ -37,6 +37,9 @@ void GhostDirector::Start() {
     lastCheckpoint = level->CurrCheckpointIdx();
     fromStart = lastCheckpoint == 0;
     recording.checkpointTimes.assign(std::max(1, level->TotalCheckpoint()), 0.0f);
+    // Room for a long run's samples now, so recording never grows the list in play.
+    recording.samples.reserve(RESERVED_SAMPLES);
+    recording.states.reserve(DeathReplay::STATE_ROOM);
     if (PlayerController* player = level->Player())
         if (!player->GetComponent<DeathReplay>()) player->GetGameObject().AddComponent<DeathReplay>();
     ghost = GhostFile::Load(recording.level);

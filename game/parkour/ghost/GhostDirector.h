@@ -28,6 +28,8 @@ class PrimitiveCharacter;
 class GhostDirector : public engine::Component {
 public:
     static constexpr const char* SAVED_EVENT = "ghost_saved";
+    // Samples reserved when recording starts: ten minutes at GhostRun::SAMPLE_INTERVAL.
+    static constexpr size_t RESERVED_SAMPLES = 6000;
 
     // Adds a director to the level's object (once).
     static GhostDirector* Attach(GameManager& level);

@@ -105,7 +105,8 @@ engine::Sequence Item::OfferOnLanding(engine::Ref<CharacterMotor> motor) {
 }
 
 void Item::Offer() {
-    bool withoutConfirm = RemoteValues::GetBool(UNLOCK_WITHOUT_CONFIRM_KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
+    static const std::string KEY = UNLOCK_WITHOUT_CONFIRM_KEY;  // made once, not at every pick-up
+    bool withoutConfirm = RemoteValues::GetBool(KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
     if (!withoutConfirm) {
         if (showUnlockSkinPopup) showUnlockSkinPopup(*this);
         return;

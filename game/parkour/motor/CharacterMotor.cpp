@@ -50,6 +50,8 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     if (!capsule) throw engine::ArgumentException("The character has no CharacterController.", "model");
     baseController = motorController;
     isPlayer = motorController && motorController->IsPlayerController();
+    lockInput.reserve(LOCK_ROOM);
+    lockUpdate.reserve(LOCK_ROOM);
     model = &modelObject->GetTransform();
     anim = modelObject->GetComponentInChildren<engine::Animator>(true);
     controller = capsule;
@@ -377,7 +379,7 @@ void CharacterMotor::OnControllerColliderHit(const engine::ControllerHit& hit) {
     engine::GameObject& other = hit.collider->GetGameObject();
     if (other.CompareTag(Tags::Untagged)) return;
     if (other.CompareTag(Tags::DeadZone)) {
-        StartDying("DeadZone-" + other.Name());
+        StartDyingIn(other);
     } else if (other.CompareTag(Tags::Ladder)) {
         TryEnterLadder(hit);
     } else if (other.CompareTag(Tags::Interactable)) {
@@ -396,12 +398,12 @@ void CharacterMotor::OnTriggerEnter(engine::Collider& zone) {
     if (other.CompareTag(Tags::Checkpoint)) {
         ReachCheckpoint(zone);
     } else if (other.CompareTag(Tags::DeadZone)) {
-        StartDying("DeadZone-" + other.Name());
+        StartDyingIn(other);
     } else if (other.CompareTag(Tags::Interactable)) {
         engine::Ref<engine::Component> host;
         IStayableObj* stayable = FindInterface<IStayableObj>(other, host);
         if (!stayable) return;
-        engine::Log::Info("Enter Stayable: " + other.Name());
+        engine::Log::Info({"Enter Stayable: ", other.Name()});
         currStayableCol = &zone;
         currStayableHost = host;
         currStayableObj = stayable;
@@ -430,7 +432,7 @@ void CharacterMotor::OnTriggerExit(engine::Collider& zone) {
         slideXZForward.reset();
     }
     if (currStayableCol.get() == &zone) {
-        engine::Log::Info("Exit Stayable: " + other.Name());
+        engine::Log::Info({"Exit Stayable: ", other.Name()});
         IStayableObj* stayable = currStayableHost ? currStayableObj : nullptr;
         currStayableCol.reset();
         currStayableHost.reset();

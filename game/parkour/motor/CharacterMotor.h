@@ -185,8 +185,11 @@ private:
     // Special moves (CharacterMotorMoves.cpp).
     void FallCheck();
     void StartDying(const std::string& why);
-    engine::Sequence DieAndRespawnSequence(std::string why);
-    engine::Sequence Die(std::string why);
+    // Dies in a dead zone: the reason names the zone.
+    void StartDyingIn(const engine::GameObject& zone);
+    // The death's reason is dyingWhy, set by DieAndRespawn just before.
+    engine::Sequence DieAndRespawnSequence();
+    engine::Sequence Die();
     void DoReset();
     engine::Sequence GoToCheckpointSequence();
     engine::Sequence TeleportSequence();
@@ -264,6 +267,8 @@ private:
     bool isJumping = false;
     bool isDead = false;
     std::string deathReason;
+    std::string dyingWhy;  // the reason of the death being started, kept for its room
     std::vector<std::string> lockInput;
     std::vector<std::string> lockUpdate;
+    static constexpr size_t LOCK_ROOM = 8;  // locks held at once before the lists grow
 };

@@ -100,13 +100,22 @@ void CharacterMotor::StartDying(const std::string& why) {
     DieAndRespawn(why);
 }
 
-engine::SequenceHandle CharacterMotor::DieAndRespawn(const std::string& why) {
-    if (!initialised || isDead) return {};
-    return StartSequence(DieAndRespawnSequence(why));
+void CharacterMotor::StartDyingIn(const engine::GameObject& zone) {
+    if (isDead || !initialised) return;
+    // Made in the kept string: a death in play builds no reason of its own.
+    dyingWhy.assign("DeadZone-").append(zone.Name());
+    DieAndRespawn(dyingWhy);
 }
 
-engine::Sequence CharacterMotor::DieAndRespawnSequence(std::string why) {
-    co_await Die(why);
+engine::SequenceHandle CharacterMotor::DieAndRespawn(const std::string& why) {
+    if (!initialised || isDead) return {};
+    if (&why != &dyingWhy) dyingWhy.assign(why);
+    // The sequence reads the reason before its first wait, so the kept string serves it.
+    return StartSequence(DieAndRespawnSequence());
+}
+
+engine::Sequence CharacterMotor::DieAndRespawnSequence() {
+    co_await Die();
     IMotorLevel* level = Level();
     if (level && !level->CanRevive()) co_return;  // the level ends; the "Die" lock stays
 
@@ -125,14 +134,14 @@ engine::Sequence CharacterMotor::DieAndRespawnSequence(std::string why) {
     if (baseController) baseController->OnRecoverComplete();
 }
 
-engine::Sequence CharacterMotor::Die(std::string why) {
+engine::Sequence CharacterMotor::Die() {
     if (isDead) co_return;
     isDead = true;
-    deathReason = why;
+    deathReason = dyingWhy;
     IMotorLevel* level = Level();
     bool canRevive = !level || level->CanRevive();
-    if (isPlayer) engine::EventLog::Write("die", {{"why", why}});
-    if (baseController) baseController->OnDie(why, canRevive);
+    if (isPlayer && engine::EventLog::IsOpen()) engine::EventLog::Write("die", {{"why", deathReason}});
+    if (baseController) baseController->OnDie(deathReason, canRevive);
     AddLock(LOCK_DIE);
     if (anim) anim->SetTrigger(ANIM_DO_DEAD);
     co_await engine::WaitSeconds(DIE_ANIM_TIME);

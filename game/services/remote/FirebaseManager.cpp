@@ -3,6 +3,7 @@
 #include <ctime>
 #include <memory>
 #include <stdexcept>
+#include <string_view>
 #include <typeinfo>
 
 #include "engine/core/Log.h"
@@ -19,12 +20,10 @@ std::unique_ptr<RemoteConfigClient>& Client() {
     return client;
 }
 
-std::string Text(bool b) {
-    return b ? "True" : "False";
-}
-
-void LogRead(const std::string& key, bool exists, const std::string& value) {
-    engine::Log::Info("GetRemoteValue " + key + " exists=" + Text(exists) + " value=" + value);
+// Read often in play (a switch asked at every pick-up): the line is joined in the log's own
+// buffer instead of a string of its own.
+void LogRead(std::string_view key, bool exists, std::string_view value) {
+    engine::Log::Info({"GetRemoteValue ", key, " exists=", exists ? "True" : "False", " value=", value});
 }
 
 std::string FormatFetchTime(std::chrono::system_clock::time_point when) {
@@ -163,7 +162,7 @@ bool FirebaseManager::GetRemoteValue(const std::string& key, bool defaultValue) 
             engine::Log::Warning("GetRemoteValue " + key + ": not a boolean: " + value.text);
         }
     }
-    LogRead(key, exists, Text(result));
+    LogRead(key, exists, result ? "True" : "False");
     return result;
 }
 

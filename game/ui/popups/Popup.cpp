@@ -9,6 +9,7 @@
 namespace {
 
 void WriteEvent(const char* event, const Popup& popup) {
+    if (!engine::EventLog::IsOpen()) return;  // the type's name is worked out only to be written
     engine::EventLog::Write(event, {{"type", engine::ShortName(engine::DemangledName(typeid(popup)))},
                                     {"name", popup.GetGameObject().Name()}});
 }

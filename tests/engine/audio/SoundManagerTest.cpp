@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/NullAudioBackend.h"
 #include "engine/audio/SoundManager.h"
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -234,6 +235,32 @@ TEST_F(Sound, TheNullBackEndRecordsEveryStart) {
     SoundManager::PlayUISound("tick");
     EXPECT_EQ(SoundManager::PlayRecord().size(), 1u);
     EXPECT_EQ(heard, 2);
+}
+
+TEST_F(Sound, TheRecordKeepsTheLatestStartsInOrder) {
+    // Past the limit the oldest starts go: a long headless run keeps a flat record.
+    const size_t extra = 5;
+    for (size_t i = 0; i < NullAudioBackend::RECORD_LIMIT + extra; ++i) {
+        Frames(1);
+        SoundManager::PlaySound(i % 2 ? "tick" : "song", 1);
+    }
+    AudioPlayRecords record = SoundManager::PlayRecord();
+    ASSERT_EQ(record.size(), NullAudioBackend::RECORD_LIMIT);
+    int frame = record.front().frame;
+    EXPECT_EQ(record.back().frame, frame + static_cast<int>(NullAudioBackend::RECORD_LIMIT) - 1);
+    size_t seen = 0;
+    for (const AudioPlayRecord& r : record) {
+        EXPECT_EQ(r.frame, frame++) << "oldest first, one start a frame";
+        ++seen;
+    }
+    EXPECT_EQ(seen, record.size());
+    EXPECT_EQ(record[0].clip, extra % 2 ? "tick" : "song")
+        << "the first kept start is start number " << extra;
+    SoundManager::ClearPlayRecord();
+    EXPECT_TRUE(SoundManager::PlayRecord().empty());
+    SoundManager::PlaySound("tick", 1);
+    ASSERT_EQ(SoundManager::PlayRecord().size(), 1u);
+    EXPECT_EQ(Last().clip, "tick");
 }
 
 TEST_F(Sound, AClipKeptAcrossAReopenStillPlays) {

@@ -7,7 +7,9 @@
 
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Device.h"
@@ -166,4 +168,37 @@ TEST(LogFile, RotatesAtItsSizeAndKeepsThreeFiles) {
         EXPECT_LE(std::filesystem::file_size(path + suffix), 1000u);
     }
     EXPECT_FALSE(AtomicFile::Exists(path + ".3"));
+}
+
+namespace {
+// Logs a line of its own from inside each line it is given, once.
+struct EchoSink : ILogSink {
+    void Write(const LogLine& line) override {
+        seen.emplace_back(line.text);
+        if (!echoing) {
+            echoing = true;
+            Log::Info({"echo of ", line.text});
+            echoing = false;
+        }
+    }
+    std::vector<std::string> seen;
+    bool echoing = false;
+};
+}  // namespace
+
+TEST(LogLines, PartsAreJoinedAndALineLoggedFromASinkKeepsBoth) {
+    LogCapture capture;
+    auto echo = std::make_shared<EchoSink>();
+    Log::AddSink(echo);
+    const std::string name = "a name long enough to need the heap";
+    Log::Info({"Enter Stayable: ", name});
+    Log::Warning({"no ", "parts ", "lost", ""});
+    Log::RemoveSink(echo);
+    // The echo is written while the outer line is still going out to the sinks after it.
+    EXPECT_EQ(echo->seen,
+              (std::vector<std::string>{"Enter Stayable: " + name, "echo of Enter Stayable: " + name,
+                                        "no parts lost", "echo of no parts lost"}));
+    EXPECT_TRUE(capture->Contains(LogLevel::Info, "Enter Stayable: " + name));
+    EXPECT_TRUE(capture->Contains(LogLevel::Info, "echo of Enter Stayable: " + name));
+    EXPECT_TRUE(capture->Contains(LogLevel::Warning, "no parts lost"));
 }

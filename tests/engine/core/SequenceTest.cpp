@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/seq/Sequence.h"
+#include "engine/seq/SequenceBlocks.h"
 #include "engine/seq/SequenceScheduler.h"
 #include "tests/engine/core/RuntimeFixture.h"
 
@@ -298,4 +299,76 @@ TEST(SequenceBlocks, SameSizeClassIsRecycledOthersAreNot) {
     void* big = detail::SequenceAllocate(4096);
     static_cast<char*>(big)[4095] = 1;
     detail::SequenceFree(big, 4096);
+}
+
+TEST(RecycledFunctions, CopiesAreTheirOwnAndWhatTheyHoldEndsOnce) {
+    auto token = std::make_shared<int>(0);
+    {
+        int calls = 0;
+        detail::RecycledFunction<int(int)> f = [token, &calls](int x) { return ++calls + x + *token; };
+        EXPECT_EQ(token.use_count(), 2);
+        detail::RecycledFunction<int(int)> copy = f;
+        EXPECT_EQ(token.use_count(), 3) << "a copy holds its own capture";
+        EXPECT_EQ(f(10), 11);
+        EXPECT_EQ(copy(10), 12) << "both call the same kind of lambda; the reference is shared";
+        detail::RecycledFunction<int(int)> moved = std::move(f);
+        EXPECT_FALSE(f);  // NOLINT(bugprone-use-after-move): moved-from is empty by contract
+        EXPECT_EQ(token.use_count(), 3) << "a move takes the capture over";
+        moved = nullptr;
+        EXPECT_EQ(token.use_count(), 2);
+        copy = [](int x) { return x; };
+        EXPECT_EQ(token.use_count(), 1) << "replacing a function ends what it held";
+        EXPECT_EQ(copy(7), 7);
+    }
+    // Empty in, empty out: an empty std::function or a null pointer makes no callable.
+    struct Case {
+        const char* what;
+        detail::RecycledFunction<bool()> f;
+    };
+    std::function<bool()> none;
+    bool (*nothing)() = nullptr;
+    for (const Case& c :
+         {Case{"empty std::function", none}, Case{"null pointer", nothing}, Case{"nullptr", nullptr}}) {
+        EXPECT_FALSE(c.f) << c.what;
+        EXPECT_THROW(c.f(), std::bad_function_call) << c.what;
+    }
+}
+
+TEST_F(Sequences, WaitWhileAndWaitUntilKeepTheirSenseAfterTheSchedulerTakesThem) {
+    // Each waits once, then the flag flips: until ends when it turns true, while when it turns false.
+    for (bool until : {true, false}) {
+        SCOPED_TRACE(until ? "WaitUntil" : "WaitWhile");
+        bool flag = !until;  // the condition does not hold yet
+        bool done = false;
+        auto wait = [](bool until, bool& flag, bool& done) -> Sequence {
+            auto read = [&flag] { return flag; };
+            if (until)
+                co_await WaitUntil(read);
+            else
+                co_await WaitWhile(read);
+            done = true;
+        };
+        host->StartSequence(wait(until, flag, done));
+        Frames(3);
+        EXPECT_FALSE(done);
+        flag = until;
+        Frames(2);
+        EXPECT_TRUE(done);
+    }
+}
+
+TEST(SequenceBlocks, AReserveTopsEveryListUpAndTheBlocksServeRequests) {
+    detail::ReserveSequenceBlocks(4);
+    for (std::size_t size : {std::size_t{1}, std::size_t{300}, std::size_t{1024}}) {
+        SCOPED_TRACE(size);
+        const std::size_t waiting = detail::FreeSequenceBlocks(size);
+        EXPECT_GE(waiting, 4u);
+        void* block = detail::SequenceAllocate(size);
+        EXPECT_EQ(detail::FreeSequenceBlocks(size), waiting - 1) << "taken from the list, not the heap";
+        detail::SequenceFree(block, size);
+        EXPECT_EQ(detail::FreeSequenceBlocks(size), waiting);
+        detail::ReserveSequenceBlocks(2);
+        EXPECT_EQ(detail::FreeSequenceBlocks(size), waiting) << "a smaller reserve gives nothing back";
+    }
+    EXPECT_EQ(detail::FreeSequenceBlocks(4096), 0u) << "beyond the largest size nothing waits";
 }

@@ -2,6 +2,9 @@
 // and bodies, for zones that move, are disabled or destroyed, and for characters born inside.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -178,6 +181,35 @@ TEST_F(TriggerTest, HandlersMayDisableTheZoneTheyAreTold) {
             << "no enter without its exit, no exit without its enter";
         EXPECT_EQ(LogOf(cc).stays, 0);
     }
+}
+
+TEST_F(TriggerTest, DeliveriesNestedInAHandlerLeaveTheOuterOneWhole) {
+    // A handler in the middle of a character's components closes another zone: that zone's exit
+    // goes out to the same components from inside the enter's delivery, and the components after
+    // the handler still hear the enter. Both sides of every pair see the same story.
+    struct CloseOther : Component {
+        BoxCollider* other = nullptr;
+        void OnTriggerEnter(Collider& zone) override {
+            if (other && &zone != other) other->SetEnabled(false);
+        }
+    };
+    Floor();
+    // Made first, so its pair is told first: it has been entered when the other's enter closes it.
+    auto* far = Zone({0, 1, 0}, {4, 4, 4}, "Far");
+    auto* near = Zone({0, 1, 0}, {3, 3, 3}, "Near");
+    auto* cc = Character({0, 0, 0});
+    auto& first = *cc->GetGameObject().AddComponent<TriggerLog>();
+    cc->GetGameObject().AddComponent<CloseOther>()->other = far;
+    auto& last = *cc->GetGameObject().AddComponent<TriggerLog>();
+    Frames(5);
+    using Lines = std::vector<std::string>;
+    EXPECT_EQ(first.order, (Lines{"enter Far", "enter Near", "exit Far"}));
+    EXPECT_EQ(last.order, (Lines{"enter Far", "exit Far", "enter Near"}))
+        << "the exit reached it from inside the enter's delivery, and the enter still came after";
+    EXPECT_EQ(LogOf(far).enters, 1);
+    EXPECT_EQ(LogOf(far).exits, 1);
+    EXPECT_EQ(LogOf(near).enters, 1);
+    EXPECT_EQ(LogOf(near).exits, 0);
 }
 
 }  // namespace

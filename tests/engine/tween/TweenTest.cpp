@@ -471,3 +471,35 @@ TEST_F(Tweening, KillByTarget) {
     EXPECT_FALSE(Tweens::IsTweening(preview));
     EXPECT_TRUE(c->IsActive());
 }
+
+TEST_F(Tweening, ATweenMadeWhereAnEndedOneLivedStartsFresh) {
+    auto object = GameObject::Create("Mover");
+    Transform& t = object->GetTransform();
+    // One tween with every setting changed, run to its end and let go by the manager.
+    const void* where = nullptr;
+    int completions = 0;
+    {
+        auto first = Tweens::Move(t, Vector3(5, 0, 0), 0.1f);
+        first->SetEase(Ease::InQuad)->SetDelay(0.05f)->SetLoops(2, LoopType::Yoyo)->SetRelative();
+        first->OnComplete([&completions] { ++completions; });
+        where = first.get();
+        Frames(60);
+        ASSERT_FALSE(first->IsActive());
+    }
+    ASSERT_EQ(completions, 1);
+    t.SetPosition(Vector3::Zero());
+    // The next tween of its kind reuses that memory and behaves as a new one does.
+    auto second = Tweens::Move(t, Vector3(0, 0, 2), 0.5f);
+    EXPECT_EQ(static_cast<const void*>(second.get()), where) << "the ended tween's block is reused";
+    EXPECT_TRUE(second->IsActive());
+    EXPECT_FALSE(second->IsComplete());
+    EXPECT_EQ(second->Delay(), 0);
+    EXPECT_EQ(second->Loops(), 1);
+    EXPECT_EQ(second->GetLoopType(), LoopType::Restart);
+    EXPECT_EQ(second->GetEase(), DEFAULT_EASE);
+    EXPECT_FALSE(second->IsRelative());
+    EXPECT_EQ(second->Elapsed(), 0);
+    Frames(60);
+    EXPECT_EQ(t.Position(), Vector3(0, 0, 2));
+    EXPECT_EQ(completions, 1) << "the old callback went with the old tween";
+}

@@ -1,5 +1,6 @@
 // The controls' own behaviour: the slider's drag and values, the text field's editing and
 // limit, the toggle, the scroll view's clamp and glide, and the drag area's controller stick.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIEvent.h"
 #include "tests/engine/ui/UITestSupport.h"
 
 using namespace engine;
@@ -324,4 +326,51 @@ TEST_F(Controls, ADragAreaForgetsADestroyedListener) {
     MoveTo({700, 360});
     Up({700, 360});
     Frames(1);  // no listener to call, nothing breaks
+}
+
+TEST(UIEvents, ListenersMayChangeTheListNestOrEndTheEventWhileBeingTold) {
+    std::vector<std::string> told;
+    {
+        // Removing a later listener or adding one takes effect from the next call.
+        UIEvent<int> e;
+        int later = 0;
+        e.AddListener([&](int n) {
+            told.push_back("a" + std::to_string(n));
+            if (n == 1) {
+                e.RemoveListener(later);
+                e.AddListener([&](int m) { told.push_back("new" + std::to_string(m)); });
+            }
+        });
+        later = e.AddListener([&](int n) { told.push_back("b" + std::to_string(n)); });
+        e.Invoke(1);
+        e.Invoke(2);
+        EXPECT_EQ(told, (std::vector<std::string>{"a1", "b1", "a2", "new2"}));
+    }
+    told.clear();
+    {
+        // A listener that tells the same event again: the inner call tells everyone, then the
+        // outer one goes on where it was.
+        UIEvent<int> e;
+        e.AddListener([&](int n) {
+            told.push_back("x" + std::to_string(n));
+            if (n == 1) e.Invoke(2);
+        });
+        e.AddListener([&](int n) { told.push_back("y" + std::to_string(n)); });
+        e.Invoke(1);
+        EXPECT_EQ(told, (std::vector<std::string>{"x1", "x2", "y2", "y1"}));
+    }
+    told.clear();
+    {
+        // A listener that ends the event's owner: the ones after it are still told this time.
+        auto owner = std::make_unique<UIEvent<>>();
+        owner->AddListener([&] {
+            told.push_back("first");
+            owner.reset();
+        });
+        owner->AddListener([&] { told.push_back("second"); });
+        UIEvent<>* e = owner.get();
+        e->Invoke();
+        EXPECT_EQ(owner, nullptr);
+        EXPECT_EQ(told, (std::vector<std::string>{"first", "second"}));
+    }
 }

@@ -46,8 +46,8 @@ namespace {
 
 // Notes, for each log line, whether the watched object was already marked for destruction.
 struct OrderSink : ILogSink {
-    void Write(const LogEntry& entry) override {
-        lines.push_back(entry.text);
+    void Write(const LogLine& line) override {
+        lines.emplace_back(line.text);
         destroyedBeforeLine.push_back(watched && watched->IsBeingDestroyed());
     }
     Ref<GameObject> watched;
