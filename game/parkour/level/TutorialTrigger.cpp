@@ -66,13 +66,29 @@ bool TutorialTrigger::ActionDone(TutorialType type, const CharacterMotor& player
     return false;
 }
 
+ITutorialHud* TutorialTrigger::Hud() {
+    // Finding the HUD looks through every component of the loaded scenes, about a millisecond in
+    // a level: too slow for the step in which the player enters a zone, and a size zone asks
+    // every frame. The one found is kept for every zone while it stands and is active.
+    static engine::Ref<engine::Component> kept;
+    if (kept && kept->IsActiveAndEnabled())
+        if (auto* hud = dynamic_cast<ITutorialHud*>(kept.get())) return hud;
+    ITutorialHud* found = engine::FindObjectOfType<ITutorialHud>();
+    kept = dynamic_cast<engine::Component*>(found);
+    return found;
+}
+
+void TutorialTrigger::Start() {
+    Hud();  // found while the level starts, not when the player first walks in
+}
+
 void TutorialTrigger::ShowHint() {
     if (done) return;
-    ITutorialHud* hud = engine::FindObjectOfType<ITutorialHud>();
+    ITutorialHud* hud = Hud();
     if (hud && !hud->HasHint()) hud->ShowHint(type);
 }
 
 void TutorialTrigger::HideHint() {
-    ITutorialHud* hud = engine::FindObjectOfType<ITutorialHud>();
+    ITutorialHud* hud = Hud();
     if (hud && hud->HasHint()) hud->HideHint(type);
 }
