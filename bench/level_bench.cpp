@@ -508,6 +508,22 @@ void PrintSlowest(const RunResult& r, int slowest) {
     }
     std::printf("  slowest %zu frames in CPU time (1%%), %d of them gaining runners, on average:%s\n", tail,
                 spawning, SliceText(sum).c_str());
+    // The frames that reach a checkpoint and the ones after it that still do its work, by how
+    // far after it they fall: what each of them spends on average, and the slowest of each.
+    for (size_t back = 0; back <= CHECKPOINT_FRAMES; ++back) {
+        engine::FrameSliceTimes mean;
+        mean.fixedSteps = 1;
+        std::vector<double> cpu;
+        for (size_t i = back + 1; i < r.frameCpuMs.size() && i < r.slices.size(); ++i) {
+            if (r.frameCheckpoint[i - back] == r.frameCheckpoint[i - back - 1]) continue;
+            cpu.push_back(r.frameCpuMs[i]);
+            for (size_t s = 0; s < mean.ms.size(); ++s) mean.ms[s] += r.slices[i].ms[s];
+        }
+        if (cpu.empty()) continue;
+        for (double& ms : mean.ms) ms /= static_cast<double>(cpu.size());
+        std::printf("  checkpoint frames +%zu (%zu): CPU median %.3f ms, max %.3f ms; on average:%s\n", back,
+                    cpu.size(), Percentile(cpu, 0.5), Percentile(cpu, 1.0), SliceText(mean).c_str());
+    }
 }
 
 // Heap allocations per measured frame, where the program counts them; "n/a" otherwise.
