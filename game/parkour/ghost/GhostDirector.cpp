@@ -136,7 +136,7 @@ void GhostDirector::Finish(CharacterMotor* motor, float runTime) {
     nextSample = 0;  // the pose at the goal
     Record(*motor, runTime);
     recording.bestTime = runTime;
-    // Read, compared and written off the main thread: the goal's frame does not wait for the disk.
+    // Encoded, compared and written off the main thread: the goal's frame does not wait for it.
     GhostFile::SaveIfBetterLater(
         recording, [scene = recording.level, runTime, samples = static_cast<int>(recording.samples.size())] {
             engine::EventLog::Write(SAVED_EVENT, {{"scene", scene}, {"time", runTime}, {"samples", samples}});

@@ -2,7 +2,6 @@
 
 #include <memory>
 #include <mutex>
-#include <stdexcept>
 #include <unordered_map>
 
 #include "engine/core/AtomicFile.h"
@@ -110,14 +109,28 @@ struct GhostFile::Writer {
         std::lock_guard<std::mutex> lock(warningsMutex);
         for (std::string& w : found) warnings.push_back(std::move(w));
     }
+    // The newest run asked for of each level with the number of its save; the writer's job
+    // names the level and the number, and encodes the run itself.
+    struct Waiting {
+        uint64_t generation = 0;
+        GhostRun run;
+    };
+    std::mutex runsMutex;
+    std::unordered_map<std::string, Waiting> runs;
     // Last: destroyed first, so a save still queued at exit is written while the rest stands.
     Bramble::SaveWriter thread{[this](const Bramble::SaveWriter::Job& job, bool& written) {
-        std::string error;
-        std::optional<GhostRun> run = DecodeGhost(job.plain, error);
-        if (!run) throw std::runtime_error("the run did not encode: " + error);
+        GhostRun run;
+        {
+            std::lock_guard<std::mutex> lock(runsMutex);
+            auto it = runs.find(job.className);
+            // A newer run asked for after this job was taken has its own job.
+            if (it == runs.end() || it->second.generation != job.generation) return;
+            run = std::move(it->second.run);
+            runs.erase(it);
+        }
         std::vector<std::string> found;
         try {
-            written = ReplaceIfFaster(job.className, job.plain, run->bestTime, found);
+            written = ReplaceIfFaster(run.level, EncodeGhost(run), run.bestTime, found);
         } catch (...) {
             Keep(found);
             throw;
@@ -144,7 +157,11 @@ void GhostFile::SaveIfBetterLater(const GhostRun& run, std::function<void()> onS
     // must not take the place of a faster one; the faster one beats it on disk anyway.
     if (!waiting.empty() && waiting.back().bestTime <= run.bestTime) return;
     waiting.push_back(Writer::Asked{++writer.generation, run.bestTime, std::move(onSaved)});
-    writer.thread.Submit(Bramble::SaveWriter::Job{run.level, EncodeGhost(run), writer.generation});
+    {
+        std::lock_guard<std::mutex> lock(writer.runsMutex);
+        writer.runs[run.level] = Writer::Waiting{writer.generation, run};
+    }
+    writer.thread.Submit(Bramble::SaveWriter::Job{run.level, {}, writer.generation});
 }
 
 void GhostFile::Pump() {

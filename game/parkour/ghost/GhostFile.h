@@ -26,8 +26,8 @@ public:
     static bool SaveIfBetter(const GhostRun& run);
 
     // SaveIfBetter on the ghost writer thread, so that no frame waits for the stored ghost to
-    // be read or the new one to reach the disk. The run is encoded here; reading the stored
-    // ghost, comparing and writing happen there, one save after another. `onSaved` is told on
+    // be read or the new one to reach the disk. The run is copied here; encoding it, reading
+    // the stored ghost, comparing and writing happen there, one save after another. `onSaved` is told on
     // the main thread (in a frame's input phase, or in FinishSaves) once the run is written;
     // a failure is logged there as SaveIfBetter logs it. A save asked for while a faster run of
     // the same level still waits its turn is dropped; a faster one replaces the waiting one.
