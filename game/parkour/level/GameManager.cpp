@@ -78,6 +78,7 @@ void GameManager::Start() {
     run.startCheckpoint = currCpIdx;
     run.bestTime = UserData::Cache().GetBestTime(sceneName);
     CreatePlayer();
+    CharacterMotor::FindSceneServices();
 
     ILevelHud* hud = Hud();
     if (hud) hud->ShowJumpButton(CanJump());

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "game/data/Tags.h"
+#include "game/lib/core/FoundObject.h"
 #include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/level/TutorialHud.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -70,12 +71,8 @@ ITutorialHud* TutorialTrigger::Hud() {
     // Finding the HUD looks through every component of the loaded scenes, about a millisecond in
     // a level: too slow for the step in which the player enters a zone, and a size zone asks
     // every frame. The one found is kept for every zone while it stands and is active.
-    static engine::Ref<engine::Component> kept;
-    if (kept && kept->IsActiveAndEnabled())
-        if (auto* hud = dynamic_cast<ITutorialHud*>(kept.get())) return hud;
-    ITutorialHud* found = engine::FindObjectOfType<ITutorialHud>();
-    kept = dynamic_cast<engine::Component*>(found);
-    return found;
+    static Bramble::FoundObject<ITutorialHud> hud;
+    return hud.Get();
 }
 
 void TutorialTrigger::Start() {
