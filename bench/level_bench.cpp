@@ -27,7 +27,8 @@
 //   (--no-fsync 1 makes the profile saves' fsyncs return at once, standing in for a save
 //   written off the main thread; --slices 1 times the parts of each frame in the main thread's
 //   CPU time, which leaves out the waits of a loaded machine, and shows them for the --slowest
-//   frames and on average over the slowest hundredth)
+//   frames, for the frames slowest in that CPU time and on average over the slowest hundredth;
+//   the goals are also reported in main-thread CPU time, with or without it)
 //
 // The first run is the cold one (templates, meshes and caches loaded for the first time); it
 // is reported on its own and counted in the goals. Heap allocations are counted per frame on
@@ -111,6 +112,7 @@ struct RenderedFrame {
 
 struct RunResult {
     std::vector<double> frameMs;          // frames after the level became playable
+    std::vector<double> frameCpuMs;       // the same frames' main-thread CPU time
     std::vector<RenderedFrame> rendered;  // the same frames' rendering figures (rendered runs)
     std::vector<int> frameCheckpoint;     // the player's checkpoint in each of those frames
     std::vector<uint64_t> frameAllocs;    // heap allocations on the main thread in each of them
@@ -152,15 +154,16 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
         if (wasRunning) bench::BeginTrace();
         const uint64_t allocsBefore = bench::ThreadAllocations();
         const Clock::time_point start = Clock::now();
-        const double cpuStart = rendered ? ThreadCpuMs() : 0;
+        const double cpuStart = ThreadCpuMs();
         const double processStart = rendered ? ProcessCpuMs() : 0;
         engine::Runtime::I().Frame(1.0f / 60.0f);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const uint64_t allocs = bench::ThreadAllocations() - allocsBefore;
+        const double cpuMs = ThreadCpuMs() - cpuStart;
         RenderedFrame drawn;
         if (rendered) {
             const engine::RenderStats& stats = engine::RenderSystem::Stats();
-            drawn.cpuMs = ThreadCpuMs() - cpuStart;
+            drawn.cpuMs = cpuMs;
             drawn.processMs = ProcessCpuMs() - processStart;
             drawn.driverMs = stats.driverCpuMs;
             drawn.rendererMs = stats.renderCpuMs;
@@ -177,6 +180,7 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
         }
         if (wasRunning) {
             result.frameMs.push_back(ms);
+            result.frameCpuMs.push_back(cpuMs);
             if (rendered) result.rendered.push_back(drawn);
             result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
             result.frameAllocs.push_back(allocs);
@@ -349,11 +353,13 @@ void ReportAllocations(const RunResult& r, int run, int listFrames) {
 
 // The goals over every measured frame of every run, the cold one included.
 void ReportAllRuns(const std::string& scene, const std::vector<RunResult>& results) {
-    std::vector<double> all, steady, checkpoint;
-    size_t overTwo = 0;
+    std::vector<double> all, steady, checkpoint, cpu;
+    size_t overTwo = 0, cpuOverTwo = 0;
     for (const RunResult& r : results) {
         all.insert(all.end(), r.frameMs.begin(), r.frameMs.end());
+        cpu.insert(cpu.end(), r.frameCpuMs.begin(), r.frameCpuMs.end());
         for (double ms : r.frameMs) overTwo += ms > 2.0;
+        for (double ms : r.frameCpuMs) cpuOverTwo += ms > 2.0;
         for (size_t i = 0; i < r.frameMs.size(); ++i)
             (NearCheckpoint(r, i) ? checkpoint : steady).push_back(r.frameMs[i]);
     }
@@ -370,6 +376,12 @@ void ReportAllRuns(const std::string& scene, const std::vector<RunResult>& resul
         "p99 %.4f ms, max %.3f ms\n",
         Percentile(steady, 0.5), Percentile(steady, 0.99), Percentile(steady, 1.0), checkpoint.size(),
         Percentile(checkpoint, 0.5), Percentile(checkpoint, 0.99), Percentile(checkpoint, 1.0));
+    // The same frames in the main thread's CPU time: on a loaded machine the wall time above
+    // also holds the time the thread waited for a core.
+    const double cpuP99 = Percentile(cpu, 0.99);
+    std::printf(
+        "  main-thread CPU: median %.4f ms, p99 %.4f ms (%.2f%%), max %.3f ms, %zu frames over 2 ms\n",
+        Percentile(cpu, 0.5), cpuP99, 100 * cpuP99 / FRAME_BUDGET_MS, Percentile(cpu, 1.0), cpuOverTwo);
 }
 
 // --no-fsync: the saves' fsyncs return at once, as a save written on another thread would look
@@ -458,32 +470,60 @@ std::string SliceText(const engine::FrameSliceTimes& t) {
     return out;
 }
 
+// Frame indices, slowest first by `ms`.
+std::vector<size_t> SlowestFirst(const std::vector<double>& ms) {
+    std::vector<size_t> order(ms.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ms[a] > ms[b]; });
+    return order;
+}
+
+void PrintFrame(const RunResult& r, size_t i, const char* label, double ms) {
+    std::printf("  %s frame %zu: %.3f ms at checkpoint %d%s", label, i, ms, r.frameCheckpoint[i],
+                FramesSinceCheckpoint(r, i).c_str());
+    if (r.runnerChange[i] != 0) std::printf(", runners %+d", r.runnerChange[i]);
+    if (i < r.slices.size()) std::printf(";%s", SliceText(r.slices[i]).c_str());
+    std::printf("\n");
+}
+
 void PrintSlowest(const RunResult& r, int slowest) {
     // Where the time goes: the slowest frames, with the frame index and the checkpoint.
-    std::vector<size_t> order(r.frameMs.size());
-    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return r.frameMs[a] > r.frameMs[b]; });
-    for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k) {
-        const size_t i = order[k];
-        std::printf("  slow frame %zu: %.3f ms at checkpoint %d%s", i, r.frameMs[i], r.frameCheckpoint[i],
-                    FramesSinceCheckpoint(r, i).c_str());
-        if (r.runnerChange[i] != 0) std::printf(", runners %+d", r.runnerChange[i]);
-        if (i < r.slices.size()) std::printf(";%s", SliceText(r.slices[i]).c_str());
-        std::printf("\n");
-    }
+    const std::vector<size_t> order = SlowestFirst(r.frameMs);
+    const size_t listed = std::min(order.size(), static_cast<size_t>(slowest));
+    for (size_t k = 0; k < listed; ++k) PrintFrame(r, order[k], "slow", r.frameMs[order[k]]);
     if (r.slices.empty()) return;
-    // What the slowest hundredth of the frames spend their time on, slice by slice.
-    const size_t tail = std::max<size_t>(1, order.size() / 100);
+    // With the parts timed, also the frames slowest in the main thread's CPU time: the waits
+    // of a loaded machine, which dominate the wall times above, do not reorder these.
+    const std::vector<size_t> cpuOrder = SlowestFirst(r.frameCpuMs);
+    for (size_t k = 0; k < listed; ++k) PrintFrame(r, cpuOrder[k], "cpu-slow", r.frameCpuMs[cpuOrder[k]]);
+    // What the slowest hundredth of the frames (in CPU time) spend their time on, slice by slice.
+    const size_t tail = std::max<size_t>(1, cpuOrder.size() / 100);
     engine::FrameSliceTimes sum;
     sum.fixedSteps = 1;
     int spawning = 0;
-    for (size_t k = 0; k < tail && k < order.size(); ++k) {
+    for (size_t k = 0; k < tail && k < cpuOrder.size(); ++k) {
         for (size_t s = 0; s < sum.ms.size(); ++s)
-            sum.ms[s] += r.slices[order[k]].ms[s] / static_cast<double>(tail);
-        if (r.runnerChange[order[k]] > 0) ++spawning;
+            sum.ms[s] += r.slices[cpuOrder[k]].ms[s] / static_cast<double>(tail);
+        if (r.runnerChange[cpuOrder[k]] > 0) ++spawning;
     }
-    std::printf("  slowest %zu frames (1%%), %d of them gaining runners, on average:%s\n", tail, spawning,
-                SliceText(sum).c_str());
+    std::printf("  slowest %zu frames in CPU time (1%%), %d of them gaining runners, on average:%s\n", tail,
+                spawning, SliceText(sum).c_str());
+    // The frames that reach a checkpoint and the ones after it that still do its work, by how
+    // far after it they fall: what each of them spends on average, and the slowest of each.
+    for (size_t back = 0; back <= CHECKPOINT_FRAMES; ++back) {
+        engine::FrameSliceTimes mean;
+        mean.fixedSteps = 1;
+        std::vector<double> cpu;
+        for (size_t i = back + 1; i < r.frameCpuMs.size() && i < r.slices.size(); ++i) {
+            if (r.frameCheckpoint[i - back] == r.frameCheckpoint[i - back - 1]) continue;
+            cpu.push_back(r.frameCpuMs[i]);
+            for (size_t s = 0; s < mean.ms.size(); ++s) mean.ms[s] += r.slices[i].ms[s];
+        }
+        if (cpu.empty()) continue;
+        for (double& ms : mean.ms) ms /= static_cast<double>(cpu.size());
+        std::printf("  checkpoint frames +%zu (%zu): CPU median %.3f ms, max %.3f ms; on average:%s\n", back,
+                    cpu.size(), Percentile(cpu, 0.5), Percentile(cpu, 1.0), SliceText(mean).c_str());
+    }
 }
 
 // Heap allocations per measured frame, where the program counts them; "n/a" otherwise.

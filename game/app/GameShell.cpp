@@ -16,6 +16,7 @@
 #include "game/parkour/control/ControllerServices.h"
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/ghost/GhostDirector.h"
+#include "game/parkour/ghost/GhostFile.h"
 #include "game/parkour/level/GameManager.h"
 #include "game/parkour/level/RunnerSpawner.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -114,5 +115,6 @@ void InstallGameShell() {
 }
 
 void FinishGameShell() {
+    GhostFile::FinishSaves();
     Bramble::LocalData::FinishWrites();
 }

@@ -7,6 +7,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
 #include "engine/math/Mathf.h"
 #include "engine/physics/CharacterController.h"
@@ -108,6 +109,7 @@ PhysicsWorld::PhysicsWorld() {
     triggers_ = std::make_unique<TriggerTracker>();
     for (auto& mask : layerMasks_) mask = ~0u;
     Runtime::I().AddSystem(FramePhase::PhysicsStep, [this] { Step(Time::FixedDeltaTime()); });
+    SceneManager::AddSceneLoadedListener([this](Scene&) { Settle(); });
 }
 
 // ---------------------------------------------------------------- colliders
@@ -823,6 +825,16 @@ void PhysicsWorld::EnsureSynced() {
     if (dirty_ || syncedFrame_ != Time::FrameCount() || syncedTime_ != Time::UnscaledTimeAsDouble()) {
         SyncChanged();
     }
+}
+
+void PhysicsWorld::Settle() {
+    SyncChanged();
+    // The broadphase enters a new object in its tree of moving objects and moves the ones that
+    // stayed still to its tree of fixed ones a set number of pair searches later: for a whole
+    // level at once that is a search over every object, which would fall in the level's second
+    // step. Searching that often now does it here; nothing moves and no step is taken.
+    for (int i = 0; i < btDbvtBroadphase::STAGECOUNT; ++i)
+        broadphase_->calculateOverlappingPairs(dispatcher_.get());
 }
 
 void PhysicsWorld::Step(float dt) {

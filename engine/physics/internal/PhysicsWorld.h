@@ -79,6 +79,9 @@ public:
     // Syncs what changed once per frame (and after registry changes), before queries and
     // character moves.
     void EnsureSynced();
+    // After a scene load: the sync and broadphase work the level's first steps would do for
+    // every new collider, done before its first frame.
+    void Settle();
     // Looks at a collider again in the next sync (its tuning was edited in place).
     void QueueCollider(Collider& c);
     void MarkDirty() { dirty_ = true; }

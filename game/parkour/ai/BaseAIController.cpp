@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.h"
 #include "game/data/RefData.h"
 #include "game/data/SkinType.h"
+#include "game/lib/core/FoundObject.h"
 #include "game/parkour/ai/IRunnerLevel.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/skins/CharacterSkin.h"
@@ -58,12 +59,10 @@ void BaseAIController::OnReachGoal() {
 // ---- level ---------------------------------------------------------------------------------
 
 IRunnerLevel* BaseAIController::Level() {
-    if (!levelHost) {
-        level = engine::FindObjectOfType<IRunnerLevel>();
-        levelHost = dynamic_cast<engine::Component*>(level);
-        if (!levelHost) level = nullptr;
-    }
-    return level;
+    // One for every runner: the search goes through every component of the loaded scenes, and
+    // each runner that came in paid it again at its first checkpoint.
+    static Bramble::FoundObject<IRunnerLevel> level;
+    return level.Get();
 }
 
 void BaseAIController::Remove(const std::string& reason) {

@@ -45,8 +45,9 @@ public:
     void OnReachGoal() override;
 
     // --- level ---
-    // The level driver of the loaded scenes, looked up once and kept; null without one.
-    IRunnerLevel* Level();
+    // The level driver of the loaded scenes, looked up once for every runner and kept while it
+    // stands and is active; null without one.
+    static IRunnerLevel* Level();
     // Leaves the level: through the driver when there is one, else the object goes.
     void Remove(const std::string& reason);
 
@@ -56,8 +57,4 @@ protected:
     void SetInput(engine::Vector2 horizontal, float climb);
     // Stops the motor and clears the input it would take next frame.
     void Stop();
-
-private:
-    engine::Ref<engine::Component> levelHost;  // keeps `level` honest
-    IRunnerLevel* level = nullptr;
 };

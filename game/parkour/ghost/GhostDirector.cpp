@@ -139,8 +139,13 @@ void GhostDirector::Finish(CharacterMotor* motor, float runTime) {
     nextSample = 0;  // the pose at the goal
     Record(*motor, runTime);
     recording.bestTime = runTime;
-    if (GhostFile::SaveIfBetter(recording))
-        engine::EventLog::Write(SAVED_EVENT, {{"scene", recording.level},
-                                              {"time", runTime},
-                                              {"samples", static_cast<int>(recording.samples.size())}});
+    // Encoded, compared and written off the main thread: the goal's frame does not wait for it.
+    GhostFile::SaveIfBetterLater(
+        recording, [scene = recording.level, runTime, samples = static_cast<int>(recording.samples.size())] {
+            engine::EventLog::Write(SAVED_EVENT, {{"scene", scene}, {"time", runTime}, {"samples", samples}});
+        });
+}
+
+void GhostDirector::OnApplicationQuit() {
+    GhostFile::FinishSaves();
 }

@@ -43,6 +43,8 @@ public:
 
     void Start() override;
     void Update() override;
+    // Quitting waits for the ghost being written, and tells of it while the event log is open.
+    void OnApplicationQuit() override;
 
 private:
     void Record(CharacterMotor& motor, float runTime);

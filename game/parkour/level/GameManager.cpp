@@ -87,6 +87,7 @@ void GameManager::Start() {
     run.startCheckpoint = currCpIdx;
     run.bestTime = UserData::Cache().GetBestTime(sceneName);
     CreatePlayer();
+    CharacterMotor::FindSceneServices();
 
     ILevelHud* hud = Hud();
     if (hud) hud->ShowJumpButton(CanJump());
@@ -480,7 +481,18 @@ void GameManager::PlaceNextCheckpointArrow() {
 void GameManager::RefreshCheckpointLabels() {
     // Numbers behind the player or far down the course only clutter the view. A label shows the
     // checkpoint's place in this run: the random stage's stages come from a pool in any order.
-    for (int i = 0; i < TotalCheckpoint(); ++i) {
+    // After the first time only the checkpoints whose number may come or go are looked at, those
+    // just ahead of the checkpoint the labels were set for and of the current one: searching
+    // every checkpoint's objects for labels took a fifth of a millisecond on a long course.
+    const int total = TotalCheckpoint();
+    int from = 0, to = total - 1;
+    if (labelsShownFor >= 0 && labelsShownTotal == total) {
+        from = std::min(labelsShownFor, currCpIdx) + 1;
+        to = std::min(total - 1, std::max(labelsShownFor, currCpIdx) + LABELS_AHEAD);
+    }
+    labelsShownFor = currCpIdx;
+    labelsShownTotal = total;
+    for (int i = from; i <= to; ++i) {
         if (!checkpoints[i]) continue;
         bool shown = i > currCpIdx && i <= currCpIdx + LABELS_AHEAD;
         for (engine::WorldLabel* label :

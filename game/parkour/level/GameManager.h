@@ -189,4 +189,8 @@ private:
     engine::Ref<engine::GameObject> lava;
     std::set<int> activeCpIdx;  // sections switched on
     bool arrowShown = false;
+    // The current checkpoint and the number of checkpoints when the labels were last set
+    // (-1: never).
+    int labelsShownFor = -1;
+    int labelsShownTotal = 0;
 };

@@ -4,6 +4,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/physics/Collider.h"
 #include "game/data/Tags.h"
+#include "game/lib/core/FoundObject.h"
 #include "game/parkour/camera/CameraManager.h"
 #include "game/parkour/level/TutorialHud.h"
 #include "game/parkour/motor/CharacterMotor.h"
@@ -66,13 +67,25 @@ bool TutorialTrigger::ActionDone(TutorialType type, const CharacterMotor& player
     return false;
 }
 
+ITutorialHud* TutorialTrigger::Hud() {
+    // Finding the HUD looks through every component of the loaded scenes, about a millisecond in
+    // a level: too slow for the step in which the player enters a zone, and a size zone asks
+    // every frame. The one found is kept for every zone while it stands and is active.
+    static Bramble::FoundObject<ITutorialHud> hud;
+    return hud.Get();
+}
+
+void TutorialTrigger::Start() {
+    Hud();  // found while the level starts, not when the player first walks in
+}
+
 void TutorialTrigger::ShowHint() {
     if (done) return;
-    ITutorialHud* hud = engine::FindObjectOfType<ITutorialHud>();
+    ITutorialHud* hud = Hud();
     if (hud && !hud->HasHint()) hud->ShowHint(type);
 }
 
 void TutorialTrigger::HideHint() {
-    ITutorialHud* hud = engine::FindObjectOfType<ITutorialHud>();
+    ITutorialHud* hud = Hud();
     if (hud && hud->HasHint()) hud->HideHint(type);
 }

@@ -9,6 +9,7 @@
 #include "game/parkour/level/TutorialType.h"
 
 class CharacterMotor;
+class ITutorialHud;
 
 class TutorialTrigger : public engine::Component {
 public:
@@ -19,11 +20,14 @@ public:
     // Whether the player inside has done what a hint of `type` asks for.
     static bool ActionDone(TutorialType type, const CharacterMotor& player);
 
+    void Start() override;
     void Update() override;
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
 private:
+    // The HUD that shows the hints (null without one).
+    static ITutorialHud* Hud();
     void ShowHint();
     void HideHint();
     engine::Ref<CharacterMotor> player;  // the player inside, for its scale

@@ -173,6 +173,10 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
 
+    // Looks up the level and its follow camera now, as the level starts: each is a search of
+    // the whole scene, which the first climb, death or respawn would otherwise pay for.
+    static void FindSceneServices();
+
 private:
     void Step();
     void GroundedCheck();

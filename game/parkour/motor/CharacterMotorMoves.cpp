@@ -14,6 +14,7 @@
 #include "engine/physics/CharacterController.h"
 #include "engine/physics/Collider.h"
 #include "engine/tween/Tweens.h"
+#include "game/lib/core/FoundObject.h"
 #include "game/parkour/motor/AnimatorRootMotion.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/motor/FindInterface.h"
@@ -45,7 +46,16 @@ constexpr float ZIPLINE_LET_GO_TIME = 1.417f;
 // ---- level and camera ----------------------------------------------------------------------
 
 IMotorLevel* CharacterMotor::Level() {
-    return engine::FindObjectOfType<IMotorLevel>();
+    // Kept while it stands: the search goes through every component of the loaded scenes
+    // (close to a millisecond in a level) and each death and respawn of every runner asks.
+    static Bramble::FoundObject<IMotorLevel> level;
+    return level.Get();
+}
+
+void CharacterMotor::FindSceneServices() {
+    Level();
+    engine::Ref<engine::Component> host;
+    Camera(host);
 }
 
 IMotorCamera* CharacterMotor::Camera(engine::Ref<engine::Component>& host) {

@@ -1,11 +1,17 @@
 // The ghost of a level's best run: its file form keeps every pose within a centimetre, only a
 // better run replaces it, an interrupted write keeps the old one, and a file that is damaged,
-// cut short, foreign or for another level is ignored with a warning.
+// cut short, foreign or for another level is ignored with a warning. Saved on the writer
+// thread, the same holds, what it did is told on the main thread, and saves asked for while
+// one is written keep the fastest run.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <mutex>
+#include <thread>
+#include <vector>
 
 #include "engine/core/AtomicFile.h"
 #include "engine/core/Log.h"
@@ -54,6 +60,7 @@ protected:
         engine::Paths::Configure(dir.Path());
     }
     void TearDown() override {
+        GhostFile::FinishSaves();
         engine::AtomicFile::SetFaultHook(nullptr);
         engine::Paths::Configure(previous);
     }
@@ -105,17 +112,106 @@ TEST_F(GhostFileTest, OnlyABetterRunReplacesTheStoredGhost) {
 
 TEST_F(GhostFileTest, AnInterruptedWriteKeepsThePreviousGhost) {
     ASSERT_TRUE(GhostFile::SaveIfBetter(SampleRun("CourseWorld", 20, 20)));
-    for (const char* failing : {"open", "write", "sync", "rename"}) {
-        std::string step = failing;
-        engine::AtomicFile::SetFaultHook([step](const char* at, const std::string&) { return step != at; });
-        engine::LogCapture capture;
-        EXPECT_FALSE(GhostFile::SaveIfBetter(SampleRun("CourseWorld", 10, 10))) << failing;
-        EXPECT_TRUE(Logged(*capture, engine::LogLevel::Error, "Ghost not saved")) << failing;
-        engine::AtomicFile::SetFaultHook(nullptr);
-        std::optional<GhostRun> kept = GhostFile::Load("CourseWorld");
-        ASSERT_TRUE(kept) << failing;
-        EXPECT_FLOAT_EQ(kept->bestTime, 20) << failing;
+    const std::thread::id main = std::this_thread::get_id();
+    for (bool later : {false, true}) {
+        for (const char* failing : {"open", "write", "sync", "rename"}) {
+            std::string step = failing;
+            std::string what = std::string(failing) + (later ? " on the writer thread" : "");
+            engine::AtomicFile::SetFaultHook(
+                [step](const char* at, const std::string&) { return step != at; });
+            engine::LogCapture capture;
+            bool told = false;
+            if (later) {
+                GhostFile::SaveIfBetterLater(SampleRun("CourseWorld", 10, 10), [&] { told = true; });
+                GhostFile::FinishSaves();
+                EXPECT_FALSE(told) << what;
+            } else {
+                EXPECT_FALSE(GhostFile::SaveIfBetter(SampleRun("CourseWorld", 10, 10))) << what;
+            }
+            EXPECT_TRUE(Logged(*capture, engine::LogLevel::Error, "Ghost not saved")) << what;
+            EXPECT_EQ(std::this_thread::get_id(), main);
+            engine::AtomicFile::SetFaultHook(nullptr);
+            std::optional<GhostRun> kept = GhostFile::Load("CourseWorld");
+            ASSERT_TRUE(kept) << what;
+            EXPECT_FLOAT_EQ(kept->bestTime, 20) << what;
+        }
     }
+}
+
+TEST_F(GhostFileTest, ASaveLaterIsWrittenOnlyWhenFasterAndToldOnTheMainThread) {
+    // Something that is not a ghost where the ghost should be: ignored, with the warning
+    // logged on the main thread, and replaced.
+    std::string path = GhostFile::PathOf("CourseWorld");
+    engine::AtomicFile::CreateDirectories(std::filesystem::path(path).parent_path().string());
+    engine::AtomicFile::Write(path, std::vector<uint8_t>{1, 2, 3});
+    const std::thread::id main = std::this_thread::get_id();
+    float best = 0;
+    struct Case {
+        float time;
+        bool written;
+    };
+    for (const Case& c : {Case{20, true}, Case{25, false}, Case{20, false}, Case{18, true}}) {
+        engine::LogCapture capture;
+        int told = 0;
+        std::thread::id toldOn;
+        GhostFile::SaveIfBetterLater(SampleRun("CourseWorld", c.time, c.time), [&] {
+            ++told;
+            toldOn = std::this_thread::get_id();
+        });
+        GhostFile::FinishSaves();
+        EXPECT_EQ(told, c.written ? 1 : 0) << c.time;
+        if (c.written) {
+            EXPECT_EQ(toldOn, main) << c.time;
+        }
+        EXPECT_EQ(Logged(*capture, engine::LogLevel::Warning, "Ghost file ignored"),
+                  c.time == 20 && c.written)
+            << c.time;
+        if (c.written) best = c.time;
+        std::optional<GhostRun> stored = GhostFile::Load("CourseWorld");
+        ASSERT_TRUE(stored) << c.time;
+        EXPECT_FLOAT_EQ(stored->bestTime, best) << c.time;
+    }
+    EXPECT_EQ(GhostFile::Load("CourseWorld")->samples.size(),
+              SampleRun("CourseWorld", 18, 18).samples.size());
+}
+
+TEST_F(GhostFileTest, SavesAskedForWhileOneIsWrittenKeepTheFastestRun) {
+    // The writer is held in its first write while three more runs of the level are asked for.
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool writing = false, released = false;
+    engine::AtomicFile::SetFaultHook([&](const char* at, const std::string&) {
+        if (std::string(at) != "open") return true;
+        std::unique_lock<std::mutex> lock(mutex);
+        if (!writing) {
+            writing = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+        }
+        return true;
+    });
+    std::vector<float> told;
+    auto ask = [&](float time) {
+        GhostFile::SaveIfBetterLater(SampleRun("CourseWorld", time, time),
+                                     [&told, time] { told.push_back(time); });
+    };
+    ask(30);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        changed.wait(lock, [&] { return writing; });
+    }
+    ask(20);  // waits its turn
+    ask(15);  // faster: takes the waiting one's place
+    ask(25);  // slower than the one waiting: dropped, not put in its place
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        released = true;
+    }
+    changed.notify_all();
+    GhostFile::FinishSaves();
+    EXPECT_EQ(told, (std::vector<float>{30, 15}));
+    ASSERT_TRUE(GhostFile::Load("CourseWorld"));
+    EXPECT_FLOAT_EQ(GhostFile::Load("CourseWorld")->bestTime, 15);
 }
 
 TEST_F(GhostFileTest, UnreadableFilesAreIgnoredWithAWarning) {

@@ -111,6 +111,7 @@ TEST_F(GhostPlaybackTest, TheNextRunsGhostStandsWhereTheRecordedRunStoodAtTheSam
     std::vector<GhostSample> recorded = recorder->Recording().samples;
     ASSERT_GE(recorded.size(), 20u);
     ASSERT_GT((recorded.back().position - recorded.front().position).Magnitude(), 5.0f) << "the player moved";
+    GhostFile::FinishSaves();  // written on the ghost writer's thread
     ASSERT_TRUE(GhostFile::Load(SCENE)) << "the finished run was kept";
 
     // The next try: the player stands still; the ghost runs the recorded path.

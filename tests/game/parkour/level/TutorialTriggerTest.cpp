@@ -179,6 +179,33 @@ TEST_F(TutorialTriggerTest, OverlappingZonesShowOneHintAndLeavingEitherRemovesIt
     EXPECT_FALSE(hud->hint) << "a hint once removed stays away until a zone is entered again";
 }
 
+TEST_F(TutorialTriggerTest, HintsGoToTheHudStandingNowNotOneThatWentOrWasSwitchedOff) {
+    TutorialTrigger* zone = TutorialZone(TutorialType::Jump);
+    CharacterMotor* motor = Character({0, 0, 0});
+    Frames(3);
+    ASSERT_EQ(hud->shown.size(), 1u);
+    // The level's HUD goes; the next one (another level's, say) gets the next hint.
+    engine::DestroyImmediate(&hud->GetGameObject());
+    auto* switchedOff = engine::GameObject::Create("Old Hud")->AddComponent<RecordingHud>();
+    switchedOff->SetEnabled(false);
+    hud = engine::GameObject::Create("New Hud")->AddComponent<RecordingHud>();
+    MoveZone(zone, {20, 1, 0});
+    Frames(3);
+    MoveZone(zone, {0, 1, 0});
+    Frames(3);
+    EXPECT_EQ(hud->shown, std::vector<std::string>{"Jump"});
+    EXPECT_TRUE(switchedOff->shown.empty());
+    // A HUD switched off hears no more; the one left standing takes over.
+    hud->SetEnabled(false);
+    switchedOff->SetEnabled(true);
+    switchedOff->hint = true;  // as if it showed the hint
+    MoveZone(zone, {20, 1, 0});
+    Frames(3);
+    EXPECT_FALSE(switchedOff->hint) << "the hint was taken away by the HUD standing";
+    EXPECT_EQ(hud->hidden, 0);
+    engine::DestroyImmediate(&motor->GetGameObject());
+}
+
 TEST_F(TutorialTriggerTest, WithoutAHudNothingBreaks) {
     engine::DestroyImmediate(&hud->GetGameObject());
     TutorialTrigger* zone = TutorialZone(TutorialType::ScaleDown);
