@@ -38,10 +38,12 @@ grep -q '"money": 500' "$dir/third.json" || fail "a tampered record did not star
 grep -q '"tutorialStep": 0' "$dir/third.json" || fail "a tampered record did not start the tutorial over"
 # Rebirth through the real buttons: with the cash and the two monsters level 1 asks for, the
 # rebirth trades them for 2,500 and level 1, and the scene loads again with the new multiplier.
-now=$(( $(date +%s) * 10000000 + 621355968000000000 ))  # the record's clock: 100 ns ticks since year 1
+# Ten minutes ago on the record's clock (100 ns ticks since year 1), so the start always shows
+# the offline earnings first.
+earlier=$(( ($(date +%s) - 600) * 10000000 + 621355968000000000 ))
 printf '{"money": 200000, "rebirthLevel": 0, "weaponId": 0, "tutorialStep": 4, "fuseStartTime": 0, "monsters": [%s, %s]}\n' \
-    "{\"id\": 8, \"slotId\": 0, \"inFuse\": false, \"lastTimeCollectMoney\": $now}" \
-    "{\"id\": 9, \"slotId\": 1, \"inFuse\": false, \"lastTimeCollectMoney\": $now}" |
+    "{\"id\": 8, \"slotId\": 0, \"inFuse\": false, \"lastTimeCollectMoney\": $earlier}" \
+    "{\"id\": 9, \"slotId\": 1, \"inFuse\": false, \"lastTimeCollectMoney\": $earlier}" |
     "$save" write --data-dir "$dir/data" SmData > /dev/null || fail "cannot write the rebirth record"
 printf 'wait 1\ntap SmUI/OfflineEarningsPopup/Root/Ok\nwait 0.8\ntap SmUI/SafeArea/Hud/ButtonGroup/Rebirth\nwait 0.8\ntap SmUI/RebirthPopup/Root/Go\nwait 3\ndump %s\nquit\n' \
     "$dir/reborn.json" > "$dir/rebirth.txt"
