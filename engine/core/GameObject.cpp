@@ -1,6 +1,8 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
@@ -9,6 +11,38 @@
 #include "engine/seq/SequenceScheduler.h"
 
 namespace engine {
+
+namespace {
+
+// A copy of a child list that stays as it was while the handlers it leads to re-parent or add
+// children. Activation nests (a child's OnEnable may switch other objects), so there is one
+// copy per depth of nesting, and each keeps its storage from call to call: once warm, switching
+// objects on and off allocates nothing. Objects live on the main thread only.
+class ChildSnapshot {
+public:
+    explicit ChildSnapshot(const std::vector<Transform*>& children) {
+        static std::deque<std::vector<Transform*>> pool;  // a deque keeps its elements in place
+        static size_t depth = 0;
+        depth_ = &depth;
+        if (pool.size() <= depth) pool.emplace_back();
+        list_ = &pool[depth++];
+        list_->assign(children.begin(), children.end());
+    }
+    ~ChildSnapshot() {
+        list_->clear();
+        --*depth_;
+    }
+    ChildSnapshot(const ChildSnapshot&) = delete;
+    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
+
+    const std::vector<Transform*>& List() const { return *list_; }
+
+private:
+    std::vector<Transform*>* list_;
+    size_t* depth_;
+};
+
+}  // namespace
 
 GameObject::GameObject(Scene& scene, std::string name)
     : scene_(&scene), name_(std::move(name)), transform_(*this) {}
@@ -78,8 +112,8 @@ void GameObject::Activate() {
         }
     }
     if (!self) return;
-    auto children = transform_.children_;
-    for (Transform* child : children) {
+    ChildSnapshot children(transform_.children_);
+    for (Transform* child : children.List()) {
         if (self && child->GetGameObject().activeSelf_ && ActiveInHierarchy())
             child->GetGameObject().Activate();
     }
@@ -97,8 +131,8 @@ void GameObject::Deactivate() {
         if (c) SequenceScheduler::I().StopAll(*c);
     }
     if (!self) return;
-    auto children = transform_.children_;
-    for (Transform* child : children) {
+    ChildSnapshot children(transform_.children_);
+    for (Transform* child : children.List()) {
         if (self && child->GetGameObject().activeSelf_) child->GetGameObject().Deactivate();
     }
 }

@@ -30,6 +30,16 @@ private:
 
 class Plain : public Component {};
 
+// Switches another object on from its own OnEnable: activation within activation.
+class Switcher : public Component {
+public:
+    GameObject* target = nullptr;
+    void OnEnable() override {
+        journal.push_back("s.OnEnable");
+        if (target) target->SetActive(true);
+    }
+};
+
 class ObjectModel : public RuntimeTest {
 protected:
     void SetUp() override {
@@ -67,6 +77,33 @@ TEST_F(ObjectModel, InactiveObjectsDeferAwakeAndSkipUpdates) {
     journal.clear();
     parent->SetActive(false);
     EXPECT_EQ(journal, (std::vector<std::string>{"c.OnDisable"}));
+}
+
+TEST_F(ObjectModel, ObjectsSwitchedOnFromAnOnEnableLeaveTheOuterListWhole) {
+    // P's children are A (which switches Q on), B and C; Q has two children of its own. Q's
+    // activation runs inside P's, and neither may lose or repeat a child of the other.
+    GameObject* q = GameObject::Create("Q");
+    for (const char* tag : {"q1", "q2"})
+        GameObject::Create(tag, &q->GetTransform())->AddComponent<Recorder>(tag);
+    GameObject* p = GameObject::Create("P");
+    GameObject::Create("A", &p->GetTransform())->AddComponent<Switcher>()->target = q;
+    for (const char* tag : {"b", "c"})
+        GameObject::Create(tag, &p->GetTransform())->AddComponent<Recorder>(tag);
+    p->SetActive(false);
+    q->SetActive(false);
+    journal.clear();
+    for (int round = 0; round < 2; ++round) {  // the second time on kept storage
+        SCOPED_TRACE(round);
+        p->SetActive(true);
+        EXPECT_EQ(journal, (std::vector<std::string>{"s.OnEnable", "q1.OnEnable", "q2.OnEnable", "b.OnEnable",
+                                                     "c.OnEnable"}));
+        journal.clear();
+        p->SetActive(false);
+        q->SetActive(false);
+        EXPECT_EQ(journal,
+                  (std::vector<std::string>{"b.OnDisable", "c.OnDisable", "q1.OnDisable", "q2.OnDisable"}));
+        journal.clear();
+    }
 }
 
 TEST_F(ObjectModel, DisabledComponentGetsNoStartUntilEnabled) {
