@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <random>
 #include <string>
@@ -182,6 +183,9 @@ TEST_F(CrashSafety, KilledSaveLoopAlwaysLeavesTheLastOrTheNextSave) {
     int expected = 0;  // the last save known to be complete
     int rounds = 0;
     int repairs = 0;  // rounds whose kill fell between the record and its sequence files
+    // The kill falls anywhere in the first few milliseconds of the child's life. A slow build
+    // (a sanitizer's) may not finish a save that soon: the window then widens until it does.
+    int windowMicros = 4000;
     for (; rounds < 300 && std::chrono::steady_clock::now() < deadline; ++rounds) {
         int done[2];
         ASSERT_EQ(pipe(done), 0);
@@ -199,13 +203,18 @@ TEST_F(CrashSafety, KilledSaveLoopAlwaysLeavesTheLastOrTheNextSave) {
             }
         }
         close(done[1]);
-        usleep(std::uniform_int_distribution<int>(0, 4000)(random));
+        usleep(std::uniform_int_distribution<int>(0, windowMicros)(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status));
         int completed = 0;
-        while (read(done[0], &completed, sizeof completed) == sizeof completed) expected = completed;
+        bool any = false;
+        while (read(done[0], &completed, sizeof completed) == sizeof completed) {
+            expected = completed;
+            any = true;
+        }
+        if (!any) windowMicros = std::min(2 * windowMicros, 256000);
         close(done[0]);
 
         engine::LogCapture capture;
