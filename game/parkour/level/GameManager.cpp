@@ -295,11 +295,16 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
     }
     co_await engine::NextFrame();
     if (Analytics::Connected()) {
-        Analytics::LogEvent("reach_cp", {{"cp", std::to_string(index)},
-                                         {"scene", sceneName},
-                                         {"time", playTime},
-                                         {"real_time", realTime},
-                                         {"deaths", deadCount}});
+        // One kept list, refilled: its names and values are short texts and numbers, so once it
+        // has its room a checkpoint's event allocates nothing.
+        static Analytics::EventParameters reach;
+        reach.clear();
+        reach.emplace_back("cp", std::to_string(index));
+        reach.emplace_back("scene", sceneName);
+        reach.emplace_back("time", playTime);
+        reach.emplace_back("real_time", realTime);
+        reach.emplace_back("deaths", deadCount);
+        Analytics::LogEvent("reach_cp", reach);
     }
     deadCount = 0;
     Analytics::SetUserProperty("ml", sceneName + std::to_string(index));

@@ -166,20 +166,20 @@ bool FirebaseManager::GetRemoteValue(const std::string& key, bool defaultValue) 
     return result;
 }
 
-void FirebaseManager::LogEvent(const std::string& name, Parameters parameters) {
+void FirebaseManager::LogEvent(const std::string& name, const Parameters& parameters) {
     // The log line is put together in a kept buffer: gameplay logs an event at every checkpoint.
     static std::string line;
     line.assign("Firebase: ").append(name);
     engine::Log::Info(line);
     if (UserData::Cache().EnableCheat()) return;
-    logQueue.emplace_back(name, std::move(parameters));
+    logQueue.Push(name, parameters);
 }
 
 void FirebaseManager::Update() {
     if (!firebaseInitialized || logQueue.empty()) return;
-    auto [name, parameters] = std::move(logQueue.front());
-    logQueue.pop_front();
-    AnalyticsLog::EventOfList(AnalyticsLog::FIREBASE, name, parameters);
+    const PendingEvents::Event& event = logQueue.Front();
+    AnalyticsLog::EventOfList(AnalyticsLog::FIREBASE, event.name, event.parameters);
+    logQueue.Pop();
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
@@ -215,7 +215,7 @@ void FirebaseManager::ResetForTesting() {
     remoteConfigFetchCompleted = false;
     cacheRemoteLong.clear();
     cacheRemoteDouble.clear();
-    logQueue.clear();
+    logQueue.Clear();
     exCache.clear();
     checkDependencies = nullptr;
     Client().reset();

@@ -8,7 +8,6 @@
 // Integer and floating reads are cached per key on first use, so a value stays the same for the
 // rest of the process even when it was the default because activation had not happened yet.
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <string>
@@ -17,6 +16,7 @@
 
 #include "engine/core/Value.h"
 #include "game/lib/core/AutoCreateSingleton.h"
+#include "game/services/remote/PendingEvents.h"
 #include "game/services/remote/RemoteConfigClient.h"
 
 enum class DependencyStatus {
@@ -41,7 +41,7 @@ public:
     DependencyStatus dependencyStatus = DependencyStatus::UnavailableOther;
     static inline std::map<std::string, int64_t> cacheRemoteLong;
     static inline std::map<std::string, double> cacheRemoteDouble;
-    static inline std::deque<std::pair<std::string, Parameters>> logQueue;
+    static inline PendingEvents logQueue;
     struct CachedException {
         std::string type;
         std::string message;
@@ -64,7 +64,7 @@ public:
     static bool GetRemoteValue(const std::string& key, bool defaultValue);
 
     // Queues a gameplay event; dropped under cheat mode. One goes out per frame once ready.
-    static void LogEvent(const std::string& name, Parameters parameters = {});
+    static void LogEvent(const std::string& name, const Parameters& parameters = {});
     static void SetUserProperty(const std::string& name, const std::string& value);
     static void LogException(const std::exception& ex);
     static std::pair<std::string, engine::Value> BoolParameter(const std::string& parameterName,
