@@ -46,6 +46,16 @@ bool SphereInside(const Frustum& planes, const Vector3& c, float r) {
     return true;
 }
 
+// Below these radii on the screen (pixels) a round primitive draws its coarser forms: a 16-sided
+// outline strays from the circle by under a pixel up to about 50 px, an 8-sided one up to about
+// 13 px (the bounding sphere overstates the radius, which errs toward detail).
+constexpr float MEDIUM_DETAIL_BELOW_PX = 40.0f;
+constexpr float LOW_DETAIL_BELOW_PX = 12.0f;
+
+int DetailLevel(float radiusPixels) {
+    return radiusPixels < LOW_DETAIL_BELOW_PX ? 2 : radiusPixels < MEDIUM_DETAIL_BELOW_PX ? 1 : 0;
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
@@ -215,6 +225,9 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
     }
 
     const Frustum planes = FrustumPlanes(f.viewProjection);
+    // Pixels on the screen per metre across, a metre in front of the camera.
+    const float pixelsPerMetre =
+        static_cast<float>(f.height) / (2.0f * std::tan(f.fieldOfView * 0.5f * Mathf::Deg2Rad));
     const auto& renderers = RenderRegistry<MeshRenderer>::All();
     f.items.reserve(renderers.size());
     for (const MeshRenderer* r : renderers) {
@@ -252,6 +265,11 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
         if (!item.visible && !item.inShadowRange) {
             ++f.culled;
             continue;
+        }
+        if (f.lod && r->meshKind != MeshKind::Custom) {
+            const float distance = std::max((center - f.cameraPosition).Magnitude(), 1e-3f);
+            if (int detail = DetailLevel(objectRadius * pixelsPerMetre / distance); detail > 0)
+                item.mesh = Mesh::PrimitiveAtDetail(r->meshKind, detail);
         }
         if (!item.visible) ++f.culled;
         item.batchKey = BatchKey(item);
