@@ -251,3 +251,19 @@ TEST_F(Frames, RoundShapesFarOffDrawFewerTrianglesAndNothingElseChanges) {
     ASSERT_EQ(f.opaqueDraws.size(), 1u);
     EXPECT_EQ(f.items[f.opaqueDraws[0]].mesh, shape->mesh.get());
 }
+
+TEST_F(Frames, WhatIsCulledBeforeItsSurfaceIsReadStaysCulledAndCounted) {
+    // Out of view and out of the shadow map's reach, invisible, see-through off screen: each is
+    // counted once as culled, and only what is in view is drawn.
+    all = {Cube("Ahead", {0, 0, 10}), Cube("FarBehind", {0, 0, -400}), Cube("Gone", {0, 0, 12}, 0.0f),
+           Cube("GlassBehind", {0, 0, -5}, 0.5f), Cube("SolidBehind", {0, 0, -5})};
+    RenderFrame f = BuildRenderFrame(camera, 640, 480);
+    EXPECT_EQ(Names(f, f.opaque), (std::vector<std::string>{"Ahead"}));
+    EXPECT_TRUE(f.transparent.empty());
+    EXPECT_EQ(f.culled, 4);
+    std::vector<std::string> casters;
+    for (int i : f.shadowDraws) casters.push_back(f.items[i].renderer->Name());
+    std::sort(casters.begin(), casters.end());
+    EXPECT_EQ(casters, (std::vector<std::string>{"Ahead", "SolidBehind"}))
+        << "a solid box behind the camera still casts; glass and the faded one never do";
+}
