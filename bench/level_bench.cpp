@@ -11,11 +11,14 @@
 //
 //   level_bench [--scene NAME] [--seconds S] [--runs N] [--slowest K] [--runners N]
 //               [--rendered-runs N] [--rendered-seconds S] [--quality Q] [--gles]
-//               [--width W] [--height H] [--set KEY=VALUE]...
+//               [--width W] [--height H] [--set KEY=VALUE]... [--draw-every N]
 //   (defaults: CourseWorld, 360 s, 3 runs, 3 rendered runs of the same length; --slowest lists
 //   each run's K slowest frames; --runners keeps N runners in the level instead of the level's
 //   own number, 0 plays the player alone; --runs 0 or --rendered-runs 0 leaves a part out;
-//   --quality sets render.quality, --gles draws through OpenGL ES 3.0)
+//   --quality sets render.quality, --gles draws through OpenGL ES 3.0, --draw-every N draws
+//   one frame in N of the rendered runs and measures only those, to cover a long course in
+//   less time; with --slowest K the rendered runs list their K drawn frames with the most
+//   main-thread CPU of our own)
 //               [--no-fsync 1] [--slices 1]
 //   level_bench --scene StealWorld|StealBench [--seconds S] [--runs N] [--rivals N]
 //   (the steal scene: 16 labelled monsters in the player's room, 14 more in a room nobody owns
@@ -108,6 +111,7 @@ struct RenderedFrame {
     double rendererMs = 0;  // and the renderer's own work (gathering, culling, batching, packing)
     double processMs = 0;   // CPU of all threads (a software rasteriser's included)
     int drawCalls = 0, triangles = 0, stateChanges = 0;
+    bool drawn = false;  // false: a frame --draw-every left undrawn
 };
 
 struct RunResult {
@@ -129,6 +133,7 @@ struct RunResult {
 };
 
 bool timeSlices = false;  // --slices 1
+int drawEvery = 1;        // --draw-every N: rendered runs draw one frame in N
 
 double Percentile(std::vector<double> values, double p) {
     if (values.empty()) return 0;
@@ -156,6 +161,7 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
         const Clock::time_point start = Clock::now();
         const double cpuStart = ThreadCpuMs();
         const double processStart = rendered ? ProcessCpuMs() : 0;
+        if (rendered && frame % drawEvery == 0) engine::RenderSystem::RequestFrame();
         engine::Runtime::I().Frame(1.0f / 60.0f);
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         const uint64_t allocs = bench::ThreadAllocations() - allocsBefore;
@@ -170,6 +176,7 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
             drawn.drawCalls = stats.drawCalls;
             drawn.triangles = stats.triangles;
             drawn.stateChanges = stats.stateChanges;
+            drawn.drawn = engine::RenderSystem::DrewThisFrame();
         }
         GameManager* level = GameManager::I();
         const bool running = level && level->IsRunning() && level->Player();
@@ -602,7 +609,37 @@ void HeadlessRuns(const std::string& scene, float seconds, int runs, int slowest
 
 // The same play drawn offscreen every frame. "Ours" is the frame's main-thread CPU less the
 // time inside GL calls: what the engine and the game spend, whatever the driver costs.
-bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, int height, bool gles) {
+// The K drawn frames with the most main-thread CPU of our own, with their parts, and what the
+// costliest hundredth of the drawn frames spend on average.
+void PrintCostliestDrawn(const RunResult& r, const std::vector<size_t>& drawnFrames, int slowest) {
+    auto ours = [&](size_t i) { return r.rendered[i].cpuMs - r.rendered[i].driverMs; };
+    std::vector<size_t> order = drawnFrames;
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return ours(a) > ours(b); });
+    for (size_t k = 0; k < order.size() && k < static_cast<size_t>(slowest); ++k) {
+        const size_t i = order[k];
+        const RenderedFrame& f = r.rendered[i];
+        std::printf("  costly frame %zu: ours %.3f ms (renderer %.3f, driver %.3f) at checkpoint %d", i,
+                    ours(i), f.rendererMs, f.driverMs, r.frameCheckpoint[i]);
+        if (i < r.slices.size()) std::printf(";%s", SliceText(r.slices[i]).c_str());
+        std::printf("\n");
+    }
+    if (r.slices.empty() || order.empty()) return;
+    const size_t tail = std::max<size_t>(1, order.size() / 100);
+    engine::FrameSliceTimes sum;
+    sum.fixedSteps = 1;
+    double renderer = 0, driver = 0;
+    for (size_t k = 0; k < tail; ++k) {
+        for (size_t s = 0; s < sum.ms.size(); ++s)
+            sum.ms[s] += r.slices[order[k]].ms[s] / static_cast<double>(tail);
+        renderer += r.rendered[order[k]].rendererMs / static_cast<double>(tail);
+        driver += r.rendered[order[k]].driverMs / static_cast<double>(tail);
+    }
+    std::printf("  costliest %zu drawn frames (1%%) on average: renderer %.3f ms, driver %.3f ms;%s\n", tail,
+                renderer, driver, SliceText(sum).c_str());
+}
+
+bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, int height, bool gles,
+                  int slowest) {
     engine::Window window;
     engine::WindowOptions options;
     options.offscreen = true;
@@ -615,7 +652,8 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
                      gles ? "OpenGL ES 3.0" : "OpenGL 3.3", error.c_str());
         return false;
     }
-    engine::RenderSystem::SetOnDemand(false);
+    // One frame in `drawEvery` is drawn (the rest only played), so a long course can be sampled.
+    engine::RenderSystem::SetOnDemand(drawEvery > 1);
     std::vector<double> medians, oursMedians, oursP99s, oursMaxima;
     int mostDraws = 0, mostTriangles = 0;
     for (int run = 0; run < runs; ++run) {
@@ -631,9 +669,14 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
                 static_cast<long long>(info["msaa"].AsInteger()),
                 static_cast<long long>(info["shadow_map"].AsInteger()), info["draw_distance"].AsDouble());
         }
-        std::vector<double> ours, driver, renderer, process;
+        std::vector<double> wall, ours, driver, renderer, process;
+        std::vector<size_t> drawnFrames;
         int draws = 0, triangles = 0, changes = 0;
-        for (const RenderedFrame& f : r.rendered) {
+        for (size_t i = 0; i < r.rendered.size(); ++i) {
+            const RenderedFrame& f = r.rendered[i];
+            if (!f.drawn) continue;
+            drawnFrames.push_back(i);
+            wall.push_back(r.frameMs[i]);
             ours.push_back(f.cpuMs - f.driverMs);
             driver.push_back(f.driverMs);
             renderer.push_back(f.rendererMs);
@@ -646,24 +689,26 @@ bool RenderedRuns(const std::string& scene, float seconds, int runs, int width, 
         mostTriangles = std::max(mostTriangles, triangles);
         const bool cold = run == 0;
         if (!cold || runs == 1) {
-            medians.push_back(Percentile(r.frameMs, 0.5));
+            medians.push_back(Percentile(wall, 0.5));
             oursMedians.push_back(Percentile(ours, 0.5));
             oursP99s.push_back(Percentile(ours, 0.99));
             oursMaxima.push_back(Percentile(ours, 1.0));
         }
         std::printf(
-            "rendered %s run %d: %zu frames, checkpoint %d, %s; frame median %.2f ms, p99 %.2f ms, max %.2f "
+            "rendered %s run %d: %zu frames drawn, checkpoint %d, %s; frame median %.2f ms, p99 %.2f ms, max "
+            "%.2f "
             "ms; "
             "main-thread CPU ours median %.3f ms, p99 %.3f ms, max %.3f ms (the renderer's median %.3f ms), "
             "in the "
             "driver median %.2f ms; all threads' CPU median %.1f ms; at most %d draw calls, %d triangles, %d "
             "state "
             "changes; allocations/frame %s\n",
-            cold ? "cold" : "warm", run + 1, r.frameMs.size(), r.checkpointsReached,
-            r.finished ? "finished" : "not finished", Percentile(r.frameMs, 0.5), Percentile(r.frameMs, 0.99),
-            Percentile(r.frameMs, 1.0), Percentile(ours, 0.5), Percentile(ours, 0.99), Percentile(ours, 1.0),
+            cold ? "cold" : "warm", run + 1, wall.size(), r.checkpointsReached,
+            r.finished ? "finished" : "not finished", Percentile(wall, 0.5), Percentile(wall, 0.99),
+            Percentile(wall, 1.0), Percentile(ours, 0.5), Percentile(ours, 0.99), Percentile(ours, 1.0),
             Percentile(renderer, 0.5), Percentile(driver, 0.5), Percentile(process, 0.5), draws, triangles,
             changes, AllocationsPerFrame(r).c_str());
+        if (slowest > 0) PrintCostliestDrawn(r, drawnFrames, slowest);
     }
     const Spread m = SpreadOf(medians), o = SpreadOf(oursMedians), p = SpreadOf(oursP99s),
                  x = SpreadOf(oursMaxima);
@@ -730,6 +775,8 @@ int main(int argc, char** argv) {
             renderedRuns = std::atoi(argv[i + 1]);
         else if (flag == "--rendered-seconds")
             renderedSeconds = std::strtof(argv[i + 1], nullptr);
+        else if (flag == "--draw-every")
+            drawEvery = std::max(1, std::atoi(argv[i + 1]));
         else if (flag == "--quality")
             quality = argv[i + 1];
         else if (flag == "--set" && std::string(argv[i + 1]).find('=') != std::string::npos) {
@@ -790,7 +837,8 @@ int main(int argc, char** argv) {
         return code;
     }
     if (runs > 0) HeadlessRuns(scene, seconds, runs, slowest, runners, programStart);
-    if (renderedRuns > 0 && !RenderedRuns(scene, renderedSeconds, renderedRuns, width, height, gles)) {
+    if (renderedRuns > 0 &&
+        !RenderedRuns(scene, renderedSeconds, renderedRuns, width, height, gles, slowest)) {
         engine::Application::StopServices();
         return 3;
     }

@@ -1,5 +1,7 @@
 #include "engine/render/Mesh.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <string>
@@ -247,6 +249,25 @@ std::shared_ptr<const Mesh> Mesh::Primitive(MeshKind kind) {
     int index = static_cast<int>(kind);
     if (index < 0 || index >= static_cast<int>(std::size(meshes))) return nullptr;
     return meshes[index];
+}
+
+const Mesh* Mesh::PrimitiveAtDetail(MeshKind kind, int detail) {
+    using Levels = std::array<std::shared_ptr<const Mesh>, PRIMITIVE_DETAIL_LEVELS>;
+    // Segment counts keep a vertex on each axis (multiples of 4) and the rings even, so the
+    // coarse forms have the bounds of the full one and cull alike.
+    static const std::array<Levels, MESH_KIND_COUNT> table = [] {
+        std::array<Levels, MESH_KIND_COUNT> t{};
+        for (int k = 0; k < MESH_KIND_COUNT; ++k) t[k].fill(Primitive(static_cast<MeshKind>(k)));
+        t[static_cast<int>(MeshKind::Sphere)] = {Primitive(MeshKind::Sphere), Sphere(16, 8), Sphere(8, 4)};
+        t[static_cast<int>(MeshKind::Capsule)] = {Primitive(MeshKind::Capsule), Capsule(16, 8),
+                                                  Capsule(8, 4)};
+        t[static_cast<int>(MeshKind::Cylinder)] = {Primitive(MeshKind::Cylinder), Cylinder(16), Cylinder(8)};
+        t[static_cast<int>(MeshKind::Cone)] = {Primitive(MeshKind::Cone), Cone(16), Cone(8)};
+        return t;
+    }();
+    const int index = static_cast<int>(kind);
+    if (index < 0 || index >= MESH_KIND_COUNT) return nullptr;
+    return table[index][std::clamp(detail, 0, PRIMITIVE_DETAIL_LEVELS - 1)].get();
 }
 
 }  // namespace engine

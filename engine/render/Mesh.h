@@ -51,6 +51,11 @@ public:
     static std::shared_ptr<Mesh> Cone(int segments = 32);
     // One shared, read-only instance per kind (Custom has none: null).
     static std::shared_ptr<const Mesh> Primitive(MeshKind kind);
+    // The same primitive with fewer segments, for shapes that cover few pixels: detail 0 is
+    // Primitive(kind), each level up about halves the segments. The round kinds have coarser
+    // forms, with the same bounds; the flat ones are the same mesh at every level.
+    static constexpr int PRIMITIVE_DETAIL_LEVELS = 3;
+    static const Mesh* PrimitiveAtDetail(MeshKind kind, int detail);
 
     const std::vector<Vector3>& Vertices() const { return vertices_; }
     const std::vector<Vector3>& Normals() const { return normals_; }

@@ -46,6 +46,35 @@ bool SphereInside(const Frustum& planes, const Vector3& c, float r) {
     return true;
 }
 
+// Below these radii on the screen (pixels) a round primitive draws its coarser forms: a 16-sided
+// outline strays from the circle by under a pixel up to about 50 px, an 8-sided one up to about
+// 13 px (the bounding sphere overstates the radius, which errs toward detail).
+constexpr float MEDIUM_DETAIL_BELOW_PX = 40.0f;
+constexpr float LOW_DETAIL_BELOW_PX = 12.0f;
+
+int DetailLevel(float radiusPixels) {
+    return radiusPixels < LOW_DETAIL_BELOW_PX ? 2 : radiusPixels < MEDIUM_DETAIL_BELOW_PX ? 1 : 0;
+}
+
+// The renderers and their objects lie apart on the heap, and a long level has thousands: the
+// gathering asks for a renderer's memory (its pose among it) this many places ahead, and for its
+// transform half as far ahead, once the renderer is there to say where the transform is. Most of
+// the wait for memory then passes while earlier renderers are being culled.
+constexpr size_t PREFETCH_RENDERER_AHEAD = 12;
+constexpr size_t PREFETCH_TRANSFORM_AHEAD = 6;
+
+void Prefetch(const void* at, size_t bytes) {
+    const char* p = static_cast<const char*>(at);
+    for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(p + line);
+}
+
+void PrefetchAhead(const std::vector<MeshRenderer*>& renderers, size_t n) {
+    if (n + PREFETCH_RENDERER_AHEAD < renderers.size())
+        Prefetch(renderers[n + PREFETCH_RENDERER_AHEAD], sizeof(MeshRenderer));
+    if (n + PREFETCH_TRANSFORM_AHEAD < renderers.size())
+        Prefetch(&renderers[n + PREFETCH_TRANSFORM_AHEAD]->GetTransform(), sizeof(Transform));
+}
+
 uint64_t Mix(uint64_t h, uint64_t v) {
     h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
     return h;
@@ -215,11 +244,35 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
     }
 
     const Frustum planes = FrustumPlanes(f.viewProjection);
+    // Pixels on the screen per metre across, a metre in front of the camera.
+    const float pixelsPerMetre =
+        static_cast<float>(f.height) / (2.0f * std::tan(f.fieldOfView * 0.5f * Mathf::Deg2Rad));
     const auto& renderers = RenderRegistry<MeshRenderer>::All();
     f.items.reserve(renderers.size());
-    for (const MeshRenderer* r : renderers) {
+    for (size_t n = 0; n < renderers.size(); ++n) {
+        PrefetchAhead(renderers, n);
+        const MeshRenderer* r = renderers[n];
         const Mesh* mesh = r->ResolvedMesh();
         if (!mesh || mesh->TriangleCount() == 0) {
+            ++f.culled;
+            continue;
+        }
+        // Where it stands first: most of a long level is out of view and out of the shadow
+        // map's reach, and needs nothing more.
+        const RendererPose& pose = r->Pose();
+        const Vector3 center = pose.model.MultiplyPoint3x4(mesh->GetBounds().center);
+        const float objectRadius = mesh->GetBounds().extents.Magnitude() * pose.maxScale;
+        const bool visible = f.hasCamera && SphereInside(planes, center, objectRadius);
+        bool inShadowRange = false;
+        if (f.shadows && r->castShadows) {
+            Vector3 l = lightView.MultiplyPoint3x4(center);
+            float reach = shadowRadius + objectRadius;
+            inShadowRange = std::fabs(l.x - shadowCenter.x) <= reach &&
+                            std::fabs(l.y - shadowCenter.y) <= reach &&
+                            l.z - objectRadius <= shadowCenter.z + shadowRadius &&
+                            l.z + objectRadius >= shadowCenter.z - shadowRadius * 4.0f;
+        }
+        if (!visible && !inShadowRange) {
             ++f.culled;
             continue;
         }
@@ -231,27 +284,22 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
             ++f.culled;
             continue;
         }
-        const RendererPose& pose = r->Pose();
-        item.model = pose.model;
-        item.normalMatrix = pose.normalMatrix;
         item.castShadows = r->castShadows && !item.surface.transparent && !item.surface.unlit;
-        item.receiveShadows = r->receiveShadows;
-        item.mirrored = pose.mirrored;
-        Vector3 center = item.model.MultiplyPoint3x4(mesh->GetBounds().center);
-        float objectRadius = mesh->GetBounds().extents.Magnitude() * pose.maxScale;
-        item.visible = f.hasCamera && SphereInside(planes, center, objectRadius);
-        item.depth = Vector3::Dot(center - f.cameraPosition, forward);
-        if (f.shadows && item.castShadows) {
-            Vector3 l = lightView.MultiplyPoint3x4(center);
-            float reach = shadowRadius + objectRadius;
-            item.inShadowRange = std::fabs(l.x - shadowCenter.x) <= reach &&
-                                 std::fabs(l.y - shadowCenter.y) <= reach &&
-                                 l.z - objectRadius <= shadowCenter.z + shadowRadius &&
-                                 l.z + objectRadius >= shadowCenter.z - shadowRadius * 4.0f;
-        }
-        if (!item.visible && !item.inShadowRange) {
+        item.inShadowRange = inShadowRange && item.castShadows;
+        if (!visible && !item.inShadowRange) {
             ++f.culled;
             continue;
+        }
+        item.visible = visible;
+        item.model = pose.model;
+        item.normalMatrix = pose.normalMatrix;
+        item.receiveShadows = r->receiveShadows;
+        item.mirrored = pose.mirrored;
+        item.depth = Vector3::Dot(center - f.cameraPosition, forward);
+        if (f.lod && r->meshKind != MeshKind::Custom) {
+            const float distance = std::max((center - f.cameraPosition).Magnitude(), 1e-3f);
+            if (int detail = DetailLevel(objectRadius * pixelsPerMetre / distance); detail > 0)
+                item.mesh = Mesh::PrimitiveAtDetail(r->meshKind, detail);
         }
         if (!item.visible) ++f.culled;
         item.batchKey = BatchKey(item);
@@ -263,10 +311,15 @@ void BuildRenderFrame(RenderFrame& f, const Camera* camera, int width, int heigh
         (item.surface.transparent ? f.transparent : f.opaque).push_back(i);
     }
     // Near to far cuts overdraw for opaque surfaces; far to near blends see-through ones right.
-    std::stable_sort(f.opaque.begin(), f.opaque.end(),
-                     [&](int a, int b) { return f.items[a].depth < f.items[b].depth; });
-    std::stable_sort(f.transparent.begin(), f.transparent.end(),
-                     [&](int a, int b) { return f.items[a].depth > f.items[b].depth; });
+    // Ties go by gathering order, as a stable sort would keep them, without its scratch buffer.
+    std::sort(f.opaque.begin(), f.opaque.end(), [&](int a, int b) {
+        const float x = f.items[a].depth, y = f.items[b].depth;
+        return x != y ? x < y : a < b;
+    });
+    std::sort(f.transparent.begin(), f.transparent.end(), [&](int a, int b) {
+        const float x = f.items[a].depth, y = f.items[b].depth;
+        return x != y ? x > y : a < b;
+    });
     BatchOpaque(f);
     if (f.batching)
         CutBatches(f, f.transparent, f.transparentBatches, SameBatch);

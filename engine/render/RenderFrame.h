@@ -62,6 +62,9 @@ struct RenderFrame {
     // the plain near-to-far order, the way to compare what batching saves (setting
     // "render.batching").
     bool batching = true;
+    // Round primitives that cover few pixels draw a coarser form of their mesh (fewer
+    // segments, same bounds); false draws every shape at full detail (setting "render.lod").
+    bool lod = true;
 
     int width = 1, height = 1;
     bool hasCamera = false;

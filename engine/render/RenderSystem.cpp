@@ -47,6 +47,7 @@ void DrawWorld() {
     const double start = ThreadCpuMs();
     RenderFrame& frame = s.frame;
     frame.batching = Settings::GetBool("render.batching", true);
+    frame.lod = Settings::GetBool("render.lod", true);
     BuildRenderFrame(frame, Camera::Main(), s.window->Width(), s.window->Height(), s.gl->ShadowMapSize());
     s.buildMs = ThreadCpuMs() - start;
     s.gl->DrawWorld(frame);

@@ -116,7 +116,8 @@ struct GlRenderBackend::Impl {
                      const std::vector<int>& draws, bool shadowPass);
     void ShadowPass(const RenderFrame& f);
     void SkyPass(const RenderFrame& f);
-    void SurfacePass(const RenderFrame& f);
+    void OpaquePass(const RenderFrame& f);
+    void SeeThroughPass(const RenderFrame& f);
     void SpritePass(const RenderFrame& f);
 };
 
@@ -528,11 +529,14 @@ void GlRenderBackend::Impl::ShadowPass(const RenderFrame& f) {
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
+// The sky comes after the opaque surfaces, at the far plane behind the depth test: its clouds
+// are worked out only where no surface stands in front (a software rasteriser pays for every
+// pixel it shades).
 void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
-    // The last frame's surface pass may have left culling on with clockwise fronts, which would
-    // drop the sky's triangle when neither shadows nor particles reset it.
+    // The opaque pass leaves culling on with clockwise fronts, which would drop the sky's triangle.
     glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     SetBlend(Blend::Off);
     UseProgram(skyProgram);
@@ -553,7 +557,7 @@ void GlRenderBackend::Impl::SkyPass(const RenderFrame& f) {
     ++counters.triangles;
 }
 
-void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
+void GlRenderBackend::Impl::OpaquePass(const RenderFrame& f) {
     const RenderSettings& rs = f.settings;
     UseProgram(lit.id);
     SetMatrix(lit.viewProjection, f.viewProjection);
@@ -581,7 +585,16 @@ void GlRenderBackend::Impl::SurfacePass(const RenderFrame& f) {
     glDepthMask(GL_TRUE);
     SetBlend(Blend::Off);
     DrawBatches(f, f.opaqueBatches, f.opaqueDraws, false);
+}
 
+// Over the opaque surfaces and the sky. The lit program keeps the uniforms OpaquePass set.
+void GlRenderBackend::Impl::SeeThroughPass(const RenderFrame& f) {
+    if (f.transparentBatches.empty()) return;
+    UseProgram(lit.id);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glDepthMask(GL_FALSE);
     SetBlend(Blend::Alpha);
     DrawBatches(f, f.transparentBatches, f.transparent, false);
@@ -679,8 +692,9 @@ void GlRenderBackend::DrawWorld(const RenderFrame& frame) {
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.OpaquePass(frame);
     s.SkyPass(frame);
-    s.SurfacePass(frame);
+    s.SeeThroughPass(frame);
     s.SpritePass(frame);
     s.BindVao(0);
     if (s.frameNumber % 120 == 0) s.EvictUnused();

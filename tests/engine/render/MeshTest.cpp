@@ -120,3 +120,30 @@ TEST(Meshes, ARendererDrawsTheSharedPrimitiveOfEveryKind) {
     }
     DestroyImmediate(object);
 }
+
+TEST(Meshes, CoarserPrimitivesKeepTheirBoundsAndHaveFewerTriangles) {
+    for (MeshKind k : {MeshKind::Box, MeshKind::Sphere, MeshKind::Capsule, MeshKind::Cylinder,
+                       MeshKind::Plane, MeshKind::Wedge, MeshKind::Cone}) {
+        SCOPED_TRACE(static_cast<int>(k));
+        const Mesh* full = Mesh::Primitive(k).get();
+        EXPECT_EQ(Mesh::PrimitiveAtDetail(k, 0), full);
+        EXPECT_EQ(Mesh::PrimitiveAtDetail(k, -1), full) << "out of range levels are clamped";
+        const bool round =
+            k == MeshKind::Sphere || k == MeshKind::Capsule || k == MeshKind::Cylinder || k == MeshKind::Cone;
+        for (int detail = 1; detail < Mesh::PRIMITIVE_DETAIL_LEVELS; ++detail) {
+            const Mesh* coarse = Mesh::PrimitiveAtDetail(k, detail);
+            const Mesh* finer = Mesh::PrimitiveAtDetail(k, detail - 1);
+            ASSERT_NE(coarse, nullptr);
+            if (round)
+                EXPECT_LT(coarse->TriangleCount(), finer->TriangleCount() * 2 / 3);
+            else
+                EXPECT_EQ(coarse, full);
+            // Culled by the same sphere as the full shape: the same box around it.
+            EXPECT_NEAR((coarse->GetBounds().center - full->GetBounds().center).Magnitude(), 0, 1e-5f);
+            EXPECT_NEAR((coarse->GetBounds().extents - full->GetBounds().extents).Magnitude(), 0, 1e-5f);
+        }
+        EXPECT_EQ(Mesh::PrimitiveAtDetail(k, Mesh::PRIMITIVE_DETAIL_LEVELS),
+                  Mesh::PrimitiveAtDetail(k, Mesh::PRIMITIVE_DETAIL_LEVELS - 1));
+    }
+    EXPECT_EQ(Mesh::PrimitiveAtDetail(MeshKind::Custom, 1), nullptr);
+}

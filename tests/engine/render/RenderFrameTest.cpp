@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Device.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
@@ -150,7 +152,9 @@ TEST_F(Frames, OpaqueSurfacesOfOneMeshAndMaterialAreOneBatchNearestFirst) {
     for (const DrawBatch& b : f.shadowBatches)
         if (b.mesh == Mesh::Primitive(MeshKind::Box).get()) boxes = b.count;
     EXPECT_EQ(boxes, 6);
-    const int sphere = Mesh::Primitive(MeshKind::Sphere)->TriangleCount();
+    // The sphere covers few pixels of this small screen: its batch draws a coarser form.
+    const int sphere = f.opaqueBatches[3].mesh->TriangleCount();
+    EXPECT_LT(sphere, Mesh::Primitive(MeshKind::Sphere)->TriangleCount());
     EXPECT_EQ(f.BatchedDrawCalls(), 5 + 2);
     EXPECT_EQ(f.BatchedTriangles(), 2 * (6 * 12 + sphere)) << "each surface drawn once and cast once";
 }
@@ -202,4 +206,64 @@ TEST_F(Frames, ARendererFollowsItsTransformAndItsParentsFromFrameToFrame) {
     ASSERT_EQ(f.items.size(), 1u);
     EXPECT_TRUE(f.items[0].mirrored) << "a parent's mirroring turns the box's triangles";
     EXPECT_FLOAT_EQ(f.items[0].normalMatrix[0], -1.0f);
+}
+
+TEST_F(Frames, RoundShapesFarOffDrawFewerTrianglesAndNothingElseChanges) {
+    // A 1 m sphere straight ahead at each distance, on a screen `height` pixels tall: the detail
+    // follows its size on the screen, not the metres.
+    struct Case {
+        MeshKind kind;
+        float distance;
+        int height;
+        bool lod;
+        int detail;
+    };
+    const Case cases[] = {
+        {MeshKind::Sphere, 4, 720, true, 0},    {MeshKind::Sphere, 20, 720, true, 1},
+        {MeshKind::Sphere, 120, 720, true, 2},  {MeshKind::Sphere, 120, 2160, true, 1},
+        {MeshKind::Sphere, 120, 720, false, 0}, {MeshKind::Cylinder, 120, 720, true, 2},
+        {MeshKind::Capsule, 20, 720, true, 1},  {MeshKind::Cone, 120, 720, true, 2},
+        {MeshKind::Box, 120, 720, true, 0},  // nothing coarser than a box
+    };
+    MeshRenderer* shape = Cube("Shape", {});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << static_cast<int>(c.kind) << " at " << c.distance << " m, "
+                                          << c.height << " px, lod " << c.lod);
+        shape->meshKind = c.kind;
+        shape->GetTransform().SetPosition({0, 0, c.distance});
+        RenderFrame f;
+        f.lod = c.lod;
+        BuildRenderFrame(f, camera, c.height * 16 / 9, c.height, 2048);
+        ASSERT_EQ(f.opaqueDraws.size(), 1u) << "a coarser shape is still drawn";
+        const Mesh* drawn = f.items[f.opaqueDraws[0]].mesh;
+        EXPECT_EQ(drawn, Mesh::PrimitiveAtDetail(c.kind, c.detail));
+        EXPECT_EQ(f.opaqueBatches[0].mesh, drawn);
+        if (c.distance <= 20) {
+            EXPECT_EQ(f.shadowBatches.size(), 1u) << "near enough to cast";
+        }
+        for (const DrawBatch& b : f.shadowBatches)
+            EXPECT_EQ(b.mesh, drawn) << "it casts the shadow of what it draws";
+    }
+    // A mesh of its own is drawn as it is, however small.
+    shape->SetMesh(Mesh::Sphere(32, 16));
+    shape->GetTransform().SetPosition({0, 0, 120});
+    RenderFrame f = BuildRenderFrame(camera, 1280, 720);
+    ASSERT_EQ(f.opaqueDraws.size(), 1u);
+    EXPECT_EQ(f.items[f.opaqueDraws[0]].mesh, shape->mesh.get());
+}
+
+TEST_F(Frames, WhatIsCulledBeforeItsSurfaceIsReadStaysCulledAndCounted) {
+    // Out of view and out of the shadow map's reach, invisible, see-through off screen: each is
+    // counted once as culled, and only what is in view is drawn.
+    all = {Cube("Ahead", {0, 0, 10}), Cube("FarBehind", {0, 0, -400}), Cube("Gone", {0, 0, 12}, 0.0f),
+           Cube("GlassBehind", {0, 0, -5}, 0.5f), Cube("SolidBehind", {0, 0, -5})};
+    RenderFrame f = BuildRenderFrame(camera, 640, 480);
+    EXPECT_EQ(Names(f, f.opaque), (std::vector<std::string>{"Ahead"}));
+    EXPECT_TRUE(f.transparent.empty());
+    EXPECT_EQ(f.culled, 4);
+    std::vector<std::string> casters;
+    for (int i : f.shadowDraws) casters.push_back(f.items[i].renderer->Name());
+    std::sort(casters.begin(), casters.end());
+    EXPECT_EQ(casters, (std::vector<std::string>{"Ahead", "SolidBehind"}))
+        << "a solid box behind the camera still casts; glass and the faded one never do";
 }
