@@ -1,11 +1,11 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
-#include <deque>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Log.h"
+#include "engine/core/NestedLists.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/seq/SequenceScheduler.h"
@@ -14,33 +14,13 @@ namespace engine {
 
 namespace {
 
-// A copy of a child list that stays as it was while the handlers it leads to re-parent or add
-// children. Activation nests (a child's OnEnable may switch other objects), so there is one
-// copy per depth of nesting, and each keeps its storage from call to call: once warm, switching
-// objects on and off allocates nothing. Objects live on the main thread only.
-class ChildSnapshot {
-public:
-    explicit ChildSnapshot(const std::vector<Transform*>& children) {
-        static std::deque<std::vector<Transform*>> pool;  // a deque keeps its elements in place
-        static size_t depth = 0;
-        depth_ = &depth;
-        if (pool.size() <= depth) pool.emplace_back();
-        list_ = &pool[depth++];
-        list_->assign(children.begin(), children.end());
-    }
-    ~ChildSnapshot() {
-        list_->clear();
-        --*depth_;
-    }
-    ChildSnapshot(const ChildSnapshot&) = delete;
-    ChildSnapshot& operator=(const ChildSnapshot&) = delete;
-
-    const std::vector<Transform*>& List() const { return *list_; }
-
-private:
-    std::vector<Transform*>* list_;
-    size_t* depth_;
-};
+// Child lists are copied before their handlers run, which may re-parent or add children, and
+// activation nests (a child's OnEnable may switch other objects). Objects live on the main
+// thread only.
+NestedLists<Transform*>& ChildCopies() {
+    static NestedLists<Transform*> copies;
+    return copies;
+}
 
 }  // namespace
 
@@ -112,8 +92,9 @@ void GameObject::Activate() {
         }
     }
     if (!self) return;
-    ChildSnapshot children(transform_.children_);
-    for (Transform* child : children.List()) {
+    NestedLists<Transform*>::Lease copy(ChildCopies());
+    copy.List().assign(transform_.children_.begin(), transform_.children_.end());
+    for (Transform* child : copy.List()) {
         if (self && child->GetGameObject().activeSelf_ && ActiveInHierarchy())
             child->GetGameObject().Activate();
     }
@@ -131,8 +112,9 @@ void GameObject::Deactivate() {
         if (c) SequenceScheduler::I().StopAll(*c);
     }
     if (!self) return;
-    ChildSnapshot children(transform_.children_);
-    for (Transform* child : children.List()) {
+    NestedLists<Transform*>::Lease copy(ChildCopies());
+    copy.List().assign(transform_.children_.begin(), transform_.children_.end());
+    for (Transform* child : copy.List()) {
         if (self && child->GetGameObject().activeSelf_) child->GetGameObject().Deactivate();
     }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/NestedLists.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
@@ -28,21 +29,16 @@ struct OverlapCallback : btCollisionWorld::ContactResultCallback {
 
 // The components of an object told of a trigger event, as handles: a handler may destroy any
 // of them. A handler may cause deliveries of its own (it removes a collider, which owes exits),
-// so each depth of nesting keeps a list of its own, reused from step to step; deeper than that
-// a delivery makes a list for itself.
-constexpr int DELIVERY_DEPTHS = 8;
-std::vector<Ref<Component>> keptTargets[DELIVERY_DEPTHS];
-int deliveryDepth = 0;
-// Room reserved in each kept list before the first step: what one object's components or
-// one collider's pairs come to in a level.
+// so each depth of nesting has a list of its own, reused from step to step.
+NestedLists<Ref<Component>>& DeliveryTargets() {
+    static NestedLists<Ref<Component>> lists;
+    return lists;
+}
+// Depths and room reserved before the first step: what one object's components or one
+// collider's pairs come to in a level.
+constexpr size_t KEPT_DEPTHS = 8;
 constexpr size_t KEPT_ROOM = 16;
 constexpr size_t PAIR_ROOM = 64;  // trigger pairs overlapping at once in a level with its runners
-
-struct DepthGuard {
-    int& depth;
-    explicit DepthGuard(int& d) : depth(d) { ++depth; }
-    ~DepthGuard() { --depth; }
-};
 
 }  // namespace
 
@@ -84,8 +80,8 @@ void TriggerTracker::CollectTouching(PhysicsWorld& world) {
 void TriggerTracker::Reserve() {
     if (reserved_) return;
     reserved_ = true;
-    for (auto& list : keptTargets) list.reserve(KEPT_ROOM);
-    for (auto& list : removedExits_) list.reserve(KEPT_ROOM);
+    DeliveryTargets().Reserve(KEPT_DEPTHS, KEPT_ROOM);
+    removedExits_.Reserve(KEPT_DEPTHS, KEPT_ROOM);
     contacts_.reserve(PAIR_ROOM);
     next_.reserve(PAIR_ROOM);
     touching_.reserve(PAIR_ROOM);
@@ -164,10 +160,8 @@ void TriggerTracker::DeliverExit(const Contact& c) {
 }
 
 void TriggerTracker::Remove(const Collider& collider) {
-    DepthGuard guard(removeDepth_);
-    std::vector<Contact> own;
-    std::vector<Contact>& exits = removeDepth_ <= KEPT_DEPTHS ? removedExits_[removeDepth_ - 1] : own;
-    exits.clear();
+    NestedLists<Contact>::Lease lease(removedExits_);
+    std::vector<Contact>& exits = lease.List();
     for (auto it = contacts_.begin(); it != contacts_.end();) {
         if (it->contact.a.get() == &collider || it->contact.b.get() == &collider) {
             exits.push_back(it->contact);
@@ -177,18 +171,14 @@ void TriggerTracker::Remove(const Collider& collider) {
         }
     }
     for (const Contact& c : exits) DeliverExit(c);
-    exits.clear();  // the handles let go now, not at the next removal
 }
 
 void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
     GameObject& go = self.GetGameObject();
     // An object on its way out hears nothing more; its partner still gets the exit.
     if (go.IsBeingDestroyed()) return;
-    DepthGuard guard(deliveryDepth);
-    std::vector<Ref<Component>> own;
-    std::vector<Ref<Component>>& targets =
-        deliveryDepth <= DELIVERY_DEPTHS ? keptTargets[deliveryDepth - 1] : own;
-    targets.clear();
+    NestedLists<Ref<Component>>::Lease lease(DeliveryTargets());
+    std::vector<Ref<Component>>& targets = lease.List();
     for (const auto& c : go.Components()) targets.emplace_back(c.get());
     Ref<Collider> otherAlive(&other);
     for (auto& ref : targets) {
@@ -206,7 +196,6 @@ void TriggerTracker::DeliverTo(Collider& self, Collider& other, Event e) {
                 break;
         }
     }
-    targets.clear();
 }
 
 }  // namespace engine::detail

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/NestedLists.h"
+
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -59,10 +61,8 @@ private:
     std::vector<Contact> exits_;
     std::vector<Key> current_;
     // The exits Remove delivers, one list per depth of nested removals (a handler may remove
-    // another collider); deeper ones make their own.
-    static constexpr int KEPT_DEPTHS = 8;
-    std::vector<Contact> removedExits_[KEPT_DEPTHS];
-    int removeDepth_ = 0;
+    // another collider).
+    NestedLists<Contact> removedExits_;
     bool reserved_ = false;
 };
 
