@@ -4,9 +4,9 @@
 #include <cstddef>
 #include <iterator>
 #include <string>
-#include <vector>
 
 #include "engine/audio/AudioCategory.h"
+#include "engine/core/LatestRing.h"
 
 namespace engine {
 
@@ -24,11 +24,11 @@ struct AudioPlayRecord {
 class AudioPlayRecords {
 public:
     AudioPlayRecords() = default;
-    AudioPlayRecords(const std::vector<AudioPlayRecord>* ring, size_t first) : ring_(ring), first_(first) {}
+    explicit AudioPlayRecords(const LatestRing<AudioPlayRecord>* ring) : ring_(ring) {}
 
     size_t size() const { return ring_ ? ring_->size() : 0; }
     bool empty() const { return size() == 0; }
-    const AudioPlayRecord& operator[](size_t i) const { return (*ring_)[(first_ + i) % ring_->size()]; }
+    const AudioPlayRecord& operator[](size_t i) const { return (*ring_)[i]; }
     const AudioPlayRecord& front() const { return (*this)[0]; }
     const AudioPlayRecord& back() const { return (*this)[size() - 1]; }
 
@@ -61,8 +61,7 @@ public:
     Iterator end() const { return {this, size()}; }
 
 private:
-    const std::vector<AudioPlayRecord>* ring_ = nullptr;
-    size_t first_ = 0;
+    const LatestRing<AudioPlayRecord>* ring_ = nullptr;
 };
 
 // A voice that is sounding (or paused) right now.

@@ -22,14 +22,7 @@ bool NullAudioBackend::Start(int voice, int, const AudioClip& clip, AudioCategor
         *v = started;
     else
         voices_.push_back(started);
-    AudioPlayRecord* r = nullptr;
-    if (record_.size() < RECORD_LIMIT) {
-        if (record_.capacity() == record_.size()) record_.reserve(RECORD_LIMIT);
-        r = &record_.emplace_back();
-    } else {
-        r = &record_[recordFirst_];
-        recordFirst_ = (recordFirst_ + 1) % record_.size();
-    }
+    AudioPlayRecord* r = &record_.Next();
     r->clip.assign(clip.Name());
     r->category = category;
     r->volume = volume;

@@ -25,11 +25,8 @@ public:
 
     static constexpr size_t RECORD_LIMIT = 1024;
 
-    AudioPlayRecords Record() const { return {&record_, recordFirst_}; }
-    void ClearRecord() {
-        record_.clear();
-        recordFirst_ = 0;
-    }
+    AudioPlayRecords Record() const { return AudioPlayRecords(&record_); }
+    void ClearRecord() { record_.Clear(); }
 
 private:
     struct NullVoice {
@@ -41,8 +38,7 @@ private:
     NullVoice* Find(int voice);
     // A flat list (few voices play at once): starting a voice reuses its room.
     std::vector<NullVoice> voices_;
-    std::vector<AudioPlayRecord> record_;  // a ring once full: the oldest at recordFirst_
-    size_t recordFirst_ = 0;
+    LatestRing<AudioPlayRecord> record_{RECORD_LIMIT};
     int nextClip_ = 1;
     bool paused_ = false;
 };

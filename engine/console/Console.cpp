@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "engine/console/ConsoleWindow.h"
+#include "engine/core/LatestRing.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/internal/ImGuiLayer.h"
 
@@ -20,12 +21,9 @@ struct ConsoleState {
     CommandRegistry commands;
     bool builtIns = false;
     std::mutex linesMutex;
-    // The last MAX_LINES lines, oldest at `first`. Once the ring is full a new line takes the
-    // oldest one's place and storage, so logging in play costs no allocation.
-    // The slots are made, with room for a usual line's text, before the first line arrives.
-    std::vector<ConsoleLine> lines;
-    size_t first = 0;
-    size_t count = 0;
+    // The last MAX_LINES lines. The slots are made, with room for a usual line's text, before
+    // the first line arrives, so logging in play costs no allocation.
+    LatestRing<ConsoleLine> lines{Console::MAX_LINES};
     ConsoleHistory history;
     bool visible = false;
     bool initialized = false;
@@ -87,18 +85,13 @@ namespace {
 constexpr size_t LINE_ROOM = 128;  // bytes of text each slot holds without growing
 
 void MakeSlots(ConsoleState& s) {
-    if (!s.lines.empty()) return;
-    s.lines.resize(Console::MAX_LINES);
-    for (ConsoleLine& line : s.lines) line.text.reserve(LINE_ROOM);
+    s.lines.MakeSlots([](ConsoleLine& line) { line.text.reserve(LINE_ROOM); });
 }
 
 // The place for a new line: the next free slot until the ring is full, then the oldest.
 ConsoleLine& NextSlot(ConsoleState& s) {
     MakeSlots(s);
-    if (s.count < s.lines.size()) return s.lines[(s.first + s.count++) % s.lines.size()];
-    ConsoleLine& oldest = s.lines[s.first];
-    s.first = (s.first + 1) % s.lines.size();
-    return oldest;
+    return s.lines.Next();
 }
 
 }  // namespace
@@ -122,16 +115,15 @@ std::vector<ConsoleLine> Console::Lines() {
     ConsoleState& s = S();
     std::lock_guard<std::mutex> lock(s.linesMutex);
     std::vector<ConsoleLine> out;
-    out.reserve(s.count);
-    for (size_t i = 0; i < s.count; ++i) out.push_back(s.lines[(s.first + i) % s.lines.size()]);
+    out.reserve(s.lines.size());
+    for (size_t i = 0; i < s.lines.size(); ++i) out.push_back(s.lines[i]);
     return out;
 }
 
 void Console::Clear() {
     ConsoleState& s = S();
     std::lock_guard<std::mutex> lock(s.linesMutex);
-    s.first = 0;
-    s.count = 0;
+    s.lines.Clear();
 }
 
 ConsoleHistory& Console::History() {
