@@ -130,6 +130,18 @@ struct RunResult {
     std::vector<double> navMs;                    // the navigation agents' step in each measured frame
     std::vector<engine::FrameSliceTimes> slices;  // each measured frame's parts (--slices 1)
     std::vector<int> runnerChange;                // runners gained (lost) in each measured frame
+
+    // Room for every frame up front, so the bench's own lists do not grow inside a traced frame.
+    void Reserve(size_t frames, bool withSlices) {
+        frameMs.reserve(frames);
+        frameCpuMs.reserve(frames);
+        rendered.reserve(frames);
+        frameCheckpoint.reserve(frames);
+        frameAllocs.reserve(frames);
+        navMs.reserve(frames);
+        if (withSlices) slices.reserve(frames);
+        runnerChange.reserve(frames);
+    }
 };
 
 bool timeSlices = false;  // --slices 1
@@ -151,6 +163,7 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
     const Clock::time_point loadAt = Clock::now();
     engine::SceneManager::LoadScene(scene);
     const int maxFrames = static_cast<int>(seconds * 60);
+    result.Reserve(static_cast<size_t>(maxFrames), timeSlices);
     bool wasRunning = false;
     engine::SetFrameSliceTiming(timeSlices, ThreadCpuMs);
     int runnersBefore = 0;
@@ -189,9 +202,11 @@ RunResult PlayOnce(const std::string& scene, float seconds, bool rendered) {
             result.frameMs.push_back(ms);
             result.frameCpuMs.push_back(cpuMs);
             if (rendered) result.rendered.push_back(drawn);
-            result.frameCheckpoint.push_back(level ? level->CurrCheckpointIdx() : -1);
+            // Reaching the finish counts as reaching one more checkpoint: its frame saves the
+            // profile and the ghost and starts the end-of-level effects, like a checkpoint's.
+            const int checkpoint = level ? level->CurrCheckpointIdx() + (level->IsRunning() ? 0 : 1) : -1;
+            result.frameCheckpoint.push_back(checkpoint);
             result.frameAllocs.push_back(allocs);
-            const int checkpoint = level ? level->CurrCheckpointIdx() : -1;
             checkpointFrames = checkpoint == lastCheckpoint ? checkpointFrames + 1 : 0;
             lastCheckpoint = checkpoint;
             // Only the call sites of steady frames (as ReportAllocations counts them).
