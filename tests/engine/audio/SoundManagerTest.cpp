@@ -204,6 +204,7 @@ TEST_F(Sound, ClipsAreCachedAndDescribeTheirFile) {
     auto a = SoundManager::LoadClip("song");
     ASSERT_TRUE(a);
     EXPECT_EQ(SoundManager::LoadClip("song.wav"), a);
+    EXPECT_EQ(SoundManager::LoadClip("song.WAV"), a);
     EXPECT_EQ(a->Name(), "song");
     EXPECT_EQ(a->Channels(), 1);
     EXPECT_EQ(a->Frequency(), 44100);
@@ -303,6 +304,13 @@ TEST_F(Sound, TheSdlBackEndPlaysThroughADummyDevice) {
     EXPECT_NE(tick, 0);
     EXPECT_TRUE(SoundManager::IsPlaying(music));
     EXPECT_TRUE(SoundManager::PlayRecord().empty()) << "only the null back end keeps a record";
+    // A stopped voice's channel goes to the next effect, which must not speak for the old one.
+    SoundManager::Stop(tick);
+    EXPECT_FALSE(SoundManager::IsPlaying(tick));
+    int next = SoundManager::PlaySound("tick");
+    EXPECT_TRUE(SoundManager::IsPlaying(next));
+    EXPECT_FALSE(SoundManager::IsPlaying(tick));
+    EXPECT_TRUE(SoundManager::IsPlaying(music)) << "stopping an effect leaves the music";
     SoundManager::SetMusicMuted(true);
     SoundManager::PauseAll();
     SoundManager::ResumeAll();
