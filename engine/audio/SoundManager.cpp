@@ -53,6 +53,7 @@ struct ManagerState {
     std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>> clips;
     // Names already logged as missing or unreadable.
     std::unordered_set<std::string, NameHash, std::equal_to<>> reported;
+    std::vector<std::string> sceneClips;  // loaded at every scene load
     std::vector<Voice> voices;
     int nextVoice = 1;
     int musicVoice = 0;
@@ -113,12 +114,20 @@ void StopVoice(int id) {
     if (s.musicVoice == id) s.musicVoice = 0;
 }
 
+void LoadSceneClips() {
+    // An unset entry of the sound list plays nothing; it is not a clip to warn about.
+    for (const std::string& name : S().sceneClips) {
+        if (!name.empty()) SoundManager::LoadClip(name);
+    }
+}
+
 void OnSceneLoaded() {
     std::vector<int> stop;
     for (const Voice& v : S().voices) {
         if (v.stopOnSceneChange) stop.push_back(v.id);
     }
     for (int id : stop) StopVoice(id);
+    LoadSceneClips();
 }
 
 std::string Lower(std::string text) {
@@ -216,6 +225,7 @@ void SoundManager::Reset() {
     Shutdown();
     ManagerState& s = S();
     s.folder.clear();
+    s.sceneClips.clear();
     s.master = 1;
     s.category = {1, 1, 1};
     s.musicMuted = s.soundMuted = false;
@@ -228,6 +238,11 @@ void SoundManager::SetClipFolder(std::string folder) {
     S().folder = std::move(folder);
     S().clips.clear();
     S().reported.clear();
+}
+
+void SoundManager::SetSceneClips(std::vector<std::string> names) {
+    S().sceneClips = std::move(names);
+    if (S().backend) LoadSceneClips();
 }
 
 std::shared_ptr<const AudioClip> SoundManager::LoadClip(std::string_view requested) {

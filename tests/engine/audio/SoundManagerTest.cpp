@@ -212,6 +212,32 @@ TEST_F(Sound, ClipsAreCachedAndDescribeTheirFile) {
     EXPECT_FLOAT_EQ(a->Length(), 2.0f);
 }
 
+TEST_F(Sound, SceneClipsAreReadWhenTheSceneLoadsNotWhenTheyFirstPlay) {
+    SceneManager::SetBuildList({{"Level", nullptr}});
+    LogCapture log;
+    // Loaded at once while the mixer is open: the files can go and the clips still play.
+    SoundManager::SetSceneClips({"tick", "", "nothing"});
+    std::filesystem::remove(clips.File("tick.wav"));
+    EXPECT_NE(SoundManager::PlaySound("tick"), 0);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "Audio clip not found: nothing"), 1) << "said at the load";
+    EXPECT_EQ(log->Count(LogLevel::Warning, "Audio clip name is not valid: ''"), 0)
+        << "an unset entry is silence";
+
+    // A reopened mixer forgets its clips; the next scene load reads the list again.
+    SoundManager::Shutdown();
+    AtomicFile::Write(clips.File("tick.wav"), WavBuilder::Silence(0.5));
+    SoundManager::Init(true);
+    SceneManager::LoadScene(0);
+    std::filesystem::remove(clips.File("tick.wav"));
+    EXPECT_NE(SoundManager::PlaySound("tick"), 0);
+
+    SoundManager::SetSceneClips({});
+    SoundManager::Shutdown();
+    SoundManager::Init(true);
+    SceneManager::LoadScene(0);
+    EXPECT_EQ(SoundManager::PlaySound("tick"), 0) << "an emptied list loads nothing";
+}
+
 TEST_F(Sound, TheNullBackEndRecordsEveryStart) {
     Frames(30);
     int heard = 0;
