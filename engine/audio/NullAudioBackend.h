@@ -12,6 +12,7 @@ namespace engine {
 
 class NullAudioBackend : public IAudioBackend {
 public:
+    NullAudioBackend() { voices_.reserve(VOICE_ROOM); }
     const char* Name() const override { return "null"; }
     int LoadClip(const std::vector<uint8_t>& wavBytes, std::string& error) override;
     void FreeClips() override;
@@ -24,6 +25,8 @@ public:
     void Update(float unscaledDeltaTime) override;
 
     static constexpr size_t RECORD_LIMIT = 1024;
+    // Voices sounding at once that fit without the list growing (a game plays a handful).
+    static constexpr size_t VOICE_ROOM = 32;
 
     AudioPlayRecords Record() const { return AudioPlayRecords(&record_); }
     void ClearRecord() { record_.Clear(); }

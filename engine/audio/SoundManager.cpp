@@ -25,6 +25,15 @@ namespace {
 
 // After input polling, before the game's Update: finished voices are gone when the game asks.
 constexpr int UPDATE_ORDER = 100;
+// Room for more voices than the SDL mixer has channels, made when the mixer opens: a start in
+// play never grows the list.
+constexpr size_t VOICE_ROOM = 32;
+
+// Clips are looked up by the name the caller holds, without making a string of it.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+};
 
 struct Voice {
     int id = 0;
@@ -41,8 +50,10 @@ struct ManagerState {
     NullAudioBackend* nullBackend = nullptr;  // the same object when the back end is null
     int generation = 0;
     std::string folder;  // empty: content/audio
-    std::unordered_map<std::string, std::shared_ptr<AudioClip>> clips;
-    std::unordered_set<std::string> reported;  // names already logged as missing or unreadable
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>, NameHash, std::equal_to<>> clips;
+    // Names already logged as missing or unreadable.
+    std::unordered_set<std::string, NameHash, std::equal_to<>> reported;
+    std::vector<std::string> sceneClips;  // loaded at every scene load
     std::vector<Voice> voices;
     int nextVoice = 1;
     int musicVoice = 0;
@@ -103,12 +114,20 @@ void StopVoice(int id) {
     if (s.musicVoice == id) s.musicVoice = 0;
 }
 
+void LoadSceneClips() {
+    // An unset entry of the sound list plays nothing; it is not a clip to warn about.
+    for (const std::string& name : S().sceneClips) {
+        if (!name.empty()) SoundManager::LoadClip(name);
+    }
+}
+
 void OnSceneLoaded() {
     std::vector<int> stop;
     for (const Voice& v : S().voices) {
         if (v.stopOnSceneChange) stop.push_back(v.id);
     }
     for (int id : stop) StopVoice(id);
+    LoadSceneClips();
 }
 
 std::string Lower(std::string text) {
@@ -135,6 +154,7 @@ void Open(bool headless) {
         s.backend = std::move(null);
     }
     ++s.generation;
+    s.voices.reserve(VOICE_ROOM);
     s.backend->SetPaused(s.paused);
     s.systemId = Runtime::I().AddSystem(
         FramePhase::Input, [] { SoundManager::Update(Time::UnscaledDeltaTime()); }, UPDATE_ORDER);
@@ -143,6 +163,17 @@ void Open(bool headless) {
 
 void EnsureOpen() {
     if (!S().backend) Open(true);
+}
+
+// The clip's name: the file name without ".wav" (in any case).
+std::string_view ClipName(std::string_view requested) {
+    constexpr std::string_view WAV = ".wav";
+    if (requested.size() <= WAV.size()) return requested;
+    std::string_view tail = requested.substr(requested.size() - WAV.size());
+    bool wav = std::equal(tail.begin(), tail.end(), WAV.begin(),
+                          [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+    if (wav) requested.remove_suffix(WAV.size());
+    return requested;
 }
 
 // Clip names are plain file names inside the clip folder.
@@ -194,6 +225,7 @@ void SoundManager::Reset() {
     Shutdown();
     ManagerState& s = S();
     s.folder.clear();
+    s.sceneClips.clear();
     s.master = 1;
     s.category = {1, 1, 1};
     s.musicMuted = s.soundMuted = false;
@@ -208,13 +240,18 @@ void SoundManager::SetClipFolder(std::string folder) {
     S().reported.clear();
 }
 
+void SoundManager::SetSceneClips(std::vector<std::string> names) {
+    S().sceneClips = std::move(names);
+    if (S().backend) LoadSceneClips();
+}
+
 std::shared_ptr<const AudioClip> SoundManager::LoadClip(std::string_view requested) {
     EnsureOpen();
     ManagerState& s = S();
-    std::string name(requested);
-    if (name.size() > 4 && Lower(name.substr(name.size() - 4)) == ".wav") name.resize(name.size() - 4);
-    if (auto it = s.clips.find(name); it != s.clips.end()) return it->second;
-    if (s.reported.count(name)) return nullptr;
+    const std::string_view key = ClipName(requested);
+    if (auto it = s.clips.find(key); it != s.clips.end()) return it->second;
+    if (s.reported.find(key) != s.reported.end()) return nullptr;
+    std::string name(key);
     if (!ValidName(name)) {
         ReportOnce(name, "Audio clip name is not valid: '" + name + "'");
         return nullptr;

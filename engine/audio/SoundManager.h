@@ -42,6 +42,10 @@ public:
     // The clip `name` (file name with or without ".wav"), cached. Null when it is missing or
     // unreadable; that is logged once per name and later calls stay quiet.
     static std::shared_ptr<const AudioClip> LoadClip(std::string_view name);
+    // The clips any scene may play (the game's sound list): each is loaded when a scene loads,
+    // and at once when the mixer is open, so the first jump or checkpoint of a level reads no
+    // file. Replaces the previous list; the list outlives Shutdown, like the volumes.
+    static void SetSceneClips(std::vector<std::string> names);
 
     // Play once; return a voice id, or 0 when nothing plays (missing clip, no free channel,
     // everything paused). `volume` 0..1.
@@ -87,7 +91,8 @@ public:
     static int AddPlayListener(std::function<void(const AudioPlayRecord&)> listener);
     static void RemovePlayListener(int id);
 
-    // Shutdown, then default volumes, no mutes, no listeners, the default clip folder (tests).
+    // Shutdown, then default volumes, no mutes, no listeners, no scene clips, the default clip
+    // folder (tests).
     static void Reset();
 
     // Once per frame from the frame loop (installed by Init): retires finished voices.

@@ -1,6 +1,10 @@
 #include "game/services/AudioManager.h"
 
+#include <string>
+#include <vector>
+
 #include "engine/audio/SoundManager.h"
+#include "game/data/RefData.h"
 #include "game/data/SettingData.h"
 
 namespace {
@@ -47,4 +51,11 @@ void AudioManager::Install() {
         SetMusic(music);
         SetSound(sound);
     };
+    // Every clip the game plays is named by the reference data: the mixer loads them all with
+    // each scene, so none is read from disk in the middle of play.
+    if (const RefData* ref = RefData::I()) {
+        std::vector<std::string> clips;
+        ref->audio.VisitFields([&clips](const char*, const std::string& clip) { clips.push_back(clip); });
+        engine::SoundManager::SetSceneClips(std::move(clips));
+    }
 }

@@ -16,6 +16,8 @@ public:
     static void PlayAsMusic(const std::string& audioClip);
     static void StopMusic();
 
-    // Connects the player's settings to the switches above (SettingData::Apply). Idempotent.
+    // Connects the player's settings to the switches above (SettingData::Apply) and, once the
+    // reference data is published, hands its clips to the mixer to load with every scene.
+    // Idempotent.
     static void Install();
 };

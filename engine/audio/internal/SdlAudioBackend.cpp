@@ -4,8 +4,8 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <unordered_map>
 
 namespace engine {
 namespace {
@@ -24,15 +24,19 @@ int MixerVolume(float volume) {
 
 struct SdlAudioBackend::Impl {
     std::vector<Mix_Chunk*> chunks;  // handle - 1
-    std::vector<int> channelVoice = std::vector<int>(CHANNELS, 0);
-    std::unordered_map<int, int> voiceChannel;
+    // The voice each channel was last started for (0: none). Voice ids are never reused, so a
+    // channel handed to a newer voice no longer answers for the old one; a start writes a slot
+    // instead of adding to a map.
+    std::array<int, CHANNELS> channelVoice{};
     bool paused = false;
 
-    // The channel still belongs to the voice and the mixer has not finished it.
-    bool Live(int voice) const {
-        auto it = voiceChannel.find(voice);
-        return it != voiceChannel.end() && channelVoice[static_cast<size_t>(it->second)] == voice &&
-               Mix_Playing(it->second);
+    // The channel that still plays the voice (the mixer has not finished it), or -1.
+    int LiveChannel(int voice) const {
+        if (voice == 0) return -1;
+        for (int c = 0; c < CHANNELS; ++c) {
+            if (channelVoice[static_cast<size_t>(c)] == voice) return Mix_Playing(c) ? c : -1;
+        }
+        return -1;
     }
 };
 
@@ -74,8 +78,7 @@ void SdlAudioBackend::FreeClips() {
     Mix_HaltChannel(-1);  // a chunk must not be freed while a channel still reads it
     for (Mix_Chunk* c : impl_->chunks) Mix_FreeChunk(c);
     impl_->chunks.clear();
-    std::fill(impl_->channelVoice.begin(), impl_->channelVoice.end(), 0);
-    impl_->voiceChannel.clear();
+    impl_->channelVoice.fill(0);
 }
 
 bool SdlAudioBackend::Start(int voice, int clipHandle, const AudioClip&, AudioCategory category, float volume,
@@ -100,21 +103,22 @@ bool SdlAudioBackend::Start(int voice, int clipHandle, const AudioClip&, AudioCa
     if (Mix_PlayChannel(channel, chunk, loop ? -1 : 0) < 0) return false;
     if (paused) Mix_Pause(channel);
     impl_->channelVoice[static_cast<size_t>(channel)] = voice;
-    impl_->voiceChannel[voice] = channel;
     return true;
 }
 
 void SdlAudioBackend::SetVolume(int voice, float volume) {
-    if (impl_->Live(voice)) Mix_Volume(impl_->voiceChannel[voice], MixerVolume(volume));
+    if (int c = impl_->LiveChannel(voice); c >= 0) Mix_Volume(c, MixerVolume(volume));
 }
 
 void SdlAudioBackend::Stop(int voice) {
-    if (impl_->Live(voice)) Mix_HaltChannel(impl_->voiceChannel[voice]);
-    impl_->voiceChannel.erase(voice);
+    if (int c = impl_->LiveChannel(voice); c >= 0) {
+        Mix_HaltChannel(c);
+        impl_->channelVoice[static_cast<size_t>(c)] = 0;
+    }
 }
 
 bool SdlAudioBackend::IsPlaying(int voice) {
-    return impl_->Live(voice);
+    return impl_->LiveChannel(voice) >= 0;
 }
 
 void SdlAudioBackend::SetPaused(bool paused) {
@@ -127,11 +131,7 @@ void SdlAudioBackend::SetPaused(bool paused) {
 }
 
 void SdlAudioBackend::Update(float) {
-    // Forget voices whose channel went quiet, so the map does not grow over a session.
-    std::erase_if(impl_->voiceChannel, [&](const auto& entry) {
-        return impl_->channelVoice[static_cast<size_t>(entry.second)] != entry.first ||
-               !Mix_Playing(entry.second);
-    });
+    // Nothing to forget: a finished voice's slot is taken by the channel's next start.
 }
 
 }  // namespace engine

@@ -72,6 +72,7 @@ void GameManager::Start() {
     sceneName = engine::SceneManager::GetActiveScene().Name();
     flags = FlagsOf(gameType, maxAINumber);
     unlockSkinOnCheckpoint = sceneName.rfind(ESCAPE_SCENE_PREFIX, 0) != 0;
+    PrepareCheckpointAnalytics();
     PreloadTemplates();
     SetUpCheckpoints();
     StepSolidTweensWithPhysics();
@@ -295,19 +296,28 @@ engine::Sequence GameManager::NewCheckpointSequence(engine::Ref<Checkpoint> newC
     }
     co_await engine::NextFrame();
     if (Analytics::Connected()) {
-        // One kept list, refilled: its names and values are short texts and numbers, so once it
-        // has its room a checkpoint's event allocates nothing.
-        static Analytics::EventParameters reach;
-        reach.clear();
-        reach.emplace_back("cp", std::to_string(index));
-        reach.emplace_back("scene", sceneName);
-        reach.emplace_back("time", playTime);
-        reach.emplace_back("real_time", realTime);
-        reach.emplace_back("deaths", deadCount);
-        Analytics::LogEvent("reach_cp", reach);
+        // The scene stands in the list since the start; a number's text fits a short string.
+        reachParameters[0].second = std::to_string(index);
+        reachParameters[2].second = playTime;
+        reachParameters[3].second = realTime;
+        reachParameters[4].second = deadCount;
+        Analytics::LogEvent("reach_cp", reachParameters);
     }
     deadCount = 0;
-    Analytics::SetUserProperty("ml", sceneName + std::to_string(index));
+    maxLevel.assign(sceneName).append(std::to_string(index));
+    Analytics::SetUserProperty("ml", maxLevel);
+}
+
+void GameManager::PrepareCheckpointAnalytics() {
+    reachParameters.clear();
+    reachParameters.reserve(5);
+    reachParameters.emplace_back("cp", std::string());
+    reachParameters.emplace_back("scene", sceneName);
+    reachParameters.emplace_back("time", 0.0f);
+    reachParameters.emplace_back("real_time", 0.0);
+    reachParameters.emplace_back("deaths", 0);
+    // The scene and any checkpoint's number.
+    maxLevel.reserve(sceneName.size() + 11);
 }
 
 void GameManager::SkipCheckpoint() {

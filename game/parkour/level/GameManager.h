@@ -23,6 +23,7 @@
 #include "game/parkour/ai/IRunnerLevel.h"
 #include "game/parkour/control/ILevelDriver.h"
 #include "game/parkour/level/GameType.h"
+#include "game/services/Analytics.h"
 
 namespace engine {
 class GameObject;
@@ -159,6 +160,8 @@ private:
     void SaveFinish(bool reachedGoal);
     void SaveProfile();
     engine::Sequence NewCheckpointSequence(engine::Ref<Checkpoint> newCp, float playTime, double realTime);
+    // Fills the checkpoint's analytics below with what stays for the level (the scene, the keys).
+    void PrepareCheckpointAnalytics();
     engine::Sequence LavaSequence();
     engine::Sequence EndGameSequence(bool victory);
     void Celebrate(PlayerController& winner);
@@ -180,7 +183,12 @@ private:
     float startCpTime = 0;       // game time the current section started, s
     double startCpRealTime = 0;  // wall-clock time of the same, s
     int deadCount = 0;           // deaths since the last new checkpoint
-    float runStartTime = 0;      // game time the level started, s
+    // A checkpoint's analytics, made when the level starts and refilled in place at each one,
+    // so the checkpoint's tail builds no strings: the event's parameters (cp, scene, time,
+    // real_time, deaths, in that order) and the player's furthest level (scene and checkpoint).
+    Analytics::EventParameters reachParameters;
+    std::string maxLevel;
+    float runStartTime = 0;  // game time the level started, s
     LevelRun run;
     engine::Ref<PlayerController> player;
     std::vector<engine::Ref<BaseAIController>> ais;

@@ -15,15 +15,26 @@ namespace AnalyticsLog {
 
 namespace {
 
+constexpr size_t LINE_ROOM = 1024;  // characters of a usual line
+constexpr size_t PATH_ROOM = 512;   // characters of a usual data folder and file path
+
 // One open file per log: every line used to open, append to and close its file. The file is
 // opened again when the data folder changes or the file was deleted under it; a line goes out
-// (flushed) before the event returns, as before.
+// (flushed) before the event returns, as before. The buffers get their room with the program,
+// so the first line of a run (a checkpoint's, in the middle of play) allocates nothing.
 struct LogFile {
     std::string dir;  // the data folder the file was opened in
     std::string path;
     std::FILE* file = nullptr;
     std::string line;  // the line being written, reused
 
+    LogFile() {
+        dir.reserve(PATH_ROOM);
+        path.reserve(PATH_ROOM);
+        line.reserve(LINE_ROOM);
+    }
+    LogFile(const LogFile&) = delete;
+    LogFile& operator=(const LogFile&) = delete;
     void Close() {
         if (file) std::fclose(file);
         file = nullptr;
@@ -31,9 +42,10 @@ struct LogFile {
     ~LogFile() { Close(); }
 };
 
+LogFile analyticsFile, crashFile;
+
 LogFile& FileOf(const char* name) {
-    static LogFile analytics, crashes;
-    return std::strcmp(name, CRASH_FILE_NAME) == 0 ? crashes : analytics;
+    return std::strcmp(name, CRASH_FILE_NAME) == 0 ? crashFile : analyticsFile;
 }
 
 bool Gone(std::FILE* file) {
@@ -44,7 +56,6 @@ bool Gone(std::FILE* file) {
 // The line's start: {"frame":..,"t":.. and the members that follow them.
 std::string& Begin(const char* name) {
     LogFile& log = FileOf(name);
-    if (log.line.capacity() < 1024) log.line.reserve(1024);
     log.line.clear();
     log.line += "{\"frame\":";
     Bramble::AppendJson(engine::Value(engine::Time::FrameCount()), log.line);
@@ -67,7 +78,7 @@ void Finish(const char* name) {
     if (log.file && (log.dir != dir || Gone(log.file))) log.Close();
     if (!log.file) {
         log.dir = dir;
-        log.path = dir + "/" + name;
+        log.path.assign(dir).append("/").append(name);
         log.file = std::fopen(log.path.c_str(), "ab");
     }
     bool written = log.file &&

@@ -15,6 +15,18 @@
 
 namespace {
 
+// Gameplay queues an event and sets a user property at every checkpoint; the queue and the log
+// lines get their room when the service starts, so not even the first checkpoint allocates.
+constexpr size_t QUEUE_ROOM = 8;      // events waiting at once (one goes out a frame)
+constexpr size_t PARAMETER_ROOM = 8;  // parameters of an event
+constexpr size_t LINE_ROOM = 256;     // characters of a log line
+
+// The log line of an event or a user property, put together in a kept buffer.
+std::string& Line() {
+    static std::string line;
+    return line;
+}
+
 std::unique_ptr<RemoteConfigClient>& Client() {
     static std::unique_ptr<RemoteConfigClient> client;
     return client;
@@ -67,6 +79,8 @@ RemoteConfigClient& FirebaseManager::FRCInstance() {
 void FirebaseManager::Start() {
     if (started) throw std::logic_error("FirebaseManager already started");
     started = true;
+    logQueue.Reserve(QUEUE_ROOM, PARAMETER_ROOM);
+    Line().reserve(LINE_ROOM);
     dependencyStatus = checkDependencies ? checkDependencies() : DependencyStatus::Available;
     if (dependencyStatus != DependencyStatus::Available) {
         engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
@@ -167,8 +181,7 @@ bool FirebaseManager::GetRemoteValue(const std::string& key, bool defaultValue) 
 }
 
 void FirebaseManager::LogEvent(const std::string& name, const Parameters& parameters) {
-    // The log line is put together in a kept buffer: gameplay logs an event at every checkpoint.
-    static std::string line;
+    std::string& line = Line();
     line.assign("Firebase: ").append(name);
     engine::Log::Info(line);
     if (UserData::Cache().EnableCheat()) return;
@@ -183,7 +196,7 @@ void FirebaseManager::Update() {
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
-    static std::string line;
+    std::string& line = Line();
     line.assign("SetUserProperty: ").append(name).append(" ").append(value);
     engine::Log::Info(line);
     AnalyticsLog::UserProperty(name, value);

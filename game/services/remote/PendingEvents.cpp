@@ -15,6 +15,16 @@ void PendingEvents::Push(const std::string& name, const Parameters& parameters) 
     ++count_;
 }
 
+void PendingEvents::Reserve(size_t events, size_t parameters) {
+    if (slots_.size() < events) {
+        // Straighten the ring first: new slots go at its end, after the oldest waiting event.
+        std::rotate(slots_.begin(), slots_.begin() + static_cast<std::ptrdiff_t>(head_), slots_.end());
+        head_ = 0;
+        slots_.resize(events);
+    }
+    for (Event& slot : slots_) slot.parameters.reserve(parameters);
+}
+
 void PendingEvents::Pop() {
     if (count_ == 0) return;
     head_ = (head_ + 1) % slots_.size();

@@ -18,6 +18,9 @@ public:
     };
 
     void Push(const std::string& name, const Parameters& parameters);
+    // Room for `events` waiting events of up to `parameters` parameters each, made now (at
+    // start), so the first events of play allocate nothing either. Waiting events stay in order.
+    void Reserve(size_t events, size_t parameters);
     bool empty() const { return count_ == 0; }
     size_t size() const { return count_; }
     // The oldest event; valid until the next Push or Pop.

@@ -204,11 +204,38 @@ TEST_F(Sound, ClipsAreCachedAndDescribeTheirFile) {
     auto a = SoundManager::LoadClip("song");
     ASSERT_TRUE(a);
     EXPECT_EQ(SoundManager::LoadClip("song.wav"), a);
+    EXPECT_EQ(SoundManager::LoadClip("song.WAV"), a);
     EXPECT_EQ(a->Name(), "song");
     EXPECT_EQ(a->Channels(), 1);
     EXPECT_EQ(a->Frequency(), 44100);
     EXPECT_EQ(a->Samples(), 88200);
     EXPECT_FLOAT_EQ(a->Length(), 2.0f);
+}
+
+TEST_F(Sound, SceneClipsAreReadWhenTheSceneLoadsNotWhenTheyFirstPlay) {
+    SceneManager::SetBuildList({{"Level", nullptr}});
+    LogCapture log;
+    // Loaded at once while the mixer is open: the files can go and the clips still play.
+    SoundManager::SetSceneClips({"tick", "", "nothing"});
+    std::filesystem::remove(clips.File("tick.wav"));
+    EXPECT_NE(SoundManager::PlaySound("tick"), 0);
+    EXPECT_EQ(log->Count(LogLevel::Warning, "Audio clip not found: nothing"), 1) << "said at the load";
+    EXPECT_EQ(log->Count(LogLevel::Warning, "Audio clip name is not valid: ''"), 0)
+        << "an unset entry is silence";
+
+    // A reopened mixer forgets its clips; the next scene load reads the list again.
+    SoundManager::Shutdown();
+    AtomicFile::Write(clips.File("tick.wav"), WavBuilder::Silence(0.5));
+    SoundManager::Init(true);
+    SceneManager::LoadScene(0);
+    std::filesystem::remove(clips.File("tick.wav"));
+    EXPECT_NE(SoundManager::PlaySound("tick"), 0);
+
+    SoundManager::SetSceneClips({});
+    SoundManager::Shutdown();
+    SoundManager::Init(true);
+    SceneManager::LoadScene(0);
+    EXPECT_EQ(SoundManager::PlaySound("tick"), 0) << "an emptied list loads nothing";
 }
 
 TEST_F(Sound, TheNullBackEndRecordsEveryStart) {
@@ -303,6 +330,13 @@ TEST_F(Sound, TheSdlBackEndPlaysThroughADummyDevice) {
     EXPECT_NE(tick, 0);
     EXPECT_TRUE(SoundManager::IsPlaying(music));
     EXPECT_TRUE(SoundManager::PlayRecord().empty()) << "only the null back end keeps a record";
+    // A stopped voice's channel goes to the next effect, which must not speak for the old one.
+    SoundManager::Stop(tick);
+    EXPECT_FALSE(SoundManager::IsPlaying(tick));
+    int next = SoundManager::PlaySound("tick");
+    EXPECT_TRUE(SoundManager::IsPlaying(next));
+    EXPECT_FALSE(SoundManager::IsPlaying(tick));
+    EXPECT_TRUE(SoundManager::IsPlaying(music)) << "stopping an effect leaves the music";
     SoundManager::SetMusicMuted(true);
     SoundManager::PauseAll();
     SoundManager::ResumeAll();

@@ -2,11 +2,16 @@
 // settings, and what plays in which category.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
+
 #include "engine/audio/SoundManager.h"
 #include "engine/core/Paths.h"
 #include "engine/core/Prefs.h"
+#include "game/data/RefData.h"
 #include "game/data/SettingData.h"
 #include "game/services/AudioManager.h"
+#include "support/TempDir.h"
 
 using engine::AudioCategory;
 using engine::SoundManager;
@@ -87,4 +92,24 @@ TEST_F(AudioManagerTest, UnsetOrMissingClipsPlayNothing) {
     AudioManager::Play("noSuchClip");
     EXPECT_TRUE(SoundManager::PlayRecord().empty());
     EXPECT_FALSE(SoundManager::IsMusicPlaying());
+}
+
+TEST_F(AudioManagerTest, TheReferenceDataClipsAreLoadedBeforeTheyPlay) {
+    hopscape_test::TempDir folder("hopscape-clips");
+    for (const char* name : {"jump", "checkpoint"})
+        std::filesystem::copy_file(engine::Paths::ContentPath() + "/audio/" + name + ".wav",
+                                   folder.File(std::string(name) + ".wav"));
+    SoundManager::SetClipFolder(folder.Path());
+    auto ref = std::make_shared<RefData>();
+    ref->audio.jump = "jump";
+    ref->audio.checkpoint = "checkpoint";  // the other entries stay unset
+    ref->Init();
+    AudioManager::Install();
+    // Read at once: a file gone afterwards does not silence the first jump of a level.
+    std::filesystem::remove_all(folder.Path());
+    AudioManager::Play("jump");
+    AudioManager::Play("checkpoint");
+    ASSERT_EQ(SoundManager::PlayRecord().size(), 2u);
+    EXPECT_EQ(SoundManager::PlayRecord()[0].clip, "jump");
+    EXPECT_EQ(Last().clip, "checkpoint");
 }

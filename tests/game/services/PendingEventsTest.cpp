@@ -1,4 +1,5 @@
-// The analytics queue's ring: first in first out through wrap-arounds and growth.
+// The analytics queue's ring: first in first out through wrap-arounds, growth and room made
+// ahead.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -38,4 +39,24 @@ TEST(PendingEvents, EventsLeaveInTheOrderTheyCameThroughWrapsAndGrowth) {
     EXPECT_TRUE(queue.empty());
     queue.Push("i", {{"deaths", 2}});
     EXPECT_EQ(Drain(queue), std::vector<std::string>{"i"});
+}
+
+TEST(PendingEvents, RoomMadeWhileEventsWaitKeepsThemInOrder) {
+    PendingEvents queue;
+    queue.Push("a", {{"cp", 1}, {"scene", "CourseWorld"}, {"deaths", 0}});
+    queue.Push("b", {});
+    queue.Pop();
+    queue.Push("c", {{"cp", 2}});  // wrapped: c sits before b in the ring
+    queue.Reserve(6, 8);
+    EXPECT_EQ(queue.size(), 2u);
+    for (const char* name : {"d", "e", "f", "g"}) queue.Push(name, {});
+    EXPECT_EQ(queue.Front().name, "b");
+    queue.Pop();
+    EXPECT_EQ(queue.Front().parameters, (PendingEvents::Parameters{{"cp", 2}}))
+        << "c kept its own parameters, none of a's";
+    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"c", "d", "e", "f", "g"}));
+
+    queue.Reserve(2, 8);  // never fewer slots than there are
+    for (const char* name : {"h", "i", "j", "k", "l", "m", "n"}) queue.Push(name, {{"n", 1}});
+    EXPECT_EQ(Drain(queue), (std::vector<std::string>{"h", "i", "j", "k", "l", "m", "n"}));
 }

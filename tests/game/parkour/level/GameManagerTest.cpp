@@ -201,6 +201,19 @@ TEST_F(GameManagerTest, ANewCheckpointIsSavedReportedWithItsDeathsAndCountsTheDe
     EXPECT_EQ(level->DeadCount(), 0);
     EXPECT_EQ(userProperties, std::vector<std::string>{"ml=Level_52"});
     EXPECT_TRUE(level->IsRunning()) << "a death in a level with revival does not end it";
+
+    // The level keeps one list of parameters and refills it: the next checkpoint reports its
+    // own number, deaths and section time, and nothing of the last one's.
+    level->OnReachCheckpoint(*level->checkpoints[3]);
+    Frames(12);
+    reports = EventsNamed("reach_cp");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_EQ(reports[1].parameters.size(), reports[0].parameters.size());
+    EXPECT_EQ(reports[1].Get("cp"), engine::Value("3"));
+    EXPECT_EQ(reports[1].Get("scene"), engine::Value(SCENE));
+    EXPECT_EQ(reports[1].Get("deaths"), engine::Value(0));
+    EXPECT_NEAR(reports[1].Get("time").AsDouble(), 12 / 60.0, 1 / 120.0) << "the section since checkpoint 2";
+    EXPECT_EQ(userProperties, (std::vector<std::string>{"ml=Level_52", "ml=Level_53"}));
 }
 
 TEST_F(GameManagerTest, WalkingBackIntoAnEarlierCheckpointChangesNothing) {
