@@ -24,6 +24,8 @@
 
 namespace {
 
+const std::string UNLOCK_WITHOUT_CONFIRM = Item::UNLOCK_WITHOUT_CONFIRM_KEY;  // made once, at start-up
+
 // Runners wear the "Player" tag too, so the tag alone does not tell the human player apart:
 // the character's motor (or, without one, its controller) says whom it carries.
 bool IsHumanPlayer(const engine::GameObject& object) {
@@ -110,8 +112,7 @@ engine::Sequence Item::OfferOnLanding(engine::Ref<CharacterMotor> motor) {
 }
 
 void Item::Offer() {
-    static const std::string KEY = UNLOCK_WITHOUT_CONFIRM_KEY;  // made once, not at every pick-up
-    bool withoutConfirm = RemoteValues::GetBool(KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
+    bool withoutConfirm = RemoteValues::GetBool(UNLOCK_WITHOUT_CONFIRM, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
     if (!withoutConfirm) {
         if (showUnlockSkinPopup) showUnlockSkinPopup(*this);
         return;
