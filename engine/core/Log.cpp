@@ -10,6 +10,16 @@
 namespace engine {
 namespace {
 
+constexpr size_t JOINED_ROOM = 256;  // characters; a line of parts rarely needs more
+
+// Where this thread joins a line of parts. Made with room for a usual line, and made by the
+// thread that sets the log up (AddSink) before play, so a line logged in play grows nothing.
+std::string& JoinBuffer() {
+    thread_local std::string joined;
+    if (joined.capacity() < JOINED_ROOM) joined.reserve(JOINED_ROOM);
+    return joined;
+}
+
 struct LogState {
     bool enabled = true;
     LogLevel consoleLevel = LogLevel::Info;
@@ -124,11 +134,13 @@ void Log::Warning(std::initializer_list<std::string_view> parts) {
 void Log::Write(LogLevel level, std::initializer_list<std::string_view> parts) {
     if (!State().enabled) return;
     // A sink may log while a line goes out: the inner line then joins its parts apart.
-    thread_local std::string joined;
     thread_local bool busy = false;
     std::string own;
-    std::string& text = busy ? own : joined;
+    std::string& text = busy ? own : JoinBuffer();
     text.clear();
+    size_t length = 0;
+    for (std::string_view part : parts) length += part.size();
+    text.reserve(length);  // at once, when a line is longer than any before
     for (std::string_view part : parts) text += part;
     if (&text == &own) {
         Write(level, text);
@@ -152,6 +164,7 @@ void Log::SetConsoleLevel(LogLevel level) {
 }
 
 void Log::AddSink(std::shared_ptr<ILogSink> sink) {
+    JoinBuffer();
     auto sinks = std::make_shared<LogState::Sinks>(*State().sinks);
     sinks->push_back(std::move(sink));
     State().sinks = std::move(sinks);

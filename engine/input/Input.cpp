@@ -28,6 +28,11 @@ struct Flags {
 struct Binding {
     std::vector<std::string> keys;  // lower case
     std::vector<int> buttons;
+    // The virtual button's state, worked out by each frame's step; none before its first step,
+    // where scripted presses of the name answer (FindVirtual). Kept with the binding so that
+    // binding a button in play (a popup's first showing) leaves the step nothing to add.
+    Flags state;
+    bool stepped = false;
 };
 
 struct Remap {
@@ -48,7 +53,6 @@ struct InputState {
     std::array<Flags, CONTROLLER_BUTTON_COUNT> buttons{};
     std::map<std::string, Binding, std::less<>> bindings;
     std::map<std::string, Remap, std::less<>> remaps;
-    std::map<std::string, Flags, std::less<>> virtualButtons;
     std::map<std::string, Flags, std::less<>> scriptedButtons;
     Vector2 scriptedStick;
     VirtualStick stick;
@@ -70,18 +74,21 @@ std::string Lower(std::string_view name) {
     return out;
 }
 
-// Binds `name`, with the player's remapped parts in place of the given ones.
-void SetBinding(const std::string& name, Binding binding) {
+// Binds `name`, with the player's remapped parts in place of the given ones. The button's
+// state stays: one rebound while held is still held.
+void SetBinding(const std::string& name, std::vector<std::string> keys, std::vector<int> buttons) {
     if (auto it = S().remaps.find(name); it != S().remaps.end()) {
-        if (it->second.keys) binding.keys = *it->second.keys;
-        if (it->second.buttons) binding.buttons = *it->second.buttons;
+        if (it->second.keys) keys = *it->second.keys;
+        if (it->second.buttons) buttons = *it->second.buttons;
     }
-    S().bindings[name] = std::move(binding);
+    Binding& binding = S().bindings[name];
+    binding.keys = std::move(keys);
+    binding.buttons = std::move(buttons);
 }
 
 void DefaultBindings() {
     S().bindings.clear();
-    SetBinding(std::string(JUMP_BUTTON), Binding{{"space"}, {0}});
+    SetBinding(std::string(JUMP_BUTTON), {"space"}, {0});
 }
 
 const Flags* FindKey(std::string_view name) {
@@ -254,7 +261,8 @@ void UpdateVirtualControls() {
         auto scripted = s.scriptedButtons.find(name);
         if (scripted != s.scriptedButtons.end()) source(scripted->second);
 
-        Flags& v = s.virtualButtons[name];
+        Flags& v = binding.state;
+        binding.stepped = true;
         bool wasHeld = v.held;
         v.down = !wasHeld && (held || wentDown);
         v.up = (wasHeld || v.down) && !held;
@@ -263,8 +271,8 @@ void UpdateVirtualControls() {
 }
 
 const Flags* FindVirtual(std::string_view name) {
-    auto it = S().virtualButtons.find(name);
-    if (it != S().virtualButtons.end()) return &it->second;
+    auto it = S().bindings.find(name);
+    if (it != S().bindings.end() && it->second.stepped) return &it->second.state;
     // A name nobody bound still answers for scripted presses of it.
     auto scripted = S().scriptedButtons.find(name);
     return scripted == S().scriptedButtons.end() ? nullptr : &scripted->second;
@@ -339,7 +347,7 @@ bool Input::GetButtonUp(std::string_view name) {
 void Input::BindButton(std::string name, std::vector<std::string> keys, std::vector<int> controllerButtons) {
     if (S().bindings.empty()) DefaultBindings();
     for (auto& k : keys) k = Lower(k);
-    SetBinding(name, Binding{std::move(keys), std::move(controllerButtons)});
+    SetBinding(name, std::move(keys), std::move(controllerButtons));
 }
 
 void Input::RemapButton(std::string name, std::optional<std::vector<std::string>> keys,
@@ -351,7 +359,11 @@ void Input::RemapButton(std::string name, std::optional<std::vector<std::string>
     if (keys) remap.keys = std::move(keys);
     if (controllerButtons) remap.buttons = std::move(controllerButtons);
     auto it = S().bindings.find(name);
-    SetBinding(name, it == S().bindings.end() ? Binding{} : it->second);
+    if (it == S().bindings.end()) {
+        SetBinding(name, {}, {});
+    } else {
+        SetBinding(name, it->second.keys, it->second.buttons);
+    }
 }
 
 std::vector<std::string> Input::BoundKeys(std::string_view name) {

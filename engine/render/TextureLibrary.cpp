@@ -73,7 +73,7 @@ bool TextureLibrary::ReadPng(const std::string& path, std::vector<uint8_t>& rgba
     return true;
 }
 
-Picture TextureLibrary::Load(const std::string& name) {
+const Picture& TextureLibrary::Load(const std::string& name) {
     auto& cache = Cache();
     if (auto found = cache.find(name); found != cache.end()) return found->second.picture;
     Entry& entry = cache[name];
@@ -83,18 +83,27 @@ Picture TextureLibrary::Load(const std::string& name) {
         return entry.picture;
     }
     std::string path = Paths::ContentPath() + "/textures/" + name + ".png";
-    std::vector<uint8_t> rgba;
     int width = 0, height = 0;
     std::string error;
+    if (!RenderSystem::HasGpu()) {
+        // Nothing is drawn: the size is all that is needed, and the header holds it.
+        int channels = 0;
+        if (!stbi_info(path.c_str(), &width, &height, &channels)) {
+            error = stbi_failure_reason() ? stbi_failure_reason() : "unreadable";
+            Log::Error("Picture '" + name + "' not loaded: " + path + ": " + error);
+            return entry.picture;
+        }
+        entry.picture.size = Vector2(static_cast<float>(width), static_cast<float>(height));
+        return entry.picture;
+    }
+    std::vector<uint8_t> rgba;
     if (!ReadPng(path, rgba, width, height, error)) {
         Log::Error("Picture '" + name + "' not loaded: " + path + ": " + error);
         return entry.picture;
     }
     entry.picture.size = Vector2(static_cast<float>(width), static_cast<float>(height));
-    if (RenderSystem::HasGpu()) {
-        entry.texture = Upload(rgba, width, height);
-        entry.picture.texture = TextureHandle::FromBackend(entry.texture);
-    }
+    entry.texture = Upload(rgba, width, height);
+    entry.picture.texture = TextureHandle::FromBackend(entry.texture);
     return entry.picture;
 }
 

@@ -31,12 +31,21 @@ struct NavState {
     // goes when a finger or the mouse presses, so a touch player never sees it.
     bool navigating = false;
     std::vector<Selectable*> candidates;  // this step's, emptied and filled by Step
+    size_t scopeCount = 0;                // scopes that exist, enabled or not
     bool installed = false;
 };
 
 NavState& S() {
     static NavState s;
     return s;
+}
+
+// The step's list of candidates holds at most every control there is (the registry has room
+// for all of them): its room is made as scopes are made and come up, not in the step.
+void RoomForCandidates() {
+    std::vector<Selectable*>& candidates = S().candidates;
+    const size_t controls = Selectable::AllSelectables().capacity();
+    if (candidates.capacity() < controls) candidates.reserve(controls);
 }
 
 }  // namespace
@@ -50,8 +59,21 @@ FocusScope* FocusScope::Top() {
     return nullptr;
 }
 
+FocusScope::FocusScope() {
+    FocusNavigator::Install();
+    NavState& s = S();
+    ++s.scopeCount;
+    if (s.scopes.capacity() < s.scopeCount) s.scopes.reserve(s.scopeCount);
+    RoomForCandidates();
+}
+
+FocusScope::~FocusScope() {
+    --S().scopeCount;
+}
+
 void FocusScope::OnEnable() {
     FocusNavigator::Install();
+    RoomForCandidates();
     auto& scopes = S().scopes;
     std::erase_if(scopes, [this](const Ref<FocusScope>& r) { return !r || r.get() == this; });
     scopes.emplace_back(this);

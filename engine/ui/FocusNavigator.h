@@ -42,6 +42,12 @@ public:
     std::function<void()> onCancel;  // Escape / B; empty does nothing
     Ref<Selectable> firstSelected;   // focused when the scope comes up; else the top-left control
 
+    // Made as a screen or popup is built: the navigator is installed then, with room for every
+    // scope and control there is, so a scope coming up in play (a kept popup shown) builds
+    // nothing.
+    FocusScope();
+    ~FocusScope() override;
+
     // The newest enabled scope that is active in the scene; null when none is.
     static FocusScope* Top();
 

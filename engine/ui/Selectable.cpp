@@ -16,13 +16,27 @@ std::vector<Selectable*>& Registry() {
     return all;
 }
 
+size_t& ControlCount() {
+    static size_t count = 0;
+    return count;
+}
+
 Color Scaled(const Color& c, float m) {
     return {c.r * m, c.g * m, c.b * m, c.a * m};
 }
 
 }  // namespace
 
+Selectable::Selectable() {
+    // Room in the list for every control there is, enabled or not, so that a hidden one coming
+    // up (a popup's buttons) never grows it.
+    std::vector<Selectable*>& all = Registry();
+    const size_t live = ++ControlCount();
+    if (all.capacity() < live) all.reserve(std::max(live, 2 * all.capacity()));
+}
+
 Selectable::~Selectable() {
+    --ControlCount();
     std::erase(Registry(), this);
 }
 

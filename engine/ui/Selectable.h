@@ -60,6 +60,7 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void Update() override;
+    Selectable();
     ~Selectable() override;
 
 private:

@@ -5,12 +5,18 @@
 namespace engine {
 
 Sprite LoadSprite(const std::string& name) {
-    Picture picture = TextureLibrary::Load(name);
     Sprite sprite;
+    LoadSprite(name, sprite);
+    return sprite;
+}
+
+void LoadSprite(const std::string& name, Sprite& sprite) {
+    const Picture& picture = TextureLibrary::Load(name);
     sprite.name = picture.name.empty() ? name : picture.name;
     sprite.size = picture.size;
     sprite.texture = picture.texture;
-    return sprite;
+    sprite.uvMin = Vector2(0, 0);
+    sprite.uvMax = Vector2(1, 1);
 }
 
 }  // namespace engine

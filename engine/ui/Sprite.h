@@ -21,6 +21,9 @@ struct Sprite {
 // The whole of picture `name` of content/textures (TextureLibrary) as a sprite; a picture that
 // cannot be read gives a sprite of that name with no size and no texture.
 Sprite LoadSprite(const std::string& name);
+// The same into `sprite`, whose name keeps its room: an image that changes its picture again
+// and again (a popup shown for one skin after another) builds no new name each time.
+void LoadSprite(const std::string& name, Sprite& sprite);
 
 inline bool operator==(const Sprite& a, const Sprite& b) {
     return a.name == b.name && a.texture == b.texture && a.uvMin == b.uvMin && a.uvMax == b.uvMax;

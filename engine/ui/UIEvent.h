@@ -3,7 +3,9 @@
 // Listeners may add or remove listeners, or destroy the control, while being told: each call
 // works on a snapshot of the list taken when it started. The snapshot shares the listeners
 // (nothing they capture is copied) and lives apart from the control, in lists kept per depth of
-// nested calls, so telling the listeners in play allocates nothing.
+// nested calls whose room is made as listeners are added, so telling the listeners in play
+// allocates nothing.
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -20,6 +22,8 @@ public:
     int AddListener(Listener listener) {
         int id = nextId_++;
         listeners_.push_back({id, std::make_shared<const Listener>(std::move(listener))});
+        for (Snapshot& kept : KeptSnapshots())
+            if (kept.capacity() < listeners_.size()) kept.reserve(listeners_.size());
         return id;
     }
     void RemoveListener(int id) {
@@ -29,11 +33,9 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
-        constexpr int KEPT_DEPTHS = 4;
-        thread_local std::vector<std::shared_ptr<const Listener>> kept[KEPT_DEPTHS];
         thread_local int depth = 0;
-        std::vector<std::shared_ptr<const Listener>> own;
-        auto& snapshot = depth < KEPT_DEPTHS ? kept[depth] : own;
+        Snapshot own;
+        auto& snapshot = depth < KEPT_DEPTHS ? KeptSnapshots()[depth] : own;
         struct Nesting {
             int& d;
             ~Nesting() { --d; }
@@ -48,6 +50,13 @@ public:
     }
 
 private:
+    static constexpr int KEPT_DEPTHS = 4;
+    using Snapshot = std::vector<std::shared_ptr<const Listener>>;
+    static std::array<Snapshot, KEPT_DEPTHS>& KeptSnapshots() {
+        thread_local std::array<Snapshot, KEPT_DEPTHS> kept;
+        return kept;
+    }
+
     struct Entry {
         int id;
         std::shared_ptr<const Listener> fn;

@@ -131,6 +131,23 @@ LayoutNode* FindOld(CanvasLayoutCache& cache, uint64_t id) {
     return nullptr;
 }
 
+// Every object under `t`, shown or hidden, itself included.
+size_t CountObjects(const Transform& t) {
+    size_t count = 1;
+    for (const Transform* child : t.Children()) count += CountObjects(*child);
+    return count;
+}
+
+// Room in the pass's lists for every object of the canvas, shown or hidden, so that a hidden
+// panel coming up later (a popup, a hint) adds none.
+void MakeRoom(const Transform& canvas, CanvasLayoutCache& cache, CanvasFrame& frame) {
+    const size_t all = std::max(CountObjects(canvas), cache.nodes.capacity());
+    cache.nodes.reserve(all);
+    cache.next.reserve(all);
+    cache.children.reserve(all);
+    frame.elements.reserve(all);
+}
+
 // Lays out one object (recording it in cache.next) and then its children.
 void Visit(GameObject& go, const LayoutInherited& in, CanvasLayoutCache& cache, CanvasFrame& out,
            bool isRoot) {
@@ -288,9 +305,14 @@ void LayoutInto(Canvas& canvas, Vector2 screenSize, CanvasLayoutCache& cache, Ca
     cache.busy = true;
     cache.cursor = 0;
     cache.next.clear();
+    if (cache.nodes.capacity() == 0) MakeRoom(go.GetTransform(), cache, frame);
+    const size_t room = cache.next.capacity();
     Visit(go, root, cache, frame, true);
     cache.nodes.swap(cache.next);
     cache.next.clear();
+    // The canvas has more objects than it had room for: room for all of them now, in both
+    // lists (they trade places at every pass), rather than growing again at later passes.
+    if (cache.nodes.capacity() > room) MakeRoom(go.GetTransform(), cache, frame);
     cache.busy = false;
 }
 

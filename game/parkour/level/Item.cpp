@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
+#include "engine/render/TextureLibrary.h"
 #include "game/data/RefData.h"
 #include "game/data/SkinType.h"
 #include "game/data/Tags.h"
@@ -22,6 +23,8 @@
 #include "game/skins/CharacterSkin.h"
 
 namespace {
+
+const std::string UNLOCK_WITHOUT_CONFIRM = Item::UNLOCK_WITHOUT_CONFIRM_KEY;  // made once, at start-up
 
 // Runners wear the "Player" tag too, so the tag alone does not tell the human player apart:
 // the character's motor (or, without one, its controller) says whom it carries.
@@ -63,7 +66,11 @@ void Item::CreateSkinItem(SkinType skinType, int skinId) {
         engine::Log::Error("RefData not ready, no model for Item: " + RewardDetail(type, id));
         return;
     }
-    const std::string& model = ref->GetSkinInfo(type, id).model;
+    const SkinInfo& info = ref->GetSkinInfo(type, id);
+    // The offer shows the skin's picture: read now, with the pick-up (prepared ones while the
+    // level loads), rather than in the frame the player runs into it.
+    engine::TextureLibrary::Load(info.avatar);
+    const std::string& model = info.model;
     if (model.empty()) return;  // a skin without a model (the empty backpack) shows nothing
     auto tpl = engine::Template::Load(model);
     if (!tpl) return;  // Load logs the missing template
@@ -105,8 +112,7 @@ engine::Sequence Item::OfferOnLanding(engine::Ref<CharacterMotor> motor) {
 }
 
 void Item::Offer() {
-    static const std::string KEY = UNLOCK_WITHOUT_CONFIRM_KEY;  // made once, not at every pick-up
-    bool withoutConfirm = RemoteValues::GetBool(KEY, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
+    bool withoutConfirm = RemoteValues::GetBool(UNLOCK_WITHOUT_CONFIRM, UNLOCK_WITHOUT_CONFIRM_DEFAULT);
     if (!withoutConfirm) {
         if (showUnlockSkinPopup) showUnlockSkinPopup(*this);
         return;

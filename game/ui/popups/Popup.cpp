@@ -31,6 +31,8 @@ void Popup::Init() {
 
 void Popup::RestClosed() {
     Init();
+    // Made as the first showing would make it, so that showing builds nothing.
+    AddFocusScope();
     if (background) background->SetEnabled(false);
     if (root) root->SetActive(false);
 }
@@ -49,14 +51,7 @@ void Popup::Show() {
     StopAnimations();
     if (background) background->SetEnabled(true);
     if (root) root->SetActive(true);
-    // The keys and the controller move between this popup's controls while it is on top; a
-    // reused popup's scope comes back on top each time its root is shown again.
-    if (root && !root->GetComponent<engine::FocusScope>()) {
-        engine::Ref<Popup> self(this);
-        root->AddComponent<engine::FocusScope>()->onCancel = [self] {
-            if (self && self->IsOpen()) self->OnCancel();
-        };
-    }
+    AddFocusScope();
     FadeBackground(0, bgStartAlpha, OPEN_ANIM_TIME, engine::Ease::OutQuad);
     WriteEvent("popup_open", *this);
 
@@ -69,6 +64,16 @@ void Popup::Show() {
     rootTween->SetUpdate(IGNORE_TIME_SCALE)->OnComplete([self] {
         if (self) self->OnShowAnimComplete();
     });
+}
+
+void Popup::AddFocusScope() {
+    // The keys and the controller move between this popup's controls while it is on top; a
+    // reused popup's scope comes back on top each time its root is shown again.
+    if (!root || root->GetComponent<engine::FocusScope>()) return;
+    engine::Ref<Popup> self(this);
+    root->AddComponent<engine::FocusScope>()->onCancel = [self] {
+        if (self && self->IsOpen()) self->OnCancel();
+    };
 }
 
 void Popup::Close(bool withAnim) {

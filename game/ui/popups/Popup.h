@@ -51,6 +51,8 @@ protected:
     void PutRootAtRest();
 
 private:
+    // The root's focus scope, once.
+    void AddFocusScope();
     void StopAnimations();
     void FadeBackground(float from, float to, float duration, engine::Ease ease);
 

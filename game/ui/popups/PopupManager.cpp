@@ -63,6 +63,9 @@ void PopupManager::Keep(const engine::TemplateRef& popup) {
     shown->RestClosed();
     std::erase_if(kept, [](const KeptPopup& entry) { return !entry.copy; });
     kept.push_back({popup, shown});
+    // Room in the open list for every listed popup at once, so that showing a kept copy adds
+    // nothing there either.
+    showing.reserve(popups.size() + buttonPopups.size() + kept.size());
 }
 
 void PopupManager::ShowKept(Popup& copy) {

@@ -1,5 +1,6 @@
 #include "game/ui/skins/UnlockSkinPopup.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/automation/EventLog.h"
@@ -17,6 +18,15 @@ void UnlockSkinPopup::Awake() {
     BindClick(watchButton.get(), *this, &UnlockSkinPopup::UnlockByAds);
     BindClose(okButton.get(), *this);
     BindClose(closeButton.get(), *this);
+    // Every showing names another icon: room for the longest now, so that no offer in play
+    // builds a name.
+    if (const RefData* ref = RefData::I(); ref && avatar) {
+        size_t longest = 0;
+        for (SkinType kind : SKIN_TYPES)
+            for (const SkinInfo& info : ref->GetSkinInfos(kind))
+                longest = std::max(longest, info.avatar.size());
+        avatar->sprite.name.reserve(longest);
+    }
 }
 
 void UnlockSkinPopup::Set(SkinType skinType, int skinId, bool needWatchAds) {
@@ -24,7 +34,7 @@ void UnlockSkinPopup::Set(SkinType skinType, int skinId, bool needWatchAds) {
     id = skinId;
     if (avatar)
         if (const RefData* ref = RefData::I(); ref && !ref->GetSkinInfos(type).empty())
-            avatar->sprite = engine::LoadSprite(ref->GetSkinInfo(type, id).avatar);
+            engine::LoadSprite(ref->GetSkinInfo(type, id).avatar, avatar->sprite);
     if (watchAdsGroup) watchAdsGroup->SetActive(needWatchAds);
     if (okGroup) okGroup->SetActive(!needWatchAds);
     engine::EventLog::Write("skin_offer",

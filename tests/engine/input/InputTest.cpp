@@ -2,6 +2,8 @@
 // controller's camera drag, pointers, and the scripted source's timing.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/core/Device.h"
@@ -113,6 +115,44 @@ TEST_F(InputTest, JumpComesFromSpaceTheControllerOrAScript) {
     Frames(1);
     EXPECT_TRUE(Input::GetButtonDown(JUMP_BUTTON)) << "rebound to J";
     EXPECT_FALSE(Input::GetButtonDown("Nothing"));
+}
+
+// Screens bind their buttons again when they come up (the interface's defaults at each popup):
+// a button held across that stays held, with no second press; a name pressed by a script
+// before it is bound still answers until the next frame works the button out.
+TEST_F(InputTest, AButtonBoundAgainKeepsItsStateAndAScriptedPressAnswersUntilTheNextFrame) {
+    KeyEvent(InputEventType::KeyDown, "Space");
+    Frames(1);
+    ASSERT_TRUE(Input::GetButtonDown(JUMP_BUTTON));
+    Input::BindButton(std::string(JUMP_BUTTON), {"Space"}, {0});
+    EXPECT_TRUE(Input::GetButtonDown(JUMP_BUTTON)) << "this frame's press stands";
+    Frames(1);
+    EXPECT_TRUE(Input::GetButton(JUMP_BUTTON));
+    EXPECT_FALSE(Input::GetButtonDown(JUMP_BUTTON)) << "not pressed a second time";
+    Input::RemapButton(std::string(JUMP_BUTTON), std::vector<std::string>{"Space"}, std::nullopt);
+    Frames(1);
+    EXPECT_TRUE(Input::GetButton(JUMP_BUTTON));
+    EXPECT_FALSE(Input::GetButtonDown(JUMP_BUTTON));
+    KeyEvent(InputEventType::KeyUp, "Space");
+    Frames(1);
+    EXPECT_TRUE(Input::GetButtonUp(JUMP_BUTTON));
+
+    InputEvent scripted;
+    scripted.type = InputEventType::VirtualButton;
+    scripted.key = "Menu";
+    scripted.value = 1;
+    Input::Inject(scripted);
+    Frames(1);
+    ASSERT_TRUE(Input::GetButtonDown("Menu")) << "a name nobody bound answers for its script";
+    Input::BindButton("Menu", {"M"}, {});
+    EXPECT_TRUE(Input::GetButton("Menu")) << "bound, not yet worked out: the script still answers";
+    Frames(1);
+    EXPECT_TRUE(Input::GetButton("Menu")) << "the script is one of its sources";
+    scripted.value = 0;
+    Input::Inject(scripted);
+    Frames(1);
+    EXPECT_FALSE(Input::GetButton("Menu"));
+    EXPECT_TRUE(Input::GetButtonUp("Menu"));
 }
 
 TEST_F(InputTest, TheStickAddsItsSourcesWithinTheUnitCircle) {

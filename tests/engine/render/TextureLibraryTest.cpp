@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Paths.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screenshot.h"
 #include "engine/render/Window.h"
@@ -86,6 +88,29 @@ TEST(TextureLibraryTest, HeadlessLoadKnowsTheSizeAndLogsABadNameOnce) {
     EXPECT_EQ(missingLines, 1);
     EXPECT_EQ(capture->Count(LogLevel::Error, "Picture '../assets/RefData' not loaded: not a content name"),
               1);
+    TextureLibrary::Clear();
+}
+
+// Headless the size is read from the file's header alone: it must be the size the decoder finds
+// in the pixels, for every picture of the content.
+TEST(TextureLibraryTest, HeadlessSizesAreTheDecodedSizesOfEveryContentPicture) {
+    TextureLibrary::Clear();
+    const std::filesystem::path root = Paths::ContentPath() + "/textures";
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+        if (entry.path().extension() != ".png") continue;
+        std::string name = std::filesystem::relative(entry.path(), root).replace_extension().string();
+        SCOPED_TRACE(name);
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        std::string error;
+        ASSERT_TRUE(TextureLibrary::ReadPng(entry.path().string(), rgba, w, h, error)) << error;
+        const Picture& picture = TextureLibrary::Load(name);
+        EXPECT_EQ(picture.size, Vector2(static_cast<float>(w), static_cast<float>(h)));
+        EXPECT_FALSE(picture.texture);
+        ++pictures;
+    }
+    EXPECT_GT(pictures, 0);
     TextureLibrary::Clear();
 }
 

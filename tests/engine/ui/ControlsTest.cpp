@@ -1,5 +1,6 @@
 // The controls' own behaviour: the slider's drag and values, the text field's editing and
 // limit, the toggle, the scroll view's clamp and glide, and the drag area's controller stick.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -372,5 +373,25 @@ TEST(UIEvents, ListenersMayChangeTheListNestOrEndTheEventWhileBeingTold) {
         e->Invoke();
         EXPECT_EQ(owner, nullptr);
         EXPECT_EQ(told, (std::vector<std::string>{"first", "second"}));
+    }
+    told.clear();
+    {
+        // A listener that adds many more while being told, past the room the kept snapshots
+        // had: the call goes on with the listeners it started with, each told once.
+        UIEvent<int> e;
+        e.AddListener([&](int n) {
+            told.push_back("p" + std::to_string(n));
+            if (n == 1)
+                for (int i = 0; i < 20; ++i) e.AddListener([&](int) { told.push_back("+"); });
+        });
+        e.AddListener([&](int n) { told.push_back("q" + std::to_string(n)); });
+        e.Invoke(1);
+        EXPECT_EQ(told, (std::vector<std::string>{"p1", "q1"}));
+        told.clear();
+        e.Invoke(2);
+        ASSERT_EQ(told.size(), 22u);
+        EXPECT_EQ(told[0], "p2");
+        EXPECT_EQ(told[1], "q2");
+        EXPECT_EQ(std::count(told.begin(), told.end(), "+"), 20);
     }
 }

@@ -5,9 +5,11 @@
 
 #include <imgui.h>
 
+#include "engine/render/TextureLibrary.h"
 #include "engine/render/internal/ImGuiLayer.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectMask2D.h"
+#include "engine/ui/Sprite.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextMetrics.h"
 #include "engine/ui/UIDraw.h"
@@ -156,6 +158,24 @@ TEST_F(Drawing, TurnedImagesAndSpritesTakeTheirShapes) {
     EXPECT_EQ(Paint().Kinds(), (std::vector<std::string>{"rect"}));
     img->SetNativeSize();
     EXPECT_EQ(rt->sizeDelta, Vector2(64, 32));
+}
+
+// An image shown for one picture after another loads each into the sprite it has: nothing of
+// the picture before may stay (its part of an atlas, its texture, its size).
+TEST(Sprites, LoadingIntoAUsedSpriteGivesWhatAFreshLoadGives) {
+    TextureLibrary::Clear();
+    const Sprite used{"atlas/Icons", {8, 8}, TextureHandle::FromBackend(7), {0.5f, 0.25f}, {0.75f, 0.5f}};
+    for (const char* name : {"avatars/Character00", "avatars/Pet01", "avatars/NoSuchPicture"}) {
+        SCOPED_TRACE(name);
+        const Sprite fresh = LoadSprite(name);
+        Sprite reused = used;
+        LoadSprite(name, reused);
+        EXPECT_EQ(reused, fresh);  // name, texture and part
+        EXPECT_EQ(reused.size, fresh.size);
+        EXPECT_EQ(reused.uvMin, Vector2(0, 0));
+        EXPECT_EQ(reused.uvMax, Vector2(1, 1));
+    }
+    TextureLibrary::Clear();
 }
 
 TEST_F(Drawing, MasksClipTheirChildren) {

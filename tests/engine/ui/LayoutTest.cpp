@@ -305,3 +305,39 @@ TEST_F(Layout, EveryChangeBetweenPassesShowsInTheNextOne) {
     UILayout::LayoutCanvas(c, {640, 360});  // another screen: everything again
     ExpectRect(panel->ScreenRect(), {270, 80, 200, 200}, "on half the screen");
 }
+
+// The lists of a pass have room for the objects the canvas had, shown or hidden; objects made
+// later, past that room, are laid out in that pass and in every later one, as are the hidden
+// ones when they come up.
+TEST_F(Layout, ObjectsMadeOrShownAfterTheFirstPassAreLaidOutInEveryLaterPass) {
+    GameObject* canvas = MakeCanvas();
+    RectTransform* hidden = MakeRect("Hidden", canvas, {0, 0}, {100, 100});
+    for (int i = 0; i < 8; ++i) MakeRect("Part", &hidden->GetGameObject(), {0, 0}, {10, 10});
+    hidden->GetGameObject().SetActive(false);
+    Canvas& c = *canvas->GetComponent<Canvas>();
+    ASSERT_EQ(UILayout::LayoutCanvas(c, {1280, 720}).elements.size(), 1u);
+
+    RectTransform* list = MakeRect("List", canvas, {0, 0}, {400, 400});
+    std::vector<RectTransform*> rows;
+    for (int i = 0; i < 40; ++i) {
+        RectTransform* row = MakeRect("Row", &list->GetGameObject(), {0, 10.0f * i}, {10, 10});
+        row->anchorMin = row->anchorMax = row->pivot = {0, 0};
+        rows.push_back(row);
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        SCOPED_TRACE(testing::Message() << "pass " << pass);
+        CanvasFrame frame = UILayout::LayoutCanvas(c, {1280, 720});
+        ASSERT_EQ(frame.elements.size(), 42u);
+        for (int i = 0; i < 40; ++i) {
+            EXPECT_EQ(frame.elements[2 + i].object.get(), &rows[i]->GetGameObject());
+            ExpectRect(rows[i]->ScreenRect(), {440, 160 + 10.0f * i, 10, 10}, "a row");
+        }
+    }
+    hidden->GetGameObject().SetActive(true);
+    list->anchoredPosition = {100, 0};
+    for (int pass = 0; pass < 2; ++pass) {
+        CanvasFrame frame = UILayout::LayoutCanvas(c, {1280, 720});
+        EXPECT_EQ(frame.elements.size(), 51u);
+        ExpectRect(rows[39]->ScreenRect(), {540, 550, 10, 10}, "the last row, moved with its list");
+    }
+}

@@ -4,6 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/ui/FocusNavigator.h"
 #include "game/ui/popups/ConfirmPopup.h"
 #include "game/ui/popups/HomePopup.h"
 #include "game/ui/popups/ScaleFromButtonPopup.h"
@@ -138,6 +140,42 @@ TEST_F(Popups, AKeptCopyIsBuiltOnceRestsClosedAndOpensEachTimeAsANewCopyWould) {
         EXPECT_FALSE(kept->background->Enabled());
         EXPECT_TRUE(manager->Empty());
     }
+}
+
+// The kept copy's focus scope is made while it rests, not at its first showing: it must take
+// the keys from that first showing on, and none while the copy rests (in play the arrows steer).
+TEST_F(Popups, AKeptCopyTakesTheKeysWhileOpenFromItsFirstShowingAndNoneWhileItRests) {
+    engine::Input::Reset();
+    engine::FocusNavigator::BindDefaults();
+    auto escape = [](engine::InputEventType type) {
+        engine::InputEvent e;
+        e.type = type;
+        e.key = "Escape";
+        engine::Input::Inject(e);
+        Frames(1);
+    };
+    manager->popups.push_back({nullptr, engine::TemplateRef::Load("Probe")});
+    manager->Keep<ProbePopup>();
+    auto* kept = canvas->GetTransform().GetChild(0)->GetGameObject().GetComponent<ProbePopup>();
+    ASSERT_NE(kept, nullptr);
+    Frames(1);
+    EXPECT_EQ(engine::FocusScope::Top(), nullptr) << "a resting copy takes nothing";
+
+    for (int showing = 1; showing <= 2; ++showing) {
+        SCOPED_TRACE(testing::Message() << "showing " << showing);
+        ASSERT_EQ(manager->Show<ProbePopup>(), kept);
+        Seconds(0.5f);
+        engine::FocusScope* top = engine::FocusScope::Top();
+        ASSERT_NE(top, nullptr);
+        EXPECT_EQ(&top->GetGameObject(), kept->root.get());
+        escape(engine::InputEventType::KeyDown);
+        escape(engine::InputEventType::KeyUp);
+        EXPECT_FALSE(kept->IsOpen()) << "Escape closes it";
+        Seconds(0.5f);
+        EXPECT_EQ(engine::FocusScope::Top(), nullptr);
+        EXPECT_TRUE(manager->Empty());
+    }
+    engine::Input::Reset();
 }
 
 TEST_F(Popups, TypesThatNoListHoldsAreLoggedAndGiveNone) {
