@@ -251,6 +251,10 @@ engine::Sequence CharacterMotor::TeleportSequence() {
 
 // ---- zipline -------------------------------------------------------------------------------
 
+void IZipline::ReleaseHandle(engine::GameObject& handle) {
+    engine::Destroy(&handle);
+}
+
 engine::SequenceHandle CharacterMotor::DoZipline(IZipline& zipline, engine::GameObject& handle) {
     auto* host = dynamic_cast<engine::Component*>(&zipline);
     if (!host) throw engine::ArgumentException("A zipline must be a component.", "zipline");
@@ -280,7 +284,13 @@ engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> 
     if (anim) anim->SetBool(ANIM_ZIP_LINE, false);
     co_await engine::WaitSeconds(ZIPLINE_LET_GO_TIME);
 
-    if (handle) engine::Destroy(handle.get());
+    if (handle) {
+        if (ziplineHost) {
+            zipline->ReleaseHandle(*handle);
+        } else {
+            engine::Destroy(handle.get());
+        }
+    }
     SetApplyRootMotion(false);
     RemoveLock(LOCK_DO_ZIPLINE);
 }
