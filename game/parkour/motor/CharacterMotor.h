@@ -275,5 +275,6 @@ private:
     std::string dyingWhy;  // the reason of the death being started, kept for its room
     std::vector<std::string> lockInput;
     std::vector<std::string> lockUpdate;
-    static constexpr size_t LOCK_ROOM = 8;  // locks held at once before the lists grow
+    static constexpr size_t LOCK_ROOM = 8;     // locks held at once before the lists grow
+    static constexpr size_t REASON_ROOM = 64;  // a death's reason ("DeadZone-" and the zone's name)
 };
