@@ -107,6 +107,28 @@ TEST_F(CharacterMotorRideTest, AZiplineThatKeepsItsHandlesGetsTheRiddenOneBackOn
     EXPECT_TRUE(handleRef) << "the zipline's to keep, not destroyed";
 }
 
+TEST_F(CharacterMotorRideTest, ARideCutShortStillHandsTheHandleBack) {
+    // The rider goes while on the line: destroyed, or switched off (a runner taken out of play).
+    for (bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "switched off");
+        auto* zipline = GameObject::Create("Zipline")->AddComponent<KeepingZipline>();
+        auto* handle = GameObject::Create("Handle");
+        handle->GetTransform().SetPosition({0, 8, 2});
+        auto* motor = Character({0, 5, 0});
+        motor->DoZipline(*zipline, *handle);
+        Frames(7 + 45 + 30);  // halfway along the line
+        ASSERT_EQ(zipline->rides, 1);
+        if (destroyed) {
+            Destroy(&motor->GetGameObject());
+        } else {
+            motor->GetGameObject().SetActive(false);
+        }
+        Frames(1);
+        ASSERT_EQ(zipline->returned.size(), 1u) << "not left hanging where the ride stopped";
+        EXPECT_EQ(zipline->returned[0], handle);
+    }
+}
+
 TEST_F(CharacterMotorRideTest, ATeleportMovesAtOnceAndHoldsTheStickUntilTheCameraHasTurned) {
     Floor();
     auto* destination = GameObject::Create("Destination");
