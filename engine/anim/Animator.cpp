@@ -34,8 +34,12 @@ public:
 
 private:
     AnimatorSystem() {
+        // Room for a level's characters, so one more coming on in play does not grow the lists.
+        animators_.reserve(ROOM);
+        spare_.reserve(ROOM);
         Runtime::I().AddSystem(FramePhase::Animators, [this] { Step(); });
     }
+    static constexpr size_t ROOM = 32;
     void Step() {
         // Enabling and disabling happen mid-pass: walk a snapshot, in a buffer kept for its capacity.
         std::vector<Ref<Animator>> snapshot;

@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/seq/SequenceBlocks.h"
 #include "engine/seq/SequenceScheduler.h"
 
 namespace engine {
@@ -317,6 +318,7 @@ void Runtime::Frame(float unscaledDeltaTime) {
     clock.Mark(FrameSlice::Destroy);
     inFrame_ = false;
     RunEndOfFrameActions();
+    detail::RefillDrySequenceBlocks(detail::SEQUENCE_BLOCKS_PER_CLASS);
     clock.Mark(FrameSlice::EndActions);
 }
 

@@ -8,9 +8,6 @@ namespace {
 
 // Frames an asynchronous load spends "loading" before the scene is swapped in.
 constexpr int ASYNC_LOAD_FRAMES = 2;
-// Recycled blocks of each size kept waiting after a load: what a level's frames take at once
-// (about 140 KB across the sixteen sizes).
-constexpr std::size_t SEQUENCE_BLOCKS_PER_SIZE = 16;
 
 struct ManagerState {
     std::vector<SceneEntry> buildList;
@@ -71,7 +68,7 @@ bool SceneManager::PerformLoad(int buildIndex) {
     auto listeners = S().listeners;
     for (auto& [id, listener] : listeners) listener(scene);
     // The level's sequences, waits and tweens in play take their blocks from these.
-    detail::ReserveSequenceBlocks(SEQUENCE_BLOCKS_PER_SIZE);
+    detail::ReserveSequenceBlocks(detail::SEQUENCE_BLOCKS_PER_CLASS);
     return ok;
 }
 

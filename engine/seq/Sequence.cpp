@@ -21,6 +21,9 @@ struct FreeBlock {
 // Plain pointers, so the lists need no destructor: a record freed while the program exits
 // still finds its list.
 thread_local FreeBlock* freeBlocks[POOL_CLASSES] = {};
+// One bit a class: its list was empty when a block was asked for, since the last refill.
+thread_local unsigned dryClasses = 0;
+static_assert(POOL_CLASSES <= 32);
 
 std::size_t SizeClass(std::size_t size) {
     return (std::max<std::size_t>(size, 1) + POOL_STEP - 1) / POOL_STEP - 1;
@@ -35,6 +38,7 @@ void* SequenceAllocate(std::size_t size) {
         freeBlocks[c] = block->next;
         return block;
     }
+    dryClasses |= 1u << c;
     return ::operator new((c + 1) * POOL_STEP);
 }
 
@@ -56,15 +60,33 @@ std::size_t FreeCount(std::size_t c) {
     for (FreeBlock* b = freeBlocks[c]; b; b = b->next) ++n;
     return n;
 }
+
+// New blocks go to the end of the list: the ones freed last, still warm in the cache, are
+// handed out first.
+void TopUp(std::size_t c, std::size_t perClass) {
+    std::size_t n = 0;
+    FreeBlock** end = &freeBlocks[c];
+    for (; *end; end = &(*end)->next) ++n;
+    for (; n < perClass; ++n) {
+        auto* block = static_cast<FreeBlock*>(::operator new((c + 1) * POOL_STEP));
+        block->next = nullptr;
+        *end = block;
+        end = &block->next;
+    }
+}
 }  // namespace
 
 void ReserveSequenceBlocks(std::size_t perClass) {
+    for (std::size_t c = 0; c < POOL_CLASSES; ++c) TopUp(c, perClass);
+    dryClasses = 0;
+}
+
+void RefillDrySequenceBlocks(std::size_t perClass) {
+    if (!dryClasses) return;
+    const unsigned dry = dryClasses;
+    dryClasses = 0;
     for (std::size_t c = 0; c < POOL_CLASSES; ++c) {
-        for (std::size_t n = FreeCount(c); n < perClass; ++n) {
-            auto* block = static_cast<FreeBlock*>(::operator new((c + 1) * POOL_STEP));
-            block->next = freeBlocks[c];
-            freeBlocks[c] = block;
-        }
+        if (dry & (1u << c)) TopUp(c, perClass);
     }
 }
 

@@ -14,6 +14,10 @@ SequenceScheduler& SequenceScheduler::I() {
     return scheduler;
 }
 
+SequenceScheduler::SequenceScheduler() {
+    states_.reserve(STATES_ROOM);
+}
+
 SequenceHandle SequenceScheduler::Start(Component& host, Sequence sequence) {
     if (!sequence.Valid()) return {};
     if (!host.GetGameObject().ActiveInHierarchy()) {

@@ -55,6 +55,8 @@ public:
                         SequenceCondition until = {}, bool negated = false);
 
 private:
+    SequenceScheduler();
+    static constexpr size_t STATES_ROOM = 64;  // sequences running at once before the list grows
     enum class Pass { Frame, EndOfFrame, FixedStep };
     void ResumeDue(Pass pass);
     void Resume(const std::shared_ptr<SequenceState>& s);

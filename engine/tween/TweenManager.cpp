@@ -18,6 +18,10 @@ TweenManager& TweenManager::I() {
 }
 
 TweenManager::TweenManager() : rng_(SHAKE_SEED) {
+    // Room for a level's tweens and for the batch that ends at once (a plank's pieces), so the
+    // first busy frame in play does not grow the lists.
+    tweens_.reserve(LIST_ROOM);
+    ended_.reserve(LIST_ROOM);
     Runtime::I().AddSystem(FramePhase::Tweens, [this] { Update(); });
     Runtime::I().AddSystem(
         FramePhase::PhysicsStep, [this] { FixedStep(); }, FIXED_STEP_ORDER);
@@ -134,6 +138,12 @@ void TweenManager::Reset() {
         t->active_ = false;
         t->playing_ = false;
         t->Release();
+    }
+    // The room stays for the next run (a tween made by a release above moves over with it).
+    all.clear();
+    if (all.capacity() > tweens_.capacity()) {
+        for (auto& t : tweens_) all.push_back(std::move(t));
+        tweens_.swap(all);
     }
     rng_.Seed(SHAKE_SEED);
 }

@@ -51,6 +51,7 @@ private:
     void Step(Tween& tween, float deltaTime, float unscaledDeltaTime);
     void Compact();
 
+    static constexpr size_t LIST_ROOM = 64;  // tweens before the lists below grow
     std::vector<TweenPtr> tweens_;
     std::vector<TweenPtr> ended_;  // Compact's scratch list
     Rng rng_;

@@ -52,6 +52,8 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     isPlayer = motorController && motorController->IsPlayerController();
     lockInput.reserve(LOCK_ROOM);
     lockUpdate.reserve(LOCK_ROOM);
+    deathReason.reserve(REASON_ROOM);
+    dyingWhy.reserve(REASON_ROOM);
     model = &modelObject->GetTransform();
     anim = modelObject->GetComponentInChildren<engine::Animator>(true);
     controller = capsule;

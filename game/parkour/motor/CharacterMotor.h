@@ -124,7 +124,8 @@ public:
     // Puts the character at the destination's pose at once; input is locked while the camera
     // turns back behind it.
     void Teleport(const engine::Transform& destination);
-    // Rides `zipline` hanging from `handle`, which is destroyed when the ride is over.
+    // Rides `zipline` hanging from `handle`, handed back to the zipline (IZipline::ReleaseHandle)
+    // when the ride is over.
     engine::SequenceHandle DoZipline(IZipline& zipline, engine::GameObject& handle);
     // Dies, then comes back at the current checkpoint when the level allows it. Ignored while
     // dead.
@@ -274,5 +275,6 @@ private:
     std::string dyingWhy;  // the reason of the death being started, kept for its room
     std::vector<std::string> lockInput;
     std::vector<std::string> lockUpdate;
-    static constexpr size_t LOCK_ROOM = 8;  // locks held at once before the lists grow
+    static constexpr size_t LOCK_ROOM = 8;     // locks held at once before the lists grow
+    static constexpr size_t REASON_ROOM = 64;  // a death's reason ("DeadZone-" and the zone's name)
 };

@@ -251,6 +251,43 @@ engine::Sequence CharacterMotor::TeleportSequence() {
 
 // ---- zipline -------------------------------------------------------------------------------
 
+void IZipline::ReleaseHandle(engine::GameObject& handle) {
+    engine::Destroy(&handle);
+}
+
+namespace {
+
+// Hands the ridden handle back to its zipline when the ride is over, and as well when the ride
+// is cut short (the rider destroyed or switched off on the line), so no handle stays hanging
+// where the ride stopped. Without the zipline the handle goes.
+class HandleReturn {
+public:
+    HandleReturn(engine::Ref<engine::Component> ziplineHost, IZipline* zipline,
+                 engine::Ref<engine::GameObject> handle)
+        : host_(std::move(ziplineHost)), zipline_(zipline), handle_(std::move(handle)) {}
+    HandleReturn(const HandleReturn&) = delete;
+    HandleReturn& operator=(const HandleReturn&) = delete;
+    ~HandleReturn() { Return(); }
+
+    void Return() {
+        engine::GameObject* handle = handle_.get();
+        handle_.reset();
+        if (!handle) return;
+        if (host_) {
+            zipline_->ReleaseHandle(*handle);
+        } else {
+            engine::Destroy(handle);
+        }
+    }
+
+private:
+    engine::Ref<engine::Component> host_;
+    IZipline* zipline_;
+    engine::Ref<engine::GameObject> handle_;
+};
+
+}  // namespace
+
 engine::SequenceHandle CharacterMotor::DoZipline(IZipline& zipline, engine::GameObject& handle) {
     auto* host = dynamic_cast<engine::Component*>(&zipline);
     if (!host) throw engine::ArgumentException("A zipline must be a component.", "zipline");
@@ -260,6 +297,7 @@ engine::SequenceHandle CharacterMotor::DoZipline(IZipline& zipline, engine::Game
 engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> ziplineHost,
                                                  IZipline* zipline, engine::Ref<engine::GameObject> handle) {
     AddLock(LOCK_DO_ZIPLINE);
+    HandleReturn handBack(ziplineHost, zipline, handle);
     engine::Transform& root = GetTransform();
     if (handle) {
         // In steps, as every other move of the root.
@@ -280,7 +318,7 @@ engine::Sequence CharacterMotor::ZiplineSequence(engine::Ref<engine::Component> 
     if (anim) anim->SetBool(ANIM_ZIP_LINE, false);
     co_await engine::WaitSeconds(ZIPLINE_LET_GO_TIME);
 
-    if (handle) engine::Destroy(handle.get());
+    handBack.Return();
     SetApplyRootMotion(false);
     RemoveLock(LOCK_DO_ZIPLINE);
 }

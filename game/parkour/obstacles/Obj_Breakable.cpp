@@ -32,9 +32,18 @@ void Obj_Breakable::Start() {
     int n = PieceCount(scale.x, scale.z);
     kept.reserve(static_cast<size_t>(n));
     pieces.reserve(static_cast<size_t>(n));
+    const float ratio = scale.x / scale.z;
     for (int i = 0; i < n; ++i) {
         engine::GameObject* piece = engine::Instantiate(breakPiece, &GetTransform());
         if (!piece) break;
+        // The piece's animation is built here, where the break puts the piece, and stopped at
+        // once: each break then rebuilds it in the room the last one left, so the first break
+        // in play asks for none (the pose it starts from is the same either way).
+        Place(*piece, i, n, ratio);
+        if (auto* anim = piece->GetComponent<engine::TweenAnimation>()) {
+            anim->Rebuild();
+            if (anim->Tween()) anim->Tween()->Kill();
+        }
         piece->SetActive(false);
         kept.emplace_back(piece);
     }

@@ -14,6 +14,36 @@
 void Obj_Zipline::Awake() {
     freeHandle = handle;
     zone = GetComponent<engine::Collider>();
+    running.reserve(RIDERS_ROOM);
+    PrepareSpares();
+}
+
+void Obj_Zipline::PrepareSpares() {
+    // Awake may come again once the fields are set (a zipline made in code): the copies are
+    // made once, from the first handle there is.
+    if (sparesMade || !handle) return;
+    sparesMade = true;
+    // The ride draws its handle between steps; the copies carry that from here on.
+    if (!handle->GetComponent<engine::InterpolatedTransform>())
+        handle->AddComponent<engine::InterpolatedTransform>();
+    spares.reserve(SPARE_HANDLES + 1);
+    for (int i = 0; i < SPARE_HANDLES; ++i) {
+        if (engine::GameObject* copy = CopyHandle()) spares.emplace_back(copy);
+    }
+}
+
+engine::GameObject* Obj_Zipline::CopyHandle() {
+    if (!handle) return nullptr;
+    engine::GameObject* copy =
+        engine::Instantiate(*handle, GetTransform().Position(), GetTransform().Rotation(), &GetTransform());
+    copy->SetName("Handle");
+    copy->SetActive(false);
+    return copy;
+}
+
+int Obj_Zipline::SpareCount() const {
+    return static_cast<int>(std::count_if(spares.begin(), spares.end(),
+                                          [](const engine::Ref<engine::GameObject>& s) { return bool(s); }));
 }
 
 bool Obj_Zipline::IsRiding(const CharacterMotor& motor) const {
@@ -46,17 +76,36 @@ void Obj_Zipline::OnStay(CharacterMotor&) {}
 void Obj_Zipline::OnExit(CharacterMotor&) {}
 
 void Obj_Zipline::RespawnHandle() {
-    if (handle) {
-        engine::GameObject* copy = engine::Instantiate(*handle, GetTransform().Position(),
-                                                       GetTransform().Rotation(), &GetTransform());
-        copy->SetName("Handle");
-        handle = copy;
-        freeHandle = copy;
+    // Spares destroyed from outside read as empty and go.
+    std::erase_if(spares, [](const engine::Ref<engine::GameObject>& s) { return !s; });
+    engine::GameObject* next = nullptr;
+    if (!spares.empty()) {
+        next = spares.front().get();
+        spares.erase(spares.begin());
+    } else {
+        next = CopyHandle();  // every kept handle is still out on the line
+    }
+    if (next) {
+        // At the start of the line, as a fresh copy would be.
+        next->GetTransform().SetPositionAndRotation(GetTransform().Position(), GetTransform().Rotation());
+        next->SetActive(true);
+        handle = next;
+        freeHandle = next;
     } else {
         // The ridden handle went before its copy was made: the line stays without a handle.
         engine::Log::Warning("Obj_Zipline: no handle to copy on " + Name());
     }
     if (zone) zone->SetEnabled(true);
+}
+
+void Obj_Zipline::ReleaseHandle(engine::GameObject& ridden) {
+    const bool ours = ridden.GetTransform().Parent() == &GetTransform() && &ridden != freeHandle.get();
+    if (!ours) {
+        IZipline::ReleaseHandle(ridden);
+        return;
+    }
+    ridden.SetActive(false);
+    spares.emplace_back(&ridden);
 }
 
 engine::Sequence Obj_Zipline::DOMove(engine::Transform* movingHandle, CharacterMotor* motor) {

@@ -38,6 +38,14 @@ float TutorialHintMotion::FingerScale(const HintGesture& gesture, float phase) {
     return 1 - (1 - TAP_SCALE) * press;
 }
 
+void TutorialHintMotion::Start() {
+    // The captions take turns in one text: it gets the room of the longest before play.
+    if (!caption) return;
+    size_t longest = 0;
+    for (const HintGesture& gesture : gestures) longest = std::max(longest, gesture.caption.size());
+    caption->text.reserve(longest);
+}
+
 void TutorialHintMotion::LateUpdate() {
     if (!anim || !finger) return;
     const HintGesture* gesture = GestureOf(anim->CurrentStateName(0));

@@ -45,5 +45,6 @@ public:
     static engine::Vector2 FingerPosition(const HintGesture& gesture, float phase);
     static float FingerScale(const HintGesture& gesture, float phase);
 
+    void Start() override;
     void LateUpdate() override;
 };

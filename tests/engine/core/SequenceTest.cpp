@@ -372,3 +372,25 @@ TEST(SequenceBlocks, AReserveTopsEveryListUpAndTheBlocksServeRequests) {
     }
     EXPECT_EQ(detail::FreeSequenceBlocks(4096), 0u) << "beyond the largest size nothing waits";
 }
+
+TEST(SequenceBlocks, AListThatRanDryIsToppedUpAtTheRefillAndTheOthersAreLeftAlone) {
+    // Empties the 300-byte list and asks once more (from the heap); the 100-byte list gives one
+    // block without running dry.
+    constexpr std::size_t DRY = 300, OTHER = 100;
+    detail::ReserveSequenceBlocks(4);
+    std::vector<void*> taken;
+    while (detail::FreeSequenceBlocks(DRY) > 0) taken.push_back(detail::SequenceAllocate(DRY));
+    taken.push_back(detail::SequenceAllocate(DRY));
+    void* one = detail::SequenceAllocate(OTHER);
+    const std::size_t otherWaiting = detail::FreeSequenceBlocks(OTHER);
+    const std::size_t perClass = otherWaiting + 4;  // more than either list holds
+
+    detail::RefillDrySequenceBlocks(perClass);
+    EXPECT_EQ(detail::FreeSequenceBlocks(DRY), perClass) << "the next burst finds blocks waiting";
+    EXPECT_EQ(detail::FreeSequenceBlocks(OTHER), otherWaiting) << "a list that never ran dry is not touched";
+    detail::RefillDrySequenceBlocks(perClass + 4);
+    EXPECT_EQ(detail::FreeSequenceBlocks(DRY), perClass) << "refilled once, until it runs dry again";
+
+    for (void* block : taken) detail::SequenceFree(block, DRY);
+    detail::SequenceFree(one, OTHER);
+}

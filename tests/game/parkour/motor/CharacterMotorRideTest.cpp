@@ -1,6 +1,8 @@
 // Being carried: ziplines, teleports, and moving or turning platforms.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/tween/Tweens.h"
 #include "game/parkour/motor/AnimatorRootMotion.h"
 #include "game/parkour/motor/IMotorCamera.h"
@@ -28,6 +30,13 @@ public:
             motor.GetTransform().SetPosition(handle.Position() + offset);
         }
     }
+};
+
+// Takes its handles back after a ride instead of letting them go.
+class KeepingZipline : public StandInZipline {
+public:
+    std::vector<GameObject*> returned;
+    void ReleaseHandle(GameObject& handle) override { returned.push_back(&handle); }
 };
 
 class Mover : public Component {
@@ -79,6 +88,45 @@ TEST_F(CharacterMotorRideTest, AZiplineRideHangsRidesLetsGoAndUsesUpTheHandle) {
     EXPECT_FALSE(motor->LockUpdate());
     EXPECT_FALSE(handleRef) << "the ridden handle is gone";
     EXPECT_FALSE(motor->RootMotion()->IsApplying());
+}
+
+TEST_F(CharacterMotorRideTest, AZiplineThatKeepsItsHandlesGetsTheRiddenOneBackOnceTheRiderLetsGo) {
+    auto* zipline = GameObject::Create("Zipline")->AddComponent<KeepingZipline>();
+    auto* handle = GameObject::Create("Handle");
+    handle->GetTransform().SetPosition({0, 8, 2});
+    auto* motor = Character({0, 5, 0});
+    Ref<GameObject> handleRef = handle;
+    motor->DoZipline(*zipline, *handle);
+    Frames(7 + 45 + 61);  // onto the handle, the grab, the ride
+    EXPECT_TRUE(zipline->returned.empty()) << "still letting go";
+    Frames(90);
+    EXPECT_FALSE(motor->LockUpdate());
+    ASSERT_EQ(zipline->returned.size(), 1u);
+    EXPECT_EQ(zipline->returned[0], handle);
+    Frames(1);
+    EXPECT_TRUE(handleRef) << "the zipline's to keep, not destroyed";
+}
+
+TEST_F(CharacterMotorRideTest, ARideCutShortStillHandsTheHandleBack) {
+    // The rider goes while on the line: destroyed, or switched off (a runner taken out of play).
+    for (bool destroyed : {true, false}) {
+        SCOPED_TRACE(destroyed ? "destroyed" : "switched off");
+        auto* zipline = GameObject::Create("Zipline")->AddComponent<KeepingZipline>();
+        auto* handle = GameObject::Create("Handle");
+        handle->GetTransform().SetPosition({0, 8, 2});
+        auto* motor = Character({0, 5, 0});
+        motor->DoZipline(*zipline, *handle);
+        Frames(7 + 45 + 30);  // halfway along the line
+        ASSERT_EQ(zipline->rides, 1);
+        if (destroyed) {
+            Destroy(&motor->GetGameObject());
+        } else {
+            motor->GetGameObject().SetActive(false);
+        }
+        Frames(1);
+        ASSERT_EQ(zipline->returned.size(), 1u) << "not left hanging where the ride stopped";
+        EXPECT_EQ(zipline->returned[0], handle);
+    }
 }
 
 TEST_F(CharacterMotorRideTest, ATeleportMovesAtOnceAndHoldsTheStickUntilTheCameraHasTurned) {

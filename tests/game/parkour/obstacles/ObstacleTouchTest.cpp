@@ -103,6 +103,8 @@ TEST_F(ObstacleBreakableTest, AStartedPlankBreaksIntoTheSamePiecesEachTimeEachPl
     engine::Transform& whole = plank->GetTransform();
     ASSERT_EQ(whole.ChildCount(), 2) << "the pieces are made when the plank starts";
     for (int i = 0; i < 2; ++i) EXPECT_FALSE(whole.GetChild(i)->GetGameObject().ActiveSelf());
+    Frames(30);  // longer than the shrink: waiting hidden, a piece does not play it
+    for (int i = 0; i < 2; ++i) EXPECT_NEAR(whole.GetChild(i)->LocalScale().z, 0.5f, 1e-5f);
     std::vector<engine::GameObject*> made{&whole.GetChild(0)->GetGameObject(),
                                           &whole.GetChild(1)->GetGameObject()};
 

@@ -4,6 +4,7 @@
 // carries the rider along its line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -172,6 +173,51 @@ TEST_F(ObstacleZiplineTest, OneRiderStartsAndTheNextHandleComesTwoSecondsLater) 
     zipline->OnEnter(*second);
     ASSERT_EQ(starts.size(), 2u);
     EXPECT_EQ(starts[1].handle, &fresh->GetTransform());
+}
+
+TEST_F(ObstacleZiplineTest, RiddenHandlesComeBackHiddenAndReturnAtTheStartOfTheLine) {
+    const size_t handlesBefore = zone->GetTransform().Children().size();
+    std::vector<engine::Ref<engine::GameObject>> ridden;
+    // One more ride than there are kept copies: the last one hangs from the first handle again.
+    for (int ride = 0; ride <= Obj_Zipline::SPARE_HANDLES + 1; ++ride) {
+        engine::GameObject* free = zipline->FreeHandle();
+        ASSERT_NE(free, nullptr) << "ride " << ride;
+        EXPECT_TRUE(free->ActiveSelf()) << "ride " << ride;
+        EXPECT_EQ(free->GetTransform().LocalPosition(), Vector3::Zero()) << "ride " << ride;
+        zipline->OnEnter(*Rider("Rider"));
+        ASSERT_EQ(starts.size(), static_cast<size_t>(ride + 1));
+        EXPECT_EQ(starts.back().handle, &free->GetTransform());
+        // The ride leaves the handle at the far end; the rider lets go of it there.
+        free->GetTransform().SetLocalPosition({0, 0, 20});
+        zipline->ReleaseHandle(*free);
+        EXPECT_FALSE(free->ActiveSelf()) << "hidden until its turn comes";
+        ridden.emplace_back(free);
+        Frames(121);
+    }
+    EXPECT_EQ(ridden.back(), ridden.front()) << "the first handle took its turn again";
+    for (const auto& h : ridden) EXPECT_TRUE(h) << "kept, not destroyed";
+    EXPECT_EQ(zone->GetTransform().Children().size(), handlesBefore) << "no handle made in play";
+}
+
+TEST_F(ObstacleZiplineTest, WithEveryKeptHandleOutOnTheLineAFreshCopyComes) {
+    std::vector<engine::GameObject*> used;
+    for (int ride = 0; ride <= Obj_Zipline::SPARE_HANDLES + 1; ++ride) {
+        engine::GameObject* free = zipline->FreeHandle();
+        ASSERT_NE(free, nullptr) << "ride " << ride;
+        used.push_back(free);
+        zipline->OnEnter(*Rider("Rider"));  // none of them lets go
+        Frames(121);
+    }
+    std::sort(used.begin(), used.end());
+    EXPECT_EQ(std::unique(used.begin(), used.end()), used.end()) << "each rider had a handle of its own";
+    EXPECT_EQ(zipline->SpareCount(), 0);
+
+    // A handle that is not this line's goes, as it would without a zipline.
+    engine::Ref<engine::GameObject> stranger(engine::GameObject::Create("Handle"));
+    zipline->ReleaseHandle(*stranger);
+    Frames(1);
+    EXPECT_FALSE(stranger);
+    EXPECT_EQ(zipline->SpareCount(), 0);
 }
 
 TEST_F(ObstacleZiplineTest, RideCarriesTheRiderAtItsOffsetToTheLinesEnd) {
