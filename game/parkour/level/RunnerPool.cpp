@@ -56,7 +56,8 @@ bool RunnerPool::Build(const std::string& name, int copies) {
             return false;
         }
         // What the motor adds when it is bound, added now.
-        if (!go->GetComponent<engine::InterpolatedTransform>()) go->AddComponent<engine::InterpolatedTransform>();
+        if (!go->GetComponent<engine::InterpolatedTransform>())
+            go->AddComponent<engine::InterpolatedTransform>();
         bodies.push_back({go, ai});
     }
 
@@ -65,7 +66,8 @@ bool RunnerPool::Build(const std::string& name, int copies) {
         const size_t k = KindIndex(type);
         const int kinds = counts[k];
         shelves[k].assign(static_cast<size_t>(kinds), Shelf());
-        homes[k].assign(static_cast<size_t>(kinds), Pose{{}, engine::Quaternion::Identity(), engine::Vector3::One()});
+        homes[k].assign(static_cast<size_t>(kinds),
+                        Pose{{}, engine::Quaternion::Identity(), engine::Vector3::One()});
         // A runner's backpack and pet are drawn from 1 up: 0 is none.
         for (int id = type == SkinType::Character ? 0 : 1; id < kinds; ++id) {
             Shelf& shelf = shelves[k][static_cast<size_t>(id)];
@@ -151,12 +153,14 @@ engine::GameObject* RunnerPool::BuildModel(SkinType type, int id) {
 // ---- lending -------------------------------------------------------------------------------
 
 bool RunnerPool::HasFreeBody() const {
-    return std::any_of(bodies.begin(), bodies.end(), [](const Body& b) { return !b.out && b.object && b.ai; });
+    return std::any_of(bodies.begin(), bodies.end(),
+                       [](const Body& b) { return !b.out && b.object && b.ai; });
 }
 
 BaseAIController* RunnerPool::Lend(const BaseAIController::Look& look, const engine::Vector3& position,
                                    const engine::Quaternion& rotation) {
-    auto free = std::find_if(bodies.begin(), bodies.end(), [](const Body& b) { return !b.out && b.object && b.ai; });
+    auto free =
+        std::find_if(bodies.begin(), bodies.end(), [](const Body& b) { return !b.out && b.object && b.ai; });
     if (free == bodies.end()) return nullptr;
     Body& body = *free;
     engine::GameObject& go = *body.object;
@@ -185,7 +189,8 @@ BaseAIController* RunnerPool::Lend(const BaseAIController::Look& look, const eng
         model->GetTransform().SetLocalRotation(home.rotation);
         model->GetTransform().SetLocalScale(home.scale);
         if (auto* anim = model->GetComponentInChildren<engine::Animator>(true)) anim->Rebind();
-        if (auto* figure = model->GetComponentInChildren<engine::PrimitiveCharacter>(true)) figure->ResetPose();
+        if (auto* figure = model->GetComponentInChildren<engine::PrimitiveCharacter>(true))
+            figure->ResetPose();
     } else {
         // A character the pool has none of left: built at the root, awake, then worn.
         skin = CharacterSkin::Create(std::vector<int>(look.begin(), look.end()), nullptr, true);
@@ -257,8 +262,8 @@ void RunnerPool::Park(size_t index) {
 }
 
 int RunnerPool::FreeBodies() const {
-    return static_cast<int>(
-        std::count_if(bodies.begin(), bodies.end(), [](const Body& b) { return !b.out && b.object && b.ai; }));
+    return static_cast<int>(std::count_if(bodies.begin(), bodies.end(),
+                                          [](const Body& b) { return !b.out && b.object && b.ai; }));
 }
 
 int RunnerPool::FreeModels(SkinType type, int id) const {
@@ -272,7 +277,8 @@ int RunnerPool::FreeModels(SkinType type, int id) const {
 
 void RunnerPool::Keep(SkinType type, int id, engine::GameObject& model) {
     auto& kind = shelves[KindIndex(type)];
-    Shelf* shelf = id >= 0 && static_cast<size_t>(id) < kind.size() ? &kind[static_cast<size_t>(id)] : nullptr;
+    Shelf* shelf =
+        id >= 0 && static_cast<size_t>(id) < kind.size() ? &kind[static_cast<size_t>(id)] : nullptr;
     if (shelf) std::erase_if(*shelf, [](const auto& m) { return !m; });
     // A model built in play because a shelf was empty goes when its shelf is full again.
     if (!shelf || !holder || shelf->size() >= static_cast<size_t>(count)) {

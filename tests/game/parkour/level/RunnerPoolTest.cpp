@@ -38,7 +38,8 @@ std::string CharacterTemplate(const std::string& name, const std::string& body) 
 }
 
 std::string PartTemplate(const std::string& name) {
-    return R"({"name": ")" + name + R"(", "components": [{"type": "MeshRenderer", "fields": {"meshKind": "Box"}}]})";
+    return R"({"name": ")" + name +
+           R"(", "components": [{"type": "MeshRenderer", "fields": {"meshKind": "Box"}}]})";
 }
 
 SkinInfo Info(const std::string& model) {
@@ -53,8 +54,9 @@ protected:
         LevelContentTest::SetUp();
         RegisterSkinTypes();
         GameManager::startRunners = nullptr;  // runners come by hand unless a test says so
-        Write(std::string("templates/") + RUNNER + ".json", std::string(R"({"name": ")") + RUNNER +
-                                                                R"(", "tag": "Player", "layer": 8, "components": [
+        Write(std::string("templates/") + RUNNER + ".json",
+              std::string(R"({"name": ")") + RUNNER +
+                  R"(", "tag": "Player", "layer": 8, "components": [
             {"type": "CharacterController", "fields": {"center": [0, 1, 0], "radius": 0.4, "height": 1.8}},
             {"type": "MovingPlatformSupport", "fields": {"platformMask": 512}},
             {"type": "CharacterMotor", "fields": {"groundLayers": 513}},
@@ -109,8 +111,8 @@ TEST_F(RunnerPoolTest, ABodyLentAgainStartsAsANewRunnerWithNothingOfTheLastOne) 
 
     // The first runner wears character 1 with a backpack and a pet, runs its route from
     // checkpoint 0 and ends its run in a state of every kind.
-    auto* first = dynamic_cast<FollowStepAIController*>(
-        pool->Lend({1, 1, 0, 1}, {0, 0, 0}, Quaternion::Identity()));
+    auto* first =
+        dynamic_cast<FollowStepAIController*>(pool->Lend({1, 1, 0, 1}, {0, 0, 0}, Quaternion::Identity()));
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->GetGameObject().Name(), "AI_1_1_0_1");
     Frames(20);
@@ -133,7 +135,8 @@ TEST_F(RunnerPoolTest, ABodyLentAgainStartsAsANewRunnerWithNothingOfTheLastOne) 
     auto* fresh = GameObject::Create("Probe")->AddComponent<Animator>();
     fresh->SetController(AnimatorController::LoadContent("animators/Character.json", nullptr));
     ASSERT_NE(anim->CurrentStateName(0), fresh->CurrentStateName(0)) << "the last runner's animator moved on";
-    ASSERT_NE(anim->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED), fresh->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED));
+    ASSERT_NE(anim->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED),
+              fresh->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED));
     ASSERT_GT(first->GetTransform().Position().z, 0.5f);
     Ref<CharacterMotor> heldByAZipline(motor);
     const uint64_t firstId = first->GetInstanceID();
@@ -194,9 +197,11 @@ TEST_F(RunnerPoolTest, ABodyLentAgainStartsAsANewRunnerWithNothingOfTheLastOne) 
 
     // Animator.
     Animator* now = m->Anim();
-    for (int parameter : {CharacterMotor::ANIM_CLIMBING, CharacterMotor::ANIM_DO_DEAD, CharacterMotor::ANIM_GROUNDED})
+    for (int parameter :
+         {CharacterMotor::ANIM_CLIMBING, CharacterMotor::ANIM_DO_DEAD, CharacterMotor::ANIM_GROUNDED})
         EXPECT_EQ(now->GetBool(parameter), fresh->GetBool(parameter)) << parameter;
-    EXPECT_EQ(now->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED), fresh->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED));
+    EXPECT_EQ(now->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED),
+              fresh->GetFloat(CharacterMotor::ANIM_CLIMB_SPEED));
     EXPECT_EQ(now->CurrentStateName(0), fresh->CurrentStateName(0));
 
     // And it runs as a new one: it takes the route of the checkpoint it stands at.
