@@ -25,7 +25,12 @@ public:
         static AnimatorSystem system;
         return system;
     }
-    void Add(Animator* a) { animators_.emplace_back(a); }
+    void Add(Animator* a) {
+        animators_.emplace_back(a);
+        // The snapshot's room grows here, where animators are enabled (a level enables what it
+        // keeps as it starts), not in the first frame that steps them all.
+        if (!stepping_ && spare_.capacity() < animators_.size()) spare_.reserve(animators_.capacity());
+    }
     void Remove(Animator* a) {
         animators_.erase(std::remove_if(animators_.begin(), animators_.end(),
                                         [a](const Ref<Animator>& r) { return !r || r.get() == a; }),
@@ -44,6 +49,7 @@ private:
         // Enabling and disabling happen mid-pass: walk a snapshot, in a buffer kept for its capacity.
         std::vector<Ref<Animator>> snapshot;
         snapshot.swap(spare_);
+        stepping_ = true;
         snapshot.assign(animators_.begin(), animators_.end());
         for (const Ref<Animator>& ref : snapshot) {
             Animator* a = ref.get();
@@ -57,9 +63,11 @@ private:
         }
         snapshot.clear();
         spare_.swap(snapshot);
+        stepping_ = false;
     }
     std::vector<Ref<Animator>> animators_;
     std::vector<Ref<Animator>> spare_;
+    bool stepping_ = false;  // spare_ is lent to the pass under way
 };
 
 const std::string NO_NAME;

@@ -30,6 +30,7 @@ void Component::SetEnabled(bool enabled) {
     if (!gameObject_->ActiveInHierarchy()) return;
     if (enabled && !enableSent_) {
         enableSent_ = true;
+        Runtime::I().QueueStart(this);
         OnEnable();
     } else if (!enabled && enableSent_) {
         enableSent_ = false;

@@ -77,7 +77,8 @@ private:
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;
-    bool enableSent_ = false;  // OnEnable delivered and OnDisable not yet
+    bool enableSent_ = false;   // OnEnable delivered and OnDisable not yet
+    bool startQueued_ = false;  // in the Runtime's list of components waiting for Start
     bool destroying_ = false;
     unsigned hooks_ = UPDATE | LATE_UPDATE | FIXED_UPDATE;
 };

@@ -88,6 +88,7 @@ void GameObject::Activate() {
         }
         if (c && c->enabled_ && !c->enableSent_ && ActiveInHierarchy()) {
             c->enableSent_ = true;
+            Runtime::I().QueueStart(c.get());
             c->OnEnable();
         }
     }

@@ -25,6 +25,11 @@ public:
 
     // Unique for the run, never reused.
     uint64_t GetInstanceID() const { return id_; }
+    // For a kept object (a pool's). ReleaseRefs: every Ref taken to it so far reads empty, as
+    // if it had been destroyed, while Refs taken from now on see it. Renumber: it takes a new
+    // instance id, as a new object would, so work ordered by id sees it as the newest.
+    void ReleaseRefs();
+    void Renumber() { id_ = nextInstanceId_++; }
     const std::shared_ptr<detail::Anchor>& Anchor() const { return anchor_; }
     // Objects made and not yet deleted, in every scene or none (the monkey's leak check).
     static int64_t LiveCount();
@@ -32,6 +37,7 @@ public:
 private:
     std::shared_ptr<detail::Anchor> anchor_;
     uint64_t id_;
+    static uint64_t nextInstanceId_;
 };
 
 template <class T>

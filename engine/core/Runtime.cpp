@@ -114,9 +114,16 @@ Scene& Runtime::ReplaceActiveScene(const std::string& name, int buildIndex) {
 }
 
 void Runtime::Register(Component* c) {
-    updates_.push_back(c);
-    lateUpdates_.push_back(c);
-    fixedUpdates_.push_back(c);
+    // It joins the per-frame lists when it starts (RunStarts): one that waits inactive (a
+    // pool's, a kept popup's) costs the frame nothing until then, and steps after every
+    // component that started before it, as one made then would.
+    starts_.push_back(c);
+    c->startQueued_ = true;
+}
+
+void Runtime::QueueStart(Component* c) {
+    if (c->started_ || c->startQueued_ || c->destroying_) return;
+    c->startQueued_ = true;
     starts_.push_back(c);
 }
 
@@ -136,6 +143,9 @@ void Runtime::RunStarts() {
     struct Done {
         Runtime& rt;
         ~Done() {
+            // Left behind by a Start that threw: enabling one again puts it back in line.
+            for (Component* c : rt.startsPending_)
+                if (c) c->startQueued_ = false;
             rt.startsPending_.clear();
             rt.startsRunning_ = false;
         }
@@ -152,11 +162,17 @@ void Runtime::RunStarts() {
             Component* c = startsPending_[i];
             if (!c) continue;
             if (!c->IsActiveAndEnabled() || c->destroying_) {
-                starts_.push_back(c);
+                // It waits out of line (each pass would look at it again): enabling it puts it
+                // back (QueueStart).
+                c->startQueued_ = false;
                 continue;
             }
+            c->startQueued_ = false;
             c->started_ = true;
             progress = true;
+            updates_.push_back(c);
+            lateUpdates_.push_back(c);
+            fixedUpdates_.push_back(c);
             c->Start();
         }
     }

@@ -62,6 +62,8 @@ public:
     void Register(Component* component);
     void Unregister(Component* component);
     void RunStarts();
+    // Puts a component that has not started back in line for Start (it was enabled again).
+    void QueueStart(Component* component);
     void MarkForDestroy(Object* object);       // Destroy()
     void DestroyNow(Object* object);           // DestroyImmediate()
     void KeepAcrossLoads(GameObject* object);  // DontDestroyOnLoad()

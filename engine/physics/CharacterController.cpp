@@ -76,6 +76,10 @@ void CharacterController::OnEnable() {
     Collider::OnEnable();
     state_->needsRecovery = true;
     state_->hasLast = false;
+    // A capsule (back) in play has made no move yet: a kept one must not report its last run's.
+    state_->flags = CollisionFlags::None;
+    state_->grounded = false;
+    state_->velocity = Vector3::Zero();
 }
 
 bool CharacterController::IsGrounded() const {

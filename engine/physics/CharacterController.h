@@ -39,6 +39,8 @@ public:
     // Moves by `motion` (world, m) with collision and returns which sides touched something.
     CollisionFlags Move(const Vector3& motion);
 
+    // The last Move's results; none (not grounded, no flags, no velocity) since the capsule was
+    // last enabled.
     bool IsGrounded() const;                   // the last Move touched something below
     CollisionFlags GetCollisionFlags() const;  // of the last Move
     Vector3 Velocity() const;                  // actual displacement of the last Move / frame time, m/s

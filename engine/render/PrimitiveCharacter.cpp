@@ -197,6 +197,14 @@ void PrimitiveCharacter::SnapPose() {
     ApplyPose(EvaluateCharacterPose(in), 1.0f);
 }
 
+void PrimitiveCharacter::ResetPose() {
+    lastStateName_.clear();
+    runPhase_ = 0;
+    fromRotation_ = {};
+    fromOffset_ = Vector3::Zero();
+    SnapPose();
+}
+
 void PrimitiveCharacter::LateUpdate() {
     // A destroyed source component: look again (a new animator may have been added).
     if (sourceIsComponent_ && !sourceComponent_) {

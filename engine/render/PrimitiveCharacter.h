@@ -50,6 +50,9 @@ public:
     Transform* Part(std::string_view name) const;
     // Jumps straight to the current state's pose without blending (after a teleport or spawn).
     void SnapPose();
+    // Forgets the poses it went through (a kept figure put to use again) and snaps to the
+    // current state's, as a new figure starts.
+    void ResetPose();
 
     void Awake() override;
     void Start() override;

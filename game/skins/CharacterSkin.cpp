@@ -100,14 +100,18 @@ void CharacterSkin::ChangeSubParts(std::optional<std::vector<int>> allSkinId, bo
 
 // ---- parts ---------------------------------------------------------------------------------
 
-void CharacterSkin::ChangePart(SkinType type, int id, bool removeAnim) {
+engine::GameObject* CharacterSkin::PartParent(SkinType type) {
     engine::GameObject* attach =
         partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
-    if (!attach) {
+    if (!attach)
         engine::Log::Warning(std::string("CharacterSkin: ") + Name() + " has no " + SkinTypeName(type) +
                              " parent");
-        return;
-    }
+    return attach;
+}
+
+void CharacterSkin::ChangePart(SkinType type, int id, bool removeAnim) {
+    engine::GameObject* attach = PartParent(type);
+    if (!attach) return;
     // Copy first: destroying a child edits the list being walked.
     std::vector<engine::Transform*> old = attach->GetTransform().Children();
     for (engine::Transform* child : old) engine::DestroyImmediate(&child->GetGameObject());
@@ -120,6 +124,26 @@ void CharacterSkin::ChangePart(SkinType type, int id, bool removeAnim) {
     if (!part || !removeAnim) return;
     for (engine::Animator* animator : part->GetComponentsInChildren<engine::Animator>(true))
         engine::DestroyImmediate(animator);
+}
+
+bool CharacterSkin::PutOn(SkinType type, int id, engine::GameObject& part) {
+    engine::GameObject* attach = PartParent(type);
+    if (!attach) return false;
+    // A part already there goes, as ChangePart's would.
+    engine::Transform& place = attach->GetTransform();
+    while (place.ChildCount() > 0)
+        engine::DestroyImmediate(&place.GetChild(place.ChildCount() - 1)->GetGameObject());
+    part.GetTransform().SetParent(&place, false);
+    ids[type] = id;
+    return true;
+}
+
+engine::GameObject* CharacterSkin::TakeOff(SkinType type) {
+    engine::GameObject* attach =
+        partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
+    if (!attach || attach->GetTransform().ChildCount() == 0) return nullptr;
+    ids[type] = 0;
+    return &attach->GetTransform().GetChild(0)->GetGameObject();
 }
 
 engine::MeshRenderer* CharacterSkin::FaceRenderer() {

@@ -48,6 +48,14 @@ public:
     // already showing their id are left alone.
     void ChangeSubParts(std::optional<std::vector<int>> allSkinId = std::nullopt, bool removeAnim = false);
 
+    // --- kept parts (built once, worn by one character after another) ---
+    // Wears `part`, a built model of skin `id` of `type` (a backpack or a pet), at the kind's
+    // parent in place of what is there; `ids` shows `id`. False, logged, without such a parent.
+    bool PutOn(SkinType type, int id, engine::GameObject& part);
+    // The part worn at `type`'s parent, for the caller to move elsewhere (it is still a child
+    // there); the kind shows its plain skin (id 0) from now on. Null when none is worn.
+    engine::GameObject* TakeOff(SkinType type);
+
     // --- pet ---
     // Detaches the pet (when there is one) to follow the character at `petSpeed`.
     void StartGame(float petSpeed);
@@ -61,6 +69,8 @@ public:
 
 private:
     void ChangePart(SkinType type, int id, bool removeAnim);
+    // The attachment point of `type`; null (logged) without one.
+    engine::GameObject* PartParent(SkinType type);
     void ChangeFace(int id);
     engine::MeshRenderer* FaceRenderer();
 };

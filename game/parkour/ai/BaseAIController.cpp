@@ -1,6 +1,8 @@
 // Sections: look | motor events | level | input.
 #include "game/parkour/ai/BaseAIController.h"
 
+#include <cstdio>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneManager.h"
@@ -14,11 +16,15 @@
 // ---- look ----------------------------------------------------------------------------------
 
 std::vector<int> BaseAIController::RandomSkinIds(const std::vector<int>& counts) {
-    auto count = [&counts](SkinType type) {
-        size_t i = static_cast<size_t>(type);
-        return i < counts.size() ? counts[i] : 0;
-    };
-    std::vector<int> ids(4, 0);
+    Look given{};
+    for (size_t i = 0; i < given.size() && i < counts.size(); ++i) given[i] = counts[i];
+    Look look = RandomLook(given);
+    return std::vector<int>(look.begin(), look.end());
+}
+
+BaseAIController::Look BaseAIController::RandomLook(const Look& counts) {
+    auto count = [&counts](SkinType type) { return counts[static_cast<size_t>(type)]; };
+    Look ids{};
     ids[static_cast<size_t>(SkinType::Character)] = engine::Random::Range(0, count(SkinType::Character));
     for (SkinType part : {SkinType::Backpack, SkinType::Pet}) {
         // Drawn in kind order (backpack before pet), so a seed gives the same crowd every run.
@@ -29,21 +35,36 @@ std::vector<int> BaseAIController::RandomSkinIds(const std::vector<int>& counts)
     return ids;
 }
 
-CharacterSkin* BaseAIController::CreateRandomCharacter(engine::Transform& parent) {
-    std::vector<int> counts(4, 0);
+BaseAIController::Look BaseAIController::SkinCounts() {
+    Look counts{};
     if (const RefData* ref = RefData::I()) {
         for (SkinType type : {SkinType::Character, SkinType::Backpack, SkinType::Face, SkinType::Pet})
             counts[static_cast<size_t>(type)] = static_cast<int>(ref->GetSkinInfos(type).size());
     }
-    std::vector<int> ids = RandomSkinIds(counts);
-    std::string name = NAME_PREFIX;
-    for (size_t i = 0; i < ids.size(); ++i) name += (i ? "_" : "") + std::to_string(ids[i]);
-    parent.GetGameObject().SetName(name);
-    return CharacterSkin::Create(ids, &parent, true);
+    return counts;
+}
+
+void BaseAIController::NameAfter(engine::GameObject& object, const Look& look) {
+    // Written into a buffer: a short name then stays in the string itself.
+    char name[64];
+    std::snprintf(name, sizeof name, "%s%d_%d_%d_%d", NAME_PREFIX, look[0], look[1], look[2], look[3]);
+    object.SetName(name);
+}
+
+CharacterSkin* BaseAIController::CreateRandomCharacter(engine::Transform& parent) {
+    Look ids = RandomLook(SkinCounts());
+    NameAfter(parent.GetGameObject(), ids);
+    return CharacterSkin::Create(std::vector<int>(ids.begin(), ids.end()), &parent, true);
 }
 
 CharacterSkin* BaseAIController::CreateCharacter() {
+    if (skin) return skin.get();
     return CreateRandomCharacter(GetTransform());
+}
+
+void BaseAIController::Wear(CharacterSkin* model, bool awake) {
+    skin = model;
+    if (awake) BindMotor(model);
 }
 
 // ---- motor events --------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 // have no display name; their object is named after the skins they wear ("AI_12_0_0_3").
 //
 // Sections: look | motor events | level | internals.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -13,8 +14,9 @@
 #include "game/parkour/control/BaseController.h"
 
 namespace engine {
+class GameObject;
 class Transform;
-}
+}  // namespace engine
 class IRunnerLevel;
 
 class BaseAIController : public BaseController {
@@ -34,6 +36,13 @@ public:
     static CharacterSkin* CreateRandomCharacter(engine::Transform& parent);
     // The four ids of a random look, in skin-kind order, for lists of `counts[kind]` skins.
     static std::vector<int> RandomSkinIds(const std::vector<int>& counts);
+    // The same without building lists: one id (or count) per skin kind, in kind order.
+    using Look = std::array<int, 4>;
+    static Look RandomLook(const Look& counts);
+    // How many skins of each kind the reference data lists (zeros without it).
+    static Look SkinCounts();
+    // Names `object` after a look: "AI_" + the four ids joined with "_".
+    static void NameAfter(engine::GameObject& object, const Look& look);
 
     // What kind of runner this is, as the state dump and the events file name it.
     virtual const char* Kind() const = 0;
@@ -44,6 +53,13 @@ public:
     void OnDie(const std::string& why, bool canRevive) override;
     void OnReachGoal() override;
 
+    // --- a kept body (the level's runner pool) ---
+    // Wears `model` (built elsewhere, a child of this object) as this runner's look: before the
+    // first activation it is what the runner wakes with, afterwards the motor is bound to it now.
+    void Wear(CharacterSkin* model, bool awake);
+    // Forgets what the last run left (its route and the like) before the body is used again.
+    virtual void ForgetRun() {}
+
     // --- level ---
     // The level driver of the loaded scenes, looked up once for every runner and kept while it
     // stands and is active; null without one.
@@ -52,6 +68,7 @@ public:
     void Remove(const std::string& reason);
 
 protected:
+    // A random look, unless the body was given one before it woke (Wear).
     CharacterSkin* CreateCharacter() override;
     // Writes the movement input unless the motor's input is locked (a locked motor keeps its own).
     void SetInput(engine::Vector2 horizontal, float climb);

@@ -33,6 +33,22 @@ Vector2 XZ(const Vector3& v) {
 
 // ---- routes --------------------------------------------------------------------------------
 
+FollowStepAIController::FollowStepAIController() {
+    // Each checkpoint hands the runner a route by name; copying one in must not grow the string.
+    routeName.reserve(ROUTE_NAME_ROOM);
+}
+
+void FollowStepAIController::ForgetRun() {
+    currFootprintIndex = 0;
+    cpTrans.reset();
+    footprints = nullptr;
+    oldPos = Vector3::Zero();
+    stuckTime = 0;
+    route.reset();
+    routeName.clear();
+    routeIndex = -1;
+}
+
 void FollowStepAIController::NewFootprints(engine::Component* cp) {
     if (!cp) cp = CurrentCheckpoint();
     auto* source = dynamic_cast<IRunnerCheckpoint*>(cp);

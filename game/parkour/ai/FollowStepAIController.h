@@ -32,6 +32,9 @@ public:
     static constexpr float STILL_SQR_DISTANCE = 1e-10f;  // a step's move below this is no move, m²
     static constexpr float MIN_DIRECTION = 1e-5f;        // shorter offsets have no direction, m
     static constexpr const char* KIND = "FollowStep";
+    static constexpr size_t ROUTE_NAME_ROOM = 64;  // characters of a route's name kept from the start
+
+    FollowStepAIController();
 
     // --- state ---
     int currFootprintIndex = 0;               // the footprint being approached
@@ -55,6 +58,9 @@ public:
     // The distance rule against the player's checkpoint: two or more checkpoints ahead the
     // runner leaves, behind it is sent to the player's checkpoint. True when it did either.
     bool IsFarFromPlayer(engine::Component* currCP);
+
+    // Idle again, as created: no route, checkpoint or stuck time.
+    void ForgetRun() override;
 
     // --- motor events ---
     const char* Kind() const override { return KIND; }

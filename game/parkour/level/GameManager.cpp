@@ -33,6 +33,7 @@
 #include "game/parkour/level/ILevelHud.h"
 #include "game/parkour/level/IRandomStage.h"
 #include "game/parkour/level/NextCheckpointMarker.h"
+#include "game/parkour/level/RunnerPool.h"
 #include "game/parkour/motor/CharacterMotor.h"
 #include "game/parkour/obstacles/Obj_Tweener.h"
 #include "game/services/Analytics.h"
@@ -529,7 +530,8 @@ void GameManager::RemoveAI(BaseAIController& ai, const std::string& reason) {
     BaseAIController* target = &ai;
     auto found = std::find_if(ais.begin(), ais.end(),
                               [target](const engine::Ref<BaseAIController>& r) { return r.get() == target; });
-    if (found != ais.end()) {
+    // Checked first: the fields are built on the heap even when no events file is open.
+    if (found != ais.end() && engine::EventLog::IsOpen()) {
         engine::Vector3 p = ai.GetTransform().Position();
         engine::EventLog::Write(RUNNER_REMOVED_EVENT, {{"kind", ai.Kind()},
                                                        {"name", ai.GetGameObject().Name()},
@@ -537,7 +539,9 @@ void GameManager::RemoveAI(BaseAIController& ai, const std::string& reason) {
                                                        {"position", engine::Value::Array{p.x, p.y, p.z}}});
     }
     std::erase_if(ais, [target](const engine::Ref<BaseAIController>& r) { return !r || r.get() == target; });
-    engine::Destroy(&ai.GetGameObject());
+    // A kept body goes back to the level's pool when a made one would be destroyed.
+    RunnerPool* pool = GetComponent<RunnerPool>();
+    if (!pool || !pool->GiveBack(ai)) engine::Destroy(&ai.GetGameObject());
 }
 
 ICheckpoint* GameManager::PlayerCheckpoint() const {

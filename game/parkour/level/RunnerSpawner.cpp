@@ -1,6 +1,8 @@
 // Sections: start | the repeating spawner | placing | making a runner.
 #include "game/parkour/level/RunnerSpawner.h"
 
+#include <algorithm>
+
 #include "engine/assets/Instantiate.h"
 #include "engine/assets/Template.h"
 #include "engine/automation/EventLog.h"
@@ -16,6 +18,7 @@
 #include "game/parkour/control/PlayerController.h"
 #include "game/parkour/level/Checkpoint.h"
 #include "game/parkour/level/GameManager.h"
+#include "game/parkour/level/RunnerPool.h"
 
 using engine::Quaternion;
 using engine::Vector3;
@@ -24,11 +27,16 @@ using engine::Vector3;
 
 void RunnerSpawner::StartRunners(GameManager& level) {
     if (!level.HasAI()) return;
+    const RefData* ref = RefData::I();
     if (level.CanRevive()) {
+        // Runners come and go all through the run: their bodies and looks are built now.
+        level.AIs().reserve(static_cast<size_t>(std::max(level.maxAINumber, 0)));
+        if (ref && !level.GetComponent<RunnerPool>())
+            level.GetGameObject().AddComponent<RunnerPool>()->Build(ref->followStepAITemplate,
+                                                                    level.maxAINumber);
         level.StartSequence(Spawner(level));
         return;
     }
-    const RefData* ref = RefData::I();
     if (!ref) return;
     Checkpoint* cp = level.CurrCheckpoint();
     Vector3 origin;
@@ -111,28 +119,39 @@ BaseAIController* RunnerSpawner::SpawnFollowStep(GameManager& level) {
 
 BaseAIController* RunnerSpawner::Spawn(GameManager& level, const std::string& templateName,
                                        const Vector3& position, const Quaternion& rotation) {
-    auto tpl = templateName.empty() ? nullptr : engine::Template::Load(templateName);
-    if (!tpl) {
-        engine::Log::Error("No runner template '" + templateName + "'");
-        return nullptr;
+    BaseAIController* ai = nullptr;
+    RunnerPool* pool = level.GetComponent<RunnerPool>();
+    if (pool && pool->TemplateName() == templateName && pool->HasFreeBody()) {
+        // The look is drawn here, where a new copy draws it as it wakes.
+        ai = pool->Lend(BaseAIController::RandomLook(BaseAIController::SkinCounts()), position, rotation);
+    } else {
+        auto tpl = templateName.empty() ? nullptr : engine::Template::Load(templateName);
+        if (!tpl) {
+            engine::Log::Error("No runner template '" + templateName + "'");
+            return nullptr;
+        }
+        engine::GameObject* made = engine::Instantiate(*tpl, position, rotation);
+        ai = made ? made->GetComponent<BaseAIController>() : nullptr;
+        if (!ai) {
+            engine::Log::Error("Runner template '" + templateName + "' has no runner controller");
+            if (made) engine::Destroy(made);
+            return nullptr;
+        }
     }
-    engine::GameObject* go = engine::Instantiate(*tpl, position, rotation);
-    auto* ai = go ? go->GetComponent<BaseAIController>() : nullptr;
-    if (!ai) {
-        engine::Log::Error("Runner template '" + templateName + "' has no runner controller");
-        if (go) engine::Destroy(go);
-        return nullptr;
-    }
+    if (!ai) return nullptr;
+    engine::GameObject* go = &ai->GetGameObject();
     int layer = go->Layer();
     if (!engine::Physics::GetIgnoreLayerCollision(layer, layer))
         engine::Physics::IgnoreLayerCollision(layer, layer);
     engine::Physics::SyncTransforms();
     level.AIs().emplace_back(ai);
     Checkpoint* cp = level.CurrCheckpoint();
-    engine::EventLog::Write(SPAWN_EVENT,
-                            {{"kind", ai->Kind()},
-                             {"name", go->Name()},
-                             {"checkpoint", cp ? cp->index : -1},
-                             {"position", engine::Value::Array{position.x, position.y, position.z}}});
+    // Checked first: the fields are built on the heap even when no events file is open.
+    if (engine::EventLog::IsOpen())
+        engine::EventLog::Write(SPAWN_EVENT,
+                                {{"kind", ai->Kind()},
+                                 {"name", go->Name()},
+                                 {"checkpoint", cp ? cp->index : -1},
+                                 {"position", engine::Value::Array{position.x, position.y, position.z}}});
     return ai;
 }

@@ -82,6 +82,62 @@ void CharacterMotor::Init(engine::GameObject* modelObject, IMotorController* mot
     initialised = true;
 }
 
+void CharacterMotor::Unbind() {
+    if (initialised) {
+        scale = 1;
+        Resize();  // the capsule's measures of the first binding
+    }
+    if (platformSupport) {
+        platformSupport->Clear();
+        platformSupport->SetMotor(nullptr);
+    }
+    if (rootMotion) rootMotion->Init(nullptr);  // the model may go to another character
+    input = MotorInput{};
+    baseController = nullptr;
+    anim = nullptr;
+    controller = nullptr;
+    model = nullptr;
+    initialised = false;
+    isPlayer = false;
+    groundedRadius = startRadius = startHeight = 0;
+    velocityXZ = inputHoriz = slideXZVelocity = Vector2::Zero();
+    velocityY = -2;
+    inputClimb = 0;
+    lastGroundY = -3.40282347e+38f;
+    inFlyZone = false;
+    slideXZForward.reset();
+    fallTimeoutDelta = 0;
+    springJumpForce = fallStuckEscapeDir = Vector3::Zero();
+    springJumpForceLength = 0;
+    reduceSpringJumpForceRunning = false;
+    springDecay.reset();
+    currInteractableCol.reset();
+    currInteractableHost.reset();
+    currInteractableObj = nullptr;
+    currStayableCol.reset();
+    currStayableHost.reset();
+    currStayableObj = nullptr;
+    fallStuck = false;
+    lowestHitPointY = 100000;
+    scaleCheckStart = scaleCheckLength = 0;
+    currLadder.reset();
+    enterLadderTime = ladderMinY = ladderMaxY = 0;
+    currCPHost.reset();
+    currCP = nullptr;
+    rootMotion.reset();
+    platformSupport.reset();
+    drawnPose.reset();
+    jumpRising = false;
+    jumpFromY = jumpApexY = 0;
+    scale = 1;
+    ignoreGravity = false;
+    isGrounded = isJumping = isDead = false;
+    deathReason.clear();
+    dyingWhy.clear();
+    lockInput.clear();
+    lockUpdate.clear();
+}
+
 void CharacterMotor::SetMovement(Vector2 moveHoriz, float climb) {
     if (LockInput()) return;
     inputHoriz = moveHoriz;

@@ -95,6 +95,11 @@ public:
     // Binds the model's Animator and the root's CharacterController. `baseController` may be
     // null (an undriven character). A null model is a programming error.
     void Init(engine::GameObject* model, IMotorController* baseController);
+    // Back to a motor that was never bound, its capsule at the template's size: what a kept
+    // character body does before it is bound to its next model (Init), so nothing of the last
+    // run (locks, velocity, checkpoint, ladder, platform, scale, death) carries over. Call it
+    // while the object is inactive: its sequences have ended with its activity.
+    void Unbind();
     // Ignored while LockInput is on.
     void SetMovement(engine::Vector2 moveHoriz, float inputClimb);
     // Moves the capsule at once, with collision (air-force zones).

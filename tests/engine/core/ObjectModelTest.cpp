@@ -118,6 +118,46 @@ TEST_F(ObjectModel, DisabledComponentGetsNoStartUntilEnabled) {
     EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.Start", "r.Update", "r.LateUpdate"}));
 }
 
+TEST_F(ObjectModel, AComponentThatWaitedInactiveStartsOnceWhenItComesIntoPlay) {
+    // Put away before its first frame, as a pool keeps what it built: it waits out of the
+    // frame's work and starts once, in the first frame it is in play, however often it was
+    // switched on and off before.
+    GameObject* holder = GameObject::Create("Holder");
+    GameObject* go = GameObject::Create("A", &holder->GetTransform());
+    go->AddComponent<Recorder>();
+    holder->SetActive(false);
+    Frames(3);
+    journal.clear();
+    holder->SetActive(true);
+    holder->SetActive(false);
+    go->SetActive(false);
+    holder->SetActive(true);
+    Frames(1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.OnDisable"})) << "no Start while it is off";
+    journal.clear();
+    go->SetActive(true);
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(journal, (std::vector<std::string>{"r.OnEnable", "r.OnDisable", "r.OnEnable", "r.Start",
+                                                 "r.Update", "r.LateUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+TEST_F(ObjectModel, AnObjectThatReleasesItsRefsReadsAsGoneToOldRefsOnly) {
+    GameObject* go = GameObject::Create("A");
+    Ref<GameObject> before(go);
+    const uint64_t id = go->GetInstanceID();
+    go->ReleaseRefs();
+    EXPECT_FALSE(before) << "as if it had been destroyed";
+    Ref<GameObject> after(go);
+    EXPECT_EQ(after.get(), go);
+    EXPECT_EQ(go->GetInstanceID(), id) << "releasing keeps the id";
+    GameObject* newer = GameObject::Create("B");
+    go->Renumber();
+    EXPECT_GT(go->GetInstanceID(), newer->GetInstanceID()) << "renumbered, it is the newest";
+    EXPECT_TRUE(after) << "renumbering keeps the Refs";
+}
+
 TEST_F(ObjectModel, DestroyWaitsForEndOfFrameAndEmptiesRefs) {
     GameObject* go = GameObject::Create("A");
     GameObject* child = GameObject::Create("B", &go->GetTransform());
