@@ -36,7 +36,8 @@
 // The first run is the cold one (templates, meshes and caches loaded for the first time); it
 // is reported on its own and counted in the goals. Heap allocations are counted per frame on
 // the main thread (alloc_counter.cpp replaces operator new); a steady frame is one in which
-// the player reached no checkpoint in the last five frames (when the profile is saved).
+// the player reached no checkpoint in the last five frames (when the profile is saved), nor
+// the finish, and that is not one of the level's first five.
 // HOPSCAPE_ALLOC_TRACE=1 prints the call stack of every allocation in a steady frame to
 // stderr, to find what still allocates.
 //
@@ -324,6 +325,9 @@ RunResult PlaySteal(const std::string& scene, float seconds, StealSample& first,
 // Whether frame i reached a checkpoint or is one of the frames after it that still do its
 // work (tweens refreshed, the profile saved, the HUD, fireworks).
 bool NearCheckpoint(const RunResult& r, size_t i) {
+    // The level's first frames start it at its first checkpoint (the services' first answers
+    // arrive, the level's helpers look round the scene) and count the same way.
+    if (i <= CHECKPOINT_FRAMES) return true;
     for (size_t back = 0; back <= CHECKPOINT_FRAMES && back < i; ++back) {
         if (r.frameCheckpoint[i - back] != r.frameCheckpoint[i - back - 1]) return true;
     }
@@ -362,7 +366,8 @@ void ReportAllocations(const RunResult& r, int run, int listFrames) {
     }
     std::printf(
         "run %d allocations: %.3f per steady frame (%zu of %zu steady frames allocate, at most %llu); "
-        "%.1f per checkpoint frame (%zu frames, each checkpoint and the %zu after it)\n",
+        "%.1f per checkpoint frame (%zu frames, the start, each checkpoint and the finish, with the %zu "
+        "after each)\n",
         run, steady ? static_cast<double>(steadyAllocs) / static_cast<double>(steady) : 0.0, steadyAllocating,
         steady, static_cast<unsigned long long>(most),
         checkpoints ? static_cast<double>(checkpointAllocs) / static_cast<double>(checkpoints) : 0.0,
