@@ -84,7 +84,7 @@ constexpr size_t DESTROY_QUEUE_ROOM = 64;  // destructions queued in one frame b
 
 Runtime::Runtime() {
     destroyQueue_.reserve(DESTROY_QUEUE_ROOM);
-    destroyBatch_.reserve(DESTROY_QUEUE_ROOM);
+    destroyBatches_.Reserve(1, DESTROY_QUEUE_ROOM);
 }
 
 Scene& Runtime::ActiveScene() {
@@ -257,12 +257,11 @@ void Runtime::AtEndOfFrame(std::function<void()> action) {
 }
 
 void Runtime::FlushDestroyQueue() {
-    // Destroying can queue more destruction (OnDestroy handlers); drain until empty.
-    // A flush from inside a flush works through a batch of its own.
-    std::vector<Ref<Object>> own;
-    std::vector<Ref<Object>>& batch = flushingDestroys_ ? own : destroyBatch_;
-    const bool outer = !flushingDestroys_;
-    flushingDestroys_ = true;
+    // Destroying can queue more destruction (OnDestroy handlers); drain until empty. A flush
+    // from inside a flush works through a batch of its own depth; the batch and the queue trade
+    // storage, so queuing a destruction in play reuses their room.
+    NestedLists<Ref<Object>>::Lease lease(destroyBatches_);
+    std::vector<Ref<Object>>& batch = lease.List();
     while (!destroyQueue_.empty()) {
         batch.swap(destroyQueue_);
         for (auto& ref : batch) {
@@ -270,7 +269,6 @@ void Runtime::FlushDestroyQueue() {
         }
         batch.clear();
     }
-    if (outer) flushingDestroys_ = false;
 }
 
 void Runtime::RunEndOfFrameActions() {
@@ -359,7 +357,6 @@ void Runtime::Reset() {
     fixedUpdates_.clear();
     starts_.clear();
     destroyQueue_.clear();
-    destroyBatch_.clear();
     endOfFrame_.clear();
     Time::Reset();
 }

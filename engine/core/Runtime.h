@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/NestedLists.h"
 #include "engine/core/Object.h"
 
 namespace engine {
@@ -91,10 +92,8 @@ private:
     std::vector<Component*> startsPending_;  // RunStarts' pass; Unregister nulls it too
     bool startsRunning_ = false;
     std::vector<Ref<Object>> destroyQueue_;
-    // The batch FlushDestroyQueue works through; the two lists trade storage, so queuing a
-    // destruction in play reuses their room.
-    std::vector<Ref<Object>> destroyBatch_;
-    bool flushingDestroys_ = false;
+    // The batches FlushDestroyQueue works through, one per depth of nested flushes.
+    NestedLists<Ref<Object>> destroyBatches_;
     std::vector<std::function<void()>> endOfFrame_;
     std::vector<System> systems_;
     std::vector<System> addedSystems_;  // added during a pass; join after it

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/NestedLists.h"
 #include "engine/core/Time.h"
 #include "engine/physics/ControllerHit.h"
 #include "engine/physics/internal/CapsuleMover.h"
@@ -18,6 +19,27 @@ namespace {
 
 constexpr float MIN_RADIUS = 0.001f;  // m
 constexpr float MIN_SKIN = 0.001f;    // m: contacts need some slack to count as touching
+
+// A Move's hits and the components told of them, taken out before its handlers run: a handler
+// may move this controller or another again, and that Move records and tells its own. One list
+// per depth of nested Moves, kept from step to step (moves happen on the main thread only).
+constexpr size_t KEPT_DEPTHS = 2;  // a Move and one made from its handlers
+NestedLists<detail::ControllerHitRecord>& TellingHits() {
+    static NestedLists<detail::ControllerHitRecord> lists = [] {
+        NestedLists<detail::ControllerHitRecord> made;
+        made.Reserve(KEPT_DEPTHS, detail::ControllerState::HIT_ROOM);
+        return made;
+    }();
+    return lists;
+}
+NestedLists<Ref<Component>>& TellingTargets() {
+    static NestedLists<Ref<Component>> lists = [] {
+        NestedLists<Ref<Component>> made;
+        made.Reserve(KEPT_DEPTHS, detail::ControllerState::HIT_ROOM);
+        return made;
+    }();
+    return lists;
+}
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -57,7 +79,11 @@ bool RefreshCapsule(CharacterController& cc, detail::ControllerState& s) {
 
 }  // namespace
 
-CharacterController::CharacterController() : state_(std::make_unique<detail::ControllerState>()) {}
+CharacterController::CharacterController() : state_(std::make_unique<detail::ControllerState>()) {
+    // The lists a Move tells its hits from get their room with the first controller, not in play.
+    TellingHits();
+    TellingTargets();
+}
 
 CharacterController::~CharacterController() = default;
 
@@ -151,14 +177,12 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
     if (s.hits.empty()) return flags;
     // Handlers run after the move is complete; they may move, disable or destroy anything,
     // this controller included.
-    std::vector<detail::ControllerHitRecord> hits;
-    hits.swap(s.hits);
-    s.hits.swap(s.spareHits);  // a Move from a handler records into the spare
+    NestedLists<detail::ControllerHitRecord>::Lease hitsLease(TellingHits());
+    std::vector<detail::ControllerHitRecord>& hits = hitsLease.List();
+    hits.swap(s.hits);  // a Move from a handler records into the room handed back
     Ref<CharacterController> self(this);
-    std::vector<Ref<Component>> targets;
-    targets.swap(s.hitTargets);
-    s.hitTargets.swap(s.spareTargets);
-    targets.clear();
+    NestedLists<Ref<Component>>::Lease targetsLease(TellingTargets());
+    std::vector<Ref<Component>>& targets = targetsLease.List();
     for (const auto& c : GetGameObject().Components()) targets.emplace_back(c.get());
     float total = wanted.Magnitude();
     Vector3 direction = total > 0 ? wanted / total : Vector3::Zero();
@@ -177,16 +201,6 @@ CollisionFlags CharacterController::Move(const Vector3& motion) {
             if (!self) return flags;
         }
     }
-    // Back as they were: this Move's lists in front, the spares behind (both keep their room).
-    hits.clear();
-    targets.clear();
-    detail::ControllerState& after = *state_;
-    after.hits.clear();
-    after.hitTargets.clear();
-    after.spareHits.swap(after.hits);
-    after.hits.swap(hits);
-    after.spareTargets.swap(after.hitTargets);
-    after.hitTargets.swap(targets);
     return flags;
 }
 

@@ -5,11 +5,12 @@
 // (nothing they capture is copied) and lives apart from the control, in lists kept per depth of
 // nested calls whose room is made as listeners are added, so telling the listeners in play
 // allocates nothing.
-#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/NestedLists.h"
 
 namespace engine {
 
@@ -22,8 +23,7 @@ public:
     int AddListener(Listener listener) {
         int id = nextId_++;
         listeners_.push_back({id, std::make_shared<const Listener>(std::move(listener))});
-        for (Snapshot& kept : KeptSnapshots())
-            if (kept.capacity() < listeners_.size()) kept.reserve(listeners_.size());
+        Snapshots().Reserve(KEPT_DEPTHS, listeners_.size());
         return id;
     }
     void RemoveListener(int id) {
@@ -33,33 +33,27 @@ public:
     int ListenerCount() const { return static_cast<int>(listeners_.size()); }
 
     void Invoke(Args... args) const {
-        thread_local int depth = 0;
-        Snapshot own;
-        auto& snapshot = depth < KEPT_DEPTHS ? KeptSnapshots()[depth] : own;
-        struct Nesting {
-            int& d;
-            ~Nesting() { --d; }
-        } nesting{++depth};
-        snapshot.clear();
+        typename NestedLists<ListenerPtr>::Lease lease(Snapshots());
+        std::vector<ListenerPtr>& snapshot = lease.List();
         for (const auto& e : listeners_) snapshot.push_back(e.fn);
         // By index: a nested call of another depth never touches this list.
         for (size_t i = 0; i < snapshot.size(); ++i) {
             if (snapshot[i] && *snapshot[i]) (*snapshot[i])(args...);
         }
-        snapshot.clear();  // the listeners go with their control, not with the next call
+        // The lease empties the list as it ends: the listeners go with their control.
     }
 
 private:
-    static constexpr int KEPT_DEPTHS = 4;
-    using Snapshot = std::vector<std::shared_ptr<const Listener>>;
-    static std::array<Snapshot, KEPT_DEPTHS>& KeptSnapshots() {
-        thread_local std::array<Snapshot, KEPT_DEPTHS> kept;
-        return kept;
+    static constexpr size_t KEPT_DEPTHS = 4;  // nested calls whose lists get room as listeners come
+    using ListenerPtr = std::shared_ptr<const Listener>;
+    static NestedLists<ListenerPtr>& Snapshots() {
+        thread_local NestedLists<ListenerPtr> lists;
+        return lists;
     }
 
     struct Entry {
         int id;
-        std::shared_ptr<const Listener> fn;
+        ListenerPtr fn;
     };
     std::vector<Entry> listeners_;
     int nextId_ = 1;

@@ -51,20 +51,10 @@ struct ControllerState {
     CollisionFlags flags = CollisionFlags::None;
     bool grounded = false;
     Vector3 velocity;
-    std::vector<ControllerHitRecord> hits;   // this Move's, one per collider
-    std::vector<Ref<Component>> hitTargets;  // kept for its capacity: the components told of hits
-    // While a Move tells of its hits, a handler may move the controller again: that Move fills
-    // these, so neither call grows a list once both have their room.
-    std::vector<ControllerHitRecord> spareHits;
-    std::vector<Ref<Component>> spareTargets;
+    std::vector<ControllerHitRecord> hits;  // this Move's, one per collider
 
     static constexpr size_t HIT_ROOM = 8;  // hits and components of one Move before the lists grow
-    ControllerState() {
-        hits.reserve(HIT_ROOM);
-        hitTargets.reserve(HIT_ROOM);
-        spareHits.reserve(HIT_ROOM);
-        spareTargets.reserve(HIT_ROOM);
-    }
+    ControllerState() { hits.reserve(HIT_ROOM); }
 };
 
 }  // namespace engine::detail
