@@ -112,28 +112,23 @@ public:
     // recycled block, so setting a callback in play costs no allocation.
     template <class F>
     TweenPtr OnStart(F&& action) {  // the first time it plays, after the delay
-        onStart_ = Hold(std::forward<F>(action));
-        return shared_from_this();
+        return SetCallback(onStart_, std::forward<F>(action));
     }
     template <class F>
     TweenPtr OnUpdate(F&& action) {  // each time it writes its value
-        onUpdate_ = Hold(std::forward<F>(action));
-        return shared_from_this();
+        return SetCallback(onUpdate_, std::forward<F>(action));
     }
     template <class F>
     TweenPtr OnStepComplete(F&& action) {  // at the end of every cycle
-        onStepComplete_ = Hold(std::forward<F>(action));
-        return shared_from_this();
+        return SetCallback(onStepComplete_, std::forward<F>(action));
     }
     template <class F>
     TweenPtr OnComplete(F&& action) {  // when it reaches its end
-        onComplete_ = Hold(std::forward<F>(action));
-        return shared_from_this();
+        return SetCallback(onComplete_, std::forward<F>(action));
     }
     template <class F>
     TweenPtr OnKill(F&& action) {  // when it ends for any reason
-        onKill_ = Hold(std::forward<F>(action));
-        return shared_from_this();
+        return SetCallback(onKill_, std::forward<F>(action));
     }
 
     Ease GetEase() const { return ease_; }
@@ -200,6 +195,11 @@ private:
         return std::allocate_shared<const Action>(detail::SequenceAllocator<Action>(), std::move(held));
     }
     static void Fire(const Callback& action);
+    template <class F>
+    TweenPtr SetCallback(Callback& slot, F&& action) {
+        slot = Hold(std::forward<F>(action));
+        return shared_from_this();
+    }
 
     // settings
     float delay_ = 0;

@@ -84,11 +84,7 @@ int Swings(float duration, int vibrato) {
 std::shared_ptr<Tweener<float>> Tweens::Value(float from, float to, float duration,
                                               std::function<void(float)> onValue) {
     if (!onValue) throw ArgumentNullException("onValue");
-    auto t = MakeTween<Tweener<float>>([from] { return from; },
-                                       [onValue = std::move(onValue)](const float& v) { onValue(v); }, to,
-                                       duration);
-    TweenManager::I().Add(t);
-    return t;
+    return ValueOf(from, to, duration, std::move(onValue));
 }
 
 TweenPtr Tweens::DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale) {
@@ -223,15 +219,7 @@ std::shared_ptr<Tweener<float>> Tweens::Fade(std::function<Color()> getter,
                                              float duration) {
     if (!getter) throw ArgumentNullException("getter");
     if (!setter) throw ArgumentNullException("setter");
-    auto t = MakeTween<Tweener<float>>([getter] { return getter().a; },
-                                       [getter, setter](const float& alpha) {
-                                           Color c = getter();
-                                           c.a = alpha;
-                                           setter(c);
-                                       },
-                                       endAlpha, duration);
-    TweenManager::I().Add(t);
-    return t;
+    return FadeOf(std::move(getter), std::move(setter), endAlpha, duration);
 }
 
 std::shared_ptr<Tweener<Color>> Tweens::ColorTo(std::function<Color()> getter,

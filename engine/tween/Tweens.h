@@ -46,11 +46,7 @@ public:
               class = std::enable_if_t<!std::is_same_v<std::decay_t<F>, std::function<void(float)>> &&
                                        std::is_invocable_v<F&, float>>>
     static std::shared_ptr<Tweener<float>> Value(float from, float to, float duration, F&& onValue) {
-        auto t = MakeTween<Tweener<float>>(
-            [from] { return from; },
-            [onValue = std::forward<F>(onValue)](const float& v) mutable { onValue(v); }, to, duration);
-        TweenManager::I().Add(t);
-        return t;
+        return ValueOf(from, to, duration, std::forward<F>(onValue));
     }
     // Calls `callback` after `delay` seconds (real time unless told otherwise).
     static TweenPtr DelayedCall(float delay, std::function<void()> callback, bool ignoreTimeScale = true);
@@ -90,15 +86,7 @@ public:
         class = std::enable_if_t<!std::is_same_v<std::decay_t<G>, std::function<Color()>> &&
                                  std::is_invocable_r_v<Color, G&> && std::is_invocable_v<S&, const Color&>>>
     static std::shared_ptr<Tweener<float>> Fade(G&& getter, S&& setter, float endAlpha, float duration) {
-        auto t = MakeTween<Tweener<float>>([getter] { return getter().a; },
-                                           [getter, setter](const float& alpha) {
-                                               Color c = getter();
-                                               c.a = alpha;
-                                               setter(c);
-                                           },
-                                           endAlpha, duration);
-        TweenManager::I().Add(t);
-        return t;
+        return FadeOf(std::forward<G>(getter), std::forward<S>(setter), endAlpha, duration);
     }
     static std::shared_ptr<Tweener<Color>> ColorTo(std::function<Color()> getter,
                                                    std::function<void(const Color&)> setter, const Color& end,
@@ -122,6 +110,29 @@ public:
     }
     static int KillAll(bool complete = false) { return TweenManager::I().KillAll(complete); }
     static bool IsTweening(const Object* target) { return TweenManager::I().IsTweening(target); }
+
+private:
+    // The bodies of Value and Fade, for std::function and for any other callable alike.
+    template <class F>
+    static std::shared_ptr<Tweener<float>> ValueOf(float from, float to, float duration, F&& onValue) {
+        auto t = MakeTween<Tweener<float>>(
+            [from] { return from; },
+            [onValue = std::forward<F>(onValue)](const float& v) mutable { onValue(v); }, to, duration);
+        TweenManager::I().Add(t);
+        return t;
+    }
+    template <class G, class S>
+    static std::shared_ptr<Tweener<float>> FadeOf(G&& getter, S&& setter, float endAlpha, float duration) {
+        auto t = MakeTween<Tweener<float>>([getter] { return getter().a; },
+                                           [getter, setter](const float& alpha) {
+                                               Color c = getter();
+                                               c.a = alpha;
+                                               setter(c);
+                                           },
+                                           endAlpha, duration);
+        TweenManager::I().Add(t);
+        return t;
+    }
 };
 
 }  // namespace engine
