@@ -15,17 +15,11 @@
 
 namespace {
 
-// Gameplay queues an event and sets a user property at every checkpoint; the queue and the log
-// lines get their room when the service starts, so not even the first checkpoint allocates.
+// Gameplay queues an event and sets a user property at every checkpoint; the queue gets its room
+// when the service starts, and the log lines are joined in the log's own buffer, so not even the
+// first checkpoint allocates.
 constexpr size_t QUEUE_ROOM = 8;      // events waiting at once (one goes out a frame)
 constexpr size_t PARAMETER_ROOM = 8;  // parameters of an event
-constexpr size_t LINE_ROOM = 256;     // characters of a log line
-
-// The log line of an event or a user property, put together in a kept buffer.
-std::string& Line() {
-    static std::string line;
-    return line;
-}
 
 std::unique_ptr<RemoteConfigClient>& Client() {
     static std::unique_ptr<RemoteConfigClient> client;
@@ -80,7 +74,6 @@ void FirebaseManager::Start() {
     if (started) throw std::logic_error("FirebaseManager already started");
     started = true;
     logQueue.Reserve(QUEUE_ROOM, PARAMETER_ROOM);
-    Line().reserve(LINE_ROOM);
     dependencyStatus = checkDependencies ? checkDependencies() : DependencyStatus::Available;
     if (dependencyStatus != DependencyStatus::Available) {
         engine::Log::Error(std::string("Could not resolve all Firebase dependencies: ") +
@@ -181,9 +174,7 @@ bool FirebaseManager::GetRemoteValue(const std::string& key, bool defaultValue) 
 }
 
 void FirebaseManager::LogEvent(const std::string& name, const Parameters& parameters) {
-    std::string& line = Line();
-    line.assign("Firebase: ").append(name);
-    engine::Log::Info(line);
+    engine::Log::Info({"Firebase: ", name});
     if (UserData::Cache().EnableCheat()) return;
     logQueue.Push(name, parameters);
 }
@@ -196,9 +187,7 @@ void FirebaseManager::Update() {
 }
 
 void FirebaseManager::SetUserProperty(const std::string& name, const std::string& value) {
-    std::string& line = Line();
-    line.assign("SetUserProperty: ").append(name).append(" ").append(value);
-    engine::Log::Info(line);
+    engine::Log::Info({"SetUserProperty: ", name, " ", value});
     AnalyticsLog::UserProperty(name, value);
 }
 
