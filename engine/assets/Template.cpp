@@ -30,14 +30,6 @@ const std::string& TemplateRef::Name() const {
     return target_ ? target_->Name() : none;
 }
 
-std::vector<const ComponentType*> Template::RootComponentTypes() const {
-    std::vector<const ComponentType*> out;
-    if (!blueprint_ || blueprint_->roots.empty()) return out;
-    const auto& root = blueprint_->nodes.at(static_cast<size_t>(blueprint_->roots.front()));
-    for (const auto& desc : root.components) out.push_back(desc.type);
-    return out;
-}
-
 size_t Template::RootComponentCount() const {
     if (!blueprint_ || blueprint_->roots.empty()) return 0;
     return blueprint_->nodes.at(static_cast<size_t>(blueprint_->roots.front())).components.size();

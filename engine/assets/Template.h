@@ -2,9 +2,9 @@
 // A template (prefab): the checked contents of content/templates/NAME.json, one root object
 // with its components and children. Copies are made with Instantiate (engine/assets/Instantiate.h);
 // references inside the template point into each copy.
+#include <cstddef>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace engine {
 
@@ -23,10 +23,8 @@ public:
     // The name of the root object, which copies carry with "(Clone)" after it.
     const std::string& RootName() const;
 
-    // The registered types of the root object's components, in file order (what a copy's root
-    // will carry), so callers can ask what a template is without making a copy.
-    std::vector<const ComponentType*> RootComponentTypes() const;
-    // The same one at a time, without making a list (callers asking in play).
+    // The registered types of the root object's components, one at a time in file order (what a
+    // copy's root will carry), so callers can ask what a template is without making a copy.
     size_t RootComponentCount() const;
     const ComponentType* RootComponentType(size_t i) const;
     template <class T>
