@@ -100,9 +100,12 @@ void CharacterSkin::ChangeSubParts(std::optional<std::vector<int>> allSkinId, bo
 
 // ---- parts ---------------------------------------------------------------------------------
 
+engine::GameObject* CharacterSkin::FindPartParent(SkinType type) {
+    return partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
+}
+
 engine::GameObject* CharacterSkin::PartParent(SkinType type) {
-    engine::GameObject* attach =
-        partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
+    engine::GameObject* attach = FindPartParent(type);
     if (!attach)
         engine::Log::Warning(std::string("CharacterSkin: ") + Name() + " has no " + SkinTypeName(type) +
                              " parent");
@@ -139,8 +142,7 @@ bool CharacterSkin::PutOn(SkinType type, int id, engine::GameObject& part) {
 }
 
 engine::GameObject* CharacterSkin::TakeOff(SkinType type) {
-    engine::GameObject* attach =
-        partParents.Count() > SkinPartParents::IndexOf(type) ? partParents[type].get() : nullptr;
+    engine::GameObject* attach = FindPartParent(type);
     if (!attach || attach->GetTransform().ChildCount() == 0) return nullptr;
     ids[type] = 0;
     return &attach->GetTransform().GetChild(0)->GetGameObject();

@@ -71,6 +71,8 @@ private:
     void ChangePart(SkinType type, int id, bool removeAnim);
     // The attachment point of `type`; null (logged) without one.
     engine::GameObject* PartParent(SkinType type);
+    // The same, silently.
+    engine::GameObject* FindPartParent(SkinType type);
     void ChangeFace(int id);
     engine::MeshRenderer* FaceRenderer();
 };

@@ -24,6 +24,18 @@ size_t KindIndex(SkinType type) {
     return static_cast<size_t>(type);
 }
 
+// The shelf of skin `id` in a kind's shelves; null for an id the reference data does not list.
+template <class Shelves>
+auto* ShelfIn(Shelves& kind, int id) {
+    return id >= 0 && static_cast<size_t>(id) < kind.size() ? &kind[static_cast<size_t>(id)] : nullptr;
+}
+
+// Parked and whole: a body that can be lent.
+template <class Body>
+bool IsFree(const Body& b) {
+    return !b.out && b.object && b.ai;
+}
+
 // A template of the content library, or null; a failure is reported where the model is built
 // in play, as it was before there was a pool.
 std::shared_ptr<const engine::Template> QuietTemplate(const std::string& name) {
@@ -153,14 +165,12 @@ engine::GameObject* RunnerPool::BuildModel(SkinType type, int id) {
 // ---- lending -------------------------------------------------------------------------------
 
 bool RunnerPool::HasFreeBody() const {
-    return std::any_of(bodies.begin(), bodies.end(),
-                       [](const Body& b) { return !b.out && b.object && b.ai; });
+    return std::any_of(bodies.begin(), bodies.end(), IsFree<Body>);
 }
 
 BaseAIController* RunnerPool::Lend(const BaseAIController::Look& look, const engine::Vector3& position,
                                    const engine::Quaternion& rotation) {
-    auto free =
-        std::find_if(bodies.begin(), bodies.end(), [](const Body& b) { return !b.out && b.object && b.ai; });
+    auto free = std::find_if(bodies.begin(), bodies.end(), IsFree<Body>);
     if (free == bodies.end()) return nullptr;
     Body& body = *free;
     engine::GameObject& go = *body.object;
@@ -262,23 +272,20 @@ void RunnerPool::Park(size_t index) {
 }
 
 int RunnerPool::FreeBodies() const {
-    return static_cast<int>(std::count_if(bodies.begin(), bodies.end(),
-                                          [](const Body& b) { return !b.out && b.object && b.ai; }));
+    return static_cast<int>(std::count_if(bodies.begin(), bodies.end(), IsFree<Body>));
 }
 
 int RunnerPool::FreeModels(SkinType type, int id) const {
-    const auto& kind = shelves[KindIndex(type)];
-    if (id < 0 || static_cast<size_t>(id) >= kind.size()) return 0;
-    const Shelf& shelf = kind[static_cast<size_t>(id)];
-    return static_cast<int>(std::count_if(shelf.begin(), shelf.end(), [](const auto& m) { return bool(m); }));
+    const Shelf* shelf = ShelfIn(shelves[KindIndex(type)], id);
+    if (!shelf) return 0;
+    return static_cast<int>(
+        std::count_if(shelf->begin(), shelf->end(), [](const auto& m) { return bool(m); }));
 }
 
 // ---- internals -----------------------------------------------------------------------------
 
 void RunnerPool::Keep(SkinType type, int id, engine::GameObject& model) {
-    auto& kind = shelves[KindIndex(type)];
-    Shelf* shelf =
-        id >= 0 && static_cast<size_t>(id) < kind.size() ? &kind[static_cast<size_t>(id)] : nullptr;
+    Shelf* shelf = ShelfIn(shelves[KindIndex(type)], id);
     if (shelf) std::erase_if(*shelf, [](const auto& m) { return !m; });
     // A model built in play because a shelf was empty goes when its shelf is full again.
     if (!shelf || !holder || shelf->size() >= static_cast<size_t>(count)) {
@@ -290,12 +297,11 @@ void RunnerPool::Keep(SkinType type, int id, engine::GameObject& model) {
 }
 
 engine::GameObject* RunnerPool::Take(SkinType type, int id) {
-    auto& kind = shelves[KindIndex(type)];
-    if (id < 0 || static_cast<size_t>(id) >= kind.size()) return nullptr;
-    Shelf& shelf = kind[static_cast<size_t>(id)];
-    while (!shelf.empty()) {
-        engine::GameObject* model = shelf.back().get();
-        shelf.pop_back();
+    Shelf* shelf = ShelfIn(shelves[KindIndex(type)], id);
+    if (!shelf) return nullptr;
+    while (!shelf->empty()) {
+        engine::GameObject* model = shelf->back().get();
+        shelf->pop_back();
         if (model) return model;
     }
     return nullptr;
