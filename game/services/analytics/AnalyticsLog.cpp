@@ -91,6 +91,13 @@ void Finish(const char* name) {
     }
 }
 
+// The parameters as an object: a key given twice keeps its first place with the last value.
+engine::Value::Object ObjectOf(const std::vector<std::pair<std::string, engine::Value>>& parameters) {
+    engine::Value::Object members;
+    for (const auto& [key, value] : parameters) members.Set(key, value);
+    return members;
+}
+
 }  // namespace
 
 std::string Path() {
@@ -118,9 +125,7 @@ void EventOfList(const std::string& service, const std::string& name,
     for (size_t i = 0; i < parameters.size(); ++i)
         for (size_t j = 0; j < i; ++j)
             if (parameters[i].first == parameters[j].first) {
-                engine::Value::Object members;
-                for (const auto& [key, value] : parameters) members.Set(key, value);
-                Event(service, name, members);
+                Event(service, name, ObjectOf(parameters));
                 return;
             }
     std::string& line = Begin(FILE_NAME);
@@ -135,11 +140,9 @@ void EventOfList(const std::string& service, const std::string& name,
     }
     line += '}';
     Finish(FILE_NAME);
-    if (engine::EventLog::IsOpen()) {
-        engine::Value::Object members;
-        for (const auto& [key, value] : parameters) members.Set(key, value);
-        engine::EventLog::Write("analytics", {{"service", service}, {"name", name}, {"params", members}});
-    }
+    if (engine::EventLog::IsOpen())
+        engine::EventLog::Write("analytics",
+                                {{"service", service}, {"name", name}, {"params", ObjectOf(parameters)}});
 }
 
 void UserProperty(const std::string& name, const std::string& value) {
